@@ -504,7 +504,8 @@ QJsonArray keyChanges()
                          {"toLabel", "A"}, {"cause", i % 2 ? "DISPUTE" : "TUTOR_FIX"},
                          {"changedBy", disputePerson("demo-sme", "Dr. Kemi Ade Lawal")},
                          {"changedAt", at(i * 5)}, {"status", statuses[i % 4]}, {"toRemark", 30},
-                         {"remarked", i % 4 == 1 ? 12 : 30}, {"wentUp", 9}, {"wentDown", 3}};
+                         // A running job is part-way; a failed one missed the two its error names.
+                         {"remarked", i % 4 == 1 ? 12 : i % 4 == 3 ? 28 : 30}, {"wentUp", 9}, {"wentDown", 3}};
         if (i % 4 == 3) k.insert("error", "Two attempts could not be re-marked.");
         list.append(k);
     }

@@ -435,20 +435,25 @@ void installStudyDemo(FakeService& service)
     });
     service.route("GET", "/api/v1/study-plans/items/:itemId/gate", [](const FakeRequest& r) {
         const bool sat = r.pathParam("itemId") == "w-1";
+        // Each gate asks about its own topic: wave properties (sat already) or lenses.
+        const char* stems[3] = {"A ray parallel to the axis passes through a convex lens. Where does it cross the axis?",
+                                "From the ray diagram, is the image real or virtual?",
+                                "A lens has a focal length of 20 cm. What is its power in dioptres?"};
+        if (sat) {
+            stems[0] = "State what is meant by the wavelength of a wave.";
+            stems[1] = "From the diagram, what is the amplitude of the wave?";
+            stems[2] = "A wave has a frequency of 5 Hz and a wavelength of 2 m. What is its speed?";
+        }
         return FakeResponse::json(
             200,
-            QJsonObject{
-                {"editable", !sat},
-                {"alreadySat", sat},
-                {"questions",
-                 QJsonArray{
-                     QJsonObject{{"questionId", "q-mech-3"},
-                                 {"stem", "State Newton's second law of motion."}},
-                     QJsonObject{{"questionId", "q-ramp-1"},
-                                 {"stem", "What force pushes the crate up the ramp?"},
-                                 {"stimulusId", "stim-ramp"}},
-                     QJsonObject{{"questionId", "q-mech-1"},
-                                 {"stem", "A car moves at a steady 20 m/s. How far does it go in 6 s?"}}}}});
+            QJsonObject{{"editable", !sat},
+                        {"alreadySat", sat},
+                        {"questions",
+                         QJsonArray{QJsonObject{{"questionId", "q-mech-3"}, {"stem", stems[0]}},
+                                    QJsonObject{{"questionId", "q-ramp-1"},
+                                                {"stem", stems[1]},
+                                                {"stimulusId", "stim-ramp"}},
+                                    QJsonObject{{"questionId", "q-mech-1"}, {"stem", stems[2]}}}}});
     });
     service.route("PUT", "/api/v1/study-plans/items/:itemId/gate/questions", [](const FakeRequest& r) {
         QJsonArray questions;

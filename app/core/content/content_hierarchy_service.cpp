@@ -29,10 +29,10 @@ ContentHierarchyService::ContentHierarchyService(std::shared_ptr<qm::api::Course
       _transport(std::move(transport))
 {}
 
-QCoro::Task<DecodedPage<qm::api::CourseDetail>> ContentHierarchyService::listCourses(QString spaceId)
+QCoro::Task<DecodedPage<qm::api::CourseDetail>> ContentHierarchyService::listCourses(QString spaceId, CachePolicy policy)
 {
-    const auto answer =
-        co_await _courses->apiV1CoursesGet(std::move(spaceId), kHierarchyFirstPage, kPageSize);
+    const auto answer = co_await _courses->apiV1CoursesGet(std::move(spaceId), kHierarchyFirstPage, kPageSize,
+                                                           withCachePolicy(policy));
     co_return envelopePage<qm::api::CourseDetail>(answer, "course page");
 }
 
@@ -43,30 +43,30 @@ QCoro::Task<qm::api::CourseDetail> ContentHierarchyService::getCourse(QString co
     co_return requiredBody(answer, "course");
 }
 
-QCoro::Task<DecodedPage<qm::api::ModuleDetail>> ContentHierarchyService::listModules(QString courseId,
-                                                                                     Consuming consuming)
+QCoro::Task<DecodedPage<qm::api::ModuleDetail>>
+ContentHierarchyService::listModules(QString courseId, Consuming consuming, CachePolicy policy)
 {
-    const auto answer =
-        co_await _modules->apiV1ModulesGet(std::move(courseId), kHierarchyFirstPage, kPageSize,
-                                           std::move(consuming.consumingSpaceId), kIncludeOutOfScope);
+    const auto answer = co_await _modules->apiV1ModulesGet(std::move(courseId), kHierarchyFirstPage, kPageSize,
+                                                           std::move(consuming.consumingSpaceId),
+                                                           kIncludeOutOfScope, withCachePolicy(policy));
     co_return typedPage(std::optional(requiredBody(answer, "module page")));
 }
 
-QCoro::Task<DecodedPage<qm::api::SubtopicDetail>> ContentHierarchyService::listSubtopics(QString moduleId,
-                                                                                         Consuming consuming)
+QCoro::Task<DecodedPage<qm::api::SubtopicDetail>>
+ContentHierarchyService::listSubtopics(QString moduleId, Consuming consuming, CachePolicy policy)
 {
-    const auto answer =
-        co_await _subtopics->apiV1SubtopicsGet(std::move(moduleId), kHierarchyFirstPage, kPageSize,
-                                               std::move(consuming.consumingSpaceId), kIncludeOutOfScope);
+    const auto answer = co_await _subtopics->apiV1SubtopicsGet(
+        std::move(moduleId), kHierarchyFirstPage, kPageSize, std::move(consuming.consumingSpaceId),
+        kIncludeOutOfScope, withCachePolicy(policy));
     co_return typedPage(std::optional(requiredBody(answer, "subtopic page")));
 }
 
 QCoro::Task<DecodedPage<qm::api::KnowledgePointDetail>>
-ContentHierarchyService::listKnowledgePoints(QString subtopicId, Consuming consuming)
+ContentHierarchyService::listKnowledgePoints(QString subtopicId, Consuming consuming, CachePolicy policy)
 {
     const auto answer = co_await _knowledgePoints->apiV1KnowledgePointsGet(
         std::move(subtopicId), kHierarchyFirstPage, kPageSize, std::move(consuming.consumingSpaceId),
-        kIncludeOutOfScope);
+        kIncludeOutOfScope, withCachePolicy(policy));
     co_return typedPage(std::optional(requiredBody(answer, "knowledge point page")));
 }
 

@@ -8,13 +8,16 @@
 //   qm::DecodedPage<qm::api::CourseDetail> courses = co_await content->listCourses(spaceId);
 //   auto modules = co_await content->listModules(courseId, {.consumingSpaceId = spaceId});
 //   qm::HierarchyTree tree = co_await content->loadHierarchyTree(spaceId);
+//   co_await content->listCourses(spaceId, qm::CachePolicy::refresh);   // the server, not a copy
 //
 // It keeps nothing between calls, so several screens may call it at once. Failures pass on
 // unchanged (the HTTP client's exception); an answer without a body where one is required
 // fails with an ApiException of kind Unknown. A hierarchy answer with a value of the wrong
 // JSON type anywhere fails the whole load the same way (nothing partial is returned). No
 // operation sends a position, a course code or units; a description that is none is not sent.
+// The four lists are read under the cache policy given (standard when none is).
 // UI thread only.
+#include "app/core/cache/cache_policy.h"
 #include "app/core/content/content_hierarchy_models.h"
 #include "app/core/http/page_decoding.h"
 #include "quillmere_api_client/api/courses_api.h"
@@ -49,14 +52,15 @@ public:
                             std::shared_ptr<qm::api::KnowledgePointsApi> knowledgePoints,
                             std::shared_ptr<qm::api::Transport> transport);
 
-    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::CourseDetail>> listCourses(QString spaceId);
+    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::CourseDetail>> listCourses(QString spaceId,
+                                                                              CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<qm::api::CourseDetail> getCourse(QString courseId, Consuming consuming = {});
-    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::ModuleDetail>> listModules(QString courseId,
-                                                                              Consuming consuming = {});
-    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::SubtopicDetail>> listSubtopics(QString moduleId,
-                                                                                  Consuming consuming = {});
+    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::ModuleDetail>>
+    listModules(QString courseId, Consuming consuming = {}, CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::SubtopicDetail>>
+    listSubtopics(QString moduleId, Consuming consuming = {}, CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<DecodedPage<qm::api::KnowledgePointDetail>>
-    listKnowledgePoints(QString subtopicId, Consuming consuming = {});
+    listKnowledgePoints(QString subtopicId, Consuming consuming = {}, CachePolicy policy = CachePolicy::standard);
 
     // GET "/api/v1/courses/hierarchy"; an empty answer is an empty tree.
     [[nodiscard]] QCoro::Task<HierarchyTree> loadHierarchyTree(QString spaceId);

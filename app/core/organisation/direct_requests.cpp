@@ -67,9 +67,10 @@ QString directPath(const QStringList& segments)
 
 QCoro::Task<DirectObject> sendDirect(std::shared_ptr<qm::api::Transport> transport, QByteArray method,
                                      QString path, QList<QPair<QString, QString>> query,
-                                     std::optional<QByteArray> body)
+                                     std::optional<QByteArray> body, qm::api::CallOptions options)
 {
     qm::api::ApiRequest request;
+    request.options = std::move(options);
     request.method = std::move(method);
     request.path = std::move(path);
     request.query = std::move(query);

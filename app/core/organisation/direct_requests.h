@@ -49,10 +49,11 @@ public:
 // "/api/v1/" + each segment percent-encoded as one path segment, joined with "/".
 QString directPath(const QStringList& segments);
 
-// `body`, when given, is sent as JSON.
+// `body`, when given, is sent as JSON; `options` travel with the request (its cache policy).
 [[nodiscard]] QCoro::Task<DirectObject> sendDirect(std::shared_ptr<qm::api::Transport> transport,
                                                    QByteArray method, QString path,
                                                    QList<QPair<QString, QString>> query = {},
-                                                   std::optional<QByteArray> body = std::nullopt);
+                                                   std::optional<QByteArray> body = std::nullopt,
+                                                   qm::api::CallOptions options = {});
 
 } // namespace qm

@@ -274,17 +274,19 @@ QCoro::Task<> ResourceService::archiveResource(QString resourceId)
 }
 
 QCoro::Task<qint64> ResourceService::countResources(QString spaceId, QString attachedNodeType,
-                                                    QString attachedNodeId)
+                                                    QString attachedNodeId, CachePolicy policy)
 {
-    const auto answer =
-        co_await _api->apiV1ResourcesCountGet(spaceId, attachedNodeType, attachedNodeId, true);
+    const auto answer = co_await _api->apiV1ResourcesCountGet(spaceId, attachedNodeType, attachedNodeId, true,
+                                                              withCachePolicy(policy));
     co_return requiredBody(answer, "resource count").count;
 }
 
 QCoro::Task<qm::api::ResourceGroupNode>
-ResourceService::getResourceTree(QString spaceId, QString attachedNodeType, QString attachedNodeId)
+ResourceService::getResourceTree(QString spaceId, QString attachedNodeType, QString attachedNodeId,
+                                 CachePolicy policy)
 {
-    const auto answer = co_await _api->apiV1ResourcesTreeGet(spaceId, attachedNodeType, attachedNodeId);
+    const auto answer =
+        co_await _api->apiV1ResourcesTreeGet(spaceId, attachedNodeType, attachedNodeId, withCachePolicy(policy));
     co_return requiredBody(answer, "resource tree");
 }
 
@@ -296,14 +298,15 @@ QHash<QString, ResourceVetting> ResourceService::vettingOfTree(const QJsonObject
 }
 
 QCoro::Task<QHash<QString, ResourceVetting>>
-ResourceService::vettedStatsForTree(QString spaceId, QString attachedNodeType, QString attachedNodeId)
+ResourceService::vettedStatsForTree(QString spaceId, QString attachedNodeType, QString attachedNodeId,
+                                    CachePolicy policy)
 {
     const QString path = directPath({QStringLiteral("resources"), QStringLiteral("tree")});
     QList<QPair<QString, QString>> query;
     query.append({QStringLiteral("spaceId"), spaceId});
     query.append({QStringLiteral("attachedNodeType"), attachedNodeType});
     query.append({QStringLiteral("attachedNodeId"), attachedNodeId});
-    auto request = sendDirect(_transport, "GET", path, query);
+    auto request = sendDirect(_transport, "GET", path, query, std::nullopt, withCachePolicy(policy));
     const DirectObject answer = co_await std::move(request);
     co_return readResourceAnswer(answer, [](const QJsonObject& root) { return vettingOfTree(root); });
 }

@@ -8,6 +8,7 @@
 //   auto resources = registry.find<qm::ResourceService>();
 //   qm::DecodedPage<qm::api::ResourceDetail> page =
 //       co_await resources->listResources(spaceId, u"MODULE"_s, moduleId);
+//   auto tree = co_await resources->getResourceTree(spaceId, u"MODULE"_s, moduleId, qm::CachePolicy::refresh);
 //   auto events = resources->createAndUploadFile({.spaceId = s, .title = t, .bytes = b});
 //   events->listen({...});                      // the upload starts with its listener
 //
@@ -17,6 +18,7 @@
 // failure arrives as the stream's error, then the stream closes. The file bytes go through a
 // plain client of their own (no token, no hooks) and only to https addresses (http on a
 // loopback host only when allowed, as in development builds). Keeps no state; UI thread only.
+#include "app/core/cache/cache_policy.h"
 #include "app/core/http/page_decoding.h"
 #include "app/core/resources/upload_models.h"
 #include "app/core/resources/upload_storage_client.h"
@@ -137,12 +139,15 @@ public:
     [[nodiscard]] QCoro::Task<qm::api::ResourceDetail> updateResource(ResourceUpdate update);
     [[nodiscard]] QCoro::Task<> archiveResource(QString resourceId);
     [[nodiscard]] QCoro::Task<qint64> countResources(QString spaceId, QString attachedNodeType,
-                                                     QString attachedNodeId);
+                                                     QString attachedNodeId,
+                                                     CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<qm::api::ResourceGroupNode>
-    getResourceTree(QString spaceId, QString attachedNodeType, QString attachedNodeId);
+    getResourceTree(QString spaceId, QString attachedNodeType, QString attachedNodeId,
+                    CachePolicy policy = CachePolicy::standard);
     // Resource id -> vetting, depth first from the root (a later id replaces an earlier one).
     [[nodiscard]] QCoro::Task<QHash<QString, ResourceVetting>>
-    vettedStatsForTree(QString spaceId, QString attachedNodeType, QString attachedNodeId);
+    vettedStatsForTree(QString spaceId, QString attachedNodeType, QString attachedNodeId,
+                       CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<ResourceVetting> vettedStat(QString resourceId);
     [[nodiscard]] QCoro::Task<GenerationEstimate> getGenerationEstimate(QString resourceId, qint64 count);
     [[nodiscard]] QCoro::Task<ParseSummaryResult> getParseSummary(QString resourceId);

@@ -82,9 +82,8 @@ Job<> StudyFeedController::loadJob()
 
 QCoro::Task<std::vector<StudyFeedEntry>> StudyFeedController::fetch(CachePolicy policy)
 {
-    if (policy == CachePolicy::savedOnly) throw std::runtime_error("no saved copy");
     auto service = _deps.service;
-    auto enrolments = co_await service->myEnrollments();
+    auto enrolments = co_await service->myEnrollments(policy);
     std::vector<StudyFeedEntry> entries;
     for (const auto& enrolment : enrolments) {
         if (enrolment.status.value_or(QString()) != QStringLiteral("ACTIVE")) continue;

@@ -34,10 +34,10 @@ QCoro::Task<std::optional<qm::api::StudyPlanDto>> GuidedStudyService::createPlan
     co_return answer.value;
 }
 
-QCoro::Task<std::optional<qm::api::StudyPlanDto>> GuidedStudyService::plan(QString planId)
+QCoro::Task<std::optional<qm::api::StudyPlanDto>> GuidedStudyService::plan(QString planId, CachePolicy policy)
 {
     try {
-        const auto answer = co_await _api->apiV1StudyPlansPlanIdGet(std::move(planId));
+        const auto answer = co_await _api->apiV1StudyPlansPlanIdGet(std::move(planId), withCachePolicy(policy));
         co_return answer.value;
     } catch (const qm::api::ApiException& failure) {
         if (failure.statusCode() != kNotFound) throw;
@@ -45,17 +45,19 @@ QCoro::Task<std::optional<qm::api::StudyPlanDto>> GuidedStudyService::plan(QStri
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<qm::api::PlanReadinessDto>> GuidedStudyService::readiness(QString planId)
+QCoro::Task<std::optional<qm::api::PlanReadinessDto>> GuidedStudyService::readiness(QString planId, CachePolicy policy)
 {
-    const auto answer = co_await _api->apiV1StudyPlansPlanIdReadinessGet(std::move(planId));
+    const auto answer =
+        co_await _api->apiV1StudyPlansPlanIdReadinessGet(std::move(planId), withCachePolicy(policy));
     co_return answer.value;
 }
 
 QCoro::Task<std::optional<qm::api::CohortDto>> GuidedStudyService::cohort(QString planId,
-                                                                          std::optional<QString> view)
+                                                                          std::optional<QString> view,
+                                                                          CachePolicy policy)
 {
-    const auto answer =
-        co_await _api->apiV1StudyPlansPlanIdCohortGet(std::move(planId), view.value_or(QString()));
+    const auto answer = co_await _api->apiV1StudyPlansPlanIdCohortGet(std::move(planId), view.value_or(QString()),
+                                                                      withCachePolicy(policy));
     co_return answer.value;
 }
 
@@ -99,15 +101,17 @@ GuidedStudyService::updatePlan(QString planId, std::optional<bool> gateRevealAns
 }
 
 QCoro::Task<std::vector<qm::api::StudyPlanSummaryDto>> GuidedStudyService::plansInSpace(QString spaceId,
-                                                                                        qint64 size)
+                                                                                        qint64 size,
+                                                                                        CachePolicy policy)
 {
-    const auto answer = co_await _api->apiV1StudyPlansGet(size, std::move(spaceId), qint64(0));
+    const auto answer =
+        co_await _api->apiV1StudyPlansGet(size, std::move(spaceId), qint64(0), withCachePolicy(policy));
     co_return listBody(answer);
 }
 
-QCoro::Task<std::vector<qm::api::StudyEnrollmentDto>> GuidedStudyService::myEnrollments()
+QCoro::Task<std::vector<qm::api::StudyEnrollmentDto>> GuidedStudyService::myEnrollments(CachePolicy policy)
 {
-    const auto answer = co_await _api->apiV1StudyPlansEnrollmentsMineGet();
+    const auto answer = co_await _api->apiV1StudyPlansEnrollmentsMineGet(withCachePolicy(policy));
     co_return listBody(answer);
 }
 

@@ -8,10 +8,13 @@
 //   plan.startDate = QDateTime::currentDateTime();             // sent as its own calendar day
 //   std::optional<qm::api::StudyPlanDto> made = co_await study->createPlan(plan);
 //   std::vector<qm::api::StudyPlanSummaryDto> plans = co_await study->plansInSpace(spaceId);
+//   auto shown = co_await study->plan(planId, qm::CachePolicy::savedOnly);   // the saved copy only
 //
+// The reads take the cache policy they are sent under (standard when none is given).
 // Failures pass to the caller as the HTTP client's exception, except that plan() reads a 404
 // as none and createPrepTest() fails with a ServiceStateError when the answer has no test.
 // UI thread only.
+#include "app/core/cache/cache_policy.h"
 #include "app/core/http/page_decoding.h"
 
 #include "quillmere_api_client/api/guided_study_api.h"
@@ -54,10 +57,12 @@ public:
 
     [[nodiscard]] QCoro::Task<std::optional<qm::api::StudyPlanDto>> createPlan(NewPlan plan);
     // None when the plan is gone (HTTP 404).
-    [[nodiscard]] QCoro::Task<std::optional<qm::api::StudyPlanDto>> plan(QString planId);
-    [[nodiscard]] QCoro::Task<std::optional<qm::api::PlanReadinessDto>> readiness(QString planId);
+    [[nodiscard]] QCoro::Task<std::optional<qm::api::StudyPlanDto>>
+    plan(QString planId, CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<std::optional<qm::api::PlanReadinessDto>>
+    readiness(QString planId, CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<std::optional<qm::api::CohortDto>>
-    cohort(QString planId, std::optional<QString> view = std::nullopt);
+    cohort(QString planId, std::optional<QString> view = std::nullopt, CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<std::optional<qm::api::StudyPlanDto>> activate(QString planId);
     [[nodiscard]] QCoro::Task<std::optional<qm::api::StudyPlanDto>> withdraw(QString planId);
     [[nodiscard]] QCoro::Task<std::optional<qm::api::StudyPlanDto>> replan(QString planId);
@@ -68,8 +73,9 @@ public:
     updatePlan(QString planId, std::optional<bool> gateRevealAnswers,
                std::optional<std::vector<qm::api::ItemEdit>> itemEdits);
     [[nodiscard]] QCoro::Task<std::vector<qm::api::StudyPlanSummaryDto>>
-    plansInSpace(QString spaceId, qint64 size = kDefaultPlansPageSize);
-    [[nodiscard]] QCoro::Task<std::vector<qm::api::StudyEnrollmentDto>> myEnrollments();
+    plansInSpace(QString spaceId, qint64 size = kDefaultPlansPageSize, CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::StudyEnrollmentDto>>
+    myEnrollments(CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<std::optional<qm::api::GateViewDto>> gate(QString itemId);
     [[nodiscard]] QCoro::Task<std::optional<qm::api::GateViewDto>>
     replaceGateQuestions(QString itemId, std::vector<QString> questionIds);

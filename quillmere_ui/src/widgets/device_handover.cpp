@@ -54,7 +54,7 @@ QCoro::Task<bool> confirmDeviceHandover(int unsent, ConfirmDialogRunner runner)
 QMConfirmDialogCard::QMConfirmDialogCard(const ConfirmDialogRequest& request, QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("qm-confirm-dialog"));
+    setObjectName(request.key.isEmpty() ? QStringLiteral("qm-confirm-dialog") : request.key);
     setMinimumWidth(dialogMinWidth);
     setMaximumWidth(dialogMaxWidth);
     auto* column = new QVBoxLayout(this);

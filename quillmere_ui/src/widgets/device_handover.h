@@ -42,6 +42,7 @@ struct ConfirmDialogRequest
     QColor confirmColor{}; // the confirming action's own colour; invalid: the theme's (or the danger red)
     bool destructive = false;
     QMIconKind confirmIcon = QMIconKind::none;
+    QString key{}; // the dialog's object name; empty: "qm-confirm-dialog"
 
     // A destructive confirmation with "Cancel" as its other answer.
     static ConfirmDialogRequest destructiveAction(QString title, QString text, QString confirmLabel,

@@ -21,7 +21,10 @@
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/controllers/study_plan_dashboard_controller.h"
 #include "app/features/guided_study/controllers/study_plan_wizard_controller.h"
+#include "app/core/markdown/markdown_plain_text.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/routes/app_pages.h"
+#include "widgets/qm_list_tile.h"
 #include "box_switches.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
@@ -38,6 +41,7 @@
 #include "quillmere_api_client/api/modules_api.h"
 #include "quillmere_api_client/api/subtopics_api.h"
 #include "quillmere_api_client/src/network_transport.h"
+#include "saved_answers.h"
 #include "screen_harness.h"
 #include "unguarded_routes.h"
 
@@ -45,6 +49,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -67,7 +72,8 @@ protected:
         screen.fakeClock()->setNowMs(QDateTime::currentMSecsSinceEpoch());
         _switches = std::make_unique<qm::test::BoxSwitches>(screen.registry());
         setGuidedStudy(true);
-        auto transport = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
+        // As in the application, answers are saved on the device and pages show them first.
+        auto transport = _saved.wrap(std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl())));
         screen.registry().put(
             std::make_shared<qm::GuidedStudyService>(std::make_shared<qm::api::GuidedStudyApi>(transport)));
         std::vector<qm::RouteEntry> entries = qm::test::unguardedAppRoutes();
@@ -116,6 +122,7 @@ protected:
 private:
     std::unique_ptr<qm::test::BoxSwitches> _switches;
     QNetworkAccessManager _network;
+    qm::test::SavedAnswers _saved;
 };
 
 TEST_F(GuidedStudyScreens, TheFeedListsActivePlansAndOpensOne)
@@ -181,6 +188,25 @@ TEST_F(GuidedStudyScreens, ALivePlanShowsItsTopicsRemarkWarningAndCapstone)
     ASSERT_TRUE(screen.click("study-plan-refresh"));
     EXPECT_TRUE(screen.waitUntil(
         [&] { return screen.service().requestsTo("GET", "/api/v1/study-plans/:planId").size() > before; }));
+}
+
+TEST_F(GuidedStudyScreens, APlanOpenedAgainShowsItsSavedCopyWhileTheServerIsAsked)
+{
+    ASSERT_TRUE(screen.open(planPath(u"plan-mech"_s)));
+    ASSERT_NE(screen.waitFor("study-topic-no-gate-m-4"), nullptr);
+    qm::test::FakeGate gate;
+    screen.service().failNext("GET", "/api/v1/study-plans/:planId", Failure::held(gate));
+    ASSERT_TRUE(screen.open(planPath(u"plan-mech"_s)));
+    // No spinner: the saved plan stands, marked as refreshing, until the server answers.
+    ASSERT_NE(screen.waitFor("study-plan-content"), nullptr);
+    EXPECT_EQ(screen.find("study-plan-loading"), nullptr);
+    EXPECT_EQ(screen.text("study-plan-title"), u"Mechanics before the mock"_s);
+    ASSERT_TRUE(gate.waitForHeld(1));
+    auto shown = dashboard();
+    EXPECT_TRUE(shown->page.refreshing.peek());
+    gate.open();
+    EXPECT_TRUE(screen.waitUntil([&] { return !shown->page.refreshing.peek(); }));
+    EXPECT_FALSE(shown->page.peek().refreshError.has_value());
 }
 
 TEST_F(GuidedStudyScreens, AClassPlanBehindTheCalendarReplansAndSetsItsFinalTest)
@@ -278,11 +304,16 @@ protected:
         auto transport = std::make_shared<qm::api::NetworkTransport>(&_net, QUrl(screen.baseUrl()));
         screen.registry().put(std::make_shared<qm::AttemptService>(
             std::make_shared<qm::api::AttemptsApi>(transport), nullptr, transport));
-        // The gate test's attempts.
+        // The gate test's three attempts, as the topic counts them, the best at 72.5%.
         screen.service().json(
             "GET", "/api/v1/attempts", 200,
-            R"({"items":[{"id":"att-2","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":80.0},)"
-            R"({"id":"att-1","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":45.5}],"page":0,"size":20,"totalElements":2,"totalPages":1})");
+            R"({"items":[{"id":"att-3","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":72.5,)"
+            R"("startedAt":"2026-12-16T09:00:00Z","submittedAt":"2026-12-16T09:40:00Z"},)"
+            R"({"id":"att-2","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":58.5,)"
+            R"("startedAt":"2026-12-12T15:00:00Z","submittedAt":"2026-12-12T15:35:00Z"},)"
+            R"({"id":"att-1","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":45.5,)"
+            R"("startedAt":"2026-12-09T10:00:00Z","submittedAt":"2026-12-09T10:30:00Z"}],)"
+            R"("page":0,"size":20,"totalElements":3,"totalPages":1})");
     }
     static QString topicPath(const QString& plan, const QString& item)
     {
@@ -308,6 +339,13 @@ TEST_F(StudyTopicScreens, AnOpenTopicShowsItsGateItsPrepTestAndBothHistories)
         screen.waitUntil([&] { return screen.text("study-topic-prep") == u"Prep test already used"_s; }));
     EXPECT_FALSE(screen.find("study-topic-prep")->isEnabled());
     EXPECT_EQ(screen.find("study-topic-curate"), nullptr); // not a curator
+    // Each attempt says when it was handed in.
+    auto* row = screen.find<qm::QMListTile>("study-topic-attempt-att-2");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->subtitleLabel()->text(),
+              qm::TimeLabels::day(QDateTime(QDate(2026, 12, 12), QTime(15, 35), QTimeZone::utc()),
+                                  qm::Clock::instance().now()) +
+                  u" \u00B7 Score 58.5%"_s);
     auto attempts = screen.service().requestsTo("GET", "/api/v1/attempts");
     ASSERT_FALSE(attempts.empty());
     EXPECT_EQ(attempts.front().queryValue("testId"), "m-3-gate");
@@ -376,6 +414,17 @@ TEST_F(GuidedStudyScreens, CohortProgressSwitchesViewsAndKeepsTheHeadingTrue)
     EXPECT_EQ(cell->accessibleName(), u"Ada Student: passed, best score 88%"_s);
     EXPECT_EQ(screen.find("cohort-cell-Chidi Okafor-w-3")->accessibleName(), u"Chidi Okafor: no data"_s);
     shots(u"cohort"_s);
+
+    // The bar's refresh button, and F5 while the page has the focus, read the cohort again.
+    auto cohortReads = [&] { return screen.service().requestsTo("GET", "/api/v1/study-plans/:planId/cohort").size(); };
+    const auto shown = cohortReads();
+    ASSERT_TRUE(screen.click("cohort-refresh"));
+    ASSERT_TRUE(screen.waitUntil([&] { return cohortReads() == shown + 1; }));
+    ASSERT_NE(screen.waitFor("cohort-matrix"), nullptr);
+    screen.find("cohort-matrix")->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(screen.press("cohort-matrix", Qt::Key_F5));
+    ASSERT_TRUE(screen.waitUntil([&] { return cohortReads() == shown + 2; }));
+    ASSERT_NE(screen.waitFor("cohort-matrix"), nullptr);
 
     // The chosen chip sends nothing.
     const auto before = screen.service().requestsTo("GET", "/api/v1/study-plans/:planId/cohort").size();
@@ -578,9 +627,11 @@ protected:
         // A pool with a three-question passage at positions 2, none and 1.
         screen.service().json(
             "GET", "/api/v1/questions", 200,
-            R"({"items":[{"id":"p-b","stem":"Passage B","stimulusId":"s1","stimulusPosition":2},)"
-            R"({"id":"p-c","stem":"Passage C","stimulusId":"s1"},{"id":"solo","stem":"On its own"},)"
-            R"({"id":"p-a","stem":"Passage A","stimulusId":"s1","stimulusPosition":1}],"page":0,"size":200,"totalElements":4,"totalPages":1})");
+            R"({"items":[{"id":"p-b","stem":"Using the passage, how far from the lens does the image form?","stimulusId":"s1","stimulusPosition":2},)"
+            R"({"id":"p-c","stem":"Using the passage, what is the magnification?","stimulusId":"s1"},)"
+            R"({"id":"solo","stem":"Why does a magnifying glass use a **convex** lens?"},)"
+            R"({"id":"p-a","stem":"Read the passage on the projector lens. What kind of lens is it?","stimulusId":"s1","stimulusPosition":1}],)"
+            R"("page":0,"size":200,"totalElements":4,"totalPages":1})");
     }
     std::shared_ptr<qm::StudyGateController> gate()
     {
@@ -671,6 +722,49 @@ TEST_F(GateScreens, ASatGateIsReadOnlyAndAnEmptyFilterKeepsItsFilters)
     ASSERT_NE(screen.waitFor("gate-no-match"), nullptr);
     EXPECT_NE(screen.find("gate-filter-module"), nullptr);
     EXPECT_EQ(screen.find("gate-no-pool"), nullptr);
+}
+
+TEST_F(GateScreens, StemsShowAsPlainTextInFewLinesAndAFailedReadUnderAFilterSaysSo)
+{
+    QString running;
+    for (int i = 0; i < 40; ++i)
+        running += u"A ray through the lens bends towards the axis. "_s;
+    const QJsonArray items{
+        QJsonObject{{"id", "marked"}, {"stem", "Find **the** focal length $f$ of the _thin_ lens."}},
+        QJsonObject{{"id", "long"}, {"stem", running}}};
+    screen.service().json("GET", "/api/v1/questions", 200,
+                          QJsonDocument(QJsonObject{{"items", items}, {"page", 0}, {"size", 200},
+                                                    {"totalElements", 2}, {"totalPages", 1}}));
+    ASSERT_TRUE(screen.open(gatePath(u"w-3"_s)));
+    ASSERT_NE(screen.waitFor("gate-pool-marked"), nullptr);
+    // No markup, no dollars: the words as a reader sees them.
+    auto* marked = screen.find<qm::MarkdownV1View>("gate-pool-stem-marked");
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->plainText().simplified(), u"Find the focal length f of the thin lens."_s);
+    // A pool row holds two lines, the second ending in an ellipsis; a gate row three.
+    auto* cut = screen.find<qm::MarkdownV1View>("gate-pool-stem-long");
+    ASSERT_NE(cut, nullptr);
+    auto* lines = cut->findChild<qm::MarkdownPlainText*>();
+    ASSERT_NE(lines, nullptr);
+    const QStringList shown = lines->shownLines(lines->width());
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.back().endsWith(u"\u2026"_s)) << shown.back().toStdString();
+    auto g = gate();
+    g->add(u"long"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("gate-stem-long") != nullptr; }));
+    auto* inGate = screen.find<qm::MarkdownV1View>("gate-stem-long")->findChild<qm::MarkdownPlainText*>();
+    ASSERT_NE(inGate, nullptr);
+    EXPECT_EQ(inGate->shownLines(inGate->width()).size(), 3);
+
+    // A pool read that fails under a topic filter says the questions could not be loaded.
+    auto module = std::vector<qm::api::ModuleDetail>{qm::api::ModuleDetail{}};
+    module[0].id = u"mod-1"_s;
+    module[0].title = u"Optics"_s;
+    g->modules.set(module);
+    screen.service().failNext("GET", "/api/v1/questions", Failure::status(500, "BOOM", "Down."));
+    g->setFilterModule(u"mod-1"_s);
+    ASSERT_NE(screen.waitFor("gate-no-pool"), nullptr);
+    EXPECT_EQ(screen.find("gate-no-match"), nullptr);
 }
 
 } // namespace

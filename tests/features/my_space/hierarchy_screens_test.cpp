@@ -2,8 +2,10 @@
 // level below, creating, renaming and archiving through the item form and the row menus (the
 // form stays open with its text until the server took it, asks before dropping typed text, and
 // one change runs at a time), the group space passed down the levels, a count of an older load
-// that never lands over a newer one, and the generate sheet of a library course's module.
+// that never lands over a newer one, saved rows shown first and then the server's, and the
+// generate sheet of a library course's module.
 // Shots under shots/my_space/.
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/navigation/routes.h"
 #include "my_space_rig.h"
 #include "widgets/qm_button.h"
@@ -59,6 +61,46 @@ TEST_F(HierarchyScreens, ListsTheCoursesOfThePersonalSpaceWithTheirCounts)
         EXPECT_EQ(request.queryValue("includeDescendants"), "true");
     }
     myShots(QStringLiteral("courses"));
+}
+
+// The strip under the app bar of the page in sight says whether a shown copy is being refreshed.
+bool stripRuns(qm::test::ScreenHarness& screen)
+{
+    for (auto* strip : screen.window().findChildren<qm::RefreshingStrip*>())
+        if (strip->isVisible()) return strip->showsLine();
+    return false;
+}
+
+TEST_F(HierarchyScreens, SavedRowsShowFirstAndTheServerIsAskedEveryTime)
+{
+    openCourses(); // the server's list, now saved on the device
+    // Elsewhere the list changed: the server's next answer, held back, has one new course.
+    qm::test::FakeGate gate;
+    const QJsonObject changed{{"id", "ms-course-cells"}, {"spaceId", "space-demo-student"},
+                              {"title", "Cell biology"}, {"questionCount", 0}};
+    const QJsonObject page{{"items", QJsonArray{changed}}, {"page", 0}, {"size", 100},
+                           {"totalElements", 1}, {"totalPages", 1}};
+    screen.service().failNext("GET", "/api/v1/courses",
+                              Failure::answer(FakeResponse::json(200, page)).until(gate));
+    ASSERT_TRUE(screen.open(qm::Routes::mySpace));
+    // The saved rows stand at once, marked as refreshing, while the server (not the day-old
+    // copy) answers the fresh read.
+    ASSERT_TRUE(screen.waitFor("item-ms-course-essay"));
+    EXPECT_FALSE(screen.find("hierarchy-loading"));
+    ASSERT_TRUE(gate.waitForHeld(1));
+    EXPECT_TRUE(stripRuns(screen));
+    gate.open();
+    ASSERT_TRUE(screen.waitFor("item-ms-course-cells"));
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("item-ms-course-essay"); }));
+    EXPECT_FALSE(stripRuns(screen));
+    // A refresh asks the server again, and so does a lower level.
+    const std::size_t before = asked("GET", "/api/v1/courses");
+    ASSERT_TRUE(screen.click("hierarchy-refresh"));
+    EXPECT_TRUE(screen.waitUntil([&] { return asked("GET", "/api/v1/courses") == before + 1; }));
+    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"))));
+    ASSERT_TRUE(screen.waitFor("item-ms-mod-hydro"));
+    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"))));
+    EXPECT_TRUE(screen.waitUntil([&] { return asked("GET", "/api/v1/modules") == 2u; }));
 }
 
 TEST_F(HierarchyScreens, EachLevelOpensTheOneBelowAndAPointOpensItsResources)

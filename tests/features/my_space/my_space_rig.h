@@ -1,13 +1,15 @@
 #pragma once
 // The My Space pages and the resource list over the screen harness: the class-space rig (demo
 // service, a signed-in demo account, the application's routes without guards) with the
-// resource and question-bank services on top. Shots go to shots/my_space/.
+// resource and question-bank services on top, every service sending through the application's
+// response cache (over an in-memory store). Shots go to shots/my_space/.
 #include "app/core/resources/resource_service.h"
 #include "app/core/study_bank/question_bank_service.h"
 #include "quillmere_api_client/api/question_assets_api.h"
 #include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/api/resources_api.h"
 #include "quillmere_api_client/api/stimuli_api.h"
+#include "saved_answers.h"
 #include "spaces_rig.h"
 #include "widgets/qm_text_field.h"
 
@@ -28,7 +30,18 @@ protected:
     {
         SpacesScreens::SetUp();
         QDir().mkpath(ScreenHarness::shotsDir() + QStringLiteral("/my_space"));
+        // Made before a test moves the temporary folder: the cache's files stay out of it.
+        _saved = std::make_unique<SavedAnswers>();
     }
+
+    // As in the application, the services' GET answers are saved on the device, and saved
+    // copies answer as the cache hook lets them (a page's saved-only pass, an offline read).
+    std::shared_ptr<qm::api::Transport> wrapTransport(std::shared_ptr<qm::api::Transport> inner) override
+    {
+        return _saved->wrap(std::move(inner));
+    }
+    // Forgets what the device saved of a path family, as a change there would.
+    void forgetSaved(const QString& prefix) { _saved->forget(prefix); }
 
     void signInToMySpace(const char* email = demoStudentEmail)
     {
@@ -103,6 +116,9 @@ protected:
         const auto requests = screen.service().requestsTo(method, pattern);
         return requests.empty() ? QJsonObject{} : requests.back().json.object();
     }
+
+private:
+    std::unique_ptr<SavedAnswers> _saved;
 };
 
 } // namespace qm::test

@@ -202,8 +202,11 @@ TEST_F(NodePicker, AGroupsCourseFromAnotherSpaceIsChosenInAdvance)
 
 TEST_F(NodePicker, AFailedCourseListOffersRetryAndKeepsItsMessageMeanwhile)
 {
-    openPicker(std::nullopt,
-               [&] { screen.service().failNext("GET", "/api/v1/courses", Failure::status(500)); });
+    // Nothing saved of the list to stand in: the picker's read reaches the server and fails.
+    openPicker(std::nullopt, [&] {
+        forgetSaved(QStringLiteral("/api/v1/courses"));
+        screen.service().failNext("GET", "/api/v1/courses", Failure::status(500));
+    });
     ASSERT_TRUE(screen.waitFor("picker-error"));
     EXPECT_FALSE(screen.find("picker-use")->isEnabled());
     qm::test::FakeGate retried;

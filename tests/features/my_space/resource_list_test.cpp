@@ -1,8 +1,10 @@
 // The resource list over the demo: a course's materials grouped under its modules and subtopics,
 // reading offered by the "material_viewer" switch and the readability rule, "Preparing…" and the
 // reading-copy note, vetting badges in their bands, the empty state, the title without an
-// argument, the group header inside an entered group space, and an older list load that never
-// lands over a newer one. Shots under shots/my_space/.
+// argument, the group header inside an entered group space in every state of the page, saved
+// materials shown first and then the server's, and an older list load that never lands over a
+// newer one. Shots under shots/my_space/.
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/spaces/space_service.h"
 #include "my_space_rig.h"
@@ -143,6 +145,83 @@ TEST_F(ResourceListScreen, InAnEnteredGroupSpaceACourseShowsTheGroupHeader)
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.navigator().currentPath() == qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"), QStringLiteral("space-grp-circle"));
     }));
+}
+
+TEST_F(ResourceListScreen, InAGroupSpaceTheHeaderStandsWhileTheTreeFailsAndWhenItIsEmpty)
+{
+    signInToMySpace();
+    screen.registry().find<qm::SpaceService>()->enterGroupSpace(
+        QStringLiteral("grp-1"), QStringLiteral("Friday revision circle"), QStringLiteral("space-grp-circle"));
+    screen.service().route("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
+        if (request.queryValue("spaceId") != "space-grp-circle") return FakeResponse::passToEarlier();
+        return FakeResponse::json(200, QJsonObject{{"nodeType", "COURSE"},
+                                                   {"nodeId", "ms-course-chem"},
+                                                   {"nodeTitle", "Organic chemistry"},
+                                                   {"resources", QJsonArray{}},
+                                                   {"children", QJsonArray{}}});
+    });
+    screen.service().failNext("GET", "/api/v1/resources/tree",
+                              qm::test::Failure::status(403, "FORBIDDEN", "You cannot see these materials."));
+    ASSERT_TRUE(screen.open(
+        qm::Routes::resourceListPath(QStringLiteral("COURSE"), QStringLiteral("ms-course-chem"))));
+    // A refused tree: the header's entries still lead on, with the space known before the tree.
+    ASSERT_TRUE(screen.waitFor("resources-error"));
+    EXPECT_TRUE(screen.find("resources-group-header"));
+    EXPECT_TRUE(screen.find("resources-nav-tests"));
+    EXPECT_TRUE(screen.find("resources-nav-analytics"));
+    EXPECT_TRUE(screen.find("resources-nav-group"));
+    EXPECT_TRUE(screen.waitForEnabled("resources-nav-modules"));
+    // No material yet, the usual new group: the header stands over the empty state.
+    ASSERT_TRUE(screen.click("resources-retry"));
+    ASSERT_TRUE(screen.waitFor("resources-empty"));
+    EXPECT_TRUE(screen.find("resources-group-header"));
+    myShots(QStringLiteral("resource-list-group-empty"));
+    ASSERT_TRUE(screen.click("resources-nav-modules"));
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() ==
+               qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"), QStringLiteral("space-grp-circle"));
+    }));
+}
+
+TEST_F(ResourceListScreen, OpenedWithoutASpaceTheAddButtonWorksWhileTheTreeFails)
+{
+    signInToMySpace();
+    screen.service().failAlways("GET", "/api/v1/resources/tree",
+                                qm::test::Failure::status(500, "INTERNAL", "Something went wrong."));
+    ASSERT_TRUE(
+        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
+    ASSERT_TRUE(screen.waitFor("resources-error"));
+    ASSERT_TRUE(screen.click("resources-add"));
+    EXPECT_TRUE(screen.waitFor("resource-upload-sheet"));
+}
+
+TEST_F(ResourceListScreen, SavedMaterialsShowFirstThenTheServersTreeAndVetting)
+{
+    signInToMySpace();
+    const QString path = qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"));
+    ASSERT_TRUE(screen.open(path));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes")); // the server's tree, now saved
+    // Another member added a material: the server's next tree, held back, holds it with its
+    // vetting share.
+    qm::test::FakeGate gate;
+    const QJsonObject added{{"id", "res-added"}, {"resourceType", "NOTE"}, {"title", "Added by a classmate"},
+                            {"vettedQuestionCount", 1}, {"questionCount", 2}};
+    const QJsonObject tree{{"nodeType", "MODULE"}, {"nodeId", "ms-mod-hydro"}, {"nodeTitle", "Hydrocarbons"},
+                           {"resources", QJsonArray{added}}, {"children", QJsonArray{}}};
+    screen.service().failNext("GET", "/api/v1/resources/tree",
+                              qm::test::Failure::answer(FakeResponse::json(200, tree)).until(gate), 2);
+    ASSERT_TRUE(screen.open(path));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
+    EXPECT_FALSE(screen.find("resources-loading"));
+    ASSERT_TRUE(gate.waitForHeld(1));
+    bool strip = false;
+    for (auto* line : screen.window().findChildren<qm::RefreshingStrip*>())
+        strip = strip || (line->isVisible() && line->showsLine());
+    EXPECT_TRUE(strip);
+    gate.open();
+    ASSERT_TRUE(screen.waitFor("resource-res-added"));
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("resource-ms-res-hydro-notes"); }));
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.text("vetted-res-added") == QStringLiteral("50% vetted"); }));
 }
 
 TEST_F(ResourceListScreen, AnOlderLoadNeverLandsOverANewerOne)

@@ -151,34 +151,38 @@ TEST_F(UploadSheet, ASlideDeckGetsThePdfNoticeThenAnotherFileCanBeChosen)
                                                                   QStringLiteral("application/pdf")});
     openSheet();
     ASSERT_TRUE(screen.click("upload-choose-file"));
-    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
+    ASSERT_TRUE(screen.waitFor("pdf-notice"));
     myShots(QStringLiteral("upload-pdf-notice"));
     ASSERT_TRUE(screen.click("dialog-confirm")); // choose another file
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("upload-file-name") == QStringLiteral("week3.pdf"); }));
-    EXPECT_FALSE(screen.find("qm-confirm-dialog"));
+    EXPECT_FALSE(screen.find("pdf-notice"));
 }
 
-TEST(UploadRules, AFileAboveTheLimitIsRefusedAndTheEarlierOneStays)
+TEST(UploadRules, AFileOfAnySizeIsTakenAndACancelledDialogKeepsIt)
 {
     auto picker = std::make_shared<QueuedPicker>();
     picker->files.push_back(qm::PickedResourceFile{QStringLiteral("a.pdf"), QByteArray(8, 'x'),
                                                                   QStringLiteral("application/pdf")});
-    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("big.pdf"), QByteArray(11, 'x'),
-                                                                  QStringLiteral("application/pdf")});
+    // Above the 200 MB that once was refused here (its pages are never touched).
+    QByteArray large(qsizetype(200) * 1024 * 1024 + 1, Qt::Uninitialized);
+    large.replace(0, 5, "%PDF-");
+    picker->files.push_back(
+        qm::PickedResourceFile{QStringLiteral("big.pdf"), std::move(large), QStringLiteral("application/pdf")});
     qm::ServiceRegistry registry;
     auto c = registry.put(std::make_shared<ResourceUploadController>(
-        ResourceUploadController::Deps{.picker = picker, .maxFileBytes = 10},
+        ResourceUploadController::Deps{.picker = picker},
         ResourceUploadController::Target{.spaceId = QStringLiteral("s")}));
     c->launch(c->pickFile());
     QTRY_COMPARE(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("a.pdf")));
     c->launch(c->pickFile());
-    QTRY_COMPARE(c->error.peek(), std::optional<QString>(ResourceUploadController::tooLargeMessage));
-    EXPECT_EQ(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("a.pdf")));
-    // A cancelled dialog keeps the file too.
+    QTRY_COMPARE(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("big.pdf")));
+    EXPECT_EQ(c->error.peek(), std::nullopt);
+    EXPECT_EQ(c->status.peek(), qm::ResourceUploadStatus::idle);
+    // A cancelled dialog keeps the file.
     c->launch(c->pickFile());
     QTRY_COMPARE(c->status.peek(), qm::ResourceUploadStatus::idle);
-    EXPECT_EQ(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("a.pdf")));
+    EXPECT_EQ(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("big.pdf")));
 }
 
 } // namespace

@@ -274,6 +274,8 @@ TEST_F(TimetableScreens, ANewEventIsCheckedSavedAndReloadsTheTimetable)
         screen.waitUntil([&] { return screen.text("event-error") == u"Choose the class to publish to."_s; }));
     EXPECT_TRUE(screen.service().requestsTo("POST", "/api/v1/timetable/events").empty());
     ASSERT_TRUE(screen.click("event-scope-PERSONAL"));
+    // The problem went with "Just me": the form says nothing more.
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.find("event-error") == nullptr; }));
     ASSERT_TRUE(screen.click("event-type-TUTORIAL"));
     shots(u"editor-new"_s);
     ASSERT_TRUE(screen.click("event-save"));

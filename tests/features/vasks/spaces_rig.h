@@ -85,7 +85,7 @@ protected:
 
     void signIn(const char* email = demoStudentEmail)
     {
-        transport = demoAccountTransport(screen, _network, email);
+        transport = wrapTransport(demoAccountTransport(screen, _network, email));
         ServiceRegistry& r = screen.registry();
         r.put<UrlLauncherAdapter>(opener, {}, true);
         r.put(std::make_shared<qm::api::WalletApi>(transport));
@@ -111,6 +111,13 @@ protected:
         // The overlays follow the theme, as under the application's root view: set before any
         // dialog opens, so a theme change reaches the overlay's style first and its labels after.
         qm::followThemeForOverlays(screen.navigator().overlays());
+    }
+
+    // What the services of signIn send through: the account's transport as it is, unless a rig
+    // puts hooks in front of it (a response cache).
+    virtual std::shared_ptr<qm::api::Transport> wrapTransport(std::shared_ptr<qm::api::Transport> inner)
+    {
+        return inner;
     }
 
     // The server's switch list of this run holds exactly `on` (after signIn).

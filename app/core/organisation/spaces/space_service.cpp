@@ -8,7 +8,7 @@ namespace qm {
 
 SpaceService::SpaceService(std::shared_ptr<qm::api::SpacesApi> spaces) : _spaces(std::move(spaces)) {}
 
-QCoro::Task<qm::api::SpaceDetail> SpaceService::mySpace()
+QCoro::Task<qm::api::SpaceDetail> SpaceService::mySpace(CachePolicy policy)
 {
     if (const auto& group = _activeGroup.peek()) {
         qm::api::SpaceDetail detail;
@@ -17,14 +17,14 @@ QCoro::Task<qm::api::SpaceDetail> SpaceService::mySpace()
         detail.spaceType = groupType;
         co_return detail;
     }
-    qm::api::SpaceDetail personal = co_await personalSpace();
+    qm::api::SpaceDetail personal = co_await personalSpace(policy);
     co_return personal;
 }
 
-QCoro::Task<qm::api::SpaceDetail> SpaceService::personalSpace()
+QCoro::Task<qm::api::SpaceDetail> SpaceService::personalSpace(CachePolicy policy)
 {
     if (_personal) co_return qm::api::SpaceDetail(*_personal); // a copy: co_return moves from what it names
-    const auto answer = co_await _spaces->apiV1SpacesGet(0, spacePageSize);
+    const auto answer = co_await _spaces->apiV1SpacesGet(0, spacePageSize, withCachePolicy(policy));
     const DecodedPage<qm::api::SpaceDetail> page = envelopePage<qm::api::SpaceDetail>(answer, "space page");
     if (page.items.empty()) throw ServiceStateError(noSpaceMessage);
     const qm::api::SpaceDetail* chosen = &page.items.front();
@@ -34,7 +34,8 @@ QCoro::Task<qm::api::SpaceDetail> SpaceService::personalSpace()
             break;
         }
     }
-    _personal = *chosen;
+    // A saved copy stands in for this one read only: the next read asks again.
+    if (policy != CachePolicy::savedOnly) _personal = *chosen;
     co_return *chosen;
 }
 

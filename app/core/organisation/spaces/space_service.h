@@ -6,12 +6,14 @@
 //
 //   auto spaces = registry.find<qm::SpaceService>();
 //   qm::api::SpaceDetail current = co_await spaces->mySpace();
+//   co_await spaces->mySpace(qm::CachePolicy::savedOnly);  // the page's saved-only pass
 //   spaces->enterGroupSpace(groupId, title, spaceId);      // the group page, once loaded
 //   qm::autorun(lifetime, [&] { banner->setVisible(spaces->activeGroup().value().has_value()); });
 //   co_await spaces->setArchived(spaceId, true);
 //
 // An empty first page fails personalSpace with a ServiceStateError "No space found for the
-// current user."; HTTP failures pass unchanged (an answer without a body fails with an
+// current user."; the list is read under the given cache policy, and a space found in a saved
+// copy only (CachePolicy::savedOnly) is not kept; HTTP failures pass unchanged (an answer without a body fails with an
 // ApiException of kind Unknown); nothing is cached on a failure. clearCache runs at every
 // sign-out (SignOutSlot::SpaceCache):
 //
@@ -19,6 +21,7 @@
 //                                 qm::signOutTag(qm::SignOutSlot::SpaceCache), /*permanent=*/true);
 //
 // UI thread only; the service must outlive its calls.
+#include "app/core/cache/cache_policy.h"
 #include "app/core/session/sign_out_steps.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/api/spaces_api.h"
@@ -55,9 +58,9 @@ public:
     SpaceService& operator=(const SpaceService&) = delete;
 
     // The entered group's space when there is one, else the personal space.
-    [[nodiscard]] QCoro::Task<qm::api::SpaceDetail> mySpace();
-    // From the cache, else the first page of spaces.
-    [[nodiscard]] QCoro::Task<qm::api::SpaceDetail> personalSpace();
+    [[nodiscard]] QCoro::Task<qm::api::SpaceDetail> mySpace(CachePolicy policy = CachePolicy::standard);
+    // From the cache, else the first page of spaces (read under `policy`).
+    [[nodiscard]] QCoro::Task<qm::api::SpaceDetail> personalSpace(CachePolicy policy = CachePolicy::standard);
     // GET "/api/v1/spaces/{spaceId}".
     [[nodiscard]] QCoro::Task<qm::api::SpaceDetail> space(QString spaceId);
     // POST (archived) or DELETE (reopened) "/api/v1/spaces/{spaceId}/archive".

@@ -180,6 +180,7 @@ Job<> StudyGateController::poolJob(int generation)
         stems.set(std::move(known));
     }
     poolFiltered.set(filtered);
+    poolFailed.set(!ok);
     pool.set(ok ? std::move(answer) : std::vector<qm::api::QuestionSummary>{});
     poolLoading.set(false);
 }

@@ -66,6 +66,8 @@ public:
     Rx<std::optional<QString>> filterSubtopic;
     // Whether the last pool answer was read under a filter.
     Rx<bool> poolFiltered{false};
+    // Whether the last pool read failed (the pool is then empty, whatever the filter).
+    Rx<bool> poolFailed{false};
     std::optional<QString> spaceId;
     std::optional<QString> courseId;
     QHash<QString, QString> stimulusOf;

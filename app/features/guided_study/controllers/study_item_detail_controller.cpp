@@ -85,20 +85,22 @@ void StudyItemDetailController::load()
 
 QCoro::Task<StudyTopicPage> StudyItemDetailController::fetch(CachePolicy policy)
 {
-    if (policy == CachePolicy::savedOnly) throw std::runtime_error("no saved copy");
     auto study = _deps.study;
     StudyTopicPage result;
-    auto answer = co_await study->plan(_deps.planId);
+    auto answer = co_await study->plan(_deps.planId, policy);
     bool holds = false;
     if (answer)
         for (const auto& i : answer->items.value_or(std::vector<qm::api::StudyPlanItemDto>{}))
             if (i.itemId == _deps.itemId) holds = true;
     if (!holds) {
+        // Only the server says an item is gone; a saved plan without it shows nothing.
+        if (policy == CachePolicy::savedOnly) throw std::runtime_error("the saved plan does not hold the item");
         result.gone = true;
         co_return result;
     }
     result.plan = std::move(answer);
-    // The histories follow the plan they belong to.
+    // The histories follow the plan they belong to: they load once, with the server's plan.
+    if (policy == CachePolicy::savedOnly) co_return result;
     std::optional<QString> gateTestId;
     for (const auto& i : result.plan->items.value_or(std::vector<qm::api::StudyPlanItemDto>{}))
         if (i.itemId == _deps.itemId) gateTestId = i.gateTestId;

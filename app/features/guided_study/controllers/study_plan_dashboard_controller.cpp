@@ -92,15 +92,14 @@ void StudyPlanDashboardController::load() { page.start(); }
 
 QCoro::Task<StudyPlanPage> StudyPlanDashboardController::fetch(CachePolicy policy)
 {
-    if (policy == CachePolicy::savedOnly) throw std::runtime_error("no saved copy");
     auto service = _deps.service;
     const QString id = _deps.planId;
     StudyPlanPage result;
-    result.plan = co_await service->plan(id);
+    result.plan = co_await service->plan(id, policy);
     result.gone = !result.plan;
     if (result.plan) {
         try {
-            result.readiness = co_await service->readiness(id);
+            result.readiness = co_await service->readiness(id, policy);
         } catch (...) {
             result.readiness.reset(); // no readiness: no topic shows the missing-test warning
         }

@@ -1,5 +1,6 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/study_bank/guided_study_words.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
@@ -15,6 +16,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
@@ -282,7 +284,12 @@ CohortView::CohortView(const RouteContext& route, QWidget* parent) : QWidget(par
     _controller = findController<CohortController>(route, studyPageTag(route));
     CohortController* c = _controller.get();
     CohortWeak weak = _controller;
-    auto* appBar = new QMAppBar(QStringLiteral("Cohort progress"));
+    // F5 and Ctrl+R, and the bar's button, read the cohort again.
+    QWidget* refresh = pageRefreshButton(this, [weak] {
+        if (auto p = weak.lock()) p->load();
+    });
+    refresh->setObjectName(QStringLiteral("cohort-refresh"));
+    auto* appBar = new QMAppBar(QStringLiteral("Cohort progress"), QMAppBarOptions{.actions = {refresh}});
     auto* body = new QStackedWidget;
     auto* spinnerBox = new QWidget;
     spinnerBox->setObjectName(QStringLiteral("cohort-loading"));

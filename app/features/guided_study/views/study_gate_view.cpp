@@ -1,3 +1,4 @@
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
@@ -45,17 +46,16 @@ StyleOf gateSecondary()
     return secondaryTextStyle([](const AppTheme& t) { return t.textTheme.bodyMedium; });
 }
 
-// At most `lines` lines of plain text, the last ending in an ellipsis.
-QMLabel* clippedStem(const QString& stem, int lines)
+// A question's stem as plain text (no markup, math without its dollars) in at most `lines`
+// lines, the last ending in an ellipsis when the stem runs on; the whole stem is its tip.
+QWidget* clippedStem(const QString& stem, int lines, const QString& key)
 {
-    auto* label = gateText(QString(), [](const AppTheme& t) { return t.textTheme.bodyMedium; });
-    const QFontMetrics fm(scaledFont(activeTheme().textTheme.bodyMedium));
-    label->setMaximumHeight(fm.lineSpacing() * lines + 2);
-    QString flat = stem.simplified();
-    if (flat.size() > 320) flat = flat.left(320) + QStringLiteral("\u2026");
-    label->setText(flat);
-    label->setToolTip(stem);
-    return label;
+    auto* view = new MarkdownV1View(stem);
+    view->setPlain(true);
+    view->setLineLimit(lines);
+    view->setObjectName(key);
+    view->setToolTip(MarkdownV1View::stripToPlainText(stem));
+    return view;
 }
 
 QWidget* gateContent(StudyGateController* c, GateWeak weak)
@@ -111,7 +111,7 @@ QWidget* gateContent(StudyGateController* c, GateWeak weak)
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(px(Space::s));
         h->addWidget(number, 0, Qt::AlignTop);
-        h->addWidget(clippedStem(c->stemFor(ids[i]), 3), 1);
+        h->addWidget(clippedStem(c->stemFor(ids[i]), 3, QStringLiteral("gate-stem-") + ids[i]), 1);
         if (!readOnly) {
             auto button = [&](QMIconKind icon, const QString& tip, const QString& key, bool enabled,
                               std::function<void()> run) {
@@ -159,7 +159,8 @@ QWidget* gateContent(StudyGateController* c, GateWeak weak)
         const bool filtered = c->poolFiltered.peek();
         if (c->poolLoading.peek()) {
             av->addWidget(new QMSpinner, 0, Qt::AlignLeft);
-        } else if (poolItems.empty() && !filtered) {
+        } else if (poolItems.empty() && (!filtered || c->poolFailed.peek())) {
+            // Nothing listed for the course, or the list could not be read (under a filter too).
             av->addWidget(gateText(QStringLiteral("No other questions could be loaded for this course, so there are none to add."),
                 gateSecondary(), QStringLiteral("gate-no-pool")));
         } else {
@@ -214,7 +215,9 @@ QWidget* gateContent(StudyGateController* c, GateWeak weak)
                 for (int i = 0; i < int(shown.size()) && i < StudyGateController::poolShown; ++i) {
                     const auto& q = shown[i];
                     auto* row = new QWidget;
-                    layout::Row{layout::Grow{clippedStem(q.stem.value_or(QString()), 2), 1},
+                    layout::Row{layout::Grow{clippedStem(q.stem.value_or(QString()), 2,
+                                                         QStringLiteral("gate-pool-stem-") + q.id.value_or(QString())),
+                                             1},
                                 new QMIconView(QMIconKind::add, 20, QColor(QRgb(studyOpenColor)))}
                         .spacing(Space::s)
                         .margins(Space::none)
@@ -297,6 +300,7 @@ StudyGateView::StudyGateView(const RouteContext& route, QWidget* parent) : QWidg
         c->saving();
         c->pool();
         c->poolLoading();
+        c->poolFailed();
         c->modules();
         c->subtopics();
         c->filterModule();

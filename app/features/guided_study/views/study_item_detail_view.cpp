@@ -1,3 +1,5 @@
+#include "app/core/common/time_labels.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
@@ -10,6 +12,7 @@
 #include "app/features/guided_study/views/guided_study_views.h"
 #include "format/qm_format.h"
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
@@ -231,10 +234,15 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
     for (const auto& attempt : c->attempts.peek()) {
         const QString statusText =
             attempt.status ? words(attemptStatusWords(), attempt.status) : QStringLiteral("Attempt");
-        std::optional<QString> score;
+        // The day it was handed in (else begun), then its score.
+        QStringList facts;
+        if (const auto& at = attempt.submittedAt ? attempt.submittedAt : attempt.startedAt)
+            facts << TimeLabels::day(at->toQDateTime(), Clock::instance().now());
         if (attempt.scorePercentage)
-            score = QStringLiteral("Score ") + studyNumberText(qm::api::Number(*attempt.scorePercentage)) +
-                                   QStringLiteral("%");
+            facts << QStringLiteral("Score ") + studyNumberText(qm::api::Number(*attempt.scorePercentage)) +
+                         QStringLiteral("%");
+        std::optional<QString> score;
+        if (!facts.isEmpty()) score = facts.join(QStringLiteral(" \u00B7 "));
         auto* row = new QMListTile(nullptr, statusText, score, QMListTile::chevron(), [weak, attempt] {
             if (auto p = weak.lock()) p->openAttemptResult(attempt);
         });
@@ -293,7 +301,10 @@ StudyItemDetailView::StudyItemDetailView(const RouteContext& route, QWidget* par
                                                if (auto p = weak.lock()) p->load();
                                            });
     refresh->setObjectName(QStringLiteral("study-topic-refresh"));
-    auto* appBar = new QMAppBar(QStringLiteral("Topic"), QMAppBarOptions{.actions = {refresh}});
+    // A saved copy shows with the strip running until the server's answer replaces it.
+    auto* appBar = new QMAppBar(QStringLiteral("Topic"),
+                                QMAppBarOptions{.actions = {refresh},
+                                                .bottom = new RefreshingStrip(c->page.refreshing, c->page.loading)});
 
     auto* body = new QStackedWidget;
     auto* spinnerBox = new QWidget;

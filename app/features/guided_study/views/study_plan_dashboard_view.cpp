@@ -1,3 +1,4 @@
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
@@ -289,7 +290,8 @@ QWidget* planContent(StudyPlanDashboardController* c, PlanWeak weak)
                                    [weak] {
                                        if (auto p = weak.lock()) p->adjustSchedule();
                                    },
-                                   QMButtonVariant::text);
+                                   // A draft's one way on is the page's main action.
+                                   draft ? QMButtonVariant::primary : QMButtonVariant::text);
         adjust->setIconKind(draft ? QMIconKind::taskDone : QMIconKind::clock);
         adjust->setObjectName(QStringLiteral("study-plan-adjust"));
         auto* row = new QHBoxLayout;
@@ -398,7 +400,10 @@ StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidge
                                                if (auto p = weak.lock()) p->load();
                                            });
     refresh->setObjectName(QStringLiteral("study-plan-refresh"));
-    auto* appBar = new QMAppBar(QStringLiteral("Study plan"), QMAppBarOptions{.actions = {cohort, refresh}});
+    // A saved copy shows with the strip running until the server's answer replaces it.
+    auto* appBar = new QMAppBar(QStringLiteral("Study plan"),
+                                QMAppBarOptions{.actions = {cohort, refresh},
+                                                .bottom = new RefreshingStrip(c->page.refreshing, c->page.loading)});
 
     auto* body = new QStackedWidget;
     auto* spinnerBox = new QWidget;

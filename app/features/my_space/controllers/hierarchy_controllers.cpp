@@ -13,7 +13,6 @@
 
 #include <QVariantMap>
 
-#include <stdexcept>
 
 namespace qm {
 
@@ -38,36 +37,36 @@ QCoro::Task<HierarchyRows> hierarchyFetch(HierarchyLevel level, HierarchyLevelCo
                                           std::shared_ptr<ContentHierarchyService> content,
                                           std::shared_ptr<SpaceService> spaces, CachePolicy policy)
 {
-    // These lists keep no saved copy on the device: only the fresh read answers.
-    if (policy == CachePolicy::savedOnly) throw std::runtime_error("no saved copy");
+    // Every read of one pass goes under the same policy: the saved pass never waits on the
+    // network, the fresh pass never takes a saved copy while the server answers.
     const ContentHierarchyService::Consuming via{.consumingSpaceId = ids.groupSpaceId};
     HierarchyRows result;
     switch (level) {
     case HierarchyLevel::courses: {
-        const qm::api::SpaceDetail space = co_await spaces->mySpace();
+        const qm::api::SpaceDetail space = co_await spaces->mySpace(policy);
         result.countSpaceId = space.id.value_or(QString());
-        auto page = co_await content->listCourses(result.countSpaceId);
+        auto page = co_await content->listCourses(result.countSpaceId, policy);
         result.rows = itemsOf(page.items);
         co_return result;
     }
     case HierarchyLevel::modules: {
-        auto page = co_await content->listModules(ids.courseId, via);
+        auto page = co_await content->listModules(ids.courseId, via, policy);
         result.rows = itemsOf(page.items);
         break;
     }
     case HierarchyLevel::subtopics: {
-        auto page = co_await content->listSubtopics(ids.moduleId, via);
+        auto page = co_await content->listSubtopics(ids.moduleId, via, policy);
         result.rows = itemsOf(page.items);
         break;
     }
     case HierarchyLevel::knowledgePoints: {
-        auto page = co_await content->listKnowledgePoints(ids.subtopicId, via);
+        auto page = co_await content->listKnowledgePoints(ids.subtopicId, via, policy);
         result.rows = itemsOf(page.items);
         break;
     }
     }
     // The lower levels count in the current space, whatever space they list through.
-    const qm::api::SpaceDetail current = co_await spaces->mySpace();
+    const qm::api::SpaceDetail current = co_await spaces->mySpace(policy);
     result.countSpaceId = current.id.value_or(QString());
     co_return result;
 }
@@ -225,7 +224,8 @@ void HierarchyLevelController::startCounts(std::vector<HierarchyItem> rows, QStr
 Job<> HierarchyLevelController::countOne(quint64 generation, QString id, QString nodeType, QString spaceId)
 {
     try {
-        auto asking = _deps.resources->countResources(spaceId, nodeType, id);
+        // The counts follow the fresh rows: the server's, not a saved copy.
+        auto asking = _deps.resources->countResources(spaceId, nodeType, id, CachePolicy::refresh);
         const qint64 count = co_await std::move(asking);
         // A count of an older load never lands over a newer load's.
         if (generation != _countGeneration) co_return;

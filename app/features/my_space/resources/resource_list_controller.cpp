@@ -14,8 +14,6 @@
 
 #include <QVariantMap>
 
-#include <stdexcept>
-
 namespace qm {
 
 namespace {
@@ -29,18 +27,18 @@ QCoro::Task<ResourceListData> resourceListFetch(ResourceListController::Deps dep
                                                 QString nodeId, std::optional<QString> givenSpaceId,
                                                 CachePolicy policy)
 {
-    // The tree keeps no saved copy on the device: only the fresh read answers.
-    if (policy == CachePolicy::savedOnly) throw std::runtime_error("no saved copy");
+    // Every read of one pass goes under the same policy: the saved pass never waits on the
+    // network, the fresh pass never takes a saved copy while the server answers.
     ResourceListData data;
     if (givenSpaceId) {
         data.spaceId = *givenSpaceId;
     } else {
-        const qm::api::SpaceDetail space = co_await deps.spaces->mySpace();
+        const qm::api::SpaceDetail space = co_await deps.spaces->mySpace(policy);
         data.spaceId = space.id.value_or(QString());
     }
-    data.tree = co_await deps.resources->getResourceTree(data.spaceId, nodeType, nodeId);
+    data.tree = co_await deps.resources->getResourceTree(data.spaceId, nodeType, nodeId, policy);
     if (deps.auth) {
-        if (!deps.auth->cachedProfile().peek()) {
+        if (!deps.auth->cachedProfile().peek() && policy != CachePolicy::savedOnly) {
             try {
                 co_await deps.auth->fetchMe(false);
             } catch (...) {
@@ -50,7 +48,7 @@ QCoro::Task<ResourceListData> resourceListFetch(ResourceListController::Deps dep
         data.isAdmin = deps.auth->isAdmin();
     }
     try {
-        data.vetting = co_await deps.resources->vettedStatsForTree(data.spaceId, nodeType, nodeId);
+        data.vetting = co_await deps.resources->vettedStatsForTree(data.spaceId, nodeType, nodeId, policy);
     } catch (...) {
         data.vetting.clear(); // the page shows no badges, the tree stays
     }
@@ -110,6 +108,7 @@ ResourceListController::ResourceListController(Deps deps, RouteValues route)
       }),
       resolvedSpaceId([this]() -> std::optional<QString> {
           if (givenSpaceId) return givenSpaceId;
+          if (const auto& known = _knownSpaceId.value()) return known;
           const auto& state = feed.value();
           if (state.value && !state.value->spaceId.isEmpty()) return state.value->spaceId;
           return std::nullopt;
@@ -217,8 +216,22 @@ void ResourceListController::onShown()
 
 Job<> ResourceListController::loadJob()
 {
+    // The space is read beside the tree, so adding and "Modules" work even when the tree cannot
+    // be read.
+    if (!givenSpaceId && !_knownSpaceId.peek()) launch(spaceJob(), QStringLiteral("the page's space"));
     auto run = feed.load();
     co_await std::move(run);
+}
+
+Job<> ResourceListController::spaceJob()
+{
+    try {
+        auto reading = _deps.spaces->mySpace();
+        const qm::api::SpaceDetail space = co_await std::move(reading);
+        if (space.id && !space.id->isEmpty()) _knownSpaceId.set(*space.id);
+    } catch (...) {
+        // The tree's own read says what failed; the next load asks again.
+    }
 }
 
 Job<> ResourceListController::loadSeatJob()

@@ -9,8 +9,8 @@
 //
 // One load holds the tree, the vetting of its materials and whether the user is an
 // administrator, so a slower older load never lands over a newer one. A failed archive shows
-// an error notice (the page shows its error only without a tree). Adding waits for the space;
-// before it is known the add button does nothing. UI thread only.
+// an error notice (the page shows its error only without a tree). The space is read beside the
+// tree; adding waits for it, and before it is known the add button does nothing. UI thread only.
 #include "app/core/resources/resource_service.h"
 #include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
@@ -89,6 +89,12 @@ public:
     const std::optional<QString> givenGroupId;
     const bool materialViewerEnabled;
 
+private:
+    // The space of the page once read (opened without one), before its tree is; declared
+    // before what follows it.
+    Rx<std::optional<QString>> _knownSpaceId;
+
+public:
     SavedFirst<ResourceListData> feed;
     Computed<bool> loading;
     Computed<std::optional<QString>> error;
@@ -126,6 +132,7 @@ public:
     void load() { launch(loadJob()); }
     [[nodiscard]] Job<> loadJob();
     [[nodiscard]] Job<> loadSeatJob();
+    [[nodiscard]] Job<> spaceJob();
 
     void readResource(const qm::api::ResourceDetail& resource) const;
     void openResource(const qm::api::ResourceDetail& resource) const;

@@ -1,6 +1,7 @@
 #include "app/features/my_space/resources/resource_list_view.h"
 
 #include "app/core/frame/app_bottom_nav.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
@@ -43,6 +44,9 @@ constexpr int kWideScreen = 800;
 constexpr int kBadgeRadius = 10;
 constexpr int kBadgeAlpha = 38; // 15 % of 255
 constexpr Space kResourcesAddInset = Space::l;
+// Room under the last card for the floating add button and its inset, so the list scrolls clear
+// of it.
+constexpr int kResourcesAddClearance = 80;
 
 QColor bandColour(int percent)
 {
@@ -370,6 +374,9 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
                                  {.title = c->pageTitle(),
                                   .refresh = reload,
                                   .titleContent = titleRow,
+                                  // A saved copy shows with the strip running until the server's
+                                  // answer replaces it.
+                                  .barBottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading),
                                   .names = {.list = QStringLiteral("resources-items")}},
                                  this);
     frame->setEmpty(QMIconKind::folder, QStringLiteral("No resources yet. Upload a file, add a link, or write a note."));
@@ -389,6 +396,7 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
             for (const ResourceGroupNode& child : root->children)
                 list->addWidget(nodeEntry(child, c, weak, 0));
             list->addStretch(1);
+            list->addSpacing(kResourcesAddClearance);
             spacesLayOutNow(list->parentWidget());
         });
     });

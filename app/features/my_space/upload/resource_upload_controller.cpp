@@ -167,11 +167,6 @@ Job<> ResourceUploadController::pickFile()
             status.set(ResourceUploadStatus::idle); // an earlier file stays
             co_return;
         }
-        if (file->bytes.size() > _deps.maxFileBytes) {
-            error.set(tooLargeMessage);
-            status.set(ResourceUploadStatus::failed);
-            co_return;
-        }
         pickedFileName.set(file->name);
         needsPdfNotice.set(!isPdf(*file));
         _picked = std::move(file);
@@ -372,7 +367,8 @@ ConfirmDialogRequest ResourceUploadController::pdfNotice(bool convertible)
                                                       "can't be converted.")
                                           : QStringLiteral("Students can only read PDF files in the app.")),
                          .cancelLabel = QStringLiteral("Continue"),
-                                                       .confirmLabel = QStringLiteral("Choose another file")};
+                                                       .confirmLabel = QStringLiteral("Choose another file"),
+                                                       .key = QStringLiteral("pdf-notice")};
 }
 
 Job<> ResourceUploadController::chooseFileWithNotice(ConfirmDialogRunner notice)

@@ -10,8 +10,8 @@
 //
 // Every operation reports its failures through `error` (and `status` failed), never by throwing.
 // A link must be an http or https address with a host, else "Enter a web address (https://…)"
-// and nothing is sent. A picked file larger than maxFileBytes is refused with a message (files
-// are held whole in memory). Closing pauses a running upload in parts, so the same file to the
+// and nothing is sent. A picked file of any size is taken (held whole in memory): the server
+// sets the part size and count, and refuses what it will not keep. Closing pauses a running upload in parts, so the same file to the
 // same place continues later. UI thread only.
 #include "app/core/platform/file_picker_adapter.h"
 #include "app/core/resources/upload_models.h"
@@ -46,9 +46,6 @@ class ResourceUploadController : public Controller
 {
     Q_OBJECT
 public:
-    static constexpr qint64 defaultMaxFileBytes = 200LL * 1024 * 1024;
-    static inline const QString tooLargeMessage =
-        QStringLiteral("This file is larger than 200 MB. Choose a smaller file, or split it.");
     static inline const QString noFileMessage = QStringLiteral("Choose a file first.");
     static inline const QString badLinkMessage = QStringLiteral("Enter a web address (https://\u2026)");
 
@@ -58,7 +55,6 @@ public:
         std::shared_ptr<ResumableUploadService> resumable{}; // none: every file in one shot
         std::shared_ptr<FilePickerAdapter> picker{};
         bool slideReaderEnabled = false;
-        qint64 maxFileBytes = defaultMaxFileBytes; // a larger picked file is refused
     };
     struct Target
     {

@@ -2,6 +2,7 @@
 
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
@@ -142,10 +143,12 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
         });
         actions.append(plan);
     }
+    // A saved copy shows with the strip running until the server's answer replaces it.
     auto* frame = new ScreenPage(QStringLiteral("hierarchy"),
                                  {.title = look.title,
                                   .actions = actions,
-                                  .refresh = reload},
+                                  .refresh = reload,
+                                  .barBottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading)},
                                  this);
     if (c->level == HierarchyLevel::courses) frame->setLoadingWidget(coursesSkeleton());
     frame->setEmpty(look.emptyIcon, look.emptyMessage, look.emptyButton, [this] { startCreate(); });

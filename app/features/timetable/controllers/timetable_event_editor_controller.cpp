@@ -72,6 +72,16 @@ void TimetableEventEditorController::onInit()
     const QDateTime first = _deps.start ? _deps.start->toTimeZone(_deps.zone) : nextHour(now());
     start.set(first);
     end.set(first.addSecs(3600));
+    // A problem the last save found follows the form: it changes or goes as the user mends it,
+    // so switching to "Just me" never leaves "Choose the class to publish to." behind.
+    autorun(lifetime(), [this] {
+        const TimetableEventDraft next = draft();
+        untracked([&] {
+            if (!_shownProblem || error.peek() != _shownProblem) return;
+            _shownProblem = next.validate();
+            error.set(_shownProblem);
+        });
+    });
     load();
 }
 
@@ -238,9 +248,11 @@ void TimetableEventEditorController::save()
     if (readOnly.peek() || saving.peek() || loadFailed.peek()) return;
     TimetableEventDraft d = draft.peek();
     if (auto problem = d.validate()) {
+        _shownProblem = problem;
         error.set(*problem);
         return;
     }
+    _shownProblem.reset();
     saving.set(true);
     error.set(std::nullopt);
     launch(saveJob(std::move(d)), QStringLiteral("timetable save"));

@@ -110,6 +110,8 @@ public:
 private:
     Job<> loadJob();
     Job<> saveJob(TimetableEventDraft draft);
+    // The validation problem `error` shows, while it shows one.
+    std::optional<QString> _shownProblem;
     Job<> deleteJob();
     Job<> acceptJob();
     Job<> markOfferedJob();

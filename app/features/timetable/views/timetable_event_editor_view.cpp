@@ -294,7 +294,7 @@ TimetableEventEditorView::TimetableEventEditorView(const RouteContext& route, QW
         fieldLabel(QStringLiteral("Type")), chips}.spacing(Space::xs).margins(Space::none).attachTo(typeBox);
 
     // 6, 7. When.
-    auto* date = pickerTile(QMIconKind::clock, QStringLiteral("Date"), QStringLiteral("event-date"), [weak] {
+    auto* date = pickerTile(QMIconKind::calendar, QStringLiteral("Date"), QStringLiteral("event-date"), [weak] {
                                 detach(askDate(weak), QStringLiteral("event date"));
                             });
     bindProperty(date, &QMListTile::setSubtitle, [c] { return dayText(c->start()); });
