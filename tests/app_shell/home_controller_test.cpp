@@ -350,7 +350,6 @@ QCoro::Task<qm::DecodedPage<qm::api::TestSummary>> pendingTestsDown()
     co_return {};
 }
 
-// Counts the home feed's fetches by cache policy; the pending tests always fail.
 // Counts the flash summary refreshes a load starts beside the feed.
 class CountingFlash : public qm::FlashSummarySource
 {
@@ -364,6 +363,7 @@ public:
     QCoro::Task<std::optional<qm::api::FlashTodayDto>> refreshToday() override { co_return std::nullopt; }
 };
 
+// Counts the home feed's fetches by cache policy; the pending tests always fail.
 struct LoadRig
 {
     qm::FakeClock clock;

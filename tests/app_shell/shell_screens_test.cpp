@@ -2,6 +2,19 @@
 // feed (student and tutor, full and empty, failed, offline with saved data), the manage hub,
 // the tab shell's width rule and tab clamping, the unknown-link page, the splash page and the
 // update prompt. Every state worth looking at is saved as a shot under shots/shell/.
+#include "app/core/attempts/analytics_service.h"
+#include "app/core/content/content_hierarchy_service.h"
+#include "app/core/deep_links/pending_invite_service.h"
+#include "app/core/organisation/spaces/space_service.h"
+#include "quillmere_api_client/api/analytics_api.h"
+#include "quillmere_api_client/api/courses_api.h"
+#include "quillmere_api_client/api/knowledge_points_api.h"
+#include "quillmere_api_client/api/modules_api.h"
+#include "quillmere_api_client/api/spaces_api.h"
+#include "quillmere_api_client/api/subtopics_api.h"
+#include "box_switches.h"
+#include "widgets/qm_text_field.h"
+#include "widgets/qm_icon.h"
 #include "app/core/common/kept_alive.h"
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/app_navigation_rail.h"
@@ -384,6 +397,124 @@ TEST_F(ShellScreens, ManageHubRefreshesFromItsBarAndF5AndSaysWhenARefreshFails)
     ASSERT_TRUE(screen.press("manageView", Qt::Key_F5));
     EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("manage-refresh-error"); }));
     EXPECT_TRUE(screen.find("manage-card-providerClasses"));
+}
+
+// The chat entry that the home feed's, the Vasks', the manage hub's and the progress page's app
+// bars carry: shown with chat on, hidden and without width with it off.
+TEST_F(ShellScreens, TheHomeVasksManageAndProgressBarsCarryTheChatInbox)
+{
+    demo(DemoHome::tutorFull);
+    qm::ServiceRegistry& registry = screen.registry();
+    qm::test::BoxSwitches switches{registry};
+    registry.put(std::make_shared<qm::SpaceService>(std::make_shared<qm::api::SpacesApi>(_transport)), {}, true);
+    registry.put(std::make_shared<qm::ContentHierarchyService>(
+                     std::make_shared<qm::api::CoursesApi>(_transport), std::make_shared<qm::api::ModulesApi>(_transport),
+                     std::make_shared<qm::api::SubtopicsApi>(_transport),
+                     std::make_shared<qm::api::KnowledgePointsApi>(_transport), _transport),
+                 {}, true);
+    registry.put(std::make_shared<qm::AnalyticsService>(std::make_shared<qm::api::AnalyticsApi>(_transport)), {},
+                 true);
+    const QStringList pages{qm::Routes::homeFeed, qm::Routes::groups, qm::Routes::manage, qm::Routes::analytics};
+    const auto openPage = [&](const QString& path) -> QWidget* {
+        if (!screen.open(path)) return nullptr;
+        if (!screen.waitUntil([&] { return screen.navigator().currentPath() == path && screen.page(); }))
+            return nullptr;
+        screen.settle();
+        return screen.page()->findChild<QWidget*>(QStringLiteral("chatInboxButton"));
+    };
+
+    switches.set(QJsonObject{{"chat", true}});
+    for (const QString& path : pages) {
+        SCOPED_TRACE(path.toStdString());
+        QWidget* button = openPage(path);
+        ASSERT_TRUE(button) << "the bar carries the chat entry";
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(screen.find("chatInboxIcon"));
+    }
+
+    switches.set(QJsonObject{{"chat", false}});
+    for (const QString& path : pages) {
+        SCOPED_TRACE(path.toStdString());
+        QWidget* button = openPage(path);
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->isVisible());
+        EXPECT_EQ(button->width(), 0) << "no space with chat off";
+        EXPECT_FALSE(screen.find("chatInboxIcon"));
+    }
+}
+
+// The home's invite-link button is the shared one: a rejected link keeps the dialog open with
+// the error, a good one opens the join page.
+TEST_F(ShellScreens, HomeInviteLinkKeepsABadLinkAndOpensAGoodOne)
+{
+    demo(DemoHome::studentEmpty);
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    ASSERT_TRUE(screen.waitFor("home-empty"));
+    ASSERT_TRUE(screen.click("invite-link-button"));
+    auto* field = screen.waitFor<qm::QMTextField>("invite-link-field");
+    ASSERT_TRUE(field);
+    field->setText(QStringLiteral("https://example.org/nothing-here"));
+    ASSERT_TRUE(screen.click("invite-link-open"));
+    ASSERT_TRUE(screen.waitFor("invite-link-error"));
+    EXPECT_EQ(screen.text("invite-link-error"), qm::PendingInviteService::notAnInviteMessage);
+    field->setText(QStringLiteral("https://quillmere.app/invite/Abc_def-123"));
+    ASSERT_TRUE(screen.click("invite-link-open"));
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() == qm::Routes::groupJoinPath(QStringLiteral("Abc_def-123"));
+    }));
+}
+
+namespace {
+
+QCoro::Task<qm::api::HomeFeed> emptyFeed(qm::CachePolicy) { co_return qm::api::HomeFeed{}; }
+
+// Two pending tests: a daily one with a re-test under way, and a plain one.
+QCoro::Task<qm::DecodedPage<qm::api::TestSummary>> dailyAndPlainTests(qm::CachePolicy)
+{
+    qm::api::TestSummary retest;
+    retest.id = QStringLiteral("t-daily");
+    retest.title = QStringLiteral("Cell structure quiz");
+    retest.spaceLabel = QStringLiteral("Biology 101");
+    retest.attempted = true;
+    retest.lifecycle = QStringLiteral("ACTIVE");
+    retest.sittingsLeft = 1;
+    retest.retakeInProgress = true;
+    qm::api::TestSummary plain;
+    plain.id = QStringLiteral("t-plain");
+    plain.title = QStringLiteral("Algebra warm-up");
+    qm::DecodedPage<qm::api::TestSummary> page;
+    page.items = {retest, plain};
+    page.total = 2;
+    co_return page;
+}
+
+} // namespace
+
+TEST_F(ShellScreens, PendingTestsShowAReplayIconAndTheDailyLineOnlyWithDailyTestsOn)
+{
+    for (const bool daily : {true, false}) {
+        SCOPED_TRACE(daily ? "daily tests on" : "daily tests off");
+        qm::HomeController::Deps deps;
+        deps.home = emptyFeed;
+        deps.pendingTests = dailyAndPlainTests;
+        deps.dailyTests = [daily] { return daily; };
+        screen.registry().remove<qm::HomeController>();
+        screen.registry().put<qm::HomeController>(std::make_shared<qm::HomeController>(std::move(deps)));
+        ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+        ASSERT_TRUE(screen.waitFor("home-pending-tests"));
+        auto* retestIcon = screen.find<qm::QMIconView>("home-test-icon-t-daily");
+        auto* plainIcon = screen.find<qm::QMIconView>("home-test-icon-t-plain");
+        ASSERT_TRUE(retestIcon && plainIcon);
+        EXPECT_EQ(retestIcon->kind(), daily ? qm::QMIconKind::replay : qm::QMIconKind::assignment);
+        EXPECT_EQ(plainIcon->kind(), qm::QMIconKind::assignment);
+        if (daily) {
+            ASSERT_TRUE(screen.find("home-daily-line-t-daily"));
+            EXPECT_EQ(screen.text("home-daily-line-t-daily"), QStringLiteral("Re-test in progress"));
+        } else {
+            EXPECT_FALSE(screen.find("home-daily-line-t-daily"));
+        }
+        EXPECT_FALSE(screen.find("home-daily-line-t-plain")) << "no lifecycle, no daily line";
+    }
 }
 
 TEST_F(ShellScreens, ManageHubWithNothingToRun)

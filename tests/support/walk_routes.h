@@ -32,20 +32,20 @@ unsigned walkBitOf(WalkAccount account);
 
 struct WalkRoute
 {
-    QString pattern;
-    QString path;
+    QString pattern = {};
+    QString path = {};
     // Who opens it signed in; walkNobody with signedOut for the pages before signing in.
     unsigned who = walkEveryone;
     bool signedOut = false;
     // The arguments the page is opened with (none: an empty QVariant).
-    std::function<QVariant()> arguments;
+    std::function<QVariant()> arguments = {};
     // The route the page settles on when it is not the pattern itself (a page that moves on).
-    QString landsOn;
+    QString landsOn = {};
     // The page it is opened over, as a person reaches it (empty: it replaces the stack).
-    QString over;
+    QString over = {};
     // Where a person reaches it only by tapping through `over` (a page opened with what the page
     // below hands it): the widget tapped there. The row's path is then the page it must reach.
-    QString tap;
+    QString tap = {};
 
     bool walkedAs(WalkAccount account) const { return !signedOut && (who & walkBitOf(account)); }
     QVariant argumentsValue() const { return arguments ? arguments() : QVariant(); }

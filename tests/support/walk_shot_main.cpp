@@ -36,16 +36,18 @@ int main(int argc, char** argv)
     QString route;
     QString out;
     qm::test::WalkApp::Options options;
-    std::optional<qm::test::WalkAccount> account = qm::test::WalkAccount::student;
+    qm::test::WalkAccount account = qm::test::WalkAccount::student;
+    bool signedOut = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--as") && i + 1 < arguments.size()) {
-            account = qm::test::walkAccountNamed(arguments[++i]);
-            if (!account) return usage();
+            const auto named = qm::test::walkAccountNamed(arguments[++i]);
+            if (!named) return usage();
+            account = *named;
         } else if (a == QLatin1String("--dark")) {
             options.dark = true;
         } else if (a == QLatin1String("--signed-out")) {
-            account.reset();
+            signedOut = true;
         } else if (a == QLatin1String("--size") && i + 1 < arguments.size()) {
             static const QRegularExpression size(QStringLiteral("^(\\d+)x(\\d+)$"));
             const auto match = size.match(arguments[++i]);
@@ -64,9 +66,9 @@ int main(int argc, char** argv)
     if (route.isEmpty() || out.isEmpty()) return usage();
 
     qm::test::WalkApp app(options);
-    if (account && !app.signIn(*account)) {
+    if (!signedOut && !app.signIn(account)) {
         std::fprintf(stderr, "walk_shot: could not sign in as %s\n",
-                     qPrintable(qm::test::walkAccountName(*account)));
+                     qPrintable(qm::test::walkAccountName(account)));
         return 1;
     }
     const qm::test::WalkPage page = app.open(route);

@@ -102,7 +102,9 @@ void walkAs(WalkAccount account)
     WalkApp& app = walkApp();
     ASSERT_TRUE(signInAs(account)) << "could not sign in as " << walkAccountName(account).toStdString();
     // The tutor has not agreed to the chat policy: the walk shows what its guard does instead.
-    if (account != WalkAccount::tutor) ASSERT_TRUE(agreeToTheChatPolicy(app)) << "the first \"I agree\" went through";
+    if (account != WalkAccount::tutor) {
+        ASSERT_TRUE(agreeToTheChatPolicy(app)) << "the first \"I agree\" went through";
+    }
     WalkSheet sheet(walkAccountName(account));
     for (const WalkRoute& route : qm::test::walkRoutes()) {
         if (!route.walkedAs(account)) continue;

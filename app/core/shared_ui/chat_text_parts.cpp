@@ -11,6 +11,7 @@ QColor linkBlue(const AppTheme& theme)
 {
     return theme.isDark() ? QColor(0x6B, 0xA0, 0xF5) : QColor(0x2F, 0x6F, 0xED);
 }
+QColor accent(const AppTheme& theme) { return theme.isDark() ? linkBlue(theme) : theme.colorScheme.primary; }
 QColor secondary(const AppTheme& theme) { return QMTagColorsOf::secondaryText(theme); }
 } // namespace chatcolors
 
@@ -43,6 +44,12 @@ void clearChatRows(QLayout* rows)
         }
         delete item;
     }
+}
+
+QString unreadLabel(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 unread message")
+                      : QString::number(count) + QStringLiteral(" unread messages");
 }
 
 } // namespace qm

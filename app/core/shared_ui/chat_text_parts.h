@@ -22,6 +22,9 @@ namespace chatcolors {
 inline const QColor failureRed{0xD6, 0x45, 0x45};
 inline const QColor amber{0xE0, 0xA1, 0x00};
 QColor linkBlue(const AppTheme& theme);
+// Text and icons in the primary colour: the theme's primary, the light link blue in the dark
+// theme (the dark primary does not read on the dark surfaces).
+QColor accent(const AppTheme& theme);
 QColor secondary(const AppTheme& theme);
 } // namespace chatcolors
 
@@ -32,5 +35,7 @@ QMLabel* chatPlainText(const QString& text, StyleOf style);
 // Takes every item out of `rows` and deletes it; a row widget is hidden at once and deleted once
 // the event that rebuilds the rows is over.
 void clearChatRows(QLayout* rows);
+// "1 unread message", else the count and " unread messages".
+QString unreadLabel(qint64 count);
 
 } // namespace qm

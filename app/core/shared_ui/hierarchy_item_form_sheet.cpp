@@ -7,6 +7,7 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_text_field.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QTimer>
 

@@ -54,6 +54,14 @@ ReportReasonSheet::ReportReasonSheet(const QString& title,
     _note->setObjectName(QStringLiteral("report-note"));
     _note->lineEdit()->setMaxLength(noteMaxLength);
     column->addWidget(_note);
+    const QString ofMost = QStringLiteral("/") + QString::number(noteMaxLength);
+    auto* count = accountPlain(QStringLiteral("0") + ofMost, accountSmallSecondary(), this);
+    count->setObjectName(QStringLiteral("report-note-count"));
+    count->setAlignment(Qt::AlignRight);
+    QObject::connect(_note->lineEdit(), &QLineEdit::textChanged, count, [count, ofMost](const QString& text) {
+        count->setText(QString::number(text.size()) + ofMost);
+    });
+    column->addWidget(count);
     auto* cancel = new QMButton(
         QStringLiteral("Cancel"), [this] { _done(std::nullopt); }, QMButtonVariant::text, this);
     cancel->setObjectName(QStringLiteral("report-cancel"));

@@ -27,6 +27,8 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/avatar_switch_section.cpp
   core/shared_ui/avatar_view_sections.h
   core/shared_ui/avatar_view_sections.cpp
+  core/shared_ui/chat_inbox_button.h
+  core/shared_ui/chat_inbox_button.cpp
   core/shared_ui/chat_text_parts.h
   core/shared_ui/chat_text_parts.cpp
   core/shared_ui/chat_switches.h
@@ -75,6 +77,8 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/staff_invites_controller.cpp
   core/shared_ui/staff_invite_row.h
   core/shared_ui/staff_invite_row.cpp
+  core/shared_ui/invite_link_button.h
+  core/shared_ui/invite_link_button.cpp
   core/shared_ui/invite_link_buttons.h
   core/shared_ui/invite_link_buttons.cpp
   core/shared_ui/institution_site_switch.h

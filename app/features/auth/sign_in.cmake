@@ -9,8 +9,6 @@ target_sources(qm_app PRIVATE
   features/auth/views/auth_message_banner.h
   features/auth/views/auth_page_body.cpp
   features/auth/views/auth_page_body.h
-  features/auth/views/invite_link_button.cpp
-  features/auth/views/invite_link_button.h
   features/auth/views/login_view.cpp
   features/auth/views/login_view.h
   features/auth/views/register_view.cpp

@@ -330,7 +330,15 @@ TEST_F(NameVisibilityPage, TheReportSheetNeedsAReasonAndTrimsTheNote)
     EXPECT_FALSE(sheet.choice());
     sheet.findChild<QAbstractButton*>(QStringLiteral("report-reason-OTHER"))->click();
     EXPECT_TRUE(send->isEnabled());
-    sheet.findChild<qm::QMTextField*>(QStringLiteral("report-note"))->setText(QStringLiteral("  rude  "));
+    auto* note = sheet.findChild<qm::QMTextField*>(QStringLiteral("report-note"));
+    auto* count = sheet.findChild<QLabel*>(QStringLiteral("report-note-count"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), QStringLiteral("0/500"));
+    note->setText(QString(600, QLatin1Char('x')));
+    EXPECT_EQ(note->text().size(), 500) << "at most 500 characters";
+    EXPECT_EQ(count->text(), QStringLiteral("500/500"));
+    note->setText(QStringLiteral("  rude  "));
+    EXPECT_EQ(count->text(), QStringLiteral("8/500"));
     send->click();
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->reason, QStringLiteral("OTHER"));

@@ -109,7 +109,7 @@ struct RigOptions
     // Registers the review service over the fake service (its demo answers 204 to the check).
     bool review = false;
     // Where the tokens go; none: the rig's memory store.
-    std::shared_ptr<qm::SecureStore> secureStore;
+    std::shared_ptr<qm::SecureStore> secureStore = {};
 };
 
 class AuthScreenRig

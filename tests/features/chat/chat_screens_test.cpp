@@ -3,6 +3,7 @@
 // standings, and shots of each state.
 #include "app/core/navigation/routes.h"
 #include "app/core/people/person_name.h"
+#include "app/core/shared_ui/chat_inbox_button.h"
 #include "app/features/chat/controllers/chat_controller.h"
 #include "app/features/chat/list/chat_list_view.h"
 #include "app/features/chat/views/chat_rows_view.h"
@@ -14,10 +15,14 @@
 #include "widgets/qm_icon.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -280,6 +285,96 @@ TEST_F(ChatScreens, PollsVoteAndShowTheirVoters)
     ASSERT_TRUE(screen.waitFor(u"pollProblem"_s));
     EXPECT_EQ(screen.text(u"pollProblem"_s), u"Write the question."_s);
     screen.shotSet(u"chat/poll-sheet"_s);
+}
+
+namespace {
+
+// The unsent tile of the conversation, once it shows the failure.
+qm::PendingTile* failedTile(qm::test::ScreenHarness& screen)
+{
+    qm::PendingTile* found = nullptr;
+    screen.waitUntil([&] {
+        found = screen.find<qm::PendingTile>(u"pendingTile"_s);
+        return found && found->failed();
+    });
+    return found;
+}
+
+} // namespace
+
+TEST_F(ChatScreens, AFailedRowIsRetriedByATapAndKeptOrDiscardedFromItsMenu)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-sam"_s, u"Sam"_s));
+    auto* c = controller();
+    ASSERT_TRUE(c->maySend());
+    const std::size_t before = c->messages.peek().size();
+    const auto sendFailing = [&](const QString& text) {
+        screen.service().failAlways("POST", "/api/v1/chat/channels/:channelId/messages",
+                                    qm::test::Failure::status(500, "BOOM", "The chat is down."));
+        ASSERT_TRUE(screen.type(u"composerInput"_s, text));
+        ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_Return, Qt::ControlModifier));
+    };
+
+    // A tap sends a failed row again; once the server answers it becomes a message.
+    sendFailing(u"Tapped again"_s);
+    qm::PendingTile* tile = failedTile(screen);
+    ASSERT_TRUE(tile);
+    screen.shotSet(u"chat/pending-failed"_s);
+    screen.service().clearFailures();
+    QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return c->pending.peek().empty() && c->messages.peek().size() == before + 1; }));
+    EXPECT_EQ(c->messages.peek().back().body, u"Tapped again"_s);
+
+    // From the row's menu: "Keep" leaves it, "Discard" removes it from the device.
+    sendFailing(u"Thought better of it"_s);
+    for (const bool discard : {false, true}) {
+        SCOPED_TRACE(discard ? "Discard" : "Keep");
+        tile = failedTile(screen);
+        ASSERT_TRUE(tile);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, tile->rect().center(), tile->mapToGlobal(tile->rect().center()));
+        QCoreApplication::sendEvent(tile, &menu);
+        ASSERT_TRUE(screen.waitFor(u"dialog-confirm"_s));
+        ASSERT_TRUE(screen.click(discard ? u"dialog-confirm"_s : u"dialog-cancel"_s));
+        ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"dialog-confirm"_s); }));
+        if (discard) {
+            ASSERT_TRUE(screen.waitUntil([&] { return c->pending.peek().empty(); }));
+            EXPECT_FALSE(screen.find(u"pendingTile"_s));
+        } else {
+            screen.settle();
+            EXPECT_EQ(c->pending.peek().size(), 1u);
+        }
+    }
+    EXPECT_EQ(c->messages.peek().size(), before + 1) << "the discarded row was never posted";
+}
+
+TEST_F(ChatScreens, UnsentRowsShowOverTheEmptyStateAndALoadErrorWinsOverThem)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-sam"_s, u"Sam"_s));
+    auto* c = controller();
+    auto* body = view()->findChild<QStackedWidget*>(u"chatBody"_s);
+    ASSERT_TRUE(body);
+    const auto shown = [&] { return body->currentWidget() ? body->currentWidget()->objectName() : QString(); };
+    qm::OutboxMessage unsent;
+    unsent.localId = u"local-1"_s;
+    unsent.channelId = u"demo-chat-sam"_s;
+    unsent.body = u"Waiting to go"_s;
+    unsent.createdAt = QDateTime::currentDateTimeUtc();
+    unsent.lastError = u"The chat is down."_s;
+
+    c->messages.set({});
+    c->pending.set({unsent});
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.find(u"pendingTile"_s) != nullptr; }))
+        << "an unsent row, not the empty state";
+    EXPECT_FALSE(screen.find(u"chatEmpty"_s));
+
+    c->loadError.set(u"The chat is down."_s);
+    EXPECT_TRUE(screen.waitUntil([&] { return shown() == u"chatError"_s; })) << "the error wins";
+    EXPECT_FALSE(screen.find(u"pendingTile"_s));
+
+    c->loadError.set(std::nullopt);
+    c->pending.set({});
+    EXPECT_TRUE(screen.waitUntil([&] { return shown() == u"chatEmpty"_s; }));
 }
 
 TEST_F(ChatScreens, TheListOrdersConversationsAndShowsReviewCards)

@@ -212,8 +212,9 @@ TEST_F(FlashTopicsScreen, ARefusedTopicTestShowsTheErrorAndReloadsOnlyAfterAConf
         ASSERT_TRUE(
             screen.waitUntil([&] { return action("topic-forces") && action("topic-forces")->isEnabled(); }));
         // The reload, when there is one, goes out with the failure's notice.
-        if (c.reloads)
+        if (c.reloads) {
             ASSERT_TRUE(screen.waitUntil([&] { return requests("GET", "/api/v1/flash/topic-states") > 0; }));
+        }
         screen.settle();
         EXPECT_EQ(requests("GET", "/api/v1/flash/topic-states") > 0, c.reloads);
         EXPECT_TRUE(playerPath().isEmpty());

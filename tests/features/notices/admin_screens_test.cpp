@@ -11,6 +11,7 @@
 
 #include "widgets/qm_segmented.h"
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
@@ -95,6 +96,12 @@ TEST_F(AdminScreens, EachTabsPaneShowsThePickedItem)
     screen.shotSet(shotName(u"admin-inbox-notice-pane"_s));
     ASSERT_TRUE(screen.click(tabAt(2)));
     ASSERT_TRUE(screen.waitFor("admin-message-row-thread-dm-2"));
+    // A deleted account comes without a name; its row still names who it is with.
+    QWidget* erased = screen.find("admin-message-row-thread-dm-3");
+    ASSERT_TRUE(erased);
+    auto* erasedName = erased->findChild<QLabel*>(u"admin-message-name"_s);
+    ASSERT_TRUE(erasedName);
+    EXPECT_EQ(erasedName->text(), u"Someone"_s);
     ASSERT_TRUE(screen.click("admin-message-row-thread-dm-2"));
     ASSERT_TRUE(screen.waitFor("admin-thread-email"));
     EXPECT_TRUE(screen.text("admin-thread-email").contains(u"tunde@example.com"_s));

@@ -6,11 +6,14 @@
 // shots/spaces/.
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/institutions/institution_texts.h"
+#include "app/core/organisation/spaces/class_notices_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
 #include "app/features/vasks/widgets/leave_class_dialog.h"
 #include "pending_answer.h"
+#include "quillmere_api_client/api/notices_api.h"
 #include "spaces_rig.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_destructive.h"
 
 #include <QCoro/QCoroTask>
@@ -216,6 +219,31 @@ TEST_F(MyClassScreen, TheOneWhoRunsTheClassSeesEveryDoor)
     controller(QStringLiteral("demo-space-class-1"))->load();
     screen.settle();
     EXPECT_EQ(asked("GET", "/api/v1/classes/:classId"), 1u);
+}
+
+// With class notices on, the class page shows its notice strip, and "All notices" opens the
+// class's notices.
+TEST_F(MyClassScreen, TheNoticeStripLeadsToTheClassNotices)
+{
+    screen.service().json("GET", "/api/v1/notices", 200,
+                          R"({"items":[{"id":"notice-quiz","title":"Quiz on Monday","body":"Bring a calculator.",)"
+                          R"("from":"Quillmere","sentAt":"2026-12-18T09:00:00Z","withdrawn":false}],)"
+                          R"("page":0,"size":1,"totalElements":4,"totalPages":4})");
+    signIn();
+    screen.registry().put(
+        std::make_shared<qm::ClassNoticesService>(std::make_shared<qm::api::NoticesApi>(transport)));
+    switchesOn({qm::switches::classNotices});
+    ASSERT_TRUE(screen.open(qm::Routes::myClassPath(QStringLiteral("demo-space-class-1"))));
+    ASSERT_TRUE(screen.waitFor("notice-strip-card"));
+    EXPECT_EQ(screen.text("notice-strip-title"), QStringLiteral("Quiz on Monday"));
+    EXPECT_EQ(asked("GET", "/api/v1/notices"), 1u);
+    auto* all = screen.waitFor<qm::QMButton>("notice-strip-all");
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->text(), QStringLiteral("All notices (4) ›"));
+    all->click();
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() == qm::Routes::spaceNoticesPath(QStringLiteral("demo-space-class-1"));
+    }));
 }
 
 TEST_F(MyClassScreen, TheAppointDialogListsTheClassStudents)

@@ -16,6 +16,7 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 
+#include <QBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>

@@ -4,7 +4,7 @@
 #include "app/features/auth/controllers/auth_controller.h"
 #include "app/features/auth/views/auth_message_banner.h"
 #include "app/features/auth/views/auth_page_body.h"
-#include "app/features/auth/views/invite_link_button.h"
+#include "app/core/shared_ui/invite_link_button.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"

@@ -13,12 +13,6 @@
 
 namespace qm {
 
-QString unreadLabel(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 unread message")
-                      : QString::number(count) + QStringLiteral(" unread messages");
-}
-
 ChatListController::ChatListController(Deps deps) : _deps(std::move(deps)) {}
 
 void ChatListController::onInit() { launch(load()); }

@@ -57,7 +57,4 @@ private:
     Deps _deps;
 };
 
-// "1 unread message", "<n> unread messages".
-QString unreadLabel(qint64 count);
-
 } // namespace qm

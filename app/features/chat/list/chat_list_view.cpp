@@ -7,6 +7,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/chat_text_parts.h"
 #include "app/features/chat/list/chat_list_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "platform/state/async.h"
@@ -205,50 +206,5 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
-namespace {
-
-QCoro::Task<> openInbox(ServiceRegistry* registry)
-{
-    if (!co_await passChatPolicy(registry)) co_return;
-    if (Navigator* nav = Navigator::instance()) nav->push(Routes::chat);
-}
-
-} // namespace
-
-ChatInboxButton::ChatInboxButton(ServiceRegistry* registry, QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("chatInboxButton"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    if (!chatEnabled(registry)) {
-        hide();
-        setFixedSize(0, 0);
-        return;
-    }
-    auto* button = new QMIconButton(QMIconKind::forum, QStringLiteral("Messages"));
-    button->setObjectName(QStringLiteral("chatInboxIcon"));
-    connect(button, &QAbstractButton::clicked, this,
-            [registry] { detach(openInbox(registry), lcChatList(), QStringLiteral("open the messages")); });
-    ServiceRegistry& services = registry ? *registry : ServiceRegistry::instance();
-    const auto chat = std::dynamic_pointer_cast<ChatEngine>(services.findOrNull<ChatService>());
-    if (!chat) {
-        row->addWidget(button);
-        return;
-    }
-    _badge = new QMCountBadge(0, button, unreadLabel(0), 99);
-    _badge->setObjectName(QStringLiteral("chatInboxBadge"));
-    row->addWidget(_badge);
-    QPointer<QMCountBadge> badge(_badge);
-    bindProperty(static_cast<QWidget*>(this), &QWidget::setAccessibleDescription,
-                 [chat]() -> QString { return unreadLabel(chat->unreadTotal()); });
-    autorun(this, [chat, badge] {
-        const qint64 total = chat->unreadTotal();
-        if (!badge) return;
-        badge->setCount(int(std::min<qint64>(total, 1'000'000)));
-        badge->setAccessibleName(unreadLabel(total));
-    });
-}
-
-int ChatInboxButton::shownCount() const { return _badge ? _badge->count() : 0; }
 
 } // namespace qm

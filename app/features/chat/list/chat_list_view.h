@@ -1,11 +1,11 @@
 #pragma once
 // ChatListView: the page of "/home/chat": the review cards, the current conversations and the
-// archived ones, or the spinner, the error or the empty message. ChatInboxButton: the chat entry
-// with the unread badge that other pages' app bars carry.
+// archived ones, or the spinner, the error or the empty message (the chat entry of other pages'
+// app bars is app/core/shared_ui/chat_inbox_button.h).
 //
 // Keys (objectName): "chatListSpinner", "chatListError", "chatList", "reports-to-review",
 // "names-to-review", "chatListEmpty", "conversationRow", "chatArchivedHeading", "chatListSearch",
-// "chatInboxButton".
+// "chat-list-refresh".
 #include <QWidget>
 
 #include <memory>
@@ -27,18 +27,6 @@ public:
 
 private:
     std::shared_ptr<ChatListController> _c;
-};
-
-// Takes no space while chat is off; with a chat engine it carries the unread total (99+).
-class ChatInboxButton : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ChatInboxButton(ServiceRegistry* registry = nullptr, QWidget* parent = nullptr);
-    int shownCount() const;
-
-private:
-    class QMCountBadge* _badge = nullptr;
 };
 
 } // namespace qm

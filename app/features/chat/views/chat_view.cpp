@@ -449,7 +449,7 @@ private:
             auto* row = new QHBoxLayout(box);
             row->setContentsMargins(0, 0, 0, 0);
             row->addWidget(new QMIconView(QMIconKind::edit, 18,
-                                          [](const AppTheme& t) { return t.colorScheme.primary; }));
+                                          [](const AppTheme& t) { return chatcolors::accent(t); }));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
             texts->addWidget(new QMLabel(
@@ -516,7 +516,7 @@ private:
             row->setContentsMargins(0, 0, 0, 0);
             if (tag.value_or(false)) {
                 row->addWidget(new ChatIconView(ChatIcon::shield, 18,
-                                                [](const AppTheme& t) { return t.colorScheme.primary; }));
+                                                [](const AppTheme& t) { return chatcolors::accent(t); }));
             } else {
                 row->addWidget(new QMIconView(QMIconKind::info, 18, chatcolors::secondary));
             }

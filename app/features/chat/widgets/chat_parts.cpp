@@ -221,7 +221,7 @@ void ChatIconButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const AppTheme& theme = activeTheme();
-    QColor color = isEnabled() ? theme.colorScheme.primary : chatcolors::secondary(theme);
+    QColor color = isEnabled() ? chatcolors::accent(theme) : chatcolors::secondary(theme);
     if (!isEnabled()) color.setAlphaF(0.5);
     if (hasFocus()) {
         QColor ring = theme.colorScheme.primary;
@@ -399,7 +399,7 @@ ReplyQuote::ReplyQuote(const qm::api::ReplyPreviewDto& reply, std::function<void
     column->setSpacing(2);
     if (!_hidden && !reply.authorName.value_or(QString()).isEmpty()) {
         auto* author = new QMLabel(*reply.authorName, [](const AppTheme& t) {
-            return t.textTheme.labelMedium.withColor(t.colorScheme.primary);
+            return t.textTheme.labelMedium.withColor(chatcolors::accent(t));
         });
         author->setTextFormat(Qt::PlainText);
         column->addWidget(author);

@@ -76,7 +76,7 @@ protected:
             bar.setAlphaF(_chosen ? 0.22 : 0.12);
             p.fillRect(QRectF(0, 0, width() * double(*_count) / double(_total), height()), bar);
         }
-        const QColor mark = _chosen ? t.colorScheme.primary : chatcolors::secondary(t);
+        const QColor mark = _chosen ? chatcolors::accent(t) : chatcolors::secondary(t);
         const QRectF box(10, (height() - 18) / 2.0, 18, 18);
         if (_multiple) {
             paintIcon(p, _chosen ? QMIconKind::checkBox : QMIconKind::checkBoxOutline, box, mark);
@@ -198,9 +198,9 @@ void PollCard::rebuild()
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
     head->addWidget(
-        new ChatIconView(ChatIcon::poll, 16, [](const AppTheme& t) { return t.colorScheme.primary; }));
+        new ChatIconView(ChatIcon::poll, 16, [](const AppTheme& t) { return chatcolors::accent(t); }));
     auto* headText = new QMLabel(pollHeadLine(anonymous, multiple), [](const AppTheme& t) {
-        return t.textTheme.labelMedium.withColor(t.colorScheme.primary);
+        return t.textTheme.labelMedium.withColor(chatcolors::accent(t));
     });
     headText->setObjectName(QStringLiteral("pollHead"));
     head->addWidget(headText);

@@ -101,10 +101,10 @@ SharedQuestionCard::SharedQuestionCard(ChatController* controller, qm::api::Mess
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
     head->addWidget(
-        new QMIconView(QMIconKind::quiz, 16, [](const AppTheme& t) { return t.colorScheme.primary; }));
+        new QMIconView(QMIconKind::quiz, 16, [](const AppTheme& t) { return chatcolors::accent(t); }));
     auto* title = new QMLabel(QStringLiteral("Question from ") +
         questionSourceTitle(_message.sharedQuestion ? _message.sharedQuestion->testTitle : std::nullopt),
-        [](const AppTheme& t) { return t.textTheme.labelLarge.withColor(t.colorScheme.primary); });
+        [](const AppTheme& t) { return t.textTheme.labelLarge.withColor(chatcolors::accent(t)); });
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("sharedQuestionHead"));
     head->addWidget(title, 1);

@@ -12,6 +12,7 @@
 #include "app/core/seams/chat_service.h"
 #include "app/core/seams/flash_summary_source.h"
 #include "app/core/shared_ui/update_dialog.h"
+#include "platform/state/clock.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/api/tests_api.h"
@@ -317,6 +318,8 @@ std::optional<qint64> HomeController::unreadMessages() const
 }
 
 bool HomeController::dailyOn() const { return _deps.dailyTests(); }
+
+QDateTime HomeController::now() const { return (_deps.clock ? *_deps.clock : Clock::instance()).now(); }
 
 bool HomeController::isExpanded(const QString& key) const { return expandedSections.value().contains(key); }
 

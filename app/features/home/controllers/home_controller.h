@@ -31,6 +31,7 @@
 #include "quillmere_api_client/model/vetting_summary.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -134,6 +135,8 @@ public:
     std::optional<QString> vettingChecksLine() const;
     std::vector<AttentionItem> attentionSectionQueues() const;
     bool dailyOn() const;
+    // The time of the controller's clock.
+    QDateTime now() const;
     bool hasAttentionCentre() const { return bool(_deps.attention); }
     // The unread chat messages for the unread row: none unless the "chat" switch is on and the
     // chat engine is registered.

@@ -8,11 +8,14 @@
 #include "app/core/screen/layout.h"
 #include "app/core/organisation/timetable/timetable_models.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/chat_inbox_button.h"
+#include "app/core/shared_ui/invite_link_button.h"
 #include "app/core/shared_ui/my_tutoring_card.h"
 #include "app/core/shared_ui/my_tutoring_controller.h"
 #include "app/core/shared_ui/timetable_card_controller.h"
 #include "app/core/shared_ui/verify_email_card.h"
 #include "app/core/shared_ui/verify_email_card_controller.h"
+#include "app/core/test_review/daily_tests.h"
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "app/features/home/widgets/today_flash_card.h"
@@ -54,15 +57,12 @@ constexpr Space kHomeSectionGap = Space::m;     // after a section
 constexpr Space kHomeCardAfterGap = Space::l;   // after a lone card (flash, vetting)
 constexpr Space kHomeEmptyNoteGap = Space::xl;  // above and below the empty note
 constexpr Space kHomeHeaderCountGap = Space::s; // between a header's title and its count
-constexpr Space kHomeRowGap = Space::m;         // between the invite dialog's rows
-constexpr Space kHomeDialogPadding = Space::xl;
 
 // Sizes, in logical pixels.
 constexpr int kHomeEmptyNoteHeight = 132;
 constexpr int kHomeAccentIconSize = 20;
 constexpr int kHomeSpinnerSize = 32;
 constexpr int kHomeSpinnerStroke = 3;
-constexpr int kHomeDialogWidth = 420;
 constexpr int kHomeCollapsedShown = 3;
 constexpr int kHomeEventBarWidth = 4;
 constexpr int kHomeEventBarHeight = 40;
@@ -187,41 +187,6 @@ QString homeFlashLine(const std::optional<qm::api::FlashSummaryDto>& summary)
     QString line = QStringLiteral("%1 answered today").arg(answered);
     if (streak >= 2) line += QStringLiteral(" · %1 days in a row").arg(streak);
     return line;
-}
-
-// The invite-link dialog: a blank field does nothing, a rejected text keeps the dialog open.
-QWidget* homeInviteDialog(OverlayResult<QString> done)
-{
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("invite-dialog"));
-    box->setMinimumWidth(kHomeDialogWidth);
-    auto* field = new QMTextField(QStringLiteral("Invite link"), QStringLiteral("Paste the link or its code"),
-                                                                                false, box);
-    field->setObjectName(QStringLiteral("invite-field"));
-    auto* cancel = new QMButton(
-        QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text, box);
-    auto* join = new QMButton(
-        QStringLiteral("Open"),
-                       [done, field] {
-                           const QString text = field->text().trimmed();
-                           if (text.isEmpty()) return;
-                           if (!PendingInviteService::parse(text)) {
-                               field->setErrorText(HomeController::invalidInviteMessage);
-                               return;
-                           }
-                           done.finish(text);
-                       },
-                       QMButtonVariant::primary, box);
-    join->setObjectName(QStringLiteral("invite-open"));
-    using namespace layout;
-    // clang-format off
-    Column{
-        homePlainLabel(QStringLiteral("Have an invite link?"), homeTitleStyle(), box),
-        field,
-        Row{Stretch{}, cancel, join},
-    }.spacing(kHomeRowGap).margins(kHomeDialogPadding).attachTo(box);
-    // clang-format on
-    return box;
 }
 
 // Text cut to at most `maxLines` lines, the last ending in an ellipsis when it does not fit;
@@ -439,13 +404,6 @@ QWidget* homeTimetableSection(const std::shared_ptr<TimetableCardController>& ca
     return box;
 }
 
-QCoro::Task<> homeAskInviteLink(std::weak_ptr<HomeController> weak)
-{
-    const std::optional<QString> text = co_await showDialog<QString>(homeInviteDialog);
-    if (!text) co_return;
-    if (auto controller = weak.lock()) controller->openInviteLink(*text);
-}
-
 } // namespace
 
 HomeView::Deps HomeView::Deps::fromRoute(const RouteContext& route)
@@ -455,6 +413,7 @@ HomeView::Deps HomeView::Deps::fromRoute(const RouteContext& route)
     deps.verifyCard = route.findOrNull<VerifyEmailCardController>();
     deps.tutoringCard = route.findOrNull<MyTutoringCardController>();
     deps.timetableCard = route.findOrNull<TimetableCardController>();
+    deps.registry = &route.services();
     return deps;
 }
 
@@ -486,6 +445,7 @@ void HomeView::build()
     std::weak_ptr<HomeController> weak = _deps.controller;
     auto* page = new ScreenPage(QStringLiteral("home"),
                                 {.title = QStringLiteral("Home"),
+                                 .actions = {new ChatInboxButton(_deps.registry)},
                                  .refresh = [weak] {
                                      if (auto h = weak.lock()) h->reload();
                                  },
@@ -631,13 +591,26 @@ void HomeView::build()
         all->setObjectName(QStringLiteral("home-all-tests"));
         box->layout()->addWidget(homeSectionHeader(
             QStringLiteral("Pending tests"), c->pendingTestCount.value(), QStringLiteral("test"), all));
+        // With daily tests on: a replay icon for a held re-test, and the test's daily line.
+        const bool daily = c->dailyOn();
+        const QDateTime now = c->now();
         for (const qm::api::TestSummary& test : c->pendingTests.value()) {
             const QString id = test.id.value_or(QString());
-            auto* card = homeRowCard(QMIconKind::book,
-                                     test.title.value_or(QStringLiteral("Test")),
-                                                         test.spaceLabel.value_or(QString()), [weak, test] {
-                                                             if (auto h = weak.lock()) h->openTest(test);
-                                                         });
+            QWidget* dailyLine = nullptr;
+            if (daily) {
+                if (const std::optional<QString> line = summaryDailyLine(test, now)) {
+                    dailyLine = homePlainLabel(
+                        *line, [](const AppTheme& t) { return t.textTheme.bodyMedium.withWeight(QFont::DemiBold); },
+                        nullptr);
+                    dailyLine->setObjectName(QStringLiteral("home-daily-line-") + id);
+                }
+            }
+            auto* card = homeRowCard(daily && holdsOpenRetest(test, now) ? QMIconKind::replay : QMIconKind::assignment,
+                                     test.title.value_or(QStringLiteral("Test")), test.spaceLabel.value_or(QString()),
+                                     [weak, test] {
+                                         if (auto h = weak.lock()) h->openTest(test);
+                                     },
+                                     dailyLine);
             card->setObjectName(QStringLiteral("home-test-") + id);
             if (auto* icon = card->findChild<QMIconView*>())
                 icon->setObjectName(QStringLiteral("home-test-icon-") + id);
@@ -703,11 +676,11 @@ void HomeView::build()
     });
 
     // 12: the invite link.
-    auto* invite = new QMButton(
-        QStringLiteral("Have an invite link?"),
-                       [weak] { detach(homeAskInviteLink(weak), QStringLiteral("invite link")); },
-                       QMButtonVariant::text, content);
-    invite->setIconKind(QMIconKind::link);
+    auto* invite = new InviteLinkButton(
+        [weak](const QString& text) {
+            if (auto h = weak.lock()) h->openInviteLink(text);
+        },
+        InviteLinkButton::ErrorText(_deps.controller, &home.inviteLinkError), content);
     invite->setObjectName(QStringLiteral("home-invite"));
     list->addWidget(invite, 0, Qt::AlignLeft);
     list->addSpacing(QMBottomBar::inset(this)); // clear of the floating bar

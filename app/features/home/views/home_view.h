@@ -9,7 +9,8 @@
 // "home-pending-tests", "home-test-icon-<id>", "home-daily-line-<id>", "home-flash",
 // "home-vetting", "home-vetting-checks", "home-timetable" (its "home-timetable-open", and
 // "home-timetable-loading", "home-timetable-empty" or one "home-timetable-<id>" per event),
-// "home-unread", "home-invite", "home-tutoring".
+// "home-unread", "home-invite" (the invite-link button, with "invite-link-button",
+// "invite-link-field" and "invite-link-open"), "home-tutoring", "chatInboxButton" (in the bar).
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,7 @@ class HomeController;
 class MyTutoringCardController;
 class VerifyEmailCardController;
 class TimetableCardController;
+class ServiceRegistry;
 
 class HomeView : public QWidget
 {
@@ -38,6 +40,7 @@ public:
         std::shared_ptr<VerifyEmailCardController> verifyCard;
         std::shared_ptr<MyTutoringCardController> tutoringCard;
         std::shared_ptr<TimetableCardController> timetableCard;
+        ServiceRegistry* registry = nullptr; // the chat entry's switches and engine (null: the process one)
 
         // What the route's binding registered.
         static Deps fromRoute(const RouteContext& route);

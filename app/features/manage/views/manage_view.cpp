@@ -6,6 +6,7 @@
 #include "app/core/screen/chevron_view.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/chat_inbox_button.h"
 #include "app/features/manage/controllers/manage_controller.h"
 #include "platform/state/binding.h"
 #include "platform/state/rx.h"
@@ -92,10 +93,10 @@ QWidget* manageDestinationCard(const ManageCard& card, std::weak_ptr<ManageContr
 } // namespace
 
 ManageView::ManageView(const RouteContext& route, QWidget* parent)
-    : ManageView(findController<ManageController>(route), parent)
+    : ManageView(findController<ManageController>(route), &route.services(), parent)
 {}
 
-ManageView::ManageView(std::shared_ptr<ManageController> controller, QWidget* parent)
+ManageView::ManageView(std::shared_ptr<ManageController> controller, ServiceRegistry* registry, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
     ManageController& hub = *_controller;
@@ -103,6 +104,7 @@ ManageView::ManageView(std::shared_ptr<ManageController> controller, QWidget* pa
     std::weak_ptr<ManageController> weak = _controller;
     auto* page = new ScreenPage(QStringLiteral("manage"),
                                 {.title = QStringLiteral("Manage"),
+                                 .actions = {new ChatInboxButton(registry)},
                                  .refresh = [weak] {
                                      if (auto h = weak.lock()) h->manifest.start();
                                  },

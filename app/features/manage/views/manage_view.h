@@ -4,7 +4,7 @@
 //
 // Keys: "manage-spinner", "manage-error", "manage-empty", "manage-list", "manage-refresh" (the
 // app bar's refresh, also F5), "manage-refresh-error" (a failed refresh while destinations are
-// shown), "manage-section-<n>",
+// shown), "chatInboxButton" (in the bar), "manage-section-<n>",
 // "manage-card-<first destination key>", "manage-badge-<key>", "manage-update-<key>".
 #include <QWidget>
 
@@ -17,13 +17,16 @@ namespace qm {
 struct RouteContext;
 
 class ManageController;
+class ServiceRegistry;
 
 class ManageView : public QWidget
 {
     Q_OBJECT
 public:
     explicit ManageView(const RouteContext& route, QWidget* parent = nullptr);
-    explicit ManageView(std::shared_ptr<ManageController> controller, QWidget* parent = nullptr);
+    // `registry`: where the chat entry reads its switches and engine (null: the process one).
+    explicit ManageView(std::shared_ptr<ManageController> controller, ServiceRegistry* registry = nullptr,
+                        QWidget* parent = nullptr);
 
 private:
     void rebuildList();

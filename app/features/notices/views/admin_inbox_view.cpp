@@ -161,7 +161,10 @@ QWidget* conversationRow(const qm::api::DirectConversationDto& d)
 {
     auto* dot = new NoticeDot(8);
     dot->setVisible(d.unread.value_or(false));
-    auto* name = noticeText(d.name.value_or(QString()), noticeTitleSmall());
+    // A person whose account is gone comes without a name: the row still says who it is with.
+    const QString shownName = d.name.value_or(QString()).trimmed();
+    auto* name = noticeText(shownName.isEmpty() ? QStringLiteral("Someone") : shownName, noticeTitleSmall());
+    name->setObjectName(QStringLiteral("admin-message-name"));
     QWidget* when = nullptr;
     if (d.lastMessageAt) {
         auto* w = noticeText(inboxWhen(*d.lastMessageAt), noticeSmallSecondary());

@@ -1,6 +1,8 @@
 #include "app/features/notifications/views/notifications_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notifications/controllers/notifications_controller.h"
 #include "brand/quillmere_mark.h"
@@ -13,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -207,57 +208,53 @@ NotificationsView::NotificationsView(std::shared_ptr<NotificationsController> co
                        QMButtonVariant::text);
     markAll->setObjectName(QStringLiteral("notifications-mark-all"));
     bindEnabled(markAll, [c] { return c->canMarkAllRead() && !c->markingAll(); });
-    QMAppBarOptions bar;
-    bar.actions = {markAll};
-    auto* appBar = new QMAppBar(QStringLiteral("Notifications"), bar, this);
+    auto* page = new ScreenPage(QStringLiteral("notifications"),
+                                {.title = QStringLiteral("Notifications"),
+                                 .actions = {markAll},
+                                 .refresh = [weak] {
+                                     if (auto p = weak.lock()) p->reload();
+                                 },
+                                 .maxWidth = kScreenColumnWidth,
+                                 .names = {.view = QStringLiteral("notifications-page"),
+                                           .loading = QStringLiteral("notifications-loading"),
+                                           .error = QStringLiteral("notifications-error"),
+                                           .empty = QStringLiteral("notifications-empty"),
+                                           .list = QStringLiteral("notifications-list")}},
+                                this);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        if (c->isEmpty()) return ScreenState::empty();
+        return ScreenState::content();
+    });
+    page->setEmpty(QMIconKind::notifications, QString());
+    page->bindEmptyText([c]() -> QString {
+        return c->filter() == NotificationsController::unreadFilter
+            ? QStringLiteral("You're all caught up.")
+            : QStringLiteral("Nothing yet. We'll tell you when a generation finishes or a dispute is settled — "
+                                    "even if the app is closed.");
+    });
 
-    auto* cardBox = new QWidget;
-    auto* cardLayout = new QVBoxLayout(cardBox);
-    cardLayout->setContentsMargins(16, 12, 16, 0);
-    cardLayout->addWidget(quillmereCard(c, weak));
-    bindVisible(cardBox, [c] { return c->showQuillmereCard(); });
-
+    // The Quillmere card and the filter chips head the column, also over the empty state.
+    auto* card = quillmereCard(c, weak);
+    bindVisible(card, [c] { return c->showQuillmereCard(); });
+    page->addHeader(card);
     auto* chips = new QWidget;
     auto* ch = new QHBoxLayout(chips);
-    ch->setContentsMargins(16, 12, 16, 0);
+    ch->setContentsMargins(0, 0, 0, 0);
     ch->setSpacing(4);
     ch->addWidget(filterChip(QStringLiteral("All"), NotificationsController::allFilter,
                                             QStringLiteral("notifications-filter-all"), c, weak));
     ch->addWidget(filterChip(QStringLiteral("Unread"), NotificationsController::unreadFilter,
                                             QStringLiteral("notifications-filter-unread"), c, weak));
     ch->addStretch(1);
+    page->addHeader(chips);
 
-    auto* body = new QStackedWidget;
-    auto* loaderPage = new QWidget;
-    auto* lv = new QVBoxLayout(loaderPage);
-    auto* loader = new QuillmereLoader(40, QStringLiteral("Loading notifications"));
-    loader->setObjectName(QStringLiteral("notifications-loading"));
-    lv->addStretch(1);
-    lv->addWidget(loader, 0, Qt::AlignCenter);
-    lv->addStretch(1);
-    body->addWidget(loaderPage);
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline);
-    failed->setObjectName(QStringLiteral("notifications-error"));
-    bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
-    body->addWidget(failed);
-    auto* empty = new QMEmptyState(QString(), QMIconKind::notifications);
-    empty->setObjectName(QStringLiteral("notifications-empty"));
-    bindText(empty->messageLabel(), [c]() -> QString {
-        return c->filter() == NotificationsController::unreadFilter
-            ? QStringLiteral("You're all caught up.")
-            : QStringLiteral("Nothing yet. We'll tell you when a generation finishes or a dispute is settled — "
-                                    "even if the app is closed.");
-    });
-    body->addWidget(empty);
-    NoticeScrollPage list =
-        NoticeScrollPage::make(QStringLiteral("notifications-list"), 760, Space::m, Space::s);
     auto* rows = new QWidget;
     auto* rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->setSpacing(8);
-    list.column->addWidget(rows);
-    list.column->addStretch(1);
-    body->addWidget(list.scroll);
+    page->column()->addWidget(rows);
     // The tiles follow the list; each tap opens the notification at that position.
     QPointer<QWidget> rowsGuard(rows);
     autorun(rows, [c, weak, rowsGuard, rowsLayout] {
@@ -274,23 +271,7 @@ NotificationsView::NotificationsView(std::shared_ptr<NotificationsController> co
             }));
         }
     });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return 0;
-        if (c->error()) return 1;
-        if (c->isEmpty()) return 2;
-        return 3;
-    });
-    addNoticeRefreshKeys(this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar);
-    layout->addWidget(cardBox);
-    layout->addWidget(chips);
-    layout->addWidget(body, 1);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/chat_inbox_button.h"
 #include "app/core/shared_ui/page_cards.h"
 #include "app/core/shared_ui/study_feed_controller.h"
 #include "app/core/shared_ui/study_feed_section.h"
@@ -56,7 +57,9 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("progress-screen"));
     ProgressController* c = controller.get();
     std::weak_ptr<ProgressController> weak = controller;
-    auto* page = new ScreenPage(QStringLiteral("progress"), {.title = QStringLiteral("Progress"), .refresh = [weak] {
+    auto* page = new ScreenPage(QStringLiteral("progress"), {.title = QStringLiteral("Progress"),
+                                  .actions = {new ChatInboxButton(&route.services())},
+                                  .refresh = [weak] {
         if (auto p = weak.lock()) p->data.startAfresh();
     }}, this);
     page->setEmpty(QMIconKind::insights, QStringLiteral("Join a class or start a course to see your progress here."));

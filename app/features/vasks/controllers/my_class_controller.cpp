@@ -13,6 +13,7 @@
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/shared_ui/notice_strip.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 
@@ -87,6 +88,7 @@ MyClassController::Deps MyClassController::Deps::fromRegistry(ServiceRegistry& r
     deps.leaveEnabled = classLeaveEnabled(&registry);
     deps.shareableLinksEnabled = shareableInviteLinksEnabled(&registry);
     deps.creditsOn = creditsEnabled(&registry);
+    deps.noticeStrip = NoticeStrip::forPage(&registry);
     const auto institutions = registry.find<InstitutionsService>();
     const auto programmes = registry.find<ProgrammesService>();
     deps.classSpaceId = [institutions](QString id) { return myClassSpaceOf(institutions, std::move(id)); };
@@ -273,6 +275,8 @@ Job<> MyClassController::loadJob()
             error.set(QStringLiteral("This class could not be opened."));
         } else {
             spaceId.set(space);
+            // The strip fills beside the page, not waited for.
+            if (_deps.noticeStrip) launch(_deps.noticeStrip->load(*space), QStringLiteral("notice strip"));
             auto reading = _deps.detail(*space);
             qm::api::ClassSpaceDetailDto answer = co_await std::move(reading);
             detail.set(answer);

@@ -35,6 +35,7 @@ namespace qm {
 
 class Clock;
 class Navigator;
+class NoticeStrip;
 class ServiceRegistry;
 
 class MyClassController : public Controller
@@ -72,6 +73,7 @@ public:
         std::function<QCoro::Task<std::optional<QVariant>>(QString route)> openForResult;
         std::function<void(const QVariant& result)> close;
         Clock* clock = nullptr;
+        std::shared_ptr<NoticeStrip> noticeStrip; // null: no class notices or @admin alerts
 
         static Deps fromRegistry(ServiceRegistry& registry, Navigator* navigator, Clock* clock,
                                  QString classId, std::optional<QString> title);
@@ -84,6 +86,8 @@ public:
     const bool leaveEnabled;
     const bool shareableLinksEnabled;
     const bool creditsOn;
+    // The class's notices and the user's own @admin alerts, loaded once the space is known.
+    const std::shared_ptr<NoticeStrip>& noticeStrip() const { return _deps.noticeStrip; }
 
     Rx<bool> loading{true};
     Rx<std::optional<QString>> error;

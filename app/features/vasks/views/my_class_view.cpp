@@ -4,6 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/notice_strip.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
@@ -439,6 +440,7 @@ QWidget* inviteSection(MyClassController& c, Weak weak)
 void fillClassList(QVBoxLayout* list, MyClassController& c, Weak weak)
 {
     list->addWidget(headerCard(c));
+    if (c.noticeStrip()) list->addWidget(new NoticeStripCards(c.noticeStrip()));
     if (c.isWaiting()) {
         list->addWidget(waitingCard(c));
     } else {

@@ -3,6 +3,8 @@
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/shared_ui/chat_inbox_button.h"
+#include "app/core/shared_ui/chat_text_parts.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
@@ -30,12 +32,6 @@ namespace qm {
 namespace {
 
 constexpr int kVaskUnreadIconSize = 20;
-
-QString unreadLabel(qint64 n)
-{
-    return n == 1 ? QStringLiteral("1 unread message")
-                  : QString::number(n) + QStringLiteral(" unread messages");
-}
 
 // The Vask's unread chat count: nothing while chat is off, without a chat service or at 0.
 QWidget* vaskUnread(const QString& spaceId, std::shared_ptr<ChatService> chat)
@@ -103,11 +99,12 @@ QString vaskKey(const qm::api::VaskSummary& v)
 } // namespace
 
 VasksView::VasksView(const RouteContext& route, QWidget* parent)
-    : VasksView(findController<VasksController>(route), route.findOrNull<MyCoursesController>(), parent)
+    : VasksView(findController<VasksController>(route), route.findOrNull<MyCoursesController>(), &route.services(),
+                parent)
 {}
 
 VasksView::VasksView(std::shared_ptr<VasksController> controller,
-                     std::shared_ptr<MyCoursesController> courses, QWidget* parent)
+                     std::shared_ptr<MyCoursesController> courses, ServiceRegistry* registry, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller)), _courses(std::move(courses))
 {
     setObjectName(QStringLiteral("vasksView"));
@@ -116,7 +113,7 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
     std::weak_ptr<VasksController> weak = _controller;
     std::weak_ptr<MyCoursesController> weakOwn = _courses;
     std::shared_ptr<ChatService> chat;
-    if (chatEnabled()) chat = ServiceRegistry::instance().findOrNull<ChatService>();
+    if (chatEnabled(registry)) chat = (registry ? *registry : ServiceRegistry::instance()).findOrNull<ChatService>();
     auto reload = [weak, weakOwn] {
         if (auto held = weak.lock()) held->load();
         if (auto mine = weakOwn.lock()) mine->load();
@@ -130,7 +127,7 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
     QObject::connect(create, &QAbstractButton::clicked, create, createGroup);
     auto* frame = new ScreenPage(QStringLiteral("vasks"),
                                  {.title = QStringLiteral("Vasks"),
-                                  .actions = {create},
+                                  .actions = {new ChatInboxButton(registry), create},
                                   .refresh = reload,
                                   .barBottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading)},
                                  this);

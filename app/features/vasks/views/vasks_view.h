@@ -18,13 +18,16 @@ struct RouteContext;
 class MyCoursesController;
 class VasksController;
 
+class ServiceRegistry;
+
 class VasksView : public QWidget
 {
     Q_OBJECT
 public:
     explicit VasksView(const RouteContext& route, QWidget* parent = nullptr);
+    // `registry`: where the chat switch and engine are read (null: the process registry).
     VasksView(std::shared_ptr<VasksController> controller, std::shared_ptr<MyCoursesController> courses,
-              QWidget* parent = nullptr);
+              ServiceRegistry* registry = nullptr, QWidget* parent = nullptr);
 
 private:
     std::shared_ptr<VasksController> _controller;

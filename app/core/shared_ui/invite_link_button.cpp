@@ -1,4 +1,4 @@
-#include "app/features/auth/views/invite_link_button.h"
+#include "app/core/shared_ui/invite_link_button.h"
 
 #include "app/core/deep_links/pending_invite_service.h"
 #include "app/core/screen/bind.h"
