@@ -393,13 +393,13 @@ TEST_F(LibraryTreeCurator, IsOfferedTheTreeAndTheServerRefusesWhatTheRoleMayNotD
     EXPECT_EQ(screen.text(u"lat-crumb-here"_s), u"Physics"_s);
 
     refuse("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId");
+    tree().error.set(std::nullopt); // the rename's refusal is read; the next one must come anew
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"lat-error"_s).isEmpty(); }));
     ASSERT_TRUE(screen.click(u"lat-remove-lib-mech"_s));
-    ASSERT_TRUE(screen.waitUntil([&] {
-        return requestsTo("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId") ==
-                   1u &&
-               !tree().busy.peek();
-    }));
-    EXPECT_EQ(screen.text(u"lat-error"_s), u"Only library managers change the tree."_s);
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text(u"lat-error"_s) == u"Only library managers change the tree."_s; }));
+    EXPECT_EQ(
+        requestsTo("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId"), 1u);
     EXPECT_TRUE(screen.find(u"lat-course-lib-mech"_s));
 
     refuse("DELETE", "/api/v1/admin/disciplines/:disciplineId");
