@@ -173,9 +173,10 @@ TEST_F(ExamFormatEditor, PublishingUnsavedEditsShowsTheSupplyOfTheSavedSections)
         const auto line = c->feasibilityOf(1, 0);
         return line && line->requested == 5;
     }));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(QStringLiteral("section-1-0-supply-text")); }));
-    EXPECT_NE(screen.text(QStringLiteral("section-1-0-supply-text")),
-              QStringLiteral("Short: needs 10, library has 7"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.find(QStringLiteral("section-1-0-supply-text")) &&
+               screen.text(QStringLiteral("section-1-0-supply-text")) != QStringLiteral("Short: needs 10, library has 7");
+    })) << screen.text(QStringLiteral("section-1-0-supply-text")).toStdString();
 }
 
 TEST_F(ExamFormatEditor, ASubjectWithoutFormatIsCreatedOnce)

@@ -38,6 +38,20 @@ protected:
             QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
         ASSERT_TRUE(waitForLaidOut("resource-ms-res-syllabus"));
     }
+    // Inside the group space of "Friday revision circle", whose course holds no material yet.
+    void enterEmptyGroupCourse()
+    {
+        screen.registry().find<qm::SpaceService>()->enterGroupSpace(
+            QStringLiteral("grp-1"), QStringLiteral("Friday revision circle"), QStringLiteral("space-grp-circle"));
+        screen.service().route("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
+            if (request.queryValue("spaceId") != "space-grp-circle") return FakeResponse::passToEarlier();
+            return FakeResponse::json(200, QJsonObject{{"nodeType", "COURSE"},
+                                                       {"nodeId", "ms-course-chem"},
+                                                       {"nodeTitle", "Organic chemistry"},
+                                                       {"resources", QJsonArray{}},
+                                                       {"children", QJsonArray{}}});
+        });
+    }
     bool unfold(const char* node)
     {
         auto* tile = screen.find<qm::QMExpandableTile>(QString::fromLatin1(node));
@@ -173,16 +187,7 @@ TEST_F(ResourceListScreen, AnAdministratorSeesExamPapersWhileTheSwitchIsOff)
     me.roles = std::vector<QString>{QStringLiteral("ADMIN")};
     auth->cachedProfile().set(me);
     screen.registry().put(auth);
-    screen.registry().find<qm::SpaceService>()->enterGroupSpace(
-        QStringLiteral("grp-1"), QStringLiteral("Friday revision circle"), QStringLiteral("space-grp-circle"));
-    screen.service().route("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
-        if (request.queryValue("spaceId") != "space-grp-circle") return FakeResponse::passToEarlier();
-        return FakeResponse::json(200, QJsonObject{{"nodeType", "COURSE"},
-                                                   {"nodeId", "ms-course-chem"},
-                                                   {"nodeTitle", "Organic chemistry"},
-                                                   {"resources", QJsonArray{}},
-                                                   {"children", QJsonArray{}}});
-    });
+    enterEmptyGroupCourse();
     ASSERT_TRUE(screen.open(
         qm::Routes::resourceListPath(QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
         QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
@@ -197,16 +202,7 @@ TEST_F(ResourceListScreen, AnAdministratorSeesExamPapersWhileTheSwitchIsOff)
 TEST_F(ResourceListScreen, InAGroupSpaceTheHeaderStandsWhileTheTreeFailsAndWhenItIsEmpty)
 {
     signInToMySpace();
-    screen.registry().find<qm::SpaceService>()->enterGroupSpace(
-        QStringLiteral("grp-1"), QStringLiteral("Friday revision circle"), QStringLiteral("space-grp-circle"));
-    screen.service().route("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
-        if (request.queryValue("spaceId") != "space-grp-circle") return FakeResponse::passToEarlier();
-        return FakeResponse::json(200, QJsonObject{{"nodeType", "COURSE"},
-                                                   {"nodeId", "ms-course-chem"},
-                                                   {"nodeTitle", "Organic chemistry"},
-                                                   {"resources", QJsonArray{}},
-                                                   {"children", QJsonArray{}}});
-    });
+    enterEmptyGroupCourse();
     screen.service().failNext("GET", "/api/v1/resources/tree",
                               qm::test::Failure::status(403, "FORBIDDEN", "You cannot see these materials."));
     ASSERT_TRUE(screen.open(

@@ -469,9 +469,12 @@ TEST_F(VettingQueue, AProfileThatCannotBeReadKeepsTheRightToVetButNotTheAdminist
     ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     EXPECT_FALSE(c->isAdmin.peek());
     EXPECT_TRUE(c->mayVet.peek());
-    // The disputed question still offers its ruling rather than Approve and Reject.
-    ASSERT_TRUE(screen.waitFor(u"vet-rule-on-dispute-chm-q-006"_s));
-    EXPECT_EQ(screen.find(u"vet-approve-chm-q-006"_s), nullptr);
+    // The disputed question's card still offers its ruling rather than Approve and Reject.
+    const auto& all = c->questions.peek();
+    const auto disputed =
+        std::find_if(all.begin(), all.end(), [](const qm::VettingQuestion& q) { return q.id == u"chm-q-006"_s; });
+    ASSERT_NE(disputed, all.end());
+    EXPECT_TRUE(c->cardItem(*disputed).disputeRuling);
 }
 
 TEST_F(VettingQueue, AQueueThatOpensOneAtATimeTakesTheArrowsAtOnce)
