@@ -137,8 +137,11 @@ TEST_F(ContentAccess, AGrantSendsTheChosenDayAsItBeginsOnThisDevice)
     ASSERT_TRUE(openAccess());
     access().cardCatalog.set(qm::IdPickerItem{u"lib-space-ict"_s, u"Computer studies"_s, u"ICT-L100"_s});
     access().cardReason.set(u"PURCHASE"_s);
-    access().cardEnd.set(QDate(2027, 3, 5));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"lea-ends"_s) == u"Ends 5 Mar 2027."_s; }));
+    // A day of next year, so its year is written out whenever the test runs.
+    const QDate ends(QDate::currentDate().year() + 1, 3, 5);
+    const QString endsDay = u"5 Mar "_s + QString::number(ends.year());
+    access().cardEnd.set(ends);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"lea-ends"_s) == u"Ends "_s + endsDay + u"."_s; }));
     ASSERT_TRUE(screen.click(u"lea-grant"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Access granted."_s; }));
     const auto sent = screen.service().requestsTo("POST", "/api/v1/admin/entitlements");
@@ -148,7 +151,7 @@ TEST_F(ContentAccess, AGrantSendsTheChosenDayAsItBeginsOnThisDevice)
     EXPECT_EQ(body.value("subjectSpaceId").toString(), u"space-phy-ss2"_s);
     EXPECT_EQ(body.value("source").toString(), u"PURCHASE"_s);
     const auto expected =
-        EntitlementsAdminController::startOfDay(QDate(2027, 3, 5), QTimeZone::systemTimeZone());
+        EntitlementsAdminController::startOfDay(ends, QTimeZone::systemTimeZone());
     EXPECT_EQ(qm::api::Instant::parseIso(body.value("expiresAt").toString()), expected);
     // Read back, the new grant ends on the day chosen; the card starts over.
     ASSERT_TRUE(screen.waitUntil([&] { return !access().loading.peek() && !access().cardCatalog.peek(); }));
@@ -156,7 +159,7 @@ TEST_F(ContentAccess, AGrantSendsTheChosenDayAsItBeginsOnThisDevice)
     ASSERT_TRUE(screen.waitUntil([&] {
         for (const auto& e : access().entitlements.peek())
             if (e.catalogSpaceId == u"lib-space-ict"_s && e.expiresAt)
-                shown = access().serverDay(*e.expiresAt) == u"5 Mar 2027"_s;
+                shown = access().serverDay(*e.expiresAt) == endsDay;
         return shown;
     }));
     EXPECT_EQ(access().cardReason.peek(), u"COMPLIMENTARY"_s);
