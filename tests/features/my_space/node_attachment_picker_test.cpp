@@ -5,7 +5,7 @@
 // message until the new answer. Shots under shots/my_space/.
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/routes.h"
-#include "app/features/my_space/upload/node_attachment_picker.h"
+#include "app/core/shared_ui/node_attachment_picker.h"
 #include "my_space_rig.h"
 #include "platform/state/async.h"
 #include "widgets/qm_dropdown.h"
