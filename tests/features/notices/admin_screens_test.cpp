@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -249,6 +250,23 @@ TEST_F(AdminScreens, AReplyThreadOpensInPlaceAndIsAnswered)
                    .size() == 1u;
     }));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text("admin-answer-field").isEmpty(); }));
+    // Ctrl+Enter sends too; Enter alone starts a line.
+    ASSERT_TRUE(screen.type("admin-answer-field", u"And the workbook."_s));
+    ASSERT_TRUE(screen.press("admin-answer-field", Qt::Key_Return));
+    EXPECT_EQ(screen.text("admin-answer-field"), u"And the workbook.\n"_s);
+    ASSERT_TRUE(screen.press("admin-answer-field", Qt::Key_Return, Qt::ControlModifier));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.service()
+                   .requestsTo("POST", "/api/v1/admin/inbox/threads/thread-outline-1/messages")
+                   .size() == 2u;
+    }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("admin-answer-field").isEmpty(); }));
+    // A paste past the limit keeps its first 2000 code units.
+    auto* field = screen.find<QPlainTextEdit>(u"admin-answer-field"_s);
+    ASSERT_NE(field, nullptr);
+    field->insertPlainText(QString(2001, u'x'));
+    EXPECT_EQ(screen.text("admin-answer-field").size(), 2000);
+    field->clear();
     ASSERT_TRUE(screen.click("admin-thread-back"));
     ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-outline-1"));
 }

@@ -99,6 +99,15 @@ PlainPage::PlainPage(const QString& key, const QString& title, QWidget* parent) 
 {}
 
 PlainPage::PlainPage(const QString& key, const QString& title, QList<QWidget*> actions, QWidget* parent)
+    : PlainPage(key, title, std::move(actions), std::nullopt, parent)
+{}
+
+PlainPage::PlainPage(const QString& key, const QString& title, std::optional<ScreenFold> fold, QWidget* parent)
+    : PlainPage(key, title, {}, std::move(fold), parent)
+{}
+
+PlainPage::PlainPage(const QString& key, const QString& title, QList<QWidget*> actions,
+                     std::optional<ScreenFold> fold, QWidget* parent)
     : QWidget(parent), _key(key)
 {
     setObjectName(key + QStringLiteral("-view"));
@@ -110,7 +119,8 @@ PlainPage::PlainPage(const QString& key, const QString& title, QList<QWidget*> a
     QMAppBarOptions bar;
     bar.actions = actions;
     bar.actions.append(refresh);
-    _bar = new QMAppBar(title, bar, this);
+    if (fold) bar.bottom = fold->tabs;
+    _bar = new QMAppBar(fold && !fold->title.isEmpty() ? fold->title : title, bar, this);
 
     _body = new QStackedWidget;
     auto* loaderHolder = new QWidget;

@@ -59,6 +59,9 @@ public:
     PlainPage(const QString& key, const QString& title, QWidget* parent = nullptr);
     // With `actions` in the app bar before "Refresh".
     PlainPage(const QString& key, const QString& title, QList<QWidget*> actions, QWidget* parent);
+    // A member of a Manage fold: titled with the fold's title and its tab strip under the bar
+    // (none: `title` and no strip).
+    PlainPage(const QString& key, const QString& title, std::optional<ScreenFold> fold, QWidget* parent);
 
     void setTitle(const QString& title);
     template <detail::BindExpression Fn>
@@ -94,6 +97,8 @@ public:
     QString key() const { return _key; }
 
 private:
+    PlainPage(const QString& key, const QString& title, QList<QWidget*> actions, std::optional<ScreenFold> fold,
+              QWidget* parent);
     void applyState(const PageState& state);
 
     QString _key;

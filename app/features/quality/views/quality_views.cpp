@@ -3,6 +3,7 @@
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/core/shared_ui/queue_item_parts.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/widgets/plain_page.h"
@@ -224,7 +225,10 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("difficulty-screen"));
     DifficultyReportController* c = controller.get();
     std::weak_ptr<DifficultyReportController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("difficulty"), QStringLiteral("Difficulty check"), this);
+    // A member of the library fold: its title and tabs when the user holds another member.
+    auto* page = new PlainPage(QStringLiteral("difficulty"), QStringLiteral("Difficulty check"),
+                               manageFoldOf(route, Routes::adminDifficulty, QStringLiteral("difficulty-fold-tabs"), this),
+                               this);
     page->setEmptyText(QStringLiteral("No course has difficulty figures yet."));
     page->bindState([c] { return PageState::of(c->report(), c->items().empty()); });
     page->setRefresh([weak] {
