@@ -95,7 +95,7 @@ void ItemSlot::put(QWidget* card)
     if (card) v->addWidget(card);
 }
 
-PlainPage::PlainPage(const QString& key, const QString& title, QWidget* parent) : PlainPage(key, title, {}, parent)
+PlainPage::PlainPage(const QString& key, const QString& title, QWidget* parent) : PlainPage(key, title, QList<QWidget*>{}, parent)
 {}
 
 PlainPage::PlainPage(const QString& key, const QString& title, QList<QWidget*> actions, QWidget* parent)
@@ -103,7 +103,7 @@ PlainPage::PlainPage(const QString& key, const QString& title, QList<QWidget*> a
 {}
 
 PlainPage::PlainPage(const QString& key, const QString& title, std::optional<ScreenFold> fold, QWidget* parent)
-    : PlainPage(key, title, {}, std::move(fold), parent)
+    : PlainPage(key, title, QList<QWidget*>{}, std::move(fold), parent)
 {}
 
 PlainPage::PlainPage(const QString& key, const QString& title, QList<QWidget*> actions,
