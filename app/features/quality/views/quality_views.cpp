@@ -4,6 +4,7 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/core/shared_ui/page_cards.h"
 #include "app/core/shared_ui/queue_item_parts.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
@@ -224,9 +225,16 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("difficulty-screen"));
     DifficultyReportController* c = controller.get();
     std::weak_ptr<DifficultyReportController> weak = controller;
-    auto* page = new ScreenPage(QStringLiteral("difficulty"), {.title = QStringLiteral("Difficulty check"), .refresh = [weak] {
-        if (auto p = weak.lock()) p->reload();
-    }}, this);
+    // A member of the question-checks fold: its title and tabs when the user holds another member.
+    auto* page = new ScreenPage(QStringLiteral("difficulty"),
+                                {.title = QStringLiteral("Difficulty check"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .fold = manageFoldOf(route, Routes::adminDifficulty,
+                                                      QStringLiteral("difficulty-fold-tabs"), this)},
+                                this);
     page->setEmpty(QMIconKind::insights, QStringLiteral("No course has difficulty figures yet."));
     // The "Question checks" fold: the other checks of the bank.
     auto* fold = new QMExpandableTile(QStringLiteral("question-checks"), QStringLiteral("Question checks"));
