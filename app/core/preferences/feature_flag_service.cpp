@@ -57,6 +57,7 @@ QCoro::Task<FeatureFlagMap> FeatureFlagService::fetchAndCache()
     for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it)
         stored.insert(it.key(), it.value());
     co_await StorageWrites::write(_box, storageKey, stored);
+    _storedChanges.update([](quint64& count) { ++count; });
     co_return fresh;
 }
 

@@ -20,9 +20,14 @@
 // Everything outside this service reads switches through accessors: featureEnabled(name)
 // answers false when no FeatureFlagService is registered, else isEnabled(name).
 //
+// storedChanges() counts the server answers stored by this service, so a long-lived owner that
+// reads a switch can read it again when a fresh answer arrives (the session warm-up's, or the
+// one after an administrator changed a switch) instead of keeping what it read when it was made.
+//
 // Failures: fetchAndCache(), adminFlags() and setFlag() pass on the HTTP client's failures
 // unchanged (nothing is recorded or stored when the fetch fails). UI thread only. No per-user
 // state: sign-out does not touch it.
+#include "platform/state/rx.h"
 #include "platform/storage/key_value_box.h"
 #include "quillmere_api_client/api/feature_flags_api.h"
 #include "quillmere_api_client/model/admin_feature_flag_dto.h"
@@ -61,6 +66,9 @@ public:
     // "featureFlags" (waiting for the write) and returns them.
     [[nodiscard]] QCoro::Task<FeatureFlagMap> fetchAndCache();
 
+    // Changes each time fetchAndCache() has stored a server answer.
+    const Observable<quint64>& storedChanges() const { return _storedChanges; }
+
     // "credits_wallet" in this run's latest server answer; false before any answer arrived.
     static bool answeredOnThisRun();
 
@@ -83,6 +91,7 @@ private:
     KeyValueBox& _box;
     std::optional<QJsonValue> _lastStored;
     FeatureFlagMap _parsed;
+    Rx<quint64> _storedChanges{0};
 
     static FeatureFlagMap _answeredThisRun;
 };
