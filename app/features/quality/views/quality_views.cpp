@@ -3,6 +3,7 @@
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/screen/layout.h"
 #include "app/core/shared_ui/queue_item_parts.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/widgets/plain_page.h"
@@ -16,6 +17,7 @@
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -111,6 +113,7 @@ QWidget* expertRuling(SmeQueueController* c, std::weak_ptr<SmeQueueController> w
                                                    if (auto p = weak.lock()) p->launch(p->rule(question));
                                                },
                                                true);
+    send->setCompact(false); // the card's main action, full size
     const QString busyKey = QStringLiteral("rule:") + question;
     bindBusy(
         send, [c, busyKey] { return c->busy.has(busyKey); },
@@ -137,6 +140,8 @@ QWidget* expertCard(SmeQueueController* c, std::weak_ptr<SmeQueueController> wea
                                                    QStringLiteral("expert-card-title"));
     auto* holder =
         pageText(SmeQueueController::holderLine(item), pageHintStyle(), QStringLiteral("expert-holder"));
+    // Who holds the dispute reads at the card's top right, across from the class it came from.
+    holder->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QWidget* take = nullptr;
     QWidget* letGo = nullptr;
     if (item.canTake.value_or(false) && !id.isEmpty()) {
@@ -253,9 +258,25 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
         clearPageRows(sv);
         if (!shown || !shown->summary) return;
         const auto& s = *shown->summary;
+        // Figure, label and note as an aligned list: the figures in one column, each label with
+        // its note under it, so the notes never wrap into a narrow third column.
         auto line = [](const QString& title, qint64 value, const QString& note) {
-            return pageRow({pageText(QString::number(value), pageTitleStyle()),
-                            pageText(title, pageBodyStyle()), pageText(note, pageHintStyle())});
+            auto* figure = pageText(QString::number(value), pageTitleStyle());
+            figure->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            figure->setMinimumWidth(px(Space::xl) + px(Space::m));
+            auto* words = new QWidget;
+            auto* column = new QVBoxLayout(words);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            column->addWidget(pageText(title, pageBodyStyle()));
+            column->addWidget(pageText(note, pageHintStyle()));
+            auto* row = new QWidget;
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(px(Space::m));
+            h->addWidget(figure, 0, Qt::AlignTop);
+            h->addWidget(words, 1);
+            return row;
         };
         auto* card = pageCard(
             {line(QStringLiteral("Courses measured"), s.coursesMeasured.value_or(0),
@@ -313,7 +334,7 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
             QWidget* held = nullptr;
             if (r.heldBackUnmeasured.value_or(0) > 0)
                 held = pageText(QString::number(*r.heldBackUnmeasured) +
-                                QStringLiteral(" Hard questions held back for exams have no answers yet"),
+                                QStringLiteral(" hard questions held back for exams have no answers yet"),
                                                pageHintStyle());
             QWidget* open = nullptr;
             if (DifficultyReportController::canOpenChecks(r, c->checksEnabled))

@@ -38,6 +38,10 @@ TEST(StripToPlainText, KeepsWordsAndMathInnerTextOnly)
          "See and \\frac{1}{2}"},
         {"# Heading\n> quoted `code` ++under++", "Heading quoted code under"},
         {"  spaced \n\t out  ", "spaced out"},
+        // A gap to fill in stays a gap; a line of underscores alone is a rule and goes.
+        {"the cell's energy comes from the ___.", "the cell's energy comes from the ___."},
+        {"_____ is the powerhouse", "___ is the powerhouse"},
+        {"Above\n___\nbelow __bold__", "Above below bold"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(MarkdownV1View::stripToPlainText(in), out) << in.toStdString();
