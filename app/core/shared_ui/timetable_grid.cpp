@@ -271,6 +271,14 @@ void TimetableEventBlock::paintEvent(QPaintEvent*)
     p.setPen(Qt::white);
     const QFontMetrics fm(titleFont);
     const int maxLines = _compact ? 4 : 2;
+    // A lane too narrow for even two letters shows its kind's icon instead of a lone "…"; the
+    // tooltip and a tap give the whole event.
+    if (inner.width() < fm.horizontalAdvance(QStringLiteral("Ab\u2026"))) {
+        const qreal side = std::min<qreal>(inner.width(), 14);
+        const QRectF mark(inner.left() + (inner.width() - side) / 2, inner.top(), side, side);
+        paintIcon(p, timetableIcon(_entry.type), mark, Qt::white);
+        return;
+    }
     const QStringList lines = timetableTitleLines(_entry.title, fm, inner.width(), maxLines);
     int y = inner.top();
     for (const QString& line : lines) {

@@ -353,6 +353,8 @@ TEST_F(OutlineEditor, TheImportDialogSendsANamedOutlineAndAsksBeforeDroppingIt)
     auto* text = screen.find<QPlainTextEdit>("import-text-field");
     ASSERT_TRUE(text);
     text->setPlainText(QStringLiteral("# Hydrocarbons\n## Alkanes\n## Alkenes\n# Polymers"));
+    // The outline is there now, so the sentence asking for it goes.
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("import-error"); }));
     outlineShots(QStringLiteral("import-dialog"));
     ASSERT_TRUE(pressIn("import-label-field", Qt::Key_Escape));
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
