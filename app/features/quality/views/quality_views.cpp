@@ -14,6 +14,7 @@
 #include "widgets/qm_expandable_tile.h"
 #include "widgets/qm_radio_group.h"
 #include "widgets/qm_segmented.h"
+#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
@@ -427,7 +428,17 @@ ExplanationsView::ExplanationsView(const RouteContext& route, QWidget* parent) :
     });
     auto* failedRow = pageRow({pollError, retry});
     bindVisible(failedRow, [c] { return c->pollFailed(); });
-    page->addHeader(pageCard({state, figures, failure, pageRow({start}), failedRow},
+    // While the writing runs, a spinner beside its state shows that it is at work.
+    auto* working = new QMSpinner(16, 2);
+    working->setObjectName(QStringLiteral("explanations-running"));
+    bindVisible(working, [c] { return c->running(); });
+    auto* stateRow = new QWidget;
+    auto* stateLine = new QHBoxLayout(stateRow);
+    stateLine->setContentsMargins(0, 0, 0, 0);
+    stateLine->setSpacing(px(Space::s));
+    stateLine->addWidget(working, 0, Qt::AlignVCenter);
+    stateLine->addWidget(state, 1);
+    page->addHeader(pageCard({stateRow, figures, failure, pageRow({start}), failedRow},
                              QStringLiteral("explanations-card")));
     fillQualityPage(this, page);
 }
