@@ -67,7 +67,7 @@ public:
     [[nodiscard]] QCoro::Task<FeatureFlagMap> fetchAndCache();
 
     // Changes each time fetchAndCache() has stored a server answer.
-    const Observable<quint64>& storedChanges() const { return _storedChanges; }
+    Observable<quint64>& storedChanges() { return _storedChanges; }
 
     // "credits_wallet" in this run's latest server answer; false before any answer arrived.
     static bool answeredOnThisRun();
