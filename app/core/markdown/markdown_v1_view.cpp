@@ -79,7 +79,7 @@ void MarkdownV1View::rebuild()
     _plainText = nullptr;
     const QString text = unwrapProseMaths(_source);
     if (_plain) {
-        _plainText = new MarkdownPlainText(stripToPlainText(text), _lineLimit);
+        _plainText = new MarkdownPlainText(stripToPlainText(text, true), _lineLimit);
         _content = _plainText;
     } else {
         // The body's identity is the gap: a new gap number builds it afresh.
@@ -136,7 +136,7 @@ QString MarkdownV1View::unwrapProseMaths(const QString& text)
     return out;
 }
 
-QString MarkdownV1View::stripToPlainText(const QString& text)
+QString MarkdownV1View::stripToPlainText(const QString& text, bool keepBlanks)
 {
     static const QRegularExpression displayMath(QStringLiteral(R"(\$\$([\s\S]+?)\$\$)"));
     static const QRegularExpression inlineMath(QStringLiteral(R"(\$([^\$\n]+?)\$)"));
@@ -145,7 +145,7 @@ QString MarkdownV1View::stripToPlainText(const QString& text)
     static const QRegularExpression markers(QStringLiteral("[`*_#>]"));
     static const QRegularExpression whitespace(QStringLiteral(R"(\s+)"));
     // A blank to fill in, three or more underscores among a line's words, is the question's gap,
-    // not markup: it stays, written "___" as the full view writes it. (A line of underscores
+    // not markup: kept, it is written "___" as the full view writes it. (A line of underscores
     // alone is a rule and goes with the other markers.)
     static const QRegularExpression blank(QStringLiteral("_{3,}"));
     static const QRegularExpression lineOfWords(QStringLiteral(R"([^_\s])"));
@@ -156,7 +156,7 @@ QString MarkdownV1View::stripToPlainText(const QString& text)
     s.replace(inlineMath, QStringLiteral("\\1"));
     s.remove(image);
     s.replace(underline, QStringLiteral("\\1"));
-    for (auto it = blank.globalMatch(s); it.hasNext();) {
+    for (auto it = blank.globalMatch(s); keepBlanks && it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const qsizetype lineStart = s.lastIndexOf(QLatin1Char('\n'), m.capturedStart(0)) + 1;
         qsizetype lineEnd = s.indexOf(QLatin1Char('\n'), m.capturedEnd(0));

@@ -9,6 +9,7 @@
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
+#include "app/core/session/storage_writes.h"
 #include "app/core/shared_ui/study_feed_binding.h"
 #include "app/core/shared_ui/study_feed_controller.h"
 #include "app/core/shared_ui/study_feed_section.h"
@@ -110,8 +111,12 @@ protected:
         screen.service().json("GET", "/api/v1/feature-flags", 200,
                               QJsonDocument(QJsonObject{
                                   {"flags", QJsonArray{QJsonObject{{"key", "guided-study"}, {"enabled", on}}}}}));
+        passWritePause();
         ASSERT_TRUE(_switches->fetch());
     }
+    // Stored writes to a box pause after each burst on the test's clock: it moves past the pause
+    // so the next write of the switches' box goes out.
+    void passWritePause() { screen.fakeClock()->advance(qm::StorageWrites::settle); }
     void shots(const QString& name)
     {
         for (const QString& path : screen.shotSet(u"guided_study/"_s + name))
@@ -194,6 +199,7 @@ TEST_F(GuidedStudyScreens, TheFeedFollowsTheSwitchWhileThePageStands)
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find("study-feed") == nullptr; }));
 
     // A switch stored without an announcement is read when a page shows the section again.
+    passWritePause();
     setGuidedStudy(true);
     ASSERT_TRUE(screen.open(planPath(u"plan-mech"_s)));
     ASSERT_NE(screen.waitFor("study-plan-title"), nullptr);

@@ -269,13 +269,10 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
             column->setSpacing(0);
             column->addWidget(pageText(title, pageBodyStyle()));
             column->addWidget(pageText(note, pageHintStyle()));
-            auto* row = new QWidget;
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(px(Space::m));
-            h->addWidget(figure, 0, Qt::AlignTop);
-            h->addWidget(words, 1);
-            return row;
+            return layout::Row{layout::Align{figure, Qt::AlignTop}, layout::Grow{words, 1}}
+                .spacing(Space::m)
+                .margins(Space::none)
+                .widget();
         };
         auto* card = pageCard(
             {line(QStringLiteral("Courses measured"), s.coursesMeasured.value_or(0),
@@ -428,12 +425,8 @@ ExplanationsView::ExplanationsView(const RouteContext& route, QWidget* parent) :
     auto* working = new QMSpinner(16, 2);
     working->setObjectName(QStringLiteral("explanations-running"));
     bindVisible(working, [c] { return c->running(); });
-    auto* stateRow = new QWidget;
-    auto* stateLine = new QHBoxLayout(stateRow);
-    stateLine->setContentsMargins(0, 0, 0, 0);
-    stateLine->setSpacing(px(Space::s));
-    stateLine->addWidget(working, 0, Qt::AlignVCenter);
-    stateLine->addWidget(state, 1);
+    auto* stateRow =
+        layout::Row{working, layout::Grow{state, 1}}.spacing(Space::s).margins(Space::none).widget();
     page->addHeader(pageCard({stateRow, figures, failure, pageRow({start}), failedRow},
                              QStringLiteral("explanations-card")));
     page->bindState(

@@ -38,13 +38,29 @@ TEST(StripToPlainText, KeepsWordsAndMathInnerTextOnly)
          "See and \\frac{1}{2}"},
         {"# Heading\n> quoted `code` ++under++", "Heading quoted code under"},
         {"  spaced \n\t out  ", "spaced out"},
-        // A gap to fill in stays a gap; a line of underscores alone is a rule and goes.
-        {"the cell's energy comes from the ___.", "the cell's energy comes from the ___."},
-        {"_____ is the powerhouse", "___ is the powerhouse"},
-        {"Above\n___\nbelow __bold__", "Above below bold"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(MarkdownV1View::stripToPlainText(in), out) << in.toStdString();
+}
+
+// Shown, a gap to fill in stays a gap ("___"); spoken, it goes with the other markers. A line of
+// underscores alone is a rule and goes either way.
+TEST(StripToPlainText, KeepsABlankToFillInWhenAsked)
+{
+    struct Case
+    {
+        QString in, shown, spoken;
+    };
+    const std::vector<Case> cases{
+        {"the cell's energy comes from the ___.", "the cell's energy comes from the ___.",
+         "the cell's energy comes from the ."},
+        {"_____ is the powerhouse", "___ is the powerhouse", "is the powerhouse"},
+        {"Above\n___\nbelow __bold__", "Above below bold", "Above below bold"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MarkdownV1View::stripToPlainText(c.in, true), c.shown) << c.in.toStdString();
+        EXPECT_EQ(MarkdownV1View::stripToPlainText(c.in), c.spoken) << c.in.toStdString();
+    }
 }
 
 TEST(AssetIdOf, OnlyAssetAddressesWrittenInTheTextAreFigures)
