@@ -107,7 +107,8 @@ int demoAttemptQuestionCount(const QString& testId);
 void installTestsDemo(FakeService& service);
 // Flash practice, today's card and question figures (demo_flash.cpp).
 void installFlashDemo(FakeService& service);
-// Guided study and the question bank (demo_study_bank.cpp).
+// The question bank of Physics SS2 (demo_study_bank.cpp); the study plans are the guided study
+// demo's (installStudyDemo).
 void installStudyBankDemo(FakeService& service);
 // The content library: disciplines, library courses and curators, subject experts and their
 // requests, library tutors and curations (demo_library_admin.cpp).

@@ -395,8 +395,8 @@ TEST(AppWalkHome, MyStudyPlansShowOnTheShellAndTheProgressPageAndNotOnTheHomeFee
 {
     ASSERT_TRUE(signInAs(WalkAccount::student));
     WalkApp& app = walkApp();
-    // The switches the warm-up fetched are in force (the section's controller reads its switch
-    // once, as it is made).
+    // The switches the warm-up fetched are in force (the section follows its switch as it
+    // changes, so this only waits for the first answer).
     ASSERT_TRUE(app.waitUntil([] { return qm::guidedStudyEnabled(); }));
     for (const QString& path : {qm::Routes::home, qm::Routes::analytics}) {
         SCOPED_TRACE(path.toStdString());
