@@ -78,7 +78,7 @@ QJsonArray walletProviderClasses()
                     {"status", "CLOSED"},
                     {"createdAt", QString::fromStdString(walletAt(-90))}},
         QJsonObject{{"classId", "pc-draft"},
-                    {"title", "Further maths (draft)"},
+                    {"title", "Further maths"},
                     {"priceCredits", 0},
                     {"termMonths", 6},
                     {"status", "DRAFT"},
