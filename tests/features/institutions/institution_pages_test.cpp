@@ -17,6 +17,7 @@
 #include "quillmere_api_client/api/users_api.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
+#include "widgets/qm_label.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

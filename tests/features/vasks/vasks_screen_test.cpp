@@ -249,34 +249,36 @@ TEST_F(VasksScreen, CardsOpenTheirPages)
 TEST_F(VasksScreen, YourOwnStudyListsThePersonalCoursesAndLeavesThemOutQuietlyWhenTheyFail)
 {
     signIn();
-    screen.service().json(
-        "GET", "/api/v1/courses", 200,
+    const std::string courses =
         R"({"items":[{"id":"own-chem","spaceId":"space-demo-student","title":"Chemistry notes"},)"
         R"({"id":"own-essay","spaceId":"space-demo-student","title":"Essay practice"}],)"
-        R"("page":0,"size":100,"totalElements":2,"totalPages":1})");
+        R"("page":0,"size":100,"totalElements":2,"totalPages":1})";
+    // A first load that fails leaves the section out and says nothing; the Vasks stay.
+    screen.service().json("GET", "/api/v1/courses", 500, R"({"code":"BOOM","message":"Courses are resting."})");
     ASSERT_TRUE(screen.open(qm::Routes::groups));
+    ASSERT_TRUE(screen.waitFor("vask-demo-vask-1"));
+    auto own = screen.registry().findOrNull<qm::MyCoursesController>();
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(screen.waitUntil([&] { return own->feed.peek().error.has_value(); }));
+    screen.settle();
+    EXPECT_FALSE(screen.find("vasks-own-study"));
+    EXPECT_FALSE(screen.find("vasks-retry"));
+
+    // Listed with "Manage" once they load.
+    screen.service().json("GET", "/api/v1/courses", 200, courses);
+    own->load();
     ASSERT_TRUE(screen.waitFor("vasks-own-course-own-chem"));
     EXPECT_TRUE(screen.find("vasks-own-course-own-essay"));
     EXPECT_EQ(screen.text("vasks-own-study-manage"), QStringLiteral("Manage"));
-    auto own = screen.registry().findOrNull<qm::MyCoursesController>();
-    ASSERT_TRUE(own);
 
-    // A refusal or a failure empties the section and says nothing; the Vasks stay.
-    struct Case
-    {
-        int status;
-        const char* code;
-    };
-    for (const Case& c : {Case{403, "FORBIDDEN"}, Case{500, "BOOM"}}) {
-        screen.service().failNext("GET", "/api/v1/courses", qm::test::Failure::status(c.status, c.code, "No."));
-        own->load();
-        ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("vasks-own-study"); })) << c.status;
-        EXPECT_TRUE(screen.find("vask-demo-vask-1")) << c.status;
-        EXPECT_FALSE(screen.find("vasks-retry")) << c.status;
-        own->load();
-        ASSERT_TRUE(screen.waitFor("vasks-own-course-own-chem")) << c.status;
-    }
+    // A refusal empties it.
+    screen.service().failNext("GET", "/api/v1/courses", qm::test::Failure::status(403, "FORBIDDEN", "No."));
+    own->load();
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("vasks-own-study"); }));
+    EXPECT_TRUE(screen.find("vask-demo-vask-1"));
 
+    own->load();
+    ASSERT_TRUE(screen.waitFor("vasks-own-study-manage"));
     ASSERT_TRUE(screen.click("vasks-own-study-manage"));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::mySpace; }));
 }
