@@ -22,7 +22,6 @@ import tempfile
 # being replaced by the one page frame of the screen contract (app/core/screen/); each line goes
 # when its header does. No other exception belongs here: a shared piece moves below the features.
 FRAME_EXCEPTIONS = {
-    "app/features/disputes/widgets/plain_page.h",
     "app/features/library/widgets/library_parts.h",
     "app/features/institutions/widgets/directory_widgets.h",
 }

@@ -210,13 +210,14 @@ QFileDialog* shownFileDialog(WalkApp& app)
 
 // A chat picture, as the application wires it at start-up: "Choose a picture" opens the desktop's
 // file dialog for pictures; a cancelled chooser or dialog leaves the conversation as it was, and
-// a chosen picture waits in the composer.
+// a chosen picture waits in the composer. It runs in the direct chat with Sam: the walk runs on the
+// real clock, and the class chats keep quiet hours at night, when their composer is closed.
 TEST(AppWalkChat, AChosenPictureWaitsInTheComposerAndACancelledChooserChangesNothing)
 {
     ASSERT_TRUE(signInAs(WalkAccount::student));
     WalkApp& app = walkApp();
     ASSERT_TRUE(agreeToTheChatPolicy(app));
-    const WalkPage page = app.open(u"/home/chat/c/demo-chat-bio"_s);
+    const WalkPage page = app.open(u"/home/chat/c/demo-chat-sam"_s);
     ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
     const QStringList before = app.visibleTexts();
 
@@ -261,7 +262,7 @@ TEST(AppWalkChat, AChosenPictureWaitsInTheComposerAndACancelledChooserChangesNot
     ASSERT_TRUE(app.waitUntil([&] { return app.findShown(u"composerPicturePreview"_s) != nullptr; }))
         << app.settle().describe().toStdString();
     WalkSheet sheet(u"chat-picture"_s);
-    sheet.add(app, u"/home/chat/c/demo-chat-bio (a chosen picture)"_s, u"chosen-picture"_s, app.settle().describe());
+    sheet.add(app, u"/home/chat/c/demo-chat-sam (a chosen picture)"_s, u"chosen-picture"_s, app.settle().describe());
     sheet.write();
     ASSERT_TRUE(app.tap(u"removePicture"_s));
 }

@@ -225,6 +225,7 @@ void ScreenPane::setEmpty(QMIconKind icon, const QString& text, std::optional<QS
 {
     auto* state = new QMEmptyState(text, icon, std::move(actionLabel), std::move(action));
     state->setObjectName(nameOf(_options.names.empty, "empty"));
+    state->setProperty("text", text); // read as its sentence, like a label
     setEmptyWidget(state);
     _empty = state;
 }
@@ -258,7 +259,9 @@ void ScreenPane::setLoadingWidget(QWidget* widget)
 
 void ScreenPane::setEmptyText(const QString& text)
 {
-    if (_empty && _empty->messageLabel()->text() != text) _empty->messageLabel()->setText(text);
+    if (!_empty || _empty->messageLabel()->text() == text) return;
+    _empty->messageLabel()->setText(text);
+    _empty->setProperty("text", text);
 }
 
 void ScreenPane::bindMore(std::function<bool()> visible, std::function<bool()> busy,

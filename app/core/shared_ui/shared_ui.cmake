@@ -118,6 +118,8 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/class_member_removal.cpp
   core/shared_ui/remove_from_class_dialog.h
   core/shared_ui/remove_from_class_dialog.cpp
+  core/shared_ui/page_cards.h
+  core/shared_ui/page_cards.cpp
 )
 # The id pickers' file-local styles carry plain names: they stay out of the unity units.
 set_source_files_properties(

@@ -3,8 +3,6 @@
 # dispute wordings, the tutor's ruling banner and the plain list page. Included from
 # app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/disputes/widgets/plain_page.h
-  features/disputes/widgets/plain_page.cpp
   features/disputes/controllers/disputes_controller.h
   features/disputes/controllers/disputes_controller.cpp
   features/disputes/controllers/dispute_thread_controller.h

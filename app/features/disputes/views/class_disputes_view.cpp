@@ -1,8 +1,9 @@
 #include "app/features/disputes/views/class_disputes_view.h"
 
 #include "app/core/attempts/dispute_words.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "app/features/disputes/controllers/class_disputes_controller.h"
-#include "app/features/disputes/widgets/plain_page.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_status_chip.h"
@@ -54,12 +55,10 @@ ClassDisputesView::ClassDisputesView(std::shared_ptr<ClassDisputesController> co
     setObjectName(QStringLiteral("class-disputes-screen"));
     ClassDisputesController* c = _controller.get();
     std::weak_ptr<ClassDisputesController> weak = _controller;
-    auto* page = new PlainPage(QStringLiteral("class-disputes"), QStringLiteral("Class disputes"), this);
-    page->setEmptyText(QStringLiteral("No disputes in this class."));
-    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("class-disputes"), {.title = QStringLiteral("Class disputes"), .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::flag, QStringLiteral("No disputes in this class."));
     auto* count = pageText(QString(), pageHintStyle(), QStringLiteral("class-disputes-count"));
     bindText(count, [c]() -> QString {
         const auto* shown = c->list().get();
@@ -68,10 +67,11 @@ ClassDisputesView::ClassDisputesView(std::shared_ptr<ClassDisputesController> co
                                                                      QStringLiteral(" disputes");
     });
     page->addHeader(count);
-    page->addRows(cardList<ClassDisputeDto>(
+    page->column()->addWidget(pageRows(cardList<ClassDisputeDto>(
         [c] { return c->items(); }, [](const ClassDisputeDto& d) { return d.id.value_or(QString()); },
-        [c, weak](const ClassDisputeDto& d) { return classDisputeCard(c, weak, d); }));
+        [c, weak](const ClassDisputeDto& d) { return classDisputeCard(c, weak, d); })));
     page->bindMoreOf(c, weak);
+    page->bindState([c] { return ScreenState::of(c->list(), c->items().empty()); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -1,7 +1,8 @@
 #include "app/features/disputes/views/dispute_thread_view.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_cards.h"
 
 #include "app/features/disputes/controllers/dispute_thread_controller.h"
-#include "app/features/disputes/widgets/plain_page.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -60,12 +61,10 @@ DisputeThreadView::DisputeThreadView(std::shared_ptr<DisputeThreadController> co
     setObjectName(QStringLiteral("dispute-thread-screen"));
     DisputeThreadController* c = _controller.get();
     std::weak_ptr<DisputeThreadController> weak = _controller;
-    auto* page = new PlainPage(QStringLiteral("thread"), QStringLiteral("Dispute messages"), this);
-    page->setEmptyText(QStringLiteral("No messages yet."));
-    page->bindState([c] { return PageState::of(c->thread(), c->messages().empty()); });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("thread"), {.title = QStringLiteral("Dispute messages"), .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::forum, QStringLiteral("No messages yet."));
     auto* earlier =
         pageButton(QStringLiteral("Show earlier messages"), QStringLiteral("thread-earlier"), [weak] {
             if (auto p = weak.lock()) p->launch(p->earlier());
@@ -80,9 +79,9 @@ DisputeThreadView::DisputeThreadView(std::shared_ptr<DisputeThreadController> co
     er->addStretch(1);
     bindVisible(earlierRow, [c] { return c->hasEarlier(); });
     page->addHeader(earlierRow);
-    page->addRows(
+    page->column()->addWidget(pageRows(
         cardList<DisputeMessageDto>([c] { return c->messages(); }, messageKey,
-                                    [c](const DisputeMessageDto& m) { return messageBubble(m, c->now()); }));
+                                    [c](const DisputeMessageDto& m) { return messageBubble(m, c->now()); })));
 
     // The composer, or the line that says writing is closed.
     auto* footer = new QWidget;
@@ -117,7 +116,8 @@ DisputeThreadView::DisputeThreadView(std::shared_ptr<DisputeThreadController> co
     bindVisible(field, [c] { return c->canWrite(); });
     bindVisible(send, [c] { return c->canWrite(); });
     bindVisible(closed, [c] { return c->thread().hasValue() && !c->canWrite(); });
-    page->setFooter(footer);
+    page->addFooter(footer);
+    page->bindState([c] { return ScreenState::of(c->thread(), c->messages().empty()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,9 +4,10 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/markdown/passage_fold.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/controllers/disputes_controller.h"
-#include "app/features/disputes/widgets/plain_page.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "widgets/qm_button.h"
@@ -176,18 +177,17 @@ DisputesView::DisputesView(std::shared_ptr<DisputesController> controller, QWidg
 {
     DisputesController* c = _controller.get();
     std::weak_ptr<DisputesController> weak = _controller;
-    auto* page = new PlainPage(QStringLiteral("disputes"), QStringLiteral("My disputes"), this);
-    setObjectName(QStringLiteral("disputes-screen"));
-    page->setEmptyText(
-        QStringLiteral("No disputes yet. When you challenge a question's answer, it shows here."));
-    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("disputes"), {.title = QStringLiteral("My disputes"), .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
-    page->addRows(cardList<DisputeSummary>(
+    }}, this);
+    setObjectName(QStringLiteral("disputes-screen"));
+    page->setEmpty(QMIconKind::flag, 
+        QStringLiteral("No disputes yet. When you challenge a question's answer, it shows here."));
+    page->column()->addWidget(pageRows(cardList<DisputeSummary>(
         [c] { return c->items(); }, [](const DisputeSummary& d) { return d.id.value_or(QString()); },
-        [c, weak](const DisputeSummary& d) { return disputeCard(c, weak, d); }));
+        [c, weak](const DisputeSummary& d) { return disputeCard(c, weak, d); })));
     page->bindMoreOf(c, weak);
+    page->bindState([c] { return ScreenState::of(c->list(), c->items().empty()); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

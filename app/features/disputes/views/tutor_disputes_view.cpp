@@ -1,10 +1,11 @@
 #include "app/features/disputes/views/tutor_disputes_view.h"
 
 #include "app/core/attempts/dispute_words.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "app/core/shared_ui/queue_item_parts.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/controllers/tutor_disputes_controller.h"
-#include "app/features/disputes/widgets/plain_page.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -179,15 +180,14 @@ TutorDisputesView::TutorDisputesView(std::shared_ptr<TutorDisputesController> co
     setObjectName(QStringLiteral("tutor-disputes-screen"));
     TutorDisputesController* c = _controller.get();
     std::weak_ptr<TutorDisputesController> weak = _controller;
-    auto* page = new PlainPage(QStringLiteral("tutor-disputes"), QStringLiteral("Disputes to rule on"), this);
+    auto* page = new ScreenPage(QStringLiteral("tutor-disputes"), {.title = QStringLiteral("Disputes to rule on"), .refresh = [weak] {
+        if (auto p = weak.lock()) p->reload();
+    }}, this);
+    page->setEmpty(QMIconKind::gavel, QString());
     page->bindEmptyText([c]() -> QString {
         return c->filter() == TutorDisputesController::ruledFilter
             ? QStringLiteral("You have not ruled on any dispute yet.")
             : QStringLiteral("Nothing to rule on. Well done.");
-    });
-    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
-    page->setRefresh([weak] {
-        if (auto p = weak.lock()) p->reload();
     });
     auto* filter = new QMSegmented({{TutorDisputesController::waitingFilter, QStringLiteral("To rule on")},
                                      {TutorDisputesController::ruledFilter, QStringLiteral("Ruled")}},
@@ -197,10 +197,11 @@ TutorDisputesView::TutorDisputesView(std::shared_ptr<TutorDisputesController> co
     };
     bindProperty(filter, &QMSegmented::setCurrent, c->filter);
     page->addHeader(pageRow({filter}));
-    page->addRows(cardList<SmeQueueItem>(
+    page->column()->addWidget(pageRows(cardList<SmeQueueItem>(
         [c] { return c->items(); }, [](const SmeQueueItem& item) { return item.id.value_or(QString()); },
-        [c, weak](const SmeQueueItem& item) { return tutorCard(c, weak, item); }));
+        [c, weak](const SmeQueueItem& item) { return tutorCard(c, weak, item); })));
     page->bindMoreOf(c, weak);
+    page->bindState([c] { return ScreenState::of(c->list(), c->items().empty()); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -2,11 +2,12 @@
 
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/chat_inbox_button.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "app/core/shared_ui/study_feed_controller.h"
 #include "app/core/shared_ui/study_feed_section.h"
 #include "app/core/widgets/value_words.h"
-#include "app/core/shared_ui/chat_inbox_button.h"
-#include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/progress/controllers/class_test_controllers.h"
 #include "app/features/progress/controllers/coverage_controllers.h"
 #include "app/features/progress/controllers/progress_controller.h"
@@ -24,7 +25,7 @@ namespace qm {
 
 namespace {
 
-void fill(QWidget* view, PlainPage* page)
+void fill(QWidget* view, ScreenPage* page)
 {
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -56,16 +57,12 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("progress-screen"));
     ProgressController* c = controller.get();
     std::weak_ptr<ProgressController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("progress"), QStringLiteral("Progress"),
-                               {new ChatInboxButton(&route.services())}, this);
-    page->setEmptyText(QStringLiteral("Join a class or start a course to see your progress here."));
-    page->bindState([c] {
-        const auto& state = c->data();
-        return PageState::of(state, state.hasValue() && state.get()->scopes.empty());
-    });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("progress"), {.title = QStringLiteral("Progress"),
+                                  .actions = {new ChatInboxButton(&route.services())},
+                                  .refresh = [weak] {
         if (auto p = weak.lock()) p->data.startAfresh();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::insights, QStringLiteral("Join a class or start a course to see your progress here."));
 
     auto* scope = new QMDropdown(QStringLiteral("Progress in"));
     scope->setObjectName(QStringLiteral("progress-scope"));
@@ -218,6 +215,10 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
                                 if (auto p = weak.lock()) p->openDisputes();
                             });
         }));
+    page->bindState([c] {
+        const auto& state = c->data();
+        return ScreenState::of(state, state.hasValue() && state.get()->scopes.empty());
+    });
     fill(this, page);
 }
 
@@ -230,15 +231,10 @@ AnalyticsView::AnalyticsView(const RouteContext& route, QWidget* parent) : QWidg
     setObjectName(QStringLiteral("coverage-screen"));
     AnalyticsController* c = controller.get();
     std::weak_ptr<AnalyticsController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("coverage"), QStringLiteral("Syllabus coverage"), this);
-    page->setEmptyText(QStringLiteral("Nothing practised here yet."));
-    page->bindState([c] {
-        return PageState::of(c->level(), c->level().hasValue() && c->level().get()->children.empty() &&
-                                             !c->level().get()->own);
-    });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("coverage"), {.title = QStringLiteral("Syllabus coverage"), .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::checklist, QStringLiteral("Nothing practised here yet."));
     // The breadcrumbs.
     auto* crumbs = new QWidget;
     crumbs->setObjectName(QStringLiteral("coverage-trail"));
@@ -290,7 +286,7 @@ AnalyticsView::AnalyticsView(const RouteContext& route, QWidget* parent) : QWidg
         }
     });
     page->addHeader(own);
-    page->addRows(cardList<Node>(
+    page->column()->addWidget(pageRows(cardList<Node>(
         [c] {
             const auto* shown = c->level().get();
             return shown ? shown->children : std::vector<Node>{};
@@ -306,7 +302,11 @@ AnalyticsView::AnalyticsView(const RouteContext& route, QWidget* parent) : QWidg
                     if (auto p = weak.lock()) p->open(n);
                 };
             return nodeCard(n, shown ? shown->minimum : AnalyticsController::defaultMinimum, open, true);
-        }));
+        })));
+    page->bindState([c] {
+        return ScreenState::of(c->level(), c->level().hasValue() && c->level().get()->children.empty() &&
+                                             !c->level().get()->own);
+    });
     fill(this, page);
 }
 
@@ -320,14 +320,11 @@ ClassTestResultsView::ClassTestResultsView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("class-test-screen"));
     ClassTestResultsController* c = controller.get();
     std::weak_ptr<ClassTestResultsController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("class-test"), c->title.isEmpty()
-                                              ? QStringLiteral("Test results") : c->title, this);
-    page->setEmptyText(QStringLiteral("No students in this class yet."));
-    page->bindState(
-        [c] { return PageState::of(c->takers(), c->takers().hasValue() && c->takers().get()->empty()); });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("class-test"), {.title = c->title.isEmpty()
+                                              ? QStringLiteral("Test results") : c->title, .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::groups, QStringLiteral("No students in this class yet."));
     auto* basis = new QMSegmented({{QStringLiteral("FIRST"), QStringLiteral("First try")},
                                     {QStringLiteral("BEST"), QStringLiteral("Best try")},
                                      {QStringLiteral("LATEST"), QStringLiteral("Latest try")}},
@@ -387,7 +384,7 @@ ClassTestResultsView::ClassTestResultsView(const RouteContext& route, QWidget* p
         }));
     page->addHeader(sectionTitle(QStringLiteral("Questions")));
     using Question = qm::api::ClassTestQuestionResultDto;
-    page->addRows(cardList<Question>(
+    page->column()->addWidget(pageRows(cardList<Question>(
         [c] {
             const auto* shown = c->questions().get();
             return shown ? shown->items : std::vector<Question>{};
@@ -435,8 +432,10 @@ ClassTestResultsView::ClassTestResultsView(const RouteContext& route, QWidget* p
                                                      : pageText(commonWrong, pageHintStyle(),
                                                                 QStringLiteral("question-common-wrong"))},
                     QStringLiteral("question-") + q.questionId.value_or(QString()), open);
-        }));
+        })));
     page->bindMoreOf(c, weak);
+    page->bindState(
+        [c] { return ScreenState::of(c->takers(), c->takers().hasValue() && c->takers().get()->empty()); });
     fill(this, page);
 }
 
@@ -449,12 +448,10 @@ StudentPaperView::StudentPaperView(const RouteContext& route, QWidget* parent) :
     setObjectName(QStringLiteral("paper-screen"));
     StudentPaperController* c = controller.get();
     std::weak_ptr<StudentPaperController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("paper"), c->name.isEmpty()
-                                              ? QStringLiteral("Student's paper") : c->name, this);
-    page->bindState([c] { return PageState::of(c->paper()); });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("paper"), {.title = c->name.isEmpty()
+                                              ? QStringLiteral("Student's paper") : c->name, .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
     if (c->attempts.size() > 1) {
         QMSegmented::Options options;
         for (const auto& a : c->attempts)
@@ -533,6 +530,7 @@ StudentPaperView::StudentPaperView(const RouteContext& route, QWidget* parent) :
         }
     });
     page->addHeader(details);
+    page->bindState([c] { return ScreenState::of(c->paper()); });
     fill(this, page);
 }
 
@@ -548,14 +546,10 @@ QuestionChoicesView::QuestionChoicesView(const RouteContext& route, QWidget* par
     std::weak_ptr<QuestionChoicesController> weak = controller;
     const QString heading =
         c->number ? QStringLiteral("Question ") + QString::number(*c->number) : QStringLiteral("Question");
-    auto* page = new PlainPage(QStringLiteral("choices"), heading, this);
-    page->setEmptyText(QStringLiteral("No students here."));
-    page->bindState([c] {
-        return PageState::of(c->students(), c->students().hasValue() && c->students().get()->items.empty());
-    });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("choices"), {.title = heading, .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::person, QStringLiteral("No students here."));
     if (!c->stem.isEmpty()) {
         auto* stem = new MarkdownV1View(c->stem);
         stem->setObjectName(QStringLiteral("choices-stem"));
@@ -572,7 +566,7 @@ QuestionChoicesView::QuestionChoicesView(const RouteContext& route, QWidget* par
     bindProperty(filter, &QMSegmented::setCurrent, c->choice);
     page->addHeader(pageRow({filter}));
     using Student = qm::api::QuestionChoiceStudentDto;
-    page->addRows(cardList<Student>(
+    page->column()->addWidget(pageRows(cardList<Student>(
         [c] {
             const auto* shown = c->students().get();
             return shown ? shown->items : std::vector<Student>{};
@@ -590,8 +584,11 @@ QuestionChoicesView::QuestionChoicesView(const RouteContext& route, QWidget* par
             outcome->setWordWrap(false);
             return pageCard({pageRow({pageText(nameOrStudent(s.name), pageTitleStyle()), outcome})},
                             QStringLiteral("choice-") + s.userId.value_or(QString()), open);
-        }));
+        })));
     page->bindMoreOf(c, weak);
+    page->bindState([c] {
+        return ScreenState::of(c->students(), c->students().hasValue() && c->students().get()->items.empty());
+    });
     fill(this, page);
 }
 
@@ -605,12 +602,10 @@ ClassScoreChangesView::ClassScoreChangesView(const RouteContext& route, QWidget*
     setObjectName(QStringLiteral("score-changes-screen"));
     ClassScoreChangesController* c = controller.get();
     std::weak_ptr<ClassScoreChangesController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("score-changes"), QStringLiteral("Re-marked results"), this);
-    page->setEmptyText(QStringLiteral("No results were re-marked."));
-    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("score-changes"), {.title = QStringLiteral("Re-marked results"), .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::history, QStringLiteral("No results were re-marked."));
     auto* totals = pageText(QString(), pageTitleStyle(), QStringLiteral("score-changes-totals"));
     bindText(totals, [c]() -> QString {
         const auto* shown = c->list().get();
@@ -622,7 +617,7 @@ ClassScoreChangesView::ClassScoreChangesView(const RouteContext& route, QWidget*
     });
     page->addHeader(totals);
     using Change = qm::api::ClassScoreChangeDto;
-    page->addRows(cardList<Change>(
+    page->column()->addWidget(pageRows(cardList<Change>(
         [c] { return c->items(); },
         [](const Change& ch) -> QString {
             const auto& x = ch.change;
@@ -652,8 +647,9 @@ ClassScoreChangesView::ClassScoreChangesView(const RouteContext& route, QWidget*
                                                score}),
                                      pageText(what, pageHintStyle())},
                              QStringLiteral("score-change-") + x.attemptId.value_or(QString()));
-        }));
+        })));
     page->bindMoreOf(c, weak);
+    page->bindState([c] { return ScreenState::of(c->list(), c->items().empty()); });
     fill(this, page);
 }
 
@@ -666,14 +662,12 @@ KeyChangesView::KeyChangesView(const RouteContext& route, QWidget* parent) : QWi
     setObjectName(QStringLiteral("key-changes-screen"));
     KeyChangesController* c = controller.get();
     std::weak_ptr<KeyChangesController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("key-changes"), QStringLiteral("Answer corrections"), this);
-    page->setEmptyText(QStringLiteral("No answer keys were changed."));
-    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("key-changes"), {.title = QStringLiteral("Answer corrections"), .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::editNote, QStringLiteral("No answer keys were changed."));
     using Change = qm::api::KeyChangeDto;
-    page->addRows(cardList<Change>(
+    page->column()->addWidget(pageRows(cardList<Change>(
         [c] { return c->items(); }, [](const Change& k) { return k.id.value_or(QString()); },
         [](const Change& k) {
             QStringList where;
@@ -706,8 +700,9 @@ KeyChangesView::KeyChangesView(const RouteContext& route, QWidget* parent) : QWi
                                             pageText(progress, pageHintStyle()),
                                             k.error ? pageText(*k.error, pageErrorStyle()) : nullptr},
                              QStringLiteral("key-change-") + k.id.value_or(QString()));
-        }));
+        })));
     page->bindMoreOf(c, weak);
+    page->bindState([c] { return ScreenState::of(c->list(), c->items().empty()); });
     fill(this, page);
 }
 

@@ -1,7 +1,8 @@
 #include "app/features/progress/widgets/progress_parts.h"
 
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "app/core/widgets/value_words.h"
-#include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/progress/controllers/coverage_controllers.h"
 #include "widgets/qm_progress_bar.h"
 

@@ -3,9 +3,10 @@
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "app/core/shared_ui/queue_item_parts.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
-#include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/quality/controllers/quality_controllers.h"
 #include "app/features/quality/controllers/sme_queue_controller.h"
 #include "platform/state/binding.h"
@@ -25,7 +26,7 @@ namespace qm {
 
 namespace {
 
-void fillQualityPage(QWidget* view, PlainPage* page)
+void fillQualityPage(QWidget* view, ScreenPage* page)
 {
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -200,18 +201,17 @@ SmeQueueView::SmeQueueView(const RouteContext& route, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("sme-queue-screen"));
     SmeQueueController* c = controller.get();
     std::weak_ptr<SmeQueueController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("sme-queue"), QStringLiteral("Disputes to rule on"), this);
-    page->setEmptyText(QStringLiteral("No disputes wait for an expert."));
-    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("sme-queue"), {.title = QStringLiteral("Disputes to rule on"), .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::gavel, QStringLiteral("No disputes wait for an expert."));
     if (c->questionId)
         page->addHeader(pageText(QStringLiteral("The disputes of one question"), pageHintStyle(),
                                                 QStringLiteral("sme-queue-one")));
-    page->addRows(cardList<qm::api::SmeQueueItem>(
+    page->column()->addWidget(pageRows(cardList<qm::api::SmeQueueItem>(
         [c] { return c->items(); }, [](const qm::api::SmeQueueItem& i) { return i.id.value_or(QString()); },
-        [c, weak](const qm::api::SmeQueueItem& i) { return expertCard(c, weak, i); }));
+        [c, weak](const qm::api::SmeQueueItem& i) { return expertCard(c, weak, i); })));
+    page->bindState([c] { return ScreenState::of(c->list(), c->items().empty()); });
     fillQualityPage(this, page);
 }
 
@@ -224,12 +224,10 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("difficulty-screen"));
     DifficultyReportController* c = controller.get();
     std::weak_ptr<DifficultyReportController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("difficulty"), QStringLiteral("Difficulty check"), this);
-    page->setEmptyText(QStringLiteral("No course has difficulty figures yet."));
-    page->bindState([c] { return PageState::of(c->report(), c->items().empty()); });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("difficulty"), {.title = QStringLiteral("Difficulty check"), .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::insights, QStringLiteral("No course has difficulty figures yet."));
     // The "Question checks" fold: the other checks of the bank.
     auto* fold = new QMExpandableTile(QStringLiteral("question-checks"), QStringLiteral("Question checks"));
     fold->setObjectName(QStringLiteral("question-checks"));
@@ -274,7 +272,7 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
     page->addHeader(summary);
     page->addHeader(pageText(QStringLiteral("A label is measured once it has 100 first tries from 20 students."), pageHintStyle()));
     using Row = qm::api::DifficultyCourseRowDto;
-    page->addRows(cardList<Row>(
+    page->column()->addWidget(pageRows(cardList<Row>(
         [c] { return c->items(); },
         [](const Row& r) { return r.courseId.value_or(r.title.value_or(QString())); },
         [c, weak](const Row& r) {
@@ -331,8 +329,9 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
                                                : pageText(labels.join(QStringLiteral("\n")), pageBodyStyle()),
                                                           warning, held, open},
                     QStringLiteral("difficulty-course-") + r.courseId.value_or(QString()));
-        }));
+        })));
     page->bindMoreOf(c, weak);
+    page->bindState([c] { return ScreenState::of(c->report(), c->items().empty()); });
     fillQualityPage(this, page);
 }
 
@@ -345,15 +344,12 @@ ExplanationsView::ExplanationsView(const RouteContext& route, QWidget* parent) :
     setObjectName(QStringLiteral("explanations-screen"));
     ExplanationsController* c = controller.get();
     std::weak_ptr<ExplanationsController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("explanations"), c->title.isEmpty()
+    auto* page = new ScreenPage(QStringLiteral("explanations"), {.title = c->title.isEmpty()
                                               ? QStringLiteral("Explanations")
-                                              : QStringLiteral("Explanations · ") + c->title, this);
-    page->setEmptyText(QStringLiteral("This course has no explanation work to show."));
-    page->bindState(
-        [c] { return PageState::of(c->progress(), c->progress().hasValue() && !*c->progress().get()); });
-    page->setRefresh([weak] {
+                                              : QStringLiteral("Explanations · ") + c->title, .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::lightbulb, QStringLiteral("This course has no explanation work to show."));
     auto* figures = pageText(QString(), pageBodyStyle(), QStringLiteral("explanations-figures"));
     bindText(figures, [c]() -> QString {
         const auto* shown = c->progress().get();
@@ -408,6 +404,8 @@ ExplanationsView::ExplanationsView(const RouteContext& route, QWidget* parent) :
     bindVisible(failedRow, [c] { return c->pollFailed(); });
     page->addHeader(pageCard({state, figures, failure, pageRow({start}), failedRow},
                              QStringLiteral("explanations-card")));
+    page->bindState(
+        [c] { return ScreenState::of(c->progress(), c->progress().hasValue() && !*c->progress().get()); });
     fillQualityPage(this, page);
 }
 
@@ -422,12 +420,10 @@ PromotionQueueView::PromotionQueueView(const RouteContext& route, QWidget* paren
     PromotionQueueController* c = controller.get();
     std::weak_ptr<PromotionQueueController> weak = controller;
     auto* page =
-        new PlainPage(QStringLiteral("promotions"), QStringLiteral("Questions offered to the library"), this);
-    page->setEmptyText(QStringLiteral("No offers here."));
-    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
-    page->setRefresh([weak] {
+        new ScreenPage(QStringLiteral("promotions"), {.title = QStringLiteral("Questions offered to the library"), .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::book, QStringLiteral("No offers here."));
     auto* filter = new QMSegmented({{QStringLiteral("PENDING"), QStringLiteral("Waiting")},
                                      {QStringLiteral("ACCEPTED"), QStringLiteral("Accepted")},
                                       {QStringLiteral("DECLINED"), QStringLiteral("Declined")}},
@@ -438,7 +434,7 @@ PromotionQueueView::PromotionQueueView(const RouteContext& route, QWidget* paren
     bindProperty(filter, &QMSegmented::setCurrent, c->status);
     page->addHeader(pageRow({filter}));
     using Offer = qm::api::QuestionPromotionDto;
-    page->addRows(cardList<Offer>(
+    page->column()->addWidget(pageRows(cardList<Offer>(
         [c] { return c->items(); }, [](const Offer& o) { return o.id.value_or(QString()); },
         [c, weak](const Offer& o) {
             const QString id = o.id.value_or(QString());
@@ -481,7 +477,8 @@ PromotionQueueView::PromotionQueueView(const RouteContext& route, QWidget* paren
                 {pageText(o.libraryCourseTitle.value_or(QStringLiteral("Library course")), pageHintStyle()),
                           stem, declined, auto_, reason, actions},
                  QStringLiteral("promotion-") + id);
-        }));
+        })));
+    page->bindState([c] { return ScreenState::of(c->list(), c->items().empty()); });
     fillQualityPage(this, page);
 }
 
@@ -494,14 +491,12 @@ QuestionRemovalsView::QuestionRemovalsView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("removals-screen"));
     QuestionRemovalsController* c = controller.get();
     std::weak_ptr<QuestionRemovalsController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("removals"), QStringLiteral("Removal requests"), this);
-    page->setEmptyText(QStringLiteral("No removal requests wait for a decision."));
-    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("removals"), {.title = QStringLiteral("Removal requests"), .refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    }}, this);
+    page->setEmpty(QMIconKind::deleteOutline, QStringLiteral("No removal requests wait for a decision."));
     using Request = qm::api::QuestionRemovalRequestDto;
-    page->addRows(cardList<Request>(
+    page->column()->addWidget(pageRows(cardList<Request>(
         [c] { return c->items(); }, [](const Request& r) { return r.requestId.value_or(QString()); },
         [c, weak](const Request& r) {
             const QString id = r.requestId.value_or(QString());
@@ -533,7 +528,8 @@ QuestionRemovalsView::QuestionRemovalsView(const RouteContext& route, QWidget* p
                                                      pageBodyStyle(), QStringLiteral("removal-reason")),
                                       note, pageRow({approve, reject})},
                              QStringLiteral("removal-") + id);
-        }));
+        })));
+    page->bindState([c] { return ScreenState::of(c->list(), c->items().empty()); });
     fillQualityPage(this, page);
 }
 

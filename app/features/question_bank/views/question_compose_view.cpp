@@ -4,7 +4,8 @@
 #include "app/core/markdown/passage_fold.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/disputes/widgets/plain_page.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "app/features/question_bank/controllers/question_compose_controller.h"
 #include "app/features/question_bank/question_labels.h"
 #include "app/features/question_bank/widgets/passage_editor.h"
@@ -583,16 +584,10 @@ QuestionComposeView::QuestionComposeView(const RouteContext& route, QWidget* par
     setObjectName(QStringLiteral("question-compose-screen"));
     QuestionComposeController* c = _controller.get();
     Weak weak = _controller;
-    auto* page = new PlainPage(QStringLiteral("compose"), QStringLiteral("New question"), this);
-    page->bindState([c] {
-        PageState state;
-        state.loading = c->loading();
-        return state;
-    });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("compose"), {.title = QStringLiteral("New question"), .refresh = [weak] {
         launchOn(weak, &QuestionComposeController::loadHierarchy);
         launchOn(weak, &QuestionComposeController::loadPassages);
-    });
+    }}, this);
 
     auto* error = pageText(QString(), errorStyle(), QStringLiteral("compose-error"));
     bindText(error, [c]() -> QString { return c->error().value_or(QString()); });
@@ -627,6 +622,7 @@ QuestionComposeView::QuestionComposeView(const RouteContext& route, QWidget* par
              duplicateWarning(c), answerPicker(c, weak), filing(c, weak), library(c, weak), saveBar(c, weak)})
         v->addWidget(part);
     page->addHeader(content);
+    page->bindState([c] { return c->loading() ? ScreenState::loading() : ScreenState::content(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

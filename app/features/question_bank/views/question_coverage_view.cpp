@@ -5,7 +5,7 @@
 #include "app/features/question_bank/controllers/question_coverage_controller.h"
 #include "app/features/question_bank/question_labels.h"
 #include "app/core/screen/screen_page.h"
-#include "app/features/disputes/widgets/plain_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_chip_set.h"

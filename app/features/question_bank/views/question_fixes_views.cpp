@@ -3,13 +3,13 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/question_bank/controllers/question_fix_edit_controller.h"
 #include "app/features/question_bank/controllers/question_fixes_controller.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/question_bank/widgets/question_option_editors.h"
 #include "platform/state/binding.h"
 #include "platform/state/job.h"
@@ -472,29 +472,26 @@ QuestionFixesView::QuestionFixesView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("question-fixes-screen"));
     QuestionFixesController* c = _controller.get();
     FixesWeak weak = _controller;
-    auto* page = new PlainPage(QStringLiteral("question-fixes"), QStringLiteral("Question fixes"), this);
-    page->setEmptyText(QStringLiteral("No fixes are waiting for you."));
-    page->bindState([c] {
-        PageState state;
-        state.loading = c->loading();
-        state.error = c->error().value_or(QString());
-        state.empty = c->fixes().empty();
-        return state;
-    });
-    page->setRefresh([weak] {
+    auto* page = new ScreenPage(QStringLiteral("question-fixes"), {.title = QStringLiteral("Question fixes"), .refresh = [weak] {
         if (auto held = weak.lock()) held->launch(held->load());
-    });
-    page->addRows(cardList<Fix>([c] { return c->fixes(); },
+    }}, this);
+    page->setEmpty(QMIconKind::editNote, QStringLiteral("No fixes are waiting for you."));
+    page->column()->addWidget(pageRows(cardList<Fix>([c] { return c->fixes(); },
                                 [](const Fix& fix) { return fix.id.value_or(QString()); },
                                 [c, weak](const Fix& fix) -> QWidget* {
                                     if (c->fixReviewActions && fix.returnedToMe.value_or(false))
                                         return returnedCard(c, weak, fix);
                                     return fixCard(c, weak, fix);
-                                }));
+                                })));
     page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
                    [weak] {
                        if (auto held = weak.lock()) held->launch(held->loadMore());
                    });
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(*c->error());
+        return c->fixes().empty() ? ScreenState::empty() : ScreenState::content();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -584,22 +581,14 @@ QuestionFixEditView::QuestionFixEditView(const RouteContext& route, QWidget* par
     setObjectName(QStringLiteral("question-fix-edit-screen"));
     QuestionFixEditController* c = _controller.get();
     std::weak_ptr<QuestionFixEditController> weak = _controller;
-    auto* page = new PlainPage(QStringLiteral("fix-edit"), QStringLiteral("Edit the fix"), this);
+    auto* page = new ScreenPage(QStringLiteral("fix-edit"), {.title = QStringLiteral("Edit the fix"), .refresh = [weak] {
+        if (auto held = weak.lock())
+            if (!held->fix.peek()) held->launch(held->find());
+    }}, this);
     page->bindTitle([c]() -> QString {
         const auto& fix = c->fix();
         if (!fix || fix->returnedToMe.value_or(false)) return QStringLiteral("Edit the fix");
         return QStringLiteral("Edit ") + c->recipientShort() + QStringLiteral("'s fix");
-    });
-    page->bindState([c] {
-        PageState state;
-        state.loading = c->loading();
-        if (!c->fix())
-            state.error = c->error().value_or(QStringLiteral("This fix is no longer waiting for you."));
-        return state;
-    });
-    page->setRefresh([weak] {
-        if (auto held = weak.lock())
-            if (!held->fix.peek()) held->launch(held->find());
     });
     auto* holder = new QWidget;
     auto* hv = new QVBoxLayout(holder);
@@ -617,6 +606,12 @@ QuestionFixEditView::QuestionFixEditView(const RouteContext& route, QWidget* par
         if (fix) hv->addWidget(new FixForm(c, weak, *fix));
     });
     page->addHeader(holder);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (!c->fix())
+            return ScreenState::failed(c->error().value_or(QStringLiteral("This fix is no longer waiting for you.")));
+        return ScreenState::content();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

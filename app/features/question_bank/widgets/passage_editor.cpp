@@ -1,7 +1,8 @@
 #include "app/features/question_bank/widgets/passage_editor.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/disputes/widgets/plain_page.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_text_area.h"

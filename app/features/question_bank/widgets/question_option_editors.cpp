@@ -1,7 +1,8 @@
 #include "app/features/question_bank/widgets/question_option_editors.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/disputes/widgets/plain_page.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"

@@ -2,8 +2,9 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/node_attachment_picker.h"
-#include "app/features/disputes/widgets/plain_page.h"
+#include "app/core/shared_ui/page_cards.h"
 #include "app/features/question_bank/controllers/resource_detail_controller.h"
 #include "platform/state/async.h"
 #include "platform/state/job.h"
