@@ -65,7 +65,7 @@ QJsonArray walletProviderClasses()
         QJsonObject{{"classId", "pc-algebra"},
                     {"spaceId", "space-pc-algebra"},
                     {"title", "Algebra crash course"},
-                    {"priceCredits", 1250},
+                    {"priceCredits", 250000},
                     {"termMonths", 3},
                     {"approvalRequired", true},
                     {"status", "OPEN"},
