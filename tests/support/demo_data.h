@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <string>
 
 namespace qm::test {
@@ -52,6 +53,10 @@ void installAuthDemo(FakeService& service);
 // sign-ins and refreshes the service has seen; empty for none.
 struct FakeRequest;
 std::string demoAccountOf(const FakeService& service, const FakeRequest& request);
+// True when `request` comes from a known demo account that holds none of `roles`: the demo
+// refuses that caller what only those roles may do. A request of no known account is let through.
+bool demoCallerMayNot(const FakeService& service, const FakeRequest& request,
+                      std::initializer_list<const char*> roles);
 
 // The navigation manifest, the home feed and the user's Vasks (demo_navigation.cpp).
 void installNavigationDemo(FakeService& service);

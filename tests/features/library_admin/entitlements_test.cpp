@@ -5,6 +5,7 @@
 #include "app/features/library_admin/views/entitlements_admin_view.h"
 #include "library_admin_rig.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_label.h"
 
 #include <QTimeZone>
 
@@ -207,10 +208,17 @@ TEST_F(ContentAccess, TheScopePickerShowsAFailedReadAndASheetForNoCurations)
     EXPECT_FALSE(screen.find(u"id-picker-sheet"_s));
 
     ASSERT_TRUE(screen.click(u"lea-scope-pick-ent-waves"_s));
-    ASSERT_TRUE(screen.waitFor(u"id-picker-sheet"_s));
-    EXPECT_EQ(screen.text(u"id-picker-title"_s), u"No curations for this catalog"_s);
-    screen.navigator().overlays()->dismissAll();
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"id-picker-sheet"_s); }));
+    ASSERT_TRUE(screen.waitFor(u"lea-no-curations"_s));
+    EXPECT_FALSE(screen.find(u"id-picker-sheet"_s));
+    QStringList shown;
+    for (auto* label : screen.find(u"lea-no-curations"_s)->findChildren<qm::QMLabel*>()) shown << label->text();
+    EXPECT_TRUE(shown.contains(u"No curations for this catalog"_s)) << shown.join(u" | "_s).toStdString();
+    EXPECT_TRUE(shown.contains(u"A scope is a curation over this catalog. Create one from the library screen "
+                               "first, then come back to attach it."_s));
+    EXPECT_FALSE(screen.find(u"dialog-cancel"_s));
+    EXPECT_EQ(screen.text(u"dialog-confirm"_s), u"Close"_s);
+    ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"lea-no-curations"_s); }));
 
     ASSERT_TRUE(screen.click(u"lea-scope-pick-ent-mech"_s));
     ASSERT_TRUE(screen.waitFor(u"id-picker-row-1"_s));

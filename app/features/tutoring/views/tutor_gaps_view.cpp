@@ -89,13 +89,13 @@ TutorGapsView::TutorGapsView(const RouteContext& route, QWidget* parent)
     std::weak_ptr<TutorGapsController> weak = _controller;
 
     QMAppBarOptions bar;
-    if (c->canSeeOffers()) {
-        auto* offers = libDoor(QStringLiteral("Offers to help"), QMIconKind::none, [weak] {
-            if (auto p = weak.lock()) p->openOffers();
-        });
-        offers->setObjectName(QStringLiteral("tutorGaps-offers"));
-        bar.actions.append(offers);
-    }
+    // Asked again whenever the switches or the profile change, not only when the page is built.
+    auto* offers = libDoor(QStringLiteral("Offers to help"), QMIconKind::none, [weak] {
+        if (auto p = weak.lock()) p->openOffers();
+    });
+    offers->setObjectName(QStringLiteral("tutorGaps-offers"));
+    bindVisible(offers, [c] { return c->canSeeOffers(); });
+    bar.actions.append(offers);
     bar.actions.append(libRefreshButton(this, [weak] {
         if (auto p = weak.lock()) p->reload();
     }));

@@ -513,7 +513,7 @@ QWidget* VettingCard::actions()
         removal->setEnabled(false);
     } else if (_item.isAdmin) {
         removal = textButton(
-            QStringLiteral("Remove"), QMIconKind::close,
+            QStringLiteral("Remove"), QMIconKind::deleteOutline,
                            [c, q] {
                                if (c)
                                    detach(removeAfterConfirm(c, q), lcVettingCard(),
@@ -527,7 +527,7 @@ QWidget* VettingCard::actions()
         removal->setEnabled(false);
     } else if (_c->mayEdit(q)) {
         removal = textButton(
-            QStringLiteral("Remove"), QMIconKind::close,
+            QStringLiteral("Remove"), QMIconKind::deleteOutline,
                            [c, q] {
                                if (c)
                                    detach(requestAfterReason(c, q), lcVettingCard(),
