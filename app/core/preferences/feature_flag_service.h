@@ -20,6 +20,10 @@
 // Everything outside this service reads switches through accessors: featureEnabled(name)
 // answers false when no FeatureFlagService is registered, else isEnabled(name).
 //
+// answers() counts the server answers stored by this service, so a long-lived owner that
+// reads a switch can read it again when a fresh answer arrives (the session warm-up's, or the
+// one after an administrator changed a switch) instead of keeping what it read when it was made.
+//
 // Failures: fetchAndCache(), adminFlags() and setFlag() pass on the HTTP client's failures
 // unchanged (nothing is recorded or stored when the fetch fails). UI thread only. No per-user
 // state: sign-out does not touch it.

@@ -10,6 +10,7 @@
 #include "app/features/vetting/widgets/vetting_prompts.h"
 #include "app/features/vetting/widgets/vetting_quit_guard.h"
 #include "vetting_rig.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 
@@ -100,6 +101,10 @@ TEST_F(VettingQueue, ACourseQueueShowsItsFirstPageAndTheBacklog)
     EXPECT_TRUE(page);
     EXPECT_TRUE(count);
     ASSERT_TRUE(screen.waitFor(u"vet-card-chm-q-001"_s));
+    // Removing is the destructive action of the card; rejecting is a decision like approving.
+    ASSERT_TRUE(screen.waitFor(u"vet-remove-chm-q-001"_s));
+    EXPECT_TRUE(qm::isDestructive(screen.find(u"vet-remove-chm-q-001"_s)));
+    EXPECT_FALSE(qm::isDestructive(screen.find(u"vet-reject-chm-q-001"_s)));
     shots(u"course-queue"_s);
 }
 

@@ -1,12 +1,11 @@
 #include "app/features/library_admin/views/discipline_admin_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/screen/page_frame.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/core/shared_ui/library_course_picker.h"
 #include "app/core/shared_ui/library_row_parts.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/discipline_admin_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
@@ -134,33 +133,30 @@ Job<> ldvAttachProgramme(LdvShared c)
     if (picked && !picked->id.isEmpty()) co_await c->attachProgramme(picked->id);
 }
 
-// The menu of one discipline (the page's own, or a sub-discipline's): Rename and Delete for a
-// library manager, and the opening for SME interest for an administrator with the switch on. Opening
-// it reads the opening's state. None when it would be empty.
+// The menu of one discipline (the page's own, or a sub-discipline's): Rename and Delete for every
+// user (the server refuses a role that may not), and the opening for SME interest for an
+// administrator with the switch on. Opening it reads the opening's state.
 QMIconButton* ldvMenu(DisciplineAdminController* c, LdvWeak weak, QMIconKind icon, const QString& tooltip,
                       const QString& key, const QString& renameLabel, const QString& deleteLabel,
                       const std::optional<QString>& id, std::function<std::optional<QString>()> nameOf)
 {
     const bool opening = c->canOpenForSme() && id;
-    if (!c->canManage && !opening) return nullptr;
     auto* button = new QMIconButton(icon, tooltip);
     button->setObjectName(key);
     auto* menu = new QMenu(button);
     menu->setObjectName(key + QStringLiteral("-menu"));
-    if (c->canManage) {
-        QAction* rename = menu->addAction(renameLabel);
-        rename->setObjectName(key + QStringLiteral("-rename"));
-        QObject::connect(rename, &QAction::triggered, button, [weak, id, nameOf] {
-            auto p = weak.lock();
-            if (p && id) p->launch(ldvRenameNode(p, *id, nameOf()));
-        });
-        QAction* remove = menu->addAction(deleteLabel);
-        remove->setObjectName(key + QStringLiteral("-delete"));
-        QObject::connect(remove, &QAction::triggered, button, [weak, id, nameOf] {
-            auto p = weak.lock();
-            if (p && id) p->launch(ldvDeleteNode(p, *id, nameOf()));
-        });
-    }
+    QAction* rename = menu->addAction(renameLabel);
+    rename->setObjectName(key + QStringLiteral("-rename"));
+    QObject::connect(rename, &QAction::triggered, button, [weak, id, nameOf] {
+        auto p = weak.lock();
+        if (p && id) p->launch(ldvRenameNode(p, *id, nameOf()));
+    });
+    QAction* remove = menu->addAction(deleteLabel);
+    remove->setObjectName(key + QStringLiteral("-delete"));
+    QObject::connect(remove, &QAction::triggered, button, [weak, id, nameOf] {
+        auto p = weak.lock();
+        if (p && id) p->launch(ldvDeleteNode(p, *id, nameOf()));
+    });
     if (opening) {
         QAction* open = menu->addAction(QStringLiteral("Open for SME interest"));
         open->setObjectName(QStringLiteral("open-for-sme-") + *id);
@@ -243,13 +239,10 @@ void ldvSmesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* int
 
 void ldvCoursesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* into)
 {
-    QWidget* attach = nullptr;
-    if (c->canManage) {
-        attach = libDoor(QStringLiteral("Attach"), QMIconKind::add, [weak] {
-            if (auto p = weak.lock()) p->launch(ldvAttachCourse(p));
-        });
-        attach->setObjectName(QStringLiteral("lda-course-attach"));
-    }
+    QWidget* attach = libDoor(QStringLiteral("Attach"), QMIconKind::add, [weak] {
+        if (auto p = weak.lock()) p->launch(ldvAttachCourse(p));
+    });
+    attach->setObjectName(QStringLiteral("lda-course-attach"));
     into->addWidget(ldvHeadingRow(QStringLiteral("Library courses"), attach));
     const auto courses = c->libraryCourses();
     if (courses.empty()) {
@@ -259,9 +252,7 @@ void ldvCoursesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* 
     }
     for (const auto& course : courses) {
         const QString id = course.libraryCourseId.value_or(QString());
-        QWidget* remove = nullptr;
-        if (c->canManage)
-            remove = ldvCloseButton(QStringLiteral("Remove from this discipline"),
+        QWidget* remove = ldvCloseButton(QStringLiteral("Remove from this discipline"),
                                                    QStringLiteral("lda-course-remove-") + id, [weak, id] {
                                                        if (auto p = weak.lock())
                                                            p->launch(p->detachLibraryCourse(id));
@@ -273,13 +264,10 @@ void ldvCoursesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* 
 
 void ldvProgrammesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* into)
 {
-    QWidget* attach = nullptr;
-    if (c->canManage) {
-        attach = libDoor(QStringLiteral("Attach"), QMIconKind::add, [weak] {
-            if (auto p = weak.lock()) p->launch(ldvAttachProgramme(p));
-        });
-        attach->setObjectName(QStringLiteral("lda-programme-attach"));
-    }
+    QWidget* attach = libDoor(QStringLiteral("Attach"), QMIconKind::add, [weak] {
+        if (auto p = weak.lock()) p->launch(ldvAttachProgramme(p));
+    });
+    attach->setObjectName(QStringLiteral("lda-programme-attach"));
     into->addWidget(ldvHeadingRow(QStringLiteral("Exam programmes"), attach));
     into->addWidget(
         libText(QStringLiteral("For platform exams such as WAEC or JAMB, which students find by browsing "
@@ -294,9 +282,7 @@ void ldvProgrammesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayou
     }
     for (const auto& programme : programmes) {
         const QString id = programme.programmeId;
-        QWidget* detach = nullptr;
-        if (c->canManage)
-            detach = ldvCloseButton(QStringLiteral("Detach"),
+        QWidget* detach = ldvCloseButton(QStringLiteral("Detach"),
                                                    QStringLiteral("lda-programme-detach-") + id, [weak, id] {
                                                        if (auto p = weak.lock())
                                                            p->launch(p->detachProgramme(id));
@@ -319,14 +305,14 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
     DisciplineAdminController* c = _controller.get();
     LdvWeak weak = _controller;
 
-    QMAppBarOptions bar;
-    if (c->canManage) {
+    QList<QWidget*> actions;
+    {
         auto* add = new QMIconButton(QMIconKind::add, QStringLiteral("Add sub-discipline"));
         add->setObjectName(QStringLiteral("lda-add"));
         QObject::connect(add, &QAbstractButton::clicked, this, [weak] {
             if (auto p = weak.lock()) p->launch(ldvAddChild(p));
         });
-        bar.actions.append(add);
+        actions.append(add);
     }
     if (!c->isRoot()) {
         if (auto* menu = ldvMenu(
@@ -341,22 +327,25 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
                                                                                         : std::nullopt;
                                                                      return own ? own->name : std::nullopt;
                                                                  })) {
-            bar.actions.append(menu);
+            actions.append(menu);
         }
     }
-    addPageRefresh(this, bar, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    auto* frame = new LibraryFrame(QStringLiteral("Disciplines"), bar, this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    bindProperty(frame, &LibraryFrame::setPage, [c] {
+    auto* page = new ScreenPage(QStringLiteral("discipline-admin"),
+                                {.title = QStringLiteral("Disciplines"),
+                                 .actions = actions,
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .maxWidth = kLadColumnWidth,
+                                 .names = ladPageNames(QStringLiteral("discipline-admin-page"))},
+                                this);
+    page->bindState([c] {
         const bool held = !c->children().empty();
-        if (c->loading() && !held) return int(LibraryFrame::spinner);
-        if (c->error() && !held) return int(LibraryFrame::message);
-        return int(LibraryFrame::content);
+        if (c->loading() && !held) return ScreenState::loading();
+        if (c->error() && !held) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
-    bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("lda-body"));
@@ -430,12 +419,8 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
             ldvProgrammesSection(c, weak, bodyLayout);
         }
     });
-    frame->column()->addWidget(body);
-    frame->column()->addStretch(1);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    page->column()->addWidget(body);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -1,10 +1,9 @@
 #include "app/features/library_admin/views/library_admin_list_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/screen/page_frame.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/shared_ui/library_row_parts.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/library_admin_list_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
@@ -158,7 +157,7 @@ void latBranch(LibraryAdminListController* c, LatWeak weak, QVBoxLayout* into, c
         count->setObjectName(QStringLiteral("lat-node-count-") + id);
         row->addWidget(count, 0, Qt::AlignVCenter);
     }
-    if (c->canManage) row->addWidget(latDisciplineMenu(weak, node), 0, Qt::AlignVCenter);
+    row->addWidget(latDisciplineMenu(weak, node), 0, Qt::AlignVCenter);
 
     auto* card = new QMCard(inner, kLatCardPadding);
     card->setObjectName(QStringLiteral("lat-node-") + id);
@@ -190,7 +189,7 @@ QWidget* latCourseCard(LibraryAdminListController* c, LatWeak weak, const LatCou
                                                  : std::optional<QString>(QStringLiteral("Untitled course")),
                                                                           course.code, libTitle());
     top->addWidget(label, 1);
-    if (!showPaths && !c->isRoot() && course.libraryCourseId && c->canManage) {
+    if (!showPaths && !c->isRoot() && course.libraryCourseId) {
         auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove from this discipline"));
         remove->setObjectName(QStringLiteral("lat-remove-") + id);
         QObject::connect(remove, &QAbstractButton::clicked, remove, [weak, course] {
@@ -339,8 +338,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
     QObject::connect(back, &QAbstractButton::clicked, this, [weak] {
         if (auto p = weak.lock()) p->backPressed();
     });
-    QMAppBarOptions bar;
-    bar.leading = back;
+    QList<QWidget*> actions;
     if (c->canManage) {
         auto* addDiscipline =
             new QMIconButton(QMIconKind::hierarchy, QStringLiteral("Add a discipline here"));
@@ -348,29 +346,40 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
         QObject::connect(addDiscipline, &QAbstractButton::clicked, this, [weak] {
             if (auto p = weak.lock()) p->launch(latAddDiscipline(p));
         });
-        bar.actions.append(addDiscipline);
+        actions.append(addDiscipline);
     }
     auto* addCourse = new QMIconButton(QMIconKind::add, QStringLiteral("Add a course here"));
     addCourse->setObjectName(QStringLiteral("lat-add-course"));
     QObject::connect(addCourse, &QAbstractButton::clicked, this, [weak] {
         if (auto p = weak.lock()) p->launch(latAddCourse(p));
     });
-    bar.actions.append(addCourse);
-    addPageRefresh(this, bar, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    auto* frame = new LibraryFrame(QStringLiteral("Library"), bar, this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+    actions.append(addCourse);
+    auto* page = new ScreenPage(QStringLiteral("library-admin"),
+                                {.title = QStringLiteral("Library"),
+                                 .actions = actions,
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .leading = back,
+                                 .maxWidth = kLadColumnWidth,
+                                 .names = ladPageNames(QStringLiteral("library-admin-page"))},
+                                this);
     for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
         auto* shortcut = new QShortcut(keys, this);
         QObject::connect(shortcut, &QShortcut::activated, this, [weak] {
             if (auto p = weak.lock()) p->backPressed();
         });
     }
-    libFollowTree(frame, c);
+    // The tree read whole: the spinner while the first read runs, its failure while nothing is held.
+    page->bindState([c] {
+        const bool held = !c->nodes().empty();
+        if (c->loading() && !held) return ScreenState::loading();
+        if (c->error() && !held) return ScreenState::failed(*c->error());
+        return ScreenState::content();
+    });
 
-    QVBoxLayout* column = frame->column();
+    QVBoxLayout* column = page->column();
     column->addWidget(latBreadcrumb(c, weak));
 
     // The search box, with a spinner or "Clear" at its end.
@@ -496,9 +505,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
     column->addWidget(browse);
     column->addStretch(1);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

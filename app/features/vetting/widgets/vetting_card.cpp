@@ -519,7 +519,8 @@ QWidget* VettingCard::actions()
                                    detach(removeAfterConfirm(c, q), lcVettingCard(),
                                           QStringLiteral("remove a question"));
                            },
-                           QStringLiteral("vet-remove-") + q.id, vetting::kRed);
+                           QStringLiteral("vet-remove-") + q.id);
+        removal->setDestructive(true);
         removal->setEnabled(!busy);
     } else if (_item.removalPending) {
         removal = textButton(QStringLiteral("Removal requested"), QMIconKind::none, {},
@@ -533,7 +534,8 @@ QWidget* VettingCard::actions()
                                    detach(requestAfterReason(c, q), lcVettingCard(),
                                           QStringLiteral("request a removal"));
                            },
-                           QStringLiteral("vet-request-removal-") + q.id, vetting::kRed);
+                           QStringLiteral("vet-request-removal-") + q.id);
+        removal->setDestructive(true);
         removal->setEnabled(!busy);
     }
 
