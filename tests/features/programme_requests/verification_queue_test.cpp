@@ -3,8 +3,13 @@
 // reload, the filter chips, the verify dialog's fields, and node requests created once with a
 // failure shown above the list.
 #include "app/features/programme_requests/controllers/verification_queue_controller.h"
+#include "app/core/navigation/wayfinding_service.h"
 #include "programme_rig.h"
+#include "quillmere_api_client/api/navigation_api.h"
+#include "task_probe.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_segmented.h"
+#include "widgets/qm_tab_strip.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -90,6 +95,21 @@ TEST_F(ProgrammeScreens, TheQueueShowsEveryTypeAndFiltersByTheChosenOne)
     ASSERT_TRUE(screen.waitFor("node-request-nreq-eng"));
     EXPECT_EQ(screen.text("askers-nreq-nurse"), u"1 person asked"_s);
     shots(u"verification-requests"_s);
+}
+
+// Opened inside the manage fold, the page carries the fold's tab strip under its bar and draws its
+// own two tabs in the other style, as the segmented control, so the two rows never read as one.
+TEST_F(ProgrammeScreens, InTheRequestsFoldTheOwnTabsAreTheSegmentedControlUnderTheFoldsStrip)
+{
+    screen.registry().put(
+        std::make_shared<qm::WayfindingService>(std::make_shared<qm::api::NavigationApi>(transport)));
+    auto probe = qm::testing::watch(screen.registry().find<qm::WayfindingService>()->refresh());
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return probe->done; }));
+    ASSERT_TRUE(screen.open(u"/home/admin/verification-queue"_s));
+    ASSERT_TRUE(screen.waitFor("verification-fold-tabs"));
+    EXPECT_TRUE(screen.find<qm::QMTabStrip>(u"verification-fold-tabs"_s));
+    EXPECT_FALSE(screen.find<qm::QMTabStrip>(u"verification-tabs"_s));
+    EXPECT_TRUE(screen.find<qm::QMSegmented>(u"verification-tabs"_s));
 }
 
 TEST_F(ProgrammeScreens, VerifyingAnInstitutionSendsTheTypedFieldsAndTakesItOut)
