@@ -148,7 +148,7 @@ TEST_F(ConsoleScreens, TheReportForAllStudentsWithItsChart)
     reveal(u"app-usage-row-study_plan"_s);
     ASSERT_TRUE(screen.click("app-usage-row-study_plan"));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text("app-usage-chart-title") == u"study_plan: students each day"_s; }));
+        [&] { return screen.text("app-usage-chart-title") == u"Study plans: students each day"_s; }));
     ASSERT_TRUE(screen.click("app-usage-row-study_plan"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("app-usage-chart-title") == u"Students who did something, each day"_s; }));
