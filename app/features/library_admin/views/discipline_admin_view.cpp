@@ -1,12 +1,11 @@
 #include "app/features/library_admin/views/discipline_admin_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/screen/page_frame.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/core/shared_ui/library_course_picker.h"
 #include "app/core/shared_ui/library_row_parts.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/discipline_admin_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
@@ -319,14 +318,14 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
     DisciplineAdminController* c = _controller.get();
     LdvWeak weak = _controller;
 
-    QMAppBarOptions bar;
+    QList<QWidget*> actions;
     if (c->canManage) {
         auto* add = new QMIconButton(QMIconKind::add, QStringLiteral("Add sub-discipline"));
         add->setObjectName(QStringLiteral("lda-add"));
         QObject::connect(add, &QAbstractButton::clicked, this, [weak] {
             if (auto p = weak.lock()) p->launch(ldvAddChild(p));
         });
-        bar.actions.append(add);
+        actions.append(add);
     }
     if (!c->isRoot()) {
         if (auto* menu = ldvMenu(
@@ -341,22 +340,14 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
                                                                                         : std::nullopt;
                                                                      return own ? own->name : std::nullopt;
                                                                  })) {
-            bar.actions.append(menu);
+            actions.append(menu);
         }
     }
-    addPageRefresh(this, bar, [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
-    auto* frame = new LibraryFrame(QStringLiteral("Disciplines"), bar, this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    bindProperty(frame, &LibraryFrame::setPage, [c] {
-        const bool held = !c->children().empty();
-        if (c->loading() && !held) return int(LibraryFrame::spinner);
-        if (c->error() && !held) return int(LibraryFrame::message);
-        return int(LibraryFrame::content);
-    });
-    bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
+    };
+    auto* frame =
+        libraryPage({.title = QStringLiteral("Disciplines"), .actions = actions, .refresh = refresh}, this);
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("lda-body"));
@@ -432,6 +423,12 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
     });
     frame->column()->addWidget(body);
     frame->column()->addStretch(1);
+    frame->bindState([c] {
+        const bool held = !c->children().empty();
+        if (c->loading() && !held) return ScreenState::loading();
+        if (c->error() && !held) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::content();
+    });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -1,13 +1,12 @@
 #include "app/features/library_admin/views/entitlements_admin_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/screen/page_frame.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/core/shared_ui/library_course_picker.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/core/widgets/date_time_pickers.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/entitlements_admin_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
@@ -270,13 +269,10 @@ EntitlementsAdminView::EntitlementsAdminView(const RouteContext& route, QWidget*
     EntitlementsAdminController* c = _controller.get();
     LeaWeak weak = _controller;
 
-    QMAppBarOptions bar;
-    addPageRefresh(this, bar, [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
-    auto* frame = new LibraryFrame(QStringLiteral("Content access"), bar, this);
-    bindProperty(frame, &LibraryFrame::setPage,
-                 [c] { return int(c->loading() ? LibraryFrame::spinner : LibraryFrame::content); });
+    };
+    auto* frame = libraryPage({.title = QStringLiteral("Content access"), .refresh = refresh}, this);
 
     QVBoxLayout* column = frame->column();
     column->addWidget(ladLine(QStringLiteral("Which catalogs this class may read. Withdrawing takes effect at once — members lose the "
@@ -312,6 +308,7 @@ EntitlementsAdminView::EntitlementsAdminView(const RouteContext& route, QWidget*
     });
     column->addWidget(rows);
     column->addStretch(1);
+    followLoading(frame, [c] { return c->loading(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

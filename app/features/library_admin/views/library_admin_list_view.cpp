@@ -1,10 +1,9 @@
 #include "app/features/library_admin/views/library_admin_list_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/screen/page_frame.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/shared_ui/library_row_parts.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/library_admin_list_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
@@ -339,8 +338,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
     QObject::connect(back, &QAbstractButton::clicked, this, [weak] {
         if (auto p = weak.lock()) p->backPressed();
     });
-    QMAppBarOptions bar;
-    bar.leading = back;
+    QList<QWidget*> actions;
     if (c->canManage) {
         auto* addDiscipline =
             new QMIconButton(QMIconKind::hierarchy, QStringLiteral("Add a discipline here"));
@@ -348,27 +346,25 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
         QObject::connect(addDiscipline, &QAbstractButton::clicked, this, [weak] {
             if (auto p = weak.lock()) p->launch(latAddDiscipline(p));
         });
-        bar.actions.append(addDiscipline);
+        actions.append(addDiscipline);
     }
     auto* addCourse = new QMIconButton(QMIconKind::add, QStringLiteral("Add a course here"));
     addCourse->setObjectName(QStringLiteral("lat-add-course"));
     QObject::connect(addCourse, &QAbstractButton::clicked, this, [weak] {
         if (auto p = weak.lock()) p->launch(latAddCourse(p));
     });
-    bar.actions.append(addCourse);
-    addPageRefresh(this, bar, [weak] {
+    actions.append(addCourse);
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
-    auto* frame = new LibraryFrame(QStringLiteral("Library"), bar, this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* frame = libraryPage(
+        {.title = QStringLiteral("Library"), .actions = actions, .refresh = refresh, .leading = back}, this);
     for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
         auto* shortcut = new QShortcut(keys, this);
         QObject::connect(shortcut, &QShortcut::activated, this, [weak] {
             if (auto p = weak.lock()) p->backPressed();
         });
     }
-    libFollowTree(frame, c);
 
     QVBoxLayout* column = frame->column();
     column->addWidget(latBreadcrumb(c, weak));
@@ -495,6 +491,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
     });
     column->addWidget(browse);
     column->addStretch(1);
+    libFollowTree(frame, c);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -1,9 +1,8 @@
 #include "app/features/library_admin/views/library_curators_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/screen/page_frame.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/library_row_parts.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/library_curators_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
@@ -119,14 +118,11 @@ LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* par
     LibraryCuratorsController* c = _controller.get();
     LcuWeak weak = _controller;
 
-    QMAppBarOptions bar;
-    addPageRefresh(this, bar, [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
-    auto* frame = new LibraryFrame(c->title && !c->title->isEmpty() ? *c->title
-                                                                    : QStringLiteral("Curators"), bar, this);
-    bindProperty(frame, &LibraryFrame::setPage,
-                 [c] { return int(c->loading() ? LibraryFrame::spinner : LibraryFrame::content); });
+    };
+    const QString title = c->title && !c->title->isEmpty() ? *c->title : QStringLiteral("Curators");
+    auto* frame = libraryPage({.title = title, .refresh = refresh}, this);
 
     QVBoxLayout* column = frame->column();
     auto* error = ladLine(QString(), QStringLiteral("lcu-error"), libColoured(kLibraryRed));
@@ -197,6 +193,7 @@ LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* par
     });
     column->addWidget(list);
     column->addStretch(1);
+    followLoading(frame, [c] { return c->loading(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -4,9 +4,9 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
-#include "app/core/widgets/confirm_dialog.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/family_pages.h"
+#include "app/core/widgets/confirm_dialog.h"
 #include "app/features/programme_admin/controllers/programme_manage_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/programme_dialog.h"
@@ -166,11 +166,13 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
     setObjectName(QStringLiteral("programmeManageView"));
     ProgrammeManageController* c = _controller.get();
     ManageWeak weak = _controller;
-    auto* page = new DirectoryPage(QStringLiteral("Manage Programme"), [weak] {
-        if (auto p = weak.lock()) p->load();
-    });
+    auto* page = directoryPage({.title = QStringLiteral("Manage Programme"), .refresh =
+                                                                                 [weak] {
+                                                                                     if (auto p = weak.lock())
+                                                                                         p->load();
+                                                                                 }},
+                                nullptr);
     QVBoxLayout* column = page->column();
-    autorun(page, [page, c] { page->setLoading(c->loading()); });
 
     auto* failed = retryState(
         QStringLiteral("programme-error"), [c] { return c->error().value_or(QString()); },
@@ -570,6 +572,7 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
             _licenceRef->setText(summary->licenceRef.value_or(QString()));
         }
     });
+    followLoading(page, [c] { return c->loading(); });
 
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }

@@ -6,9 +6,9 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/core/shared_ui/library_course_picker.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programme_admin/bindings/programme_admin_bindings.h"
 #include "app/features/programme_admin/controllers/programme_subjects_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
@@ -361,12 +361,12 @@ ProgrammeSubjectsView::ProgrammeSubjectsView(const RouteContext& route, QWidget*
         if (auto p = weak.lock()) p->openCurators();
     });
     bindVisible(curators, [c] { return c->canVerify() && c->catalogSpaceId().has_value(); });
-    auto* page = new DirectoryPage(QStringLiteral("Subjects & curation"),
-                                                  [weak] {
-                                                      if (auto p = weak.lock()) p->load();
-                                                  },
-                                                  nullptr, {curators});
-    autorun(page, [page, c] { page->setLoading(c->loading()); });
+    auto* page = directoryPage({.title = QStringLiteral("Subjects & curation"), .actions = {curators},
+                                                        .refresh =
+                                                            [weak] {
+                                                                if (auto p = weak.lock()) p->load();
+                                                            }},
+                                nullptr);
     QVBoxLayout* column = page->column();
     auto* failed = retryState(
         QStringLiteral("subjects-error"), [c] { return c->error().value_or(QString()); },
@@ -446,6 +446,7 @@ ProgrammeSubjectsView::ProgrammeSubjectsView(const RouteContext& route, QWidget*
         for (const auto& subject : shown)
             cards->addWidget(subjectCard(held, subject, search));
     });
+    followLoading(page, [c] { return c->loading(); });
 
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }
