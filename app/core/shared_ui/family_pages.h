@@ -12,7 +12,7 @@
 //
 //   auto* page = qm::directoryPage({.title = u"Institution"_s, .refresh = [weak] { ... }}, this);
 //   page->column()->addWidget(qm::directoryHeading(u"Faculties"_s));
-//   qm::followLoading(page, [c] { return c->loading(); });
+//   qm::followLoading(page, c->loading);
 #include "app/core/screen/screen_page.h"
 
 #include <QWidget>
@@ -27,7 +27,14 @@ ScreenPage* libraryPage(ScreenPageOptions options, QWidget* parent);
 // A page of the directory family: `options` with its names.
 ScreenPage* directoryPage(ScreenPageOptions options, QWidget* parent);
 
-// The spinner alone while `loading()` holds, else the column.
+// The spinner alone while `loading` holds, else the column: at once with each change of an
+// observable flag, or once per event-loop turn for an expression (an autorun).
+inline void followLoading(ScreenPage* page, const Observable<bool>& loading)
+{
+    detail::bindObservable<ScreenPage, bool>(page, loading, [](ScreenPage* shown, const bool& on) {
+        shown->setState(on ? ScreenState::loading() : ScreenState::content());
+    });
+}
 template <detail::BindExpression Fn>
 void followLoading(ScreenPage* page, Fn loading)
 {

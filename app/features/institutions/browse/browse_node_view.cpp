@@ -485,7 +485,7 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
     }
     column->addStretch(1);
 
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -224,7 +224,7 @@ InstitutionBrowseView::InstitutionBrowseView(const RouteContext& route, QWidget*
     column->addWidget(add);
     column->addStretch(1);
 
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

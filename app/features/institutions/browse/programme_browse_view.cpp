@@ -349,7 +349,7 @@ ProgrammeBrowseDetailView::ProgrammeBrowseDetailView(const RouteContext& route, 
     column->addWidget(empty);
     column->addStretch(1);
 
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -358,7 +358,7 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
     }
     column->addStretch(1);
 
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -100,7 +100,7 @@ InstitutionsListView::InstitutionsListView(const RouteContext& route, QWidget* p
     column->addWidget(empty);
     column->addStretch(1);
 
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -322,7 +322,7 @@ ClassTutorsView::ClassTutorsView(const RouteContext& route, QWidget* parent)
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);
     column->addStretch(1);
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -146,7 +146,7 @@ ClassCandidatesView::ClassCandidatesView(const RouteContext& route, QWidget* par
     bindVisible(list, [c] { return !c->error() && !c->candidates().empty(); });
     column->addWidget(list);
     column->addStretch(1);
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

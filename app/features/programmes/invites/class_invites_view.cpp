@@ -268,7 +268,7 @@ ClassInvitesView::ClassInvitesView(const RouteContext& route, QWidget* parent)
         column->addWidget(none);
     }
     column->addStretch(1);
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -201,7 +201,7 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
     column->addWidget(done);
     column->addStretch(1);
 
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

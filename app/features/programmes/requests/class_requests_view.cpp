@@ -169,7 +169,7 @@ ClassRequestsView::ClassRequestsView(const RouteContext& route, QWidget* parent)
     bindVisible(empty, [c] { return c->requests().empty(); });
     column->addWidget(empty);
     column->addStretch(1);
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -226,7 +226,7 @@ ClassSubjectsView::ClassSubjectsView(const RouteContext& route, QWidget* parent)
     bindVisible(body, [c] { return !c->error(); });
     column->addWidget(body);
     column->addStretch(1);
-    followLoading(page, [c] { return c->loading(); });
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
