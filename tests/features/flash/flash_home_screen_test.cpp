@@ -348,6 +348,7 @@ TEST_F(FlashHomeScreen, TheReminderDialogAnswersThePickedTimeOrNothing)
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->time(), QTime(7, 30));
     field->setTime(QTime(21, 15));
+    EXPECT_EQ(field->text(), QStringLiteral("9:15 pm"));
     shots("reminder-dialog");
     ASSERT_TRUE(screen.click(qm::ReminderTimeDialog::setKey));
     ASSERT_TRUE(screen.waitUntil([&] { return picked->done; }));
