@@ -841,6 +841,10 @@ MathSymbolInfo mathCharacter(char32_t c)
     case ',':
     case ';':
         return {c, A::Punct};
+    case '.':
+        // A full stop typed in maths is ordinary, as in TeX: "6.0" takes no space after the
+        // point (only \ldotp is punctuation).
+        return {c, A::Ord};
     case '!':
     case '?':
     case ')':

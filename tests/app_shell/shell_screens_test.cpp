@@ -197,6 +197,22 @@ QCoro::Task<qm::api::HomeFeed> savedOrOffline(qm::CachePolicy policy)
 
 } // namespace
 
+// The desktop's stand-in for pulling the feed down: the bar's Refresh and F5 each ask again.
+TEST_F(ShellScreens, HomeFeedReloadsFromItsBarAndF5)
+{
+    demo(DemoHome::studentFull);
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    ASSERT_TRUE(screen.waitFor("home-pending-tests"));
+    const auto asked = [&] { return screen.service().requestsTo("GET", "/api/v1/me/home").size(); };
+    const auto first = asked();
+    ASSERT_TRUE(screen.click("home-refresh"));
+    ASSERT_TRUE(screen.waitUntil([&] { return asked() > first; }));
+    const auto second = asked();
+    ASSERT_TRUE(screen.press("homeView", Qt::Key_F5));
+    ASSERT_TRUE(screen.waitUntil([&] { return asked() > second; }));
+    EXPECT_TRUE(screen.waitFor("home-pending-tests"));
+}
+
 TEST_F(ShellScreens, HomeFeedOfflineShowsWhatWasSavedWithoutAnError)
 {
     qm::HomeController::Deps deps;

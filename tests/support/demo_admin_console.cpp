@@ -245,7 +245,7 @@ QJsonObject usageReport(const UsageClass* scope)
     r.insert("activeYesterday", days.at(days.size() - 2).toObject().value("students"));
     r.insert("activeSameDayLastWeek", days.at(days.size() - 9).toObject().value("students"));
     r.insert("averageLast7Days", scale * 7);
-    r.insert("distinctStudents", scale * 31);
+    r.insert("distinctStudents", scope ? std::min(scale * 31, scope->members - 9) : scale * 31); // never above the class
     r.insert("newSignUps", scale * 2);
     r.insert("features",
              QJsonArray{
@@ -253,7 +253,7 @@ QJsonObject usageReport(const UsageClass* scope)
                               scale * 160, 1),
                  usageFeature("tests", "Tests", "Started or finished a test", scale * 12, scale * 30, 2),
                  usageFeature("chat", "Class chat", nullptr, scale * 9, scale * 95, 3),
-                 usageFeature("study_plan", nullptr, "A study plan's step", scale * 3, scale * 7, 4),
+                 usageFeature("study_plan", "Study plans", "A study plan's step", scale * 3, scale * 7, 4),
                  usageFeature("review", "Review sessions", "Joined a live review", 0, 0, 5),
              });
     return r;

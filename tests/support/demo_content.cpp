@@ -4,6 +4,7 @@
 // tree; the library outline of Mechanics with one outline submission; and study materials: every
 // resource's read link leads to a small real PDF made here.
 #include "demo_content.h"
+#include "demo_entities.h"
 
 #include "fake_service.h"
 
@@ -455,10 +456,11 @@ QJsonObject demoSubmission()
 void installOutline(FakeService& service)
 {
     service.route("GET", "/api/v1/library-courses/:courseId/outline", [](const FakeRequest& request) {
-        if (request.pathParam("courseId") != "course-mech")
+        const std::string courseId = request.pathParam("courseId");
+        if (courseId != "course-mech")
             return FakeResponse::json(
-                200, QJsonObject{{"courseId", QString::fromStdString(request.pathParam("courseId"))},
-                                 {"title", "Course"},
+                200, QJsonObject{{"courseId", QString::fromStdString(courseId)},
+                                 {"title", courseId == demo::wavesAndOptics.id ? demo::wavesAndOptics.title : "Course"},
                                  {"canEdit", false},
                                  {"topics", QJsonArray{}},
                                  {"importsWaiting", 0}});

@@ -314,4 +314,16 @@ std::string demoAccountOf(const FakeService& service, const FakeRequest& request
     return book ? book->ownerOfAccess(demoBearer(request)) : std::string();
 }
 
+bool demoCallerMayNot(const FakeService& service, const FakeRequest& request,
+                      std::initializer_list<const char*> roles)
+{
+    const std::shared_ptr<DemoAccountBook> book = demoAccountBook(service);
+    if (!book) return false;
+    const std::optional<DemoAccountRecord> caller = book->find(book->ownerOfAccess(demoBearer(request)));
+    if (!caller) return false;
+    for (const char* role : roles)
+        if (caller->roles.contains(QString::fromLatin1(role))) return false;
+    return true;
+}
+
 } // namespace qm::test

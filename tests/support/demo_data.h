@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <string>
 
 namespace qm::test {
@@ -52,6 +53,10 @@ void installAuthDemo(FakeService& service);
 // sign-ins and refreshes the service has seen; empty for none.
 struct FakeRequest;
 std::string demoAccountOf(const FakeService& service, const FakeRequest& request);
+// True when `request` comes from a known demo account that holds none of `roles`: the demo
+// refuses that caller what only those roles may do. A request of no known account is let through.
+bool demoCallerMayNot(const FakeService& service, const FakeRequest& request,
+                      std::initializer_list<const char*> roles);
 
 // The navigation manifest, the home feed and the user's Vasks (demo_navigation.cpp).
 void installNavigationDemo(FakeService& service);
@@ -102,7 +107,8 @@ int demoAttemptQuestionCount(const QString& testId);
 void installTestsDemo(FakeService& service);
 // Flash practice, today's card and question figures (demo_flash.cpp).
 void installFlashDemo(FakeService& service);
-// Guided study and the question bank (demo_study_bank.cpp).
+// The question bank of Physics SS2 (demo_study_bank.cpp); the study plans are the guided study
+// demo's (installStudyDemo).
 void installStudyBankDemo(FakeService& service);
 // The content library: disciplines, library courses and curators, subject experts and their
 // requests, library tutors and curations (demo_library_admin.cpp).

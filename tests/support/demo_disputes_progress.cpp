@@ -446,15 +446,38 @@ QJsonArray choiceStudents()
 QJsonObject staffView(const QString& attemptId)
 {
     const bool second = attemptId == "demo-paper-1b";
+    // The quiz's ten one-point questions, each with its key first and one wrong option; the
+    // first attempt misses the second question (9 of 10), the second attempt also the fifth.
+    struct PaperQuestion
+    {
+        const char* stem;
+        const char* key;
+        const char* wrong;
+    };
+    const PaperQuestion questions[] = {
+        {"Which organelle carries out aerobic respiration?", "Mitochondrion", "Ribosome"},
+        {"What does the cell membrane do?", "Controls what enters and leaves the cell", "Makes proteins"},
+        {"Where is a cell's DNA kept?", "In the nucleus", "In the cell wall"},
+        {"Which organelle makes proteins?", "Ribosome", "Vacuole"},
+        {"What do chloroplasts carry out?", "Photosynthesis", "Digestion"},
+        {"Which cells have a cell wall?", "Plant cells", "Animal cells"},
+        {"What fills most of the cell?", "Cytoplasm", "Plasma"},
+        {"Which molecule carries the cell's energy?", "ATP", "Glucose"},
+        {"What is the smallest unit of life?", "The cell", "The atom"},
+        {"Which organelle stores water in a plant cell?", "The vacuole", "The nucleus"},
+    };
     QJsonArray answers;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 10; ++i) {
+        const bool wrong = i == 1 || (second && i == 4);
         answers.append(QJsonObject{
             {"questionId", QStringLiteral("demo-ctq-%1").arg(i + 1)},
-             {"stem", i == 0 ? "Which organelle carries out aerobic respiration?"
-                             : "What does the cell membrane do?"},
-             {"options", QJsonArray{QJsonObject{{"id", "o1"}, {"label", "A"}, {"body", "Mitochondrion"}},
-                                    QJsonObject{{"id", "o2"}, {"label", "B"}, {"body", "Ribosome"}}}},
-             {"selectedOptionId", i == 1 ? "o2" : "o1"}, {"isCorrect", i != 1}, {"position", i}});
+            {"stem", questions[i].stem},
+            {"options", QJsonArray{QJsonObject{{"id", "o1"}, {"label", "A"}, {"body", questions[i].key}},
+                                   QJsonObject{{"id", "o2"}, {"label", "B"}, {"body", questions[i].wrong}}}},
+            {"selectedOptionId", wrong ? "o2" : "o1"},
+            {"isCorrect", !wrong},
+            {"position", i}});
+    }
     return QJsonObject{{"attemptId", attemptId},
                        {"testId", "demo-class-test-1"},
                        {"testTitle", "Cells quiz"},

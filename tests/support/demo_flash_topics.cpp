@@ -163,7 +163,7 @@ QJsonObject flashTopicStates(const QString& space, const QString& course, int pa
                         {"recentRight", 9},
                         {"recentSittings", 4},
                         {"passedAt", "2026-11-20T14:05:00Z"},
-                        {"nextReminderOn", "2026-12-21"},
+                        {"nextReminderOn", demoDay(2)},
                         {"reminderGapDays", 7},
                         {"topicTest", flashTopicTest("tt-motion", 90, false, false)}},
             QJsonObject{{"topicId", "topic-forces"},

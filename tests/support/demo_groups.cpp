@@ -91,7 +91,7 @@ struct GroupsDemoState
     int made = 0;
     std::map<std::string, QJsonObject> elections;
     QJsonObject recall{{"targetUserId", "user-bola"},
-                       {"signatureCount", 7},
+                       {"signatureCount", 4},
                        {"electorateSize", 10},
                        {"thresholdReached", false},
                        {"viewerHasSigned", false}};
@@ -138,6 +138,20 @@ void installGroupMembersDemo(FakeService& service)
     });
     service.route("DELETE", "/api/v1/groups/grp-inst/members/:userId",
                   [](const FakeRequest&) { return FakeResponse::noContent(); });
+    // The six members of the Saturday circle, who stand and vote in its coordinator elections.
+    service.route("GET", "/api/v1/groups/grp-peer-open/members", [](const FakeRequest&) {
+        const QJsonArray items{member("demo-student", "Ada Student", "OWNER", "ACTIVE"),
+                               member("user-bola", "Bola Ade", "MEMBER", "ACTIVE"),
+                               member("user-amaka", "Amaka Eze", "MEMBER", "ACTIVE"),
+                               member("user-chidi", "Chidi Okafor", "MEMBER", "ACTIVE"),
+                               member("user-femi", "Femi Bello", "MEMBER", "ACTIVE"),
+                               member("user-ngozi", "Ngozi Obi", "MEMBER", "ACTIVE")};
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", 0},
+                                                   {"size", 100},
+                                                   {"totalElements", items.size()},
+                                                   {"totalPages", 1}});
+    });
     service.json("POST", "/api/v1/groups/grp-inst/coordinator", 200, kInstitutional);
     service.route("GET", "/api/v1/spaces/space-grp-inst", [](const FakeRequest&) {
         return FakeResponse::json(200, QJsonObject{{"id", "space-grp-inst"},
@@ -162,7 +176,7 @@ void installStudyGroupsDemo(FakeService& service)
     auto state = std::make_shared<GroupsDemoState>();
     state->elections["el-open"] =
         election("el-open", "OPEN", 1,
-                 QJsonArray{nominee("user-chidi", 3), nominee("user-bola", 5), nominee("user-amaka", 5)});
+                 QJsonArray{nominee("user-chidi", 1), nominee("user-bola", 2), nominee("user-amaka", 2)});
     QJsonObject runoff = election(
         "el-runoff", "RUNOFF", 2,
         QJsonArray{nominee("user-bola", 2), nominee("user-amaka", 3), nominee("user-chidi", 1, true, 1)});

@@ -218,13 +218,13 @@ void installInstitutionPagesDemo(FakeService& service)
                                                                    {"pendingRequests", 3}},
                                                        QJsonObject{{"classId", "class-bio-1"},
                                                                    {"spaceId", "space-bio-1"},
-                                                                   {"title", "Biology 100 Level"},
+                                                                   {"title", "Biology"},
                                                                    {"levelLabel", "100 Level"},
                                                                    {"canAdmit", true},
                                                                    {"pendingRequests", 0}},
                                                        QJsonObject{{"classId", "class-zoo-1"},
                                                                    {"spaceId", "space-zoo-1"},
-                                                                   {"title", "Zoology 100 Level"}}}));
+                                                                   {"title", "Zoology"}, {"levelLabel", "100 Level"}}}));
     });
 
     // Administrators: the owner and a coordinator; removing answers the remaining list.
@@ -286,7 +286,7 @@ void installInstitutionPagesDemo(FakeService& service)
                              {"shown", true},
                              {"classes", QJsonArray{dirSiteClass("space-acc-1", "Accounting Foundation",
                                                                  "100 Level", true, true, true, "SHOWN"),
-                                                    dirSiteClass("space-bio-1", "Biology 100 Level",
+                                                    dirSiteClass("space-bio-1", "Biology",
                                                                  "100 Level", false, false, true, "SHOWN"),
                                                     dirSiteClass("space-zoo-1", "Zoology", "100 Level", false,
                                                                  true, false, "NO_PROGRAMME"),

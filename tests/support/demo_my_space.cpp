@@ -476,7 +476,8 @@ void installOutlineEditsDemo(FakeService& service)
              "2026-09-01T10:00:00Z"},
             {"ms-sub-withdrawn", "Organic chemistry for nurses", "WITHDRAWN", false, "", "Ife Adeyemi",
              "2026-08-11T10:00:00Z"},
-            {"ms-sub-failed", "", "FAILED", false, "", "Sam Okafor", "2026-07-30T10:00:00Z"},
+            {"ms-sub-failed", "Organic chemistry (scanned copy)", "FAILED", false, "", "Sam Okafor",
+             "2026-07-30T10:00:00Z"},
         };
         QJsonArray items;
         for (const Sent& s : sent) {

@@ -1,5 +1,6 @@
 // Demo answers of the wayfinding endpoints: the navigation manifest (the tabs; the staff account
-// has a Manage tab whose destinations have work waiting), the home feed, the tests still to sit
+// has a Manage tab whose destinations have work waiting, the tutor account one with the classes
+// and schools it runs and its admin inbox), the home feed, the tests still to sit
 // and the user's Vasks, current and archived, one page at a time.
 #include "demo_navigation.h"
 #include "demo_data.h"
@@ -20,11 +21,11 @@ void installNavigationDemo(FakeService& service);
 namespace {
 
 QJsonObject demoNavDestination(const char* key, const char* label, const char* group, const char* groupLabel,
-                               int pending)
+                               int pending, const char* because = "STAFF")
 {
     QJsonObject destination{{"key", key},
                             {"label", label},
-                            {"because", QJsonArray{"STAFF"}},
+                            {"because", QJsonArray{because}},
                             {"group", group},
                             {"groupLabel", groupLabel}};
     if (pending > 0) destination.insert("pending", pending);
@@ -89,6 +90,23 @@ QJsonObject demoNavManifest(DemoHome home)
     }
     tabs.append(demoTab("manage", "Manage", manage));
     return QJsonObject{{"tabs", tabs}};
+}
+
+// The tutor account's tabs: the student's, and a Manage tab with what a tutor runs (the classes
+// of the Vasks tab, its schools) and its admin inbox, none of them with work waiting.
+QJsonObject demoTutorNavManifest()
+{
+    QJsonObject manifest = demoNavManifest(DemoHome::studentFull);
+    QJsonArray tabs = manifest.value("tabs").toArray();
+    tabs.append(demoTab(
+        "manage", "Manage",
+        QJsonArray{
+            demoNavDestination("providerClasses", "Classes I run", "schools", "Schools & classes", 0, "TUTOR"),
+            demoNavDestination("institutions", "Institutions", "schools", "Schools & classes", 0, "TUTOR"),
+            demoNavDestination("adminInbox", "Admin inbox", "requests", "Requests to review", 0, "TUTOR"),
+        }));
+    manifest.insert("tabs", tabs);
+    return manifest;
 }
 
 QJsonObject demoHomeFeed(DemoHome home)
@@ -193,6 +211,8 @@ void installNavigationDemo(FakeService& service)
 {
     FakeService* where = &service;
     service.route("GET", "/api/v1/me/navigation", [where](const FakeRequest& request) {
+        if (demoAccountOf(*where, request) == demoTutorEmail)
+            return FakeResponse::json(200, demoTutorNavManifest());
         return FakeResponse::json(200, demoNavManifest(demoHomeOf(*where, request)));
     });
     service.route("GET", "/api/v1/me/home", [where](const FakeRequest& request) {

@@ -1,5 +1,7 @@
 // Demo answers of the feature-switch endpoints: the switches the demo users see, the staff list
-// with descriptions, and turning a switch on or off (kept for the life of the demo service).
+// with descriptions, and turning a switch on or off (kept for the life of the demo service; only an
+// administrator may).
+#include "demo_data.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -149,7 +151,10 @@ void installPreferencesDemo(FakeService& service)
                   [demo](const FakeRequest&) { return FakeResponse::json(200, demo->deviceList()); });
     service.route("GET", "/api/v1/admin/feature-flags",
                   [demo](const FakeRequest&) { return FakeResponse::json(200, demo->staffList()); });
-    service.route("PUT", "/api/v1/admin/feature-flags/:key", [demo](const FakeRequest& request) {
+    FakeService* server = &service;
+    service.route("PUT", "/api/v1/admin/feature-flags/:key", [demo, server](const FakeRequest& request) {
+        if (demoCallerMayNot(*server, request, {"ADMIN"}))
+            return FakeResponse::error(403, "FORBIDDEN", "Only an administrator can change feature switches.");
         const QJsonValue enabled = request.json.object().value(QStringLiteral("enabled"));
         if (!enabled.isBool())
             return FakeResponse::error(400, "VALIDATION_ERROR", "enabled is required",

@@ -90,7 +90,7 @@ QJsonArray pqVerificationQueue()
                     {"name", "Lagos State University"},
                     {"context", "Ojo, Lagos"},
                     {"verificationStatus", "PENDING"},
-                    {"supporters", 14},
+                    {"supporters", 10},
                     {"threshold", 10},
                     {"thresholdMet", true}},
         QJsonObject{{"targetId", "div-lasu-sci"},

@@ -82,7 +82,7 @@ QJsonArray detailQuestions()
     shared.insert("options",
                   QJsonArray{demoOption("qb-a", "A", "$6.0\\,\\text{m}$", false, 0),
                              demoOption("qb-b", "", "$7.2\\,\\text{m}$", true, 1),
-                             QJsonObject{{"label", "C"}, {"body", "$12\\,\\text{m}$"}, {"position", 2}},
+                             demoOption("qb-c", "C", "$12\\,\\text{m}$", false, 2),
                              demoOption("qb-d", "", "$14.4\\,\\text{m}$", false, 3)});
     QJsonObject derived =
         bankQuestion("q-derived-1", "A crate of mass $50\\,\\text{kg}$ rests on the same ramp. "

@@ -225,7 +225,7 @@ std::vector<DemoSpace> archivedSpaces(ArchiveState& state)
          demo::chemistryArchive.subtitle, "OWNER", "class", false, true, true, false},
         {"demo-space-old-1", "GROUP", "WAEC past questions 2024", "Study group", "OWNER", "group", false,
          true, true, true},
-        {"demo-space-old-2", "GROUP", "", "", "STUDENT", "", false, true, false, false}};
+        {"demo-space-old-2", "GROUP", "Maths revision 2023", "Study group", "STUDENT", "", false, true, false, false}};
     const std::lock_guard<std::mutex> held(state.lock);
     std::vector<DemoSpace> left;
     for (DemoSpace& s : all) {
@@ -437,7 +437,8 @@ void installClassDemo(FakeService& service)
     service.json(
         "GET", "/api/v1/class-offerings/demo-vask-1/invite-link", 200,
         R"({"available":true,"inviteId":"inv-bio","shareUrl":"https://join.example.com/c/biology-101",)"
-        R"("spaceName":"Biology 101","requiresApproval":false})");
+        R"("spaceName":"Biology 101","targetType":"CLASS","requiresApproval":false,"usesLeft":20,)"
+        R"("expiresAt":"2027-01-31T00:00:00Z"})");
     installClassMembersDemo(service);
     service.json("DELETE", "/api/v1/classes/:classId", 204, "{}");
     service.json("PUT", "/api/v1/classes/:classId/coordinator", 200,

@@ -208,7 +208,7 @@ QJsonObject studyPlans(const QString& id)
     }
     if (id != "plan-mech") return {};
     QJsonArray items{studyItem("m-1", 0, "Kinematics", "PASSED", -30, -20),
-                     studyItem("m-2", 1, "Newton's laws", "LOCKED", -19, 5),
+                     studyItem("m-2", 1, "Newton's laws", "AVAILABLE", -19, 5),
                      studyItem("m-3", 2, "Work and energy", "AVAILABLE", -4, 10),
                      studyItem("m-4", 3, "Momentum", "LOCKED", 11, 25),
                      studyItem("m-5", 4, "Circular motion", "LOCKED", 26, 40)};

@@ -1,6 +1,7 @@
-// Demo data: guided study and the question bank. The demo student follows one study plan in
-// Physics SS2 (Mechanics); the class's bank holds a few active questions, a passage, a fix
-// waiting for a decision and a promotion offered to the library course.
+// Demo data: the question bank of Physics SS2. The class's bank holds a few active questions, a
+// passage, a fix waiting for a decision and a promotion offered to the library course. The study
+// plans of the class (and the student's enrolments in them) are the guided study demo's alone
+// (demo_study.cpp), so every list of plans names the plans their pages open.
 #include "demo_data.h"
 #include "fake_service.h"
 
@@ -14,21 +15,6 @@
 namespace qm::test {
 
 namespace {
-
-const char* const kPlan =
-    R"({"planId":"plan-mech","spaceId":"space-phy-ss2","courseId":"course-mech","courseTitle":"Mechanics",)"
-    R"("title":"Mechanics before the mock","status":"ACTIVE","startDate":"2026-11-30","endDate":"2027-02-26",)"
-    R"("passMarkPct":70,"pacing":"STEADY","capstoneQuestionCount":25})";
-
-const char* const kPlanSummary =
-    R"({"planId":"plan-mech","spaceId":"space-phy-ss2","courseId":"course-mech","courseTitle":"Mechanics",)"
-    R"("title":"Mechanics before the mock","mode":"CLASS","status":"ACTIVE","startDate":"2026-11-30",)"
-    R"("endDate":"2027-02-26","behindSchedule":false})";
-
-const char* const kEnrollment =
-    R"({"enrollmentId":"enr-ada-mech","planId":"plan-mech","status":"ACTIVE","enrolledAt":"2026-11-30T08:00:00Z",)"
-    R"("courseTitle":"Mechanics","onTrack":true,"nextDueDate":"2026-12-21","nextTopicTitle":"Newton's second law",)"
-    R"("capstoneUnlocked":false,"capstoneOpensOn":"2027-02-19"})";
 
 QJsonObject question(const char* id, const char* type, const char* difficulty, const char* stem)
 {
@@ -70,15 +56,6 @@ QJsonObject studyBankPage(const QJsonArray& items)
 
 void installStudyBankDemo(FakeService& service)
 {
-    // Guided study.
-    service.json("GET", "/api/v1/study-plans/enrollments/mine", 200, "[" + std::string(kEnrollment) + "]");
-    service.json("GET", "/api/v1/study-plans", 200, "[" + std::string(kPlanSummary) + "]");
-    service.json("GET", "/api/v1/study-plans/:planId", 200, kPlan);
-    service.json(
-        "GET", "/api/v1/study-plans/:planId/readiness", 200,
-        R"({"planId":"plan-mech","items":[{"itemId":"item-kinematics","scopeTitle":"Kinematics","readiness":"READY"},)"
-        R"({"itemId":"item-newton","scopeTitle":"Newton's laws","readiness":"READY"}]})");
-
     // The question bank of the class.
     service.json("GET", "/api/v1/questions", 200, QJsonDocument(studyBankPage(bankQuestions())));
     service.route("GET", "/api/v1/questions/:questionId", [](const FakeRequest& request) {

@@ -179,7 +179,23 @@ QJsonObject sfdPage(const QJsonArray& items, qint64 page, qint64 size, qint64 to
                        {"totalPages", size > 0 ? (total + size - 1) / size : 0}};
 }
 
+// A knowledge point's title as a course outline would name it: the 45 points of "Motion in a
+// line" (nine ideas, five angles on each), else four of a general kind.
+QString sfdPointTitle(qint64 total, qint64 i)
+{
+    static const char* const ideas[] = {"Distance",       "Displacement", "Speed",         "Velocity",
+                                        "Acceleration",   "Uniform motion", "Free fall",   "Motion graphs",
+                                        "Stopping distance"};
+    static const char* const angles[] = {"what it means", "units and symbols", "worked examples",
+                                         "reading it from a graph", "common mistakes"};
+    static const char* const general[] = {"Key terms", "Worked examples", "Reading graphs", "Past-paper questions"};
+    if (total > 4)
+        return QString::fromLatin1(ideas[(i / 5) % 9]) + QStringLiteral(": ") + QString::fromLatin1(angles[i % 5]);
+    return QString::fromLatin1(general[i % 4]);
+}
+
 } // namespace
+
 
 void installSufficiencyDemo(FakeService& service)
 {
@@ -269,7 +285,7 @@ void installSufficiencyDemo(FakeService& service)
                       for (qint64 i = page * size; i < std::min(total, (page + 1) * size); ++i)
                           items.append(
                               sfdNode(subtopicId + QStringLiteral("-kp%1").arg(i + 1), "KNOWLEDGE_POINT",
-                                                                  QStringLiteral("Point %1").arg(i + 1),
+                                                                  sfdPointTitle(total, i),
                                                                                  int(20 + (i * 37) % 80), 1));
                       return FakeResponse::json(200, sfdPage(items, page, size, total));
                   });

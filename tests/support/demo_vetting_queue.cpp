@@ -53,6 +53,17 @@ const char* const kTopics[][2] = {{"Atomic structure", "Electrons"},
                                   {"Stoichiometry", "The mole"},
                                   {"Acids and bases", "pH"}};
 const char* const kBands[] = {"EASY", "MEDIUM", "HARD"};
+// Four statements per topic, the first of them true.
+const char* const kStatements[][4] = {
+    {"Electrons carry a negative charge.", "Electrons sit in the nucleus.", "Electrons are heavier than protons.",
+     "A neutral atom has no electrons."},
+    {"A covalent bond is a shared pair of electrons.", "Covalent bonds form only between metals.",
+     "A covalent bond moves an electron from one atom to the other for good.",
+     "Covalent compounds always conduct electricity."},
+    {"One mole holds about 6.02 × 10²³ particles.", "One mole of any substance weighs 1 g.",
+     "A mole of gas always fills 1 litre.", "Moles count only atoms, never molecules."},
+    {"A solution with a pH below 7 is acidic.", "A pH of 7 is strongly basic.",
+     "The pH rises as an acid gets stronger.", "pH is measured in grams per litre."}};
 
 QJsonObject chemQuestion(int n)
 {
@@ -63,11 +74,10 @@ QJsonObject chemQuestion(int n)
          QStringLiteral("Question %1: which statement about %2 is correct?") .arg(n).arg(
              QString::fromLatin1(kTopics[topic][1]).toLower())},
          {"questionType", "MCQ"}, {"difficulty", kBands[n % 3]}, {"vettingStatus", "UNVETTED"},
-         {"options", QJsonArray{chemOption(
-                         "A", QStringLiteral("The first statement"), true),
-                         chemOption("B", QStringLiteral("The second statement"), false),
-                                    chemOption("C", QStringLiteral("The third statement"), false),
-                                               chemOption("D", QStringLiteral("None of these"), false)}},
+         {"options", QJsonArray{chemOption("A", QString::fromUtf8(kStatements[topic][0]), true),
+                                chemOption("B", QString::fromUtf8(kStatements[topic][1]), false),
+                                chemOption("C", QString::fromUtf8(kStatements[topic][2]), false),
+                                chemOption("D", QString::fromUtf8(kStatements[topic][3]), false)}},
                                 {"correctAnswer", "A"}, {"canEdit", true}, {"viaSpaceId", "space-chem-a"},
                                 {"topicTitle", kTopics[topic][0]}, {"subtopicTitle", kTopics[topic][1]},
                                 {"filedUnder", QJsonArray{chemPlace("kp-chem-1", kTopics[topic][0],
@@ -76,6 +86,10 @@ QJsonObject chemQuestion(int n)
     switch (n) {
     case 1:
         q["stem"] = "An element has 11 protons. How many electrons does its neutral atom have?";
+        // The key is C, as its evidence counts it.
+        q["options"] = QJsonArray{chemOption("A", "10", false), chemOption("B", "12", false),
+                                  chemOption("C", "11", true), chemOption("D", "22", false)};
+        q["correctAnswer"] = "C";
         q["difficulty"] = "HARD";
         q["difficultyCheck"] = QJsonObject{
             {"id", "chk-chem-1"}, {"kind", "LABEL"},       {"status", "OPEN"},    {"label", "HARD"},

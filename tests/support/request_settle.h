@@ -11,20 +11,18 @@
 // connection, so each reply still running finishes with a connection error and its coroutine runs
 // to its end, as it would when the network goes away.
 #include "screen_harness.h"
+#include "work_settle.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 namespace qm::test {
 
+using qm::testing::requestRunning;
+
 inline bool endRequests(ScreenHarness& screen, QNetworkAccessManager& network)
 {
-    const auto running = [&] {
-        const auto replies = network.findChildren<QNetworkReply*>();
-        for (QNetworkReply* reply : replies)
-            if (reply->isRunning()) return true;
-        return false;
-    };
+    const auto running = [&] { return requestRunning(network); };
     screen.service().stop();
     // A coroutine that ends with the error may go on to another request (a retry, a reload).
     for (int round = 0; round < 3; ++round) {

@@ -15,6 +15,7 @@
 #include "widgets/qm_destructive.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_fit_scroll_area.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_progress_bar.h"
@@ -27,6 +28,8 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,8 +39,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -561,6 +566,58 @@ TEST_F(KitPieces, AnEmptyProgressTrackIsDimOnDarkPages)
     EXPECT_LT(contrast(track, activeTheme().card.color), 2.0) << track.name().toStdString();
     EXPECT_GT(contrast(QColor::fromRgba(colors::brandBlue), track), 2.0) << "the fill still stands out";
     ThemeHost::instance().setBrightness(Brightness::light);
+}
+
+TEST_F(KitPieces, IconsPaintedOnScreenFromTheirCacheMatchTheirStrokes)
+{
+    // On a pixmap (as on a widget) an icon comes from the pixmap cache; on an image its paths are
+    // stroked. Both must give the same picture, at whole and half pixels, at either pixel ratio,
+    // and a colour or size asked for later must not be served an earlier one's pixmap.
+    struct Case
+    {
+        QMIconKind kind;
+        QRectF rect;
+        QColor color;
+        qreal ratio;
+    };
+    const std::vector<Case> cases = {
+        {QMIconKind::checkCircle, QRectF(3, 5, 24, 24), QColor(0x1a, 0x73, 0xe8), 1.0},
+        {QMIconKind::checkCircle, QRectF(3, 5, 24, 24), QColor(0xd9, 0x30, 0x25), 1.0},
+        {QMIconKind::checkCircle, QRectF(3, 5, 18, 18), QColor(0xd9, 0x30, 0x25), 1.0},
+        {QMIconKind::flag, QRectF(2.5, 4.5, 20, 20), Qt::black, 1.0},
+        {QMIconKind::deleteOutline, QRectF(4, 2, 16, 16), QColor(0x20, 0x20, 0x20), 2.0},
+    };
+    for (const Case& c : cases) {
+        const QSize size(40, 40);
+        QPixmap onScreen(size * c.ratio);
+        onScreen.setDevicePixelRatio(c.ratio);
+        onScreen.fill(Qt::transparent);
+        QImage stroked(size * c.ratio, QImage::Format_ARGB32_Premultiplied);
+        stroked.setDevicePixelRatio(c.ratio);
+        stroked.fill(Qt::transparent);
+        // The stroked side is drawn where the cache puts it: on whole device pixels.
+        const QPointF snapped(std::round(c.rect.x() * c.ratio) / c.ratio, std::round(c.rect.y() * c.ratio) / c.ratio);
+        for (int pass = 0; pass < 2; ++pass) { // the second pass is served from the cache
+            onScreen.fill(Qt::transparent);
+            QPainter p(&onScreen);
+            paintIcon(p, c.kind, c.rect, c.color);
+        }
+        {
+            QPainter p(&stroked);
+            paintIcon(p, c.kind, QRectF(snapped, c.rect.size()), c.color);
+        }
+        const QImage cached = onScreen.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int worst = 0;
+        for (int y = 0; y < cached.height(); ++y)
+            for (int x = 0; x < cached.width(); ++x) {
+                const QRgb a = cached.pixel(x, y);
+                const QRgb b = stroked.pixel(x, y);
+                worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 3) << "icon " << int(c.kind) << " at " << c.rect.x() << "," << c.rect.y() << " ratio "
+                            << c.ratio << " colour " << c.color.name().toStdString();
+    }
 }
 
 TEST_F(KitPieces, AnEmptyStatesSentenceStaysOnOneLineWhereThePageHasRoom)

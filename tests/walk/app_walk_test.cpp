@@ -188,6 +188,25 @@ TEST(AppWalkHome, TheHomeFeedShowsTheCardsItsDemoHolds)
     }
 }
 
+// The Manage page of the accounts that run something lists what they run (the tutor its classes,
+// schools and admin inbox), never the sentence for a user who runs nothing.
+TEST(AppWalkManage, TheManagePageListsWhatTheAccountRuns)
+{
+    const std::vector<std::pair<WalkAccount, const char*>> cases{
+        {WalkAccount::tutor, "manage-card-providerClasses"},
+        {WalkAccount::staff, "manage-card-verificationQueue"},
+    };
+    for (const auto& [account, card] : cases) {
+        SCOPED_TRACE(walkAccountName(account).toStdString());
+        ASSERT_TRUE(signInAs(account));
+        WalkApp& app = walkApp();
+        const WalkPage page = app.open(qm::Routes::manage);
+        ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
+        EXPECT_TRUE(app.waitUntil([&] { return app.findShown(QString::fromLatin1(card)) != nullptr; })) << card;
+        EXPECT_FALSE(app.findShown(u"manage-empty"_s));
+    }
+}
+
 } // namespace
 
 namespace {
@@ -376,8 +395,8 @@ TEST(AppWalkHome, MyStudyPlansShowOnTheShellAndTheProgressPageAndNotOnTheHomeFee
 {
     ASSERT_TRUE(signInAs(WalkAccount::student));
     WalkApp& app = walkApp();
-    // The switches the warm-up fetched are in force (the section's controller reads its switch
-    // once, as it is made).
+    // The switches the warm-up fetched are in force (the section follows its switch as it
+    // changes, so this only waits for the first answer).
     ASSERT_TRUE(app.waitUntil([] { return qm::guidedStudyEnabled(); }));
     for (const QString& path : {qm::Routes::home, qm::Routes::analytics}) {
         SCOPED_TRACE(path.toStdString());

@@ -79,7 +79,7 @@ void MarkdownV1View::rebuild()
     _plainText = nullptr;
     const QString text = unwrapProseMaths(_source);
     if (_plain) {
-        _plainText = new MarkdownPlainText(stripToPlainText(text), _lineLimit);
+        _plainText = new MarkdownPlainText(stripToPlainText(text, true), _lineLimit);
         _content = _plainText;
     } else {
         // The body's identity is the gap: a new gap number builds it afresh.
@@ -136,7 +136,7 @@ QString MarkdownV1View::unwrapProseMaths(const QString& text)
     return out;
 }
 
-QString MarkdownV1View::stripToPlainText(const QString& text)
+QString MarkdownV1View::stripToPlainText(const QString& text, bool keepBlanks)
 {
     static const QRegularExpression displayMath(QStringLiteral(R"(\$\$([\s\S]+?)\$\$)"));
     static const QRegularExpression inlineMath(QStringLiteral(R"(\$([^\$\n]+?)\$)"));
@@ -144,12 +144,29 @@ QString MarkdownV1View::stripToPlainText(const QString& text)
     static const QRegularExpression underline(QStringLiteral(R"(\+\+([^\n]+?)\+\+)"));
     static const QRegularExpression markers(QStringLiteral("[`*_#>]"));
     static const QRegularExpression whitespace(QStringLiteral(R"(\s+)"));
+    // A blank to fill in, three or more underscores among a line's words, is the question's gap,
+    // not markup: kept, it is written "___" as the full view writes it. (A line of underscores
+    // alone is a rule and goes with the other markers.)
+    static const QRegularExpression blank(QStringLiteral("_{3,}"));
+    static const QRegularExpression lineOfWords(QStringLiteral(R"([^_\s])"));
+    static const QChar blankMark(0xE000); // a private-use stand-in while the markers go
+    static const QRegularExpression blankRun(QString(blankMark) + QStringLiteral("+"));
     QString s = text;
     s.replace(displayMath, QStringLiteral("\\1"));
     s.replace(inlineMath, QStringLiteral("\\1"));
     s.remove(image);
     s.replace(underline, QStringLiteral("\\1"));
+    for (auto it = blank.globalMatch(s); keepBlanks && it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype lineStart = s.lastIndexOf(QLatin1Char('\n'), m.capturedStart(0)) + 1;
+        qsizetype lineEnd = s.indexOf(QLatin1Char('\n'), m.capturedEnd(0));
+        if (lineEnd < 0) lineEnd = s.size();
+        if (!QStringView(s).mid(lineStart, lineEnd - lineStart).contains(lineOfWords)) continue;
+        // The same length, so the later matches' places hold.
+        for (qsizetype i = m.capturedStart(0); i < m.capturedEnd(0); ++i) s[i] = blankMark;
+    }
     s.remove(markers);
+    s.replace(blankRun, QStringLiteral("___"));
     s.replace(whitespace, QStringLiteral(" "));
     return s.trimmed();
 }

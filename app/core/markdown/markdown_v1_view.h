@@ -59,7 +59,9 @@ public:
     // Prose that authors wrap in math for emphasis ("$\textbf{word}$") back to markdown.
     static QString unwrapProseMaths(const QString& text);
     // The text as one line of plain text: math without its dollars, no images, no markers.
-    static QString stripToPlainText(const QString& text);
+    // `keepBlanks`: a blank to fill in (three or more underscores among a line's words) stays,
+    // written "___", as the plain mode shows it; what is spoken leaves it out.
+    static QString stripToPlainText(const QString& text, bool keepBlanks = false);
     // The figure id of an image address written in `source`, see markdownAssetIdOf.
     static std::optional<QString> assetIdOf(const QString& address, const QString& source);
 

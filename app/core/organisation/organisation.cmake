@@ -43,6 +43,8 @@ add_library(qm_core_organisation OBJECT
   core/organisation/timetable/timetable_models.cpp
   core/organisation/timetable/timetable_service.h
   core/organisation/timetable/timetable_service.cpp
+  core/organisation/groups/invite_sharing.h
+  core/organisation/groups/invite_sharing.cpp
   core/organisation/groups/groups_service.h
   core/organisation/groups/groups_service.cpp
   core/organisation/groups/elections_service.h

@@ -57,6 +57,7 @@ QCoro::Task<FeatureFlagMap> FeatureFlagService::fetchAndCache()
     for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it)
         stored.insert(it.key(), it.value());
     co_await StorageWrites::write(_box, storageKey, stored);
+    _answers.update([](quint64& n) { ++n; });
     co_return fresh;
 }
 

@@ -20,9 +20,14 @@
 // Everything outside this service reads switches through accessors: featureEnabled(name)
 // answers false when no FeatureFlagService is registered, else isEnabled(name).
 //
+// answers() counts the server answers stored by this service, so a long-lived owner that
+// reads a switch can read it again when a fresh answer arrives (the session warm-up's, or the
+// one after an administrator changed a switch) instead of keeping what it read when it was made.
+//
 // Failures: fetchAndCache(), adminFlags() and setFlag() pass on the HTTP client's failures
 // unchanged (nothing is recorded or stored when the fetch fails). UI thread only. No per-user
 // state: sign-out does not touch it.
+#include "platform/state/rx.h"
 #include "platform/storage/key_value_box.h"
 #include "quillmere_api_client/api/feature_flags_api.h"
 #include "quillmere_api_client/model/admin_feature_flag_dto.h"
@@ -72,6 +77,10 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<qm::api::AdminFeatureFlagDto>> setFlag(QString name,
                                                                                    bool enabled);
 
+    // Counts the server answers stored so far: a binding that reads it runs again when new
+    // switches arrive, so a page built before the session's warm-up follows them.
+    Rx<quint64>& answers() { return _answers; }
+
     // Builds a switch map from a stored value (exposed for the accessors' tests).
     static FeatureFlagMap parseStored(const QJsonValue& stored);
 
@@ -83,6 +92,7 @@ private:
     KeyValueBox& _box;
     std::optional<QJsonValue> _lastStored;
     FeatureFlagMap _parsed;
+    Rx<quint64> _answers{0};
 
     static FeatureFlagMap _answeredThisRun;
 };

@@ -14,10 +14,12 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
+#include <coroutine>
 #include <map>
 
 namespace qm {
@@ -611,6 +613,20 @@ QCoro::Task<> sendAndFinish(RunState s, MultipartUploadDto upload)
     throw Stopped();
 }
 
+// Gives the event loop one turn. A file's hash may be ready before the run first waits (a small
+// file, or slices that finished before they were awaited on a busy machine): without this turn
+// the start would go out from inside upload(), before a pause or cancel its caller asks for
+// right after it, leaving an upload open on the server that nothing aborts.
+struct UploadTurn
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const
+    {
+        QTimer::singleShot(0, [handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
+
 QCoro::Task<> runSteps(RunState s)
 {
     const auto weak = std::weak_ptr<UploadRun::State>(s);
@@ -628,6 +644,9 @@ QCoro::Task<> runSteps(RunState s)
         });
     const std::optional<QString> hash = co_await std::move(hashing);
     if (!hash) throw Stopped();
+    UploadTurn turn;
+    co_await turn;
+    s->throwIfStopped();
     s->contentHash = *hash;
 
     int restarts = 0;

@@ -53,25 +53,4 @@ QVBoxLayout* accountCardColumn(QStackedWidget* body, const QString& objectName, 
 QMListTile* accountRow(QWidget* leading, const QString& title, std::optional<QString> subtitle,
                        QWidget* trailing, std::function<void()> onTap = {}, QWidget* parent = nullptr);
 
-// A text button in the error colour, for destructive actions ("Erase my account", "Remove").
-class AccountDangerButton : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit AccountDangerButton(const QString& label, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-
-private:
-    QFont labelFont() const;
-    bool _hovered = false;
-    bool _keyboardFocus = false;
-};
-
 } // namespace qm

@@ -22,6 +22,8 @@ namespace qm {
 namespace {
 
 constexpr int kStripCardPadding = 16;
+// The inner padding of an @admin message row.
+constexpr int kStripRowPadding = 6;
 constexpr int kStripIconSize = 18;
 
 QWidget* noticeStripHeader(QMIconKind icon, const QString& text)
@@ -174,6 +176,7 @@ void NoticeStripCards::rebuild()
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(px(Space::xs));
         v->addWidget(noticeStripHeader(QMIconKind::campaign, QStringLiteral("Notices")));
+        v->addSpacing(px(Space::xs)); // the header stands apart from the notice under it
         auto* dot = new NoticeDot(8);
         dot->setLit(latest->hasUnreadAnswer.value_or(false));
         dot->setVisible(dot->lit());
@@ -220,7 +223,10 @@ void NoticeStripCards::rebuild()
         auto* v = new QVBoxLayout(inner);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(px(Space::xs));
-        v->addWidget(noticeStripHeader(QMIconKind::shield, QStringLiteral("Your @admin messages")));
+        QWidget* header = noticeStripHeader(QMIconKind::shield, QStringLiteral("Your @admin messages"));
+        header->setContentsMargins(kStripRowPadding, 0, kStripRowPadding, 0);
+        v->addWidget(header);
+        v->addSpacing(px(Space::xs));
         int index = 0;
         for (const auto& alert : alerts) {
             auto* body = noticeText(alert.body.value_or(QString()), noticeBody());
@@ -233,7 +239,7 @@ void NoticeStripCards::rebuild()
                                            [](const AppTheme& t) { return noticeSecondaryColour(t); });
             auto* rowInner = noticeRow({body, state, chevron}, 0, Space::s);
             const auto copy = alert;
-            auto* row = noticeCard(rowInner, 6, [weak, copy] {
+            auto* row = noticeCard(rowInner, kStripRowPadding, [weak, copy] {
                 if (auto strip = weak.lock()) strip->openAlert(copy);
             });
             row->setBorderColor(Qt::transparent);
@@ -243,7 +249,8 @@ void NoticeStripCards::rebuild()
         }
         auto* card = new QMCard(inner, 0);
         card->setContentsMargins(0, 0, 0, 0);
-        inner->setContentsMargins(kStripCardPadding, 12, kStripCardPadding, 12);
+        // Less the rows' own padding, so their text lines up with the header's.
+        inner->setContentsMargins(kStripCardPadding - kStripRowPadding, 12, kStripCardPadding - kStripRowPadding, 12);
         card->setObjectName(QStringLiteral("my-alerts-card"));
         column->addWidget(card);
     }

@@ -4,6 +4,7 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/markdown/passage_fold.h"
 #include "app/core/shared_ui/page_text.h"
+#include "widgets/qm_status_chip.h"
 
 #include <QHBoxLayout>
 #include <QStringList>
@@ -74,14 +75,14 @@ QWidget* queueQuestionPart(const qm::api::SmeQueueItem& item)
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
         h->addWidget(letter, 0, Qt::AlignTop);
-        h->addWidget(body, 1);
+        // The marks sit beside the letter of the option they mark, not across the card from it.
         if (!marks.isEmpty()) {
-            auto* mark =
-                pageText(marks.join(QStringLiteral(" · ")),
-                                    o.isCorrect.value_or(false) ? pageTitleStyle() : pageHintStyle());
-            mark->setWordWrap(false);
+            auto* mark = new QMStatusChip(marks.join(QStringLiteral(" · ")),
+                                          o.isCorrect.value_or(false) ? QMStatusTone::positive : QMStatusTone::neutral);
+            mark->setObjectName(QStringLiteral("queue-option-mark"));
             h->addWidget(mark, 0, Qt::AlignTop);
         }
+        h->addWidget(body, 1);
         v->addWidget(row);
     }
     if (options.empty() && item.correctAnswer && !item.correctAnswer->isEmpty()) {

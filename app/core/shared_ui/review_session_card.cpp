@@ -10,10 +10,10 @@
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
+#include "widgets/qm_segmented.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_tones.h"
 
-#include <QButtonGroup>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,8 +30,6 @@ namespace {
 constexpr qreal kCardHeadingGlyph = 22;
 constexpr qreal kCardCodeSize = 34;
 constexpr qreal kCardCodeLetterSpacing = 3;
-constexpr qreal kCardSegmentRadius = 10;
-constexpr int kCardSegmentHeight = 40;
 constexpr qreal kCardWarningGlyph = 20;
 constexpr qreal kCardDeviceGlyph = 20;
 constexpr int kCardProgressHeight = 4;
@@ -57,74 +55,6 @@ QMButton* cardButton(const QString& label, std::function<void()> action, QMButto
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
-
-// One choice of the "First / Best / Latest" control.
-class ReviewSegment : public QAbstractButton
-{
-public:
-    ReviewSegment(const QString& label, int place, int count) : _place(place), _count(count)
-    {
-        setText(label);
-        setAccessibleName(label);
-        setCheckable(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        watchTheme(this);
-    }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF fm(font());
-        return {int(std::ceil(fm.horizontalAdvance(text()))) + 32, kCardSegmentHeight};
-    }
-
-protected:
-    void focusInEvent(QFocusEvent* e) override
-    {
-        _keyboard = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
-        QAbstractButton::focusInEvent(e);
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& t = activeTheme();
-        const ColorScheme& cs = t.colorScheme;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        const qreal r = kCardSegmentRadius;
-        const bool first = _place == 0;
-        const bool last = _place == _count - 1;
-        shape.moveTo(box.left() + (first ? r : 0), box.top());
-        shape.lineTo(box.right() - (last ? r : 0), box.top());
-        if (last) shape.quadTo(box.topRight(), QPointF(box.right(), box.top() + r));
-        shape.lineTo(box.right(), box.bottom() - (last ? r : 0));
-        if (last) shape.quadTo(box.bottomRight(), QPointF(box.right() - r, box.bottom()));
-        shape.lineTo(box.left() + (first ? r : 0), box.bottom());
-        if (first) shape.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - r));
-        shape.lineTo(box.left(), box.top() + (first ? r : 0));
-        if (first) shape.quadTo(box.topLeft(), QPointF(box.left() + r, box.top()));
-        shape.closeSubpath();
-        QColor fg = isChecked() ? cs.onSecondaryContainer : cs.onSurface;
-        if (isChecked()) p.fillPath(shape, cs.secondaryContainer);
-        if (!isEnabled()) fg.setAlphaF(0.38f);
-        p.setPen(QPen(cs.outline, 1));
-        p.drawPath(shape);
-        if (_keyboard && hasFocus()) {
-            p.setPen(QPen(cs.primary, 2));
-            p.drawRect(box.adjusted(2, 2, -2, -2));
-        }
-        p.setFont(font());
-        p.setPen(fg);
-        p.drawText(rect(), Qt::AlignCenter, text());
-    }
-
-private:
-    QFont font() const { return scaledFont(activeTheme().textTheme.labelLarge.withWeight(600)); }
-    int _place;
-    int _count;
-    bool _keyboard = false;
-};
 
 // The copy button beside the code: a copy icon, a tick once copied.
 class ReviewCopyButton : public QMIconButton
@@ -246,31 +176,14 @@ QWidget* ReviewSessionCard::buildOpening()
     auto* label = new QMLabel(QStringLiteral("Whose attempt to show"), [](const AppTheme& t) {
         return t.textTheme.labelLarge.withWeight(600);
     });
-    struct Choice
-    {
-        const char* label;
-        const char* value;
-    };
-    const Choice choices[] = {{"First", "FIRST"}, {"Best", "BEST"}, {"Latest", "LATEST"}};
-    auto* segments = new QWidget;
-    segments->setObjectName(QStringLiteral("review-basis"));
-    auto* row = new QHBoxLayout(segments);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* group = new QButtonGroup(segments);
-    group->setExclusive(true);
-    int place = 0;
-    for (const Choice& choice : choices) {
-        const QString value = QString::fromLatin1(choice.value);
-        auto* segment =
-            new ReviewSegment(QString::fromLatin1(choice.label), place++, int(std::size(choices)));
-        segment->setObjectName(QStringLiteral("review-basis-") + value);
-        group->addButton(segment);
-        row->addWidget(segment);
-        connect(segment, &QAbstractButton::clicked, segment, [c, value] { c->pickReviewBasis(value); });
-        bindChecked(segment, [c, value] { return c->reviewBasis() == value; });
-        bindEnabled(segment, [c] { return !c->reviewBusy(); });
-    }
+    auto* segments = new QMSegmented({{QStringLiteral("FIRST"), QStringLiteral("First")},
+                                      {QStringLiteral("BEST"), QStringLiteral("Best")},
+                                      {QStringLiteral("LATEST"), QStringLiteral("Latest")}},
+                                     QStringLiteral("review-basis"));
+    segments->setAccessibleName(QStringLiteral("Whose attempt to show"));
+    segments->onChosen = [c](const QString& value) { c->pickReviewBasis(value); };
+    bindProperty(segments, &QMSegmented::setCurrent, c->reviewBasis);
+    bindEnabled(segments, [c] { return !c->reviewBusy(); });
     segments->setMaximumWidth(420);
     auto* note = cardText(QString(), true);
     note->setObjectName(QStringLiteral("review-basis-note"));

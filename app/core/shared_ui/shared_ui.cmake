@@ -1,6 +1,8 @@
 # The pieces of screens that several features use (rows, sheets, pickers, cards and their words).
 # Included from app/CMakeLists.txt, so paths are relative to app/.
 add_library(qm_core_shared_ui OBJECT
+  core/shared_ui/invite_friends_card.h
+  core/shared_ui/invite_friends_card.cpp
   core/shared_ui/library_row_parts.h
   core/shared_ui/library_row_parts.cpp
   core/shared_ui/directory_row_parts.h

@@ -2,7 +2,7 @@
 
 #include "app/core/common/kept_alive.h"
 #include "app/core/navigation/navigation_service.h"
-#include "app/core/preferences/feature_switches.h"
+#include "app/core/preferences/feature_flag_service.h"
 #include "app/core/shared_ui/study_feed_controller.h"
 #include "app/core/study_bank/guided_study_service.h"
 #include "platform/state/clock.h"
@@ -31,7 +31,7 @@ void registerStudyFeed(const RouteContext& route)
         [registry, clock, navigator] {
             StudyFeedController::Deps deps;
             deps.service = registry->find<GuidedStudyService>();
-            deps.enabled = guidedStudyEnabled(registry);
+            deps.flags = registry->findOrNull<FeatureFlagService>();
             deps.toNamed = studyNavigateWith(navigator);
             deps.clock = clock;
             return std::make_shared<StudyFeedController>(std::move(deps));

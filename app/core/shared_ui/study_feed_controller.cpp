@@ -1,6 +1,8 @@
 #include "app/core/shared_ui/study_feed_controller.h"
 
 #include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/study_bank/guided_study_service.h"
 #include "app/core/study_bank/guided_study_words.h"
 
@@ -61,14 +63,30 @@ StudyFeedController::StudyFeedController(Deps deps)
 
 void StudyFeedController::onInit()
 {
-    if (!_deps.enabled) return;
-    feed.watchResumes();
-    load();
+    feed.watchResumes(nullptr, [this] { onShown(); });
+    if (_deps.flags) {
+        _deps.flags->answers().changes(lifetime(), [this](const quint64&) { readSwitch(); });
+    }
+    readSwitch();
+}
+
+bool StudyFeedController::readSwitch()
+{
+    const bool wasOn = on.peek();
+    const bool nowOn = _deps.flags && _deps.flags->isEnabled(switches::guidedStudy);
+    on.set(nowOn);
+    if (nowOn && !wasOn) load();
+    return nowOn;
+}
+
+void StudyFeedController::onShown()
+{
+    if (readSwitch()) feed.onShown();
 }
 
 void StudyFeedController::load()
 {
-    if (!_deps.enabled) return;
+    if (!on.peek()) return;
     launch(loadJob(), QStringLiteral("study feed"));
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // StudyFeedController: the "My study plans" section: the user's active study plans with their
 // progress, whether each is on track and what is due next. The section exists only while the
-// "guided-study" switch is on (read once, when the controller is made). Shared by the pages
-// that show the section and kept alive across them; shows the saved copy first.
+// "guided-study" switch is on: read as the controller starts, each time a page shows it or the
+// app resumes, and whenever the switch service stores a fresh server answer, so a switch turned
+// on or off while the app runs shows or hides the section (and turning it on loads the plans).
+// Shared by the pages that show the section and kept alive across them; shows the saved copy
+// first.
 //
 //   auto feed = std::make_shared<qm::StudyFeedController>(deps);
 //   feed->feed().get();               // the entries once loaded
@@ -21,6 +24,7 @@
 
 namespace qm {
 
+class FeatureFlagService;
 class GuidedStudyService;
 
 struct StudyFeedEntry
@@ -53,7 +57,8 @@ public:
     struct Deps
     {
         std::shared_ptr<GuidedStudyService> service;
-        bool enabled = false; // the "guided-study" switch, read once
+        // The "guided-study" switch is read from here; without it the section stays off.
+        std::shared_ptr<FeatureFlagService> flags;
         std::function<void(const QString&, const QVariant&)> toNamed;
         Clock* clock = nullptr;
     };
@@ -64,14 +69,13 @@ public:
     // The section's failure sentence (the shared wording), none while there is nothing to say.
     Computed<std::optional<QString>> error;
 
-    bool enabled() const { return _deps.enabled; }
+    // The switch as last read; the section shows while it is on.
+    Rx<bool> on{false};
+    bool enabled() const { return on.peek(); }
     void onInit() override;
-    // Reloads when the shown data is older than 30 s (KeptAlive calls it on every page that
-    // shows the section).
-    void onShown()
-    {
-        if (_deps.enabled) feed.onShown();
-    }
+    // Reads the switch again, then reloads when the shown data is older than 30 s (KeptAlive
+    // calls it on every page that shows the section).
+    void onShown();
     void load();
     void retry() { load(); }
     void openPlan(const QString& planId);
@@ -79,6 +83,8 @@ public:
 private:
     [[nodiscard]] QCoro::Task<std::vector<StudyFeedEntry>> fetch(CachePolicy policy);
     Job<> loadJob();
+    // Reads the switch; true when it is on. Turning on loads the plans.
+    bool readSwitch();
 
     Deps _deps;
 };

@@ -11,6 +11,7 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_skeleton.h"
+#include "widgets/qm_status_chip.h"
 
 #include <QAccessible>
 #include <QVBoxLayout>
@@ -21,22 +22,12 @@ namespace {
 
 constexpr Space kFeedGap = Space::m; // between the cards, 12
 
-// The small status pill: green on track, amber behind, on a pale fill of the same colour.
+// The status pill: the kit's status chip, green on track, amber behind.
 QWidget* statusPill(bool onTrack)
 {
-    const QColor colour(QRgb(onTrack ? studyPassedColor : studyWarningColor));
-    auto* pill = new QMLabel(onTrack ? QStringLiteral("On track")
-                                     : QStringLiteral("Behind schedule"), [colour](const AppTheme& t) {
-                                           TextStyle s = t.textTheme.labelSmall.withWeight(600);
-                                           s.color = colour;
-                                           return s;
-                                       });
-    QColor pale = colour;
-    pale.setAlphaF(0.14);
-    pill->setStyleSheet(
-        QStringLiteral("background:%1;border-radius:9px;padding:2px 8px;").arg(pale.name(QColor::HexArgb)));
-    pill->setObjectName(onTrack ? QStringLiteral("study-feed-on-track")
-                                : QStringLiteral("study-feed-behind"));
+    auto* pill = new QMStatusChip(onTrack ? QStringLiteral("On track") : QStringLiteral("Behind schedule"),
+                                  onTrack ? QMStatusTone::positive : QMStatusTone::caution);
+    pill->setObjectName(onTrack ? QStringLiteral("study-feed-on-track") : QStringLiteral("study-feed-behind"));
     return pill;
 }
 
@@ -74,7 +65,7 @@ StudyFeedSection::StudyFeedSection(std::shared_ptr<StudyFeedController> controll
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::s));
-    if (!_controller || !_controller->enabled()) {
+    if (!_controller) {
         setVisible(false);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setFixedHeight(0);
@@ -82,6 +73,8 @@ StudyFeedSection::StudyFeedSection(std::shared_ptr<StudyFeedController> controll
     }
     StudyFeedController* c = _controller.get();
     std::weak_ptr<StudyFeedController> weak = _controller;
+    // The section follows the switch while the page stands.
+    bindVisible(this, [c] { return c->on(); });
     auto* heading = new QMLabel(QStringLiteral("My study plans"),
                                                [](const AppTheme& t) { return t.textTheme.titleMedium; });
     heading->setAccessibleDescription(QStringLiteral("heading"));

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -34,7 +36,7 @@ QString hourLabel(int hour)
 QColor secondaryText() { return activeTheme().colorScheme.onSurfaceVariant; }
 QColor gridLine() { return activeTheme().colorScheme.outlineVariant; }
 
-// The hour labels, each on its line; midnight has none.
+// The hour labels, each under its line; midnight has none.
 class HourGutter : public QWidget
 {
 public:
@@ -52,8 +54,10 @@ protected:
         p.setFont(scaledFont(style));
         p.setPen(secondaryText());
         const int lineHeight = p.fontMetrics().height();
+        // Each label hangs just under its line, so the first hour in view (07 at the top of the
+        // opened grid) is whole rather than cut through by the grid's top edge.
         for (int h = 1; h < 24; ++h) {
-            const QRectF box(0, h * timetableHourHeight - 7, width() - 4, lineHeight);
+            const QRectF box(0, h * timetableHourHeight + 2, width() - 4, lineHeight);
             p.drawText(box, Qt::AlignRight | Qt::AlignTop, hourLabel(h));
         }
     }
@@ -194,6 +198,32 @@ QString timetableTimeRange(const QDateTime& start, const QDateTime& end)
            QStringLiteral(" \u2013 ") + locale.toString(end.time(), QLocale::ShortFormat);
 }
 
+QStringList timetableTitleLines(const QString& title, const QFontMetrics& fm, int width, int maxLines)
+{
+    const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // A block narrower than one of the title's words would show that word cut and the rest one
+    // word a line: the title then goes on one line, cut at its end (the tooltip has it whole).
+    const bool everyWordFits = std::all_of(words.begin(), words.end(),
+                                           [&](const QString& word) { return fm.horizontalAdvance(word) <= width; });
+    if (!everyWordFits || maxLines <= 1) {
+        if (words.isEmpty()) return {};
+        return {fm.elidedText(words.join(QLatin1Char(' ')), Qt::ElideRight, width)};
+    }
+    QStringList lines;
+    QStringList rest = words;
+    while (!rest.isEmpty() && int(lines.size()) < maxLines) {
+        QString line = rest.takeFirst();
+        while (!rest.isEmpty() && fm.horizontalAdvance(line + QLatin1Char(' ') + rest.front()) <= width)
+            line += QLatin1Char(' ') + rest.takeFirst();
+        if (int(lines.size()) == maxLines - 1 && !rest.isEmpty()) {
+            line += QLatin1Char(' ') + rest.join(QLatin1Char(' '));
+            rest.clear();
+        }
+        lines << fm.elidedText(line, Qt::ElideRight, width);
+    }
+    return lines;
+}
+
 TimetableEventBlock::TimetableEventBlock(TimetableEntry entry, bool compact, QWidget* parent)
     : QAbstractButton(parent), _entry(std::move(entry)), _compact(compact)
 {
@@ -241,19 +271,15 @@ void TimetableEventBlock::paintEvent(QPaintEvent*)
     p.setPen(Qt::white);
     const QFontMetrics fm(titleFont);
     const int maxLines = _compact ? 4 : 2;
-    // The title, wrapped at words, at most maxLines; a word or line that does not fit is cut
-    // with an ellipsis.
-    QStringList lines;
-    QStringList words = _entry.title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    while (!words.isEmpty() && int(lines.size()) < maxLines) {
-        QString line = words.takeFirst();
-        while (!words.isEmpty() &&
-               fm.horizontalAdvance(line + QLatin1Char(' ') + words.front()) <= inner.width())
-            line += QLatin1Char(' ') + words.takeFirst();
-        if (int(lines.size()) == maxLines - 1 && !words.isEmpty())
-            line += QLatin1Char(' ') + words.join(QLatin1Char(' '));
-        lines << fm.elidedText(line, Qt::ElideRight, inner.width());
+    // A lane too narrow for even two letters shows its kind's icon instead of a lone "…"; the
+    // tooltip and a tap give the whole event.
+    if (inner.width() < fm.horizontalAdvance(QStringLiteral("Ab\u2026"))) {
+        const qreal side = std::min<qreal>(inner.width(), 14);
+        const QRectF mark(inner.left() + (inner.width() - side) / 2, inner.top(), side, side);
+        paintIcon(p, timetableIcon(_entry.type), mark, Qt::white);
+        return;
     }
+    const QStringList lines = timetableTitleLines(_entry.title, fm, inner.width(), maxLines);
     int y = inner.top();
     for (const QString& line : lines) {
         if (y + fm.height() > inner.bottom() + 1 && y != inner.top()) break;

@@ -18,6 +18,8 @@
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +34,10 @@ QColor timetableColor(TimetableEventType type);
 
 // "9:00 AM – 10:00 AM" in the locale's short time form.
 QString timetableTimeRange(const QDateTime& start, const QDateTime& end);
+
+// A block's title in lines of at most `width`: wrapped at words, at most `maxLines`, the last
+// cut with an ellipsis; on one line cut at its end when one of its words is wider than `width`.
+QStringList timetableTitleLines(const QString& title, const QFontMetrics& fm, int width, int maxLines);
 
 class TimetableEventBlock : public QAbstractButton
 {

@@ -3,8 +3,6 @@
 # the class invite screens, and the page frame of the group pages.
 # Included from app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/groups/invite_sharing.h
-  features/groups/invite_sharing.cpp
   features/groups/widgets/groups_parts.h
   features/groups/widgets/groups_parts.cpp
   features/groups/hub/group_detail_controller.h

@@ -26,6 +26,4 @@ target_sources(qm_app PRIVATE
   features/my_space/upload/resource_upload_controller.cpp
   features/my_space/upload/resource_upload_sheet.h
   features/my_space/upload/resource_upload_sheet.cpp
-  features/my_space/upload/node_attachment_picker.h
-  features/my_space/upload/node_attachment_picker.cpp
 )

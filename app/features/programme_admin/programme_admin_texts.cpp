@@ -53,10 +53,8 @@ QString subjectDisplayName(const std::optional<QString>& title)
 
 QString stageRequestText(const qm::api::StageRequestDto& request)
 {
-    // A request without a level starts at its semester (no leading separator).
-    QStringList parts;
-    const QString level = request.levelLabel.value_or(QString());
-    if (!level.isEmpty()) parts.append(level);
+    // The level always leads, empty when absent: a request for a semester alone reads " · Semester 1".
+    QStringList parts{request.levelLabel.value_or(QString())};
     const QString semester = request.semesterLabel.value_or(QString());
     if (!semester.isEmpty()) parts.append(semester);
     const QString parent = request.parentName.value_or(QString());

@@ -1,5 +1,6 @@
 #include "app/features/question_bank/question_labels.h"
 
+#include "app/core/attempts/player_types.h"
 #include "app/core/markdown/markdown_v1_view.h"
 
 #include "theme/app_theme.h"
@@ -61,6 +62,6 @@ QString QuestionLabels::plainLine(const std::optional<QString>& markdown, int li
     return text;
 }
 
-QString QuestionLabels::letter(int index) { return QString(QChar(u'A' + index)); }
+QString QuestionLabels::letter(int index) { return optionLetter(std::nullopt, index); }
 
 } // namespace qm

@@ -24,6 +24,6 @@ target_sources(qm_app PRIVATE
   features/vasks/views/my_class_view.cpp
   features/vasks/widgets/leave_class_dialog.h
   features/vasks/widgets/leave_class_dialog.cpp
-  features/vasks/widgets/invite_friends_card.h
-  features/vasks/widgets/invite_friends_card.cpp
+  features/vasks/widgets/class_invite_buttons.h
+  features/vasks/widgets/class_invite_buttons.cpp
 )

@@ -76,6 +76,7 @@ QMConfirmDialogCard::QMConfirmDialogCard(const ConfirmDialogRequest& request, QW
     auto* cancel = new QMButton(
         request.cancelLabel, [this] { Q_EMIT answered(false); }, QMButtonVariant::text);
     cancel->setObjectName(QStringLiteral("dialog-cancel"));
+    if (request.cancelLabel.isEmpty()) cancel->hide(); // a notice with one button: just the confirming one
     auto* confirm = new QMButton(
         request.confirmLabel, [this] { Q_EMIT answered(true); }, QMButtonVariant::text);
     confirm->setObjectName(QStringLiteral("dialog-confirm"));

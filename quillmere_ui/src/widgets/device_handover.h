@@ -36,7 +36,7 @@ struct ConfirmDialogRequest
 {
     QString title;
     QString text;
-    QString cancelLabel;  // answers false
+    QString cancelLabel;  // answers false; empty: no such button (a notice closed by its one button)
     QString confirmLabel; // answers true
     bool dismissibleByTapOutside = true;
     QColor confirmColor{}; // the confirming action's own colour; invalid: the theme's (or the danger red)

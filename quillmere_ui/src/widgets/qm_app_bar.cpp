@@ -68,8 +68,10 @@ void QMAppBar::setTitle(const QString& title)
 
 int QMAppBar::preferredHeight() const
 {
-    return toolbarHeight +
-           (_bottom ? qMax(0, _bottom->sizeHint().expandedTo(_bottom->minimumSize()).height()) : 0);
+    // A bottom its page hid (a strip of tabs with one tab or none) takes no height.
+    return toolbarHeight + (_bottom && !_bottom->isHidden()
+                                ? qMax(0, _bottom->sizeHint().expandedTo(_bottom->minimumSize()).height())
+                                : 0);
 }
 
 QSize QMAppBar::sizeHint() const { return {QWidget::sizeHint().width(), preferredHeight()}; }

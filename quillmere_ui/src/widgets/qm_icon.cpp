@@ -2,9 +2,12 @@
 
 #include "theme/theme_host.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QThread>
 
 #include <cmath>
 
@@ -896,19 +899,69 @@ void drawIconPath(QPainter& p, QMIconKind kind)
 
 } // namespace
 
-void paintIcon(QPainter& painter, QMIconKind kind, const QRectF& rect, const QColor& color)
+namespace {
+
+// The icon's paths in `color`, scaled from the 24-unit grid into the square at `topLeft`.
+void drawIcon(QPainter& painter, QMIconKind kind, QPointF topLeft, qreal side, const QColor& color)
 {
-    if (kind == QMIconKind::none || rect.isEmpty()) return;
-    const qreal side = qMin(rect.width(), rect.height());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    painter.translate(topLeft);
     painter.scale(side / iconGrid, side / iconGrid);
     QPen pen(color, iconStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     drawIconPath(painter, kind);
     painter.restore();
+}
+
+// Stroking an icon's paths costs tens of microseconds, and a list that scrolls repaints the same
+// few icons on every row of every frame: on screen (a widget or pixmap painted on the GUI thread,
+// without rotation or scaling) each icon is stroked once per kind, size, colour and pixel ratio
+// and kept as a pixmap in the application's pixmap cache. Anything else (printing, a rotated or
+// scaled painter, another thread) strokes the paths as before.
+bool drawCachedIcon(QPainter& painter, QMIconKind kind, QPointF topLeft, qreal side, const QColor& color)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || side > 128 || painter.worldTransform().type() > QTransform::TxTranslate) return false;
+    const int type = device->devType();
+    if (type != QInternal::Widget && type != QInternal::Pixmap) return false;
+    if (!qApp || QThread::currentThread() != qApp->thread()) return false;
+    const qreal ratio = device->devicePixelRatio();
+    const int pixels = int(std::ceil(side * ratio));
+    if (pixels <= 0) return true;
+    const QString key = QStringLiteral("qm-icon/%1/%2/%3/%4")
+                            .arg(int(kind))
+                            .arg(qRound(side * 8))
+                            .arg(color.rgba(), 0, 16)
+                            .arg(qRound(ratio * 100));
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(pixels, pixels);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        drawIcon(p, kind, QPointF(0, 0), side, color);
+        p.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    // Drawn on whole device pixels, so the cached strokes stay as sharp as stroked ones.
+    const QPointF shift = painter.worldTransform().map(topLeft) - topLeft;
+    const QPointF onDevice = painter.worldTransform().map(topLeft) * ratio;
+    const QPointF snapped(std::round(onDevice.x()) / ratio - shift.x(), std::round(onDevice.y()) / ratio - shift.y());
+    painter.drawPixmap(snapped, pixmap);
+    return true;
+}
+
+} // namespace
+
+void paintIcon(QPainter& painter, QMIconKind kind, const QRectF& rect, const QColor& color)
+{
+    if (kind == QMIconKind::none || rect.isEmpty()) return;
+    const qreal side = qMin(rect.width(), rect.height());
+    const QPointF topLeft(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    if (drawCachedIcon(painter, kind, topLeft, side, color)) return;
+    drawIcon(painter, kind, topLeft, side, color);
 }
 
 QIcon makeIcon(QMIconKind kind, const QColor& color, int size)
@@ -919,7 +972,7 @@ QIcon makeIcon(QMIconKind kind, const QColor& color, int size)
         pm.setDevicePixelRatio(ratio);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
-        paintIcon(p, kind, QRectF(0, 0, size, size), color);
+        drawIcon(p, kind, QPointF(0, 0), size, color);
         p.end();
         icon.addPixmap(pm);
     }

@@ -266,9 +266,23 @@ void QMListTile::paintEvent(QPaintEvent*)
     const qreal radius = _look == Look::card ? theme.card.radius : m.rowRadius;
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (_look == Look::card) {
-        p.setPen(QPen(theme.card.borderColor, theme.card.borderWidth));
+        // A disabled card tile reads like a disabled typed field beside it: a faint border over
+        // a quiet fill.
+        QColor border = theme.card.borderColor;
+        if (!isEnabled()) {
+            border = theme.colorScheme.onSurface;
+            border.setAlphaF(0.12);
+        }
+        p.setPen(QPen(border, theme.card.borderWidth));
         p.setBrush(theme.card.color);
         p.drawRoundedRect(box, radius, radius);
+        if (!isEnabled()) {
+            QColor quiet = theme.colorScheme.onSurface;
+            quiet.setAlphaF(0.04);
+            p.setPen(Qt::NoPen);
+            p.setBrush(quiet);
+            p.drawRoundedRect(box, radius, radius);
+        }
     }
     if (_hovered && tappable() && isEnabled()) {
         QColor fill = theme.colorScheme.onSurface;

@@ -55,7 +55,6 @@ TEST_F(ConsoleScreens, AnAdministratorTurnsASwitchOnlyOnceTheServerHasIt)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/features"_s));
     ASSERT_TRUE(screen.waitFor("flag-switch-chat_policy"));
-    EXPECT_FALSE(screen.find("features-read-only"));
     // Previews for the two switches that have one; the chat policy's wording on its row.
     EXPECT_TRUE(screen.find("flag-preview-avatars"));
     EXPECT_TRUE(screen.find("flag-preview-flash_mascot"));
@@ -121,26 +120,24 @@ TEST_F(ConsoleScreens, ABusySwitchTakesNoSecondChange)
     EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/feature-flags/:key"), 1u);
 }
 
-TEST_F(SupervisorConsoleScreens, ASupervisorSeesTheSwitchesButCannotChangeThem)
+TEST_F(SupervisorConsoleScreens, ASupervisorMayTryASwitchAndTheServerRefuses)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/features"_s));
     ASSERT_TRUE(screen.waitFor("flag-switch-chat"));
-    EXPECT_TRUE(screen.find("features-read-only"));
-    EXPECT_EQ(screen.text("features-read-only"), u"Only an administrator can change switches."_s);
-    EXPECT_FALSE(screen.find<QAbstractButton>("flag-switch-chat")->isEnabled());
-    EXPECT_TRUE(screen.find("flag-preview-avatars")); // a supervisor may still preview
+    EXPECT_TRUE(screen.find<QAbstractButton>("flag-switch-chat")->isEnabled());
+    EXPECT_TRUE(screen.find("flag-preview-avatars")); // a supervisor may preview
     shots(u"features-supervisor"_s);
 
-    auto controller = screen.registry().find<qm::FeatureFlagsController>();
-    qm::api::AdminFeatureFlagDto chat;
-    chat.key = u"chat"_s;
-    controller->toggle(chat, false);
-    screen.settle();
-    EXPECT_TRUE(controller->busy.peek().isEmpty());
-    EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/feature-flags/:key"), 0u);
+    const std::size_t loads = requestsTo("GET", "/api/v1/admin/feature-flags");
+    ASSERT_TRUE(clickShown(u"flag-switch-chat"_s));
+    ASSERT_TRUE(waitForNotice(u"Only an administrator can change feature switches."_s));
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/feature-flags/:key"), 1u);
+    ASSERT_TRUE(screen.waitUntil([&] { return requestsTo("GET", "/api/v1/admin/feature-flags") > loads; }));
+    ASSERT_TRUE(screen.waitFor("flag-switch-chat"));
+    EXPECT_TRUE(switchOn(screen, u"flag-switch-chat"_s)); // as the server still has it
 }
 
-// A curator may read the board but neither change a switch nor preview one.
+// A curator may read the board but not preview a switch.
 class CuratorConsoleScreens : public ConsoleScreens
 {
 protected:
@@ -155,7 +152,6 @@ TEST_F(CuratorConsoleScreens, PreviewsAreForAdministratorsAndSupervisorsOnly)
     EXPECT_FALSE(screen.find("flag-preview-flash_mascot"));
     EXPECT_TRUE(
         screen.find("feature-chat-policy-wording")); // the wording link is on the row whatever the switch
-    EXPECT_TRUE(screen.find("features-read-only"));
 }
 
 // --- The people search ---
@@ -392,6 +388,8 @@ TEST_F(SupervisorConsoleScreens, ASupervisorNeverReadsOrChangesPlatformRoles)
     EXPECT_FALSE(screen.find("roles-platform"));
     EXPECT_FALSE(screen.find("role-SME"));
     EXPECT_FALSE(screen.find("roles-other"));
+    EXPECT_EQ(screen.text("roles-admin-only"),
+              u"Only an administrator can see and change a person's roles across Quillmere."_s);
     shots(u"roles-supervisor"_s);
     auto controller = screen.registry().find<qm::UserRolesController>();
     controller->toggle(u"SME"_s, true);

@@ -11,6 +11,7 @@
 #include "quillmere_api_client/model/app_usage_active_day_dto.h"
 
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QTest>
 
 #include <chrono>
@@ -123,10 +124,6 @@ TEST(UsageChartRules, RodsAxisLabelsAndTiles)
     EXPECT_EQ(qm::AppUsageView::kpiTilesPerRow(640, 4), 4);
     EXPECT_EQ(qm::AppUsageView::kpiTilesPerRow(640, 3), 3);
 
-    using Runs = std::vector<std::vector<std::pair<int, double>>>;
-    EXPECT_EQ(qm::TrendLineChart::segments({0.2, std::nullopt, 0.4}), (Runs{{{0, 0.2}}, {{2, 0.4}}}));
-    EXPECT_EQ(qm::TrendLineChart::segments({0.1, 0.2, std::nullopt, std::nullopt, 0.3, 0.5}),
-              (Runs{{{0, 0.1}, {1, 0.2}}, {{4, 0.3}, {5, 0.5}}}));
 }
 
 TEST_F(ConsoleScreens, TheReportForAllStudentsWithItsChart)
@@ -143,17 +140,7 @@ TEST_F(ConsoleScreens, TheReportForAllStudentsWithItsChart)
     EXPECT_EQ(screen.find<qm::UsageBarChart>("app-usage-chart")->bars().back().label, u"Today"_s);
     shots(u"usage-all"_s);
 
-    // A feature on the chart: from its row, and off again from the same row.
-    auto c = screen.registry().find<AppUsageController>();
-    reveal(u"app-usage-row-study_plan"_s);
-    ASSERT_TRUE(screen.click("app-usage-row-study_plan"));
-    ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text("app-usage-chart-title") == u"Study plans: students each day"_s; }));
-    ASSERT_TRUE(screen.click("app-usage-row-study_plan"));
-    ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text("app-usage-chart-title") == u"Students who did something, each day"_s; }));
-
-    // Left and Right move the tooltip from bar to bar.
+    // Left and Right move the tooltip from bar to bar; the bars stay drawn under it.
     auto* chart = screen.find<qm::UsageBarChart>("app-usage-chart");
     reveal(u"app-usage-chart"_s);
     chart->setFocus();
@@ -165,6 +152,16 @@ TEST_F(ConsoleScreens, TheReportForAllStudentsWithItsChart)
     QTest::keyClick(chart, Qt::Key_Right);
     EXPECT_EQ(chart->tipIndex(), std::optional<int>(29));
     screen.shot(u"console/usage-tooltip"_s);
+
+    // A feature on the chart: from its row, and off again from the same row.
+    auto c = screen.registry().find<AppUsageController>();
+    reveal(u"app-usage-row-study_plan"_s);
+    ASSERT_TRUE(screen.click("app-usage-row-study_plan"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("app-usage-chart-title") == u"Study plans: students each day"_s; }));
+    ASSERT_TRUE(screen.click("app-usage-row-study_plan"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("app-usage-chart-title") == u"Students who did something, each day"_s; }));
 }
 
 TEST_F(ConsoleScreens, PickingAClassAndATooSmallOne)
@@ -378,7 +375,13 @@ TEST_F(ConsoleScreens, InsightsWithRunsATrendAndSpaces)
               std::optional<QString>(u"space-bio-waec-0002"_s)); // most vetted first
     ASSERT_EQ(c->trend.peek().size(), 30u);
     EXPECT_FALSE(c->trendRates()[25].has_value()); // gaps keep their place, oldest first
-    EXPECT_EQ(screen.find<qm::TrendLineChart>("insights-trend-chart")->segmentCount(), 3);
+    // One line through every rate present: 27 points, the gaps bridged at their own places.
+    const QLineSeries* line = screen.find<qm::TrendLineChart>("insights-trend-chart")->line();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->count(), 27);
+    EXPECT_EQ(line->at(11).x(), 11);
+    EXPECT_EQ(line->at(12).x(), 13); // over the gap at 12
+    EXPECT_EQ(line->at(23).x(), 26); // over the gaps at 24 and 25
     EXPECT_TRUE(screen.find("insights-space-space-bio-waec-0002"));
     shots(u"insights-runs"_s);
     ASSERT_TRUE(clickShown(u"insights-materials"_s));
@@ -387,6 +390,21 @@ TEST_F(ConsoleScreens, InsightsWithRunsATrendAndSpaces)
               u"120 questions \u00B7 3 warm / 3 cold \u00B7 51000 tokens"_s);
     EXPECT_FALSE(screen.find("material-cost-1"));
     shots(u"materials"_s);
+}
+
+TEST_F(ConsoleScreens, ATrendWithAGapBetweenTwoRatesDrawsOneLineThroughBoth)
+{
+    screen.service().json(
+        "GET", "/api/v1/admin/moat-metrics/trend", 200,
+        R"({"items":[{"scopeType":"GLOBAL","bankReuseRate":0.5},{"scopeType":"GLOBAL"},{"scopeType":"GLOBAL","bankReuseRate":0.2}]})");
+    ASSERT_TRUE(screen.open(u"/home/admin/generation-insights"_s));
+    ASSERT_TRUE(screen.waitFor("insights-trend-chart"));
+    const QLineSeries* line = screen.find<qm::TrendLineChart>("insights-trend-chart")->line();
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->count(), 2);
+    EXPECT_EQ(line->at(0), QPointF(0, 0.2)); // oldest first
+    EXPECT_EQ(line->at(1), QPointF(2, 0.5));
+    EXPECT_FALSE(line->pointsVisible());
 }
 
 TEST_F(ConsoleScreens, InsightsWithoutRunsOrHistory)

@@ -234,4 +234,24 @@ TEST_F(PasswordScreens, EnterMovesFromTheCodeToTheNewPasswordAndOn)
     EXPECT_EQ(rig.sent("POST", kResetPath), 0u);
 }
 
+// Opened without the address the code went to, the reset page asks for none of its fields and
+// leads to the page where the address is typed, in its own place.
+TEST_F(PasswordScreens, TheResetPageWithoutAnAddressLeadsToTheForgotPage)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::login));
+    ASSERT_TRUE(screen.push(qm::Routes::resetPassword));
+    ASSERT_TRUE(screen.waitFor("reset-password-no-address"));
+    const QString said = rig.shownText("reset-password-no-address");
+    EXPECT_TRUE(said.contains(QStringLiteral("We don't know which address to send a code to.")))
+        << said.toStdString();
+    EXPECT_FALSE(screen.find("reset-password-code"));
+    EXPECT_FALSE(screen.find("reset-password-resend"));
+    rig.shots("reset-no-address");
+    ASSERT_TRUE(screen.click("reset-password-no-address-action"));
+    ASSERT_TRUE(rig.waitForPath(qm::Routes::forgotPassword));
+    EXPECT_EQ(rig.stackPaths(), (QStringList{qm::Routes::login, qm::Routes::forgotPassword}));
+    EXPECT_EQ(rig.fieldText("forgot-password-email"), QString());
+    EXPECT_EQ(rig.sent("POST", kForgotPath), 0u);
+}
+
 } // namespace

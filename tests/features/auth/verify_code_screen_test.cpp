@@ -214,4 +214,32 @@ TEST_F(VerifyCodeScreen, LaterLeadsBackWhenSignedInAndToTheSignInPageOtherwise)
     EXPECT_EQ(rig.stackPaths(), QStringList{below});
 }
 
+// A link or a restored page can open the code page without the address the code went to: no
+// sentence about an empty address and no form that would send nothing; the one button leads
+// to where an address is typed (the sign-in page) or back to the page below.
+TEST_F(VerifyCodeScreen, WithoutAnAddressThePageSaysSoAndLeadsToWhereOneIsTyped)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::verifyEmailCode));
+    ASSERT_TRUE(screen.waitFor("verify-code-no-address"));
+    const QString said = rig.shownText("verify-code-no-address");
+    EXPECT_TRUE(said.contains(QStringLiteral("We don't know which address to verify."))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("code to ."))) << said.toStdString();
+    EXPECT_FALSE(screen.find("verify-code-form"));
+    EXPECT_FALSE(screen.find("verify-code-resend"));
+    rig.shots("code-no-address");
+    ASSERT_TRUE(screen.click("verify-code-no-address-action"));
+    ASSERT_TRUE(rig.waitForPath(qm::Routes::login));
+    EXPECT_EQ(rig.stackPaths(), QStringList{qm::Routes::login});
+
+    ASSERT_TRUE(screen.open(qm::Routes::groupJoinPath(QStringLiteral("abcdefgh"))));
+    const QString below = rig.currentPath();
+    ASSERT_TRUE(screen.push(qm::Routes::verifyEmailCode,
+                            QVariantMap{{QStringLiteral("email"), QStringLiteral("  ")},
+                                        {QStringLiteral("signedIn"), true}}));
+    ASSERT_TRUE(screen.waitFor("verify-code-no-address"));
+    ASSERT_TRUE(screen.click("verify-code-no-address-action"));
+    ASSERT_TRUE(rig.waitForPath(below));
+    EXPECT_EQ(rig.sent("POST", kCodeResendPath), 0u);
+}
+
 } // namespace

@@ -116,7 +116,7 @@ protected:
         conversation = registry.put(std::make_shared<ChatController>(std::move(deps)));
         // The first load on a loaded machine may take longer than a fixed number of turns.
         qm::testing::spinUntil([this] { return !conversation->loading.peek(); }, 10000);
-        settle(120);
+        settle();
         return conversation;
     }
 
@@ -303,7 +303,7 @@ TEST_F(ConversationTest, ReconnectsBackOffAfterACatchUpAndAnEventStartsAgain)
         advance(std::chrono::seconds(wait) - 1ms);
         EXPECT_EQ(streams->openCount(), opened);
         advance(1ms);
-        settle(60);
+        settle();
         EXPECT_EQ(catchUps, caught + 1); // the catch-up comes first
         EXPECT_EQ(streams->openCount(), opened + 1);
     }
@@ -315,7 +315,7 @@ TEST_F(ConversationTest, ReconnectsBackOffAfterACatchUpAndAnEventStartsAgain)
     streams->end();
     settle();
     advance(1s);
-    settle(60);
+    settle();
     EXPECT_EQ(streams->openCount(), opened + 1);
     closeConversation();
     const int afterClose = streams->openCount();

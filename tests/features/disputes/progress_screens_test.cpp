@@ -170,6 +170,11 @@ TEST_F(ProgressScreens, APaperShowsItsAttemptsAndHowItWasHandedIn)
     ASSERT_TRUE(screen.waitFor("paper-handed-in"));
     EXPECT_EQ(screen.text("paper-handed-in"), u"Handed in when the time ran out."_s);
     EXPECT_EQ(screen.text("paper-score"), u"9 of 10 points · 90%"_s);
+    // Each answer names the option chosen in its words; the one it got wrong says so in red.
+    EXPECT_EQ(screen.text("paper-given-1"), u"Chose A: Mitochondrion"_s);
+    EXPECT_EQ(screen.text("paper-given-2"), u"Chose B: Makes proteins"_s);
+    EXPECT_EQ(screen.text("paper-wrong-2"), u"Wrong"_s);
+    EXPECT_EQ(screen.find("paper-wrong-1"), nullptr);
     shots(u"paper"_s);
     ASSERT_TRUE(screen.click("paper-attempt-demo-paper-1b"));
     ASSERT_TRUE(screen.waitUntil(

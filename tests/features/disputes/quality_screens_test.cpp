@@ -22,6 +22,8 @@
 #include "quillmere_api_client/api/stimuli_api.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_radio_group.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_tab_strip.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -349,6 +351,27 @@ TEST_F(QualityQueues, TheDifficultyReportOpensTheChecksOfACourse)
     screen.navigator().back();
     ASSERT_TRUE(screen.waitFor("difficulty-screen"));
     ASSERT_TRUE(screen.waitUntil([&] { return count("GET", "/api/v1/admin/difficulty/courses") > before; }));
+}
+
+// The staff account holds both question checks: the difficulty page is titled with the fold and
+// carries its tabs, the current one chosen; the other tab opens sufficiency in its place.
+TEST_F(QualityQueues, TheDifficultyReportStandsInTheQuestionChecksFold)
+{
+    auto wayfinding = screen.registry().find<qm::WayfindingService>();
+    auto probe = qm::testing::watch(wayfinding->refresh());
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return probe->done; }));
+    ASSERT_TRUE(screen.open(u"/home/admin/difficulty"_s));
+    ASSERT_TRUE(screen.waitFor("difficulty-fold-tabs"));
+    auto* tabs = screen.find<qm::QMTabStrip>(u"difficulty-fold-tabs"_s);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->current(), u"1"_s);
+    auto* bar = screen.find("difficulty-screen")->findChild<qm::QMAppBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->title(), u"Question checks"_s);
+    ASSERT_NE(tabs->tab(u"0"_s), nullptr);
+    QTest::mouseClick(tabs->tab(u"0"_s), Qt::LeftButton);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == u"/home/admin/sufficiency"_s; }));
+    EXPECT_EQ(screen.navigator().stack().size(), 1u);
 }
 
 TEST_F(QualityQueues, TheDifficultyReportWithoutChecksOrForAStudent)

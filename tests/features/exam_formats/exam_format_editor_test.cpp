@@ -156,6 +156,29 @@ TEST_F(ExamFormatEditor, TypingDuringASlowSaveKeepsSaveAndPublishSendsTheLatestD
     EXPECT_EQ(statusText(), QStringLiteral("Draft · version 3"));
 }
 
+TEST_F(ExamFormatEditor, PublishingUnsavedEditsShowsTheSupplyOfTheSavedSections)
+{
+    ASSERT_TRUE(openMaths());
+    auto c = editor();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->feasibilityOf(1, 0).has_value(); }));
+    ASSERT_EQ(c->feasibilityOf(1, 0)->requested, 10);
+    DraftSection fewer = c->papers.peek()[1].sections[0].copy();
+    fewer.count = 5;
+    c->putSection(1, fewer, 0);
+    ASSERT_TRUE(c->dirty.peek());
+    ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-publish")));
+    ASSERT_TRUE(waitForNotice(QStringLiteral("Published. Papers can be generated from it now.")));
+    // The line follows the five asked for now, not the ten of the answer before the edit.
+    ASSERT_TRUE(screen.waitUntil([&] {
+        const auto line = c->feasibilityOf(1, 0);
+        return line && line->requested == 5;
+    }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.find(QStringLiteral("section-1-0-supply-text")) &&
+               screen.text(QStringLiteral("section-1-0-supply-text")) != QStringLiteral("Short: needs 10, library has 7");
+    })) << screen.text(QStringLiteral("section-1-0-supply-text")).toStdString();
+}
+
 TEST_F(ExamFormatEditor, ASubjectWithoutFormatIsCreatedOnce)
 {
     QVariantMap args{{QStringLiteral("programmeTitle"), QStringLiteral("Senior Exam 2026")},

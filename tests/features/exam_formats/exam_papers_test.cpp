@@ -48,7 +48,9 @@ TEST_F(ExamPapers, OnePaperOpensItsTestAndAFullMockTellsHowManyWereMade)
     ASSERT_TRUE(openClass());
     auto c = papers();
     qm::test::FakeGate generated;
-    screen.service().failNext("POST", "/api/v1/tests/from-format", Failure::held(generated));
+    // Every send is held, a second one too (a connection the client opens again sends it anew),
+    // so the shots below always show the generating state.
+    screen.service().failAlways("POST", "/api/v1/tests/from-format", Failure::held(generated));
     ASSERT_TRUE(clickEnabled(QStringLiteral("format-fmt-class-quiz-paper-0-practise")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->generating.peek().has_value(); }));
     EXPECT_FALSE(screen.find(QStringLiteral("format-fmt-class-senior-mock"))->isEnabled());

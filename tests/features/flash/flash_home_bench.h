@@ -12,6 +12,7 @@
 #include "app/features/flash/home/flash_controller.h"
 #include "answer_count.h"
 #include "box_settle.h"
+#include "work_settle.h"
 #include "fake_service.h"
 #include "task_probe.h"
 
@@ -95,10 +96,7 @@ public:
     }
 
     // Lets started requests and jobs run on.
-    static void settle(int ms = 100)
-    {
-        testing::spinUntil([] { return false; }, ms);
-    }
+    void settle() { testing::settleWork(testing::networkRounds(network)); }
 
     std::vector<QString> openedRoutes() const
     {

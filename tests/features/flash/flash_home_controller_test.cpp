@@ -64,7 +64,7 @@ protected:
     bool waitIdle(FlashController& c)
     {
         const bool idle = qm::testing::spinUntil([&] { return !c.starting.peek(); }, 10000);
-        FlashHomeBench::settle();
+        bench.settle();
         return idle;
     }
 
@@ -209,7 +209,7 @@ TEST_F(FlashHomeController, AnUnavailableCourseIsNeverStarted)
     auto c = bench.controller();
     c->startCourse(course(QStringLiteral("course-geography")));
     EXPECT_FALSE(c->starting.peek());
-    FlashHomeBench::settle();
+    bench.settle();
     EXPECT_TRUE(service.requestsTo("POST", "/api/v1/flash/sessions").empty());
 }
 
@@ -314,7 +314,7 @@ TEST_F(FlashHomeController, ARefusedRecommendedStartReadsTodayAgainOnlyFor409And
                          Failure::status(each.status, "FLASH_REFUSED", "Today's Flash is already done."));
         c->startRecommended(subject(kMechanics));
         ASSERT_TRUE(waitIdle(*c));
-        FlashHomeBench::settle(200);
+        bench.settle();
         EXPECT_EQ(bench.errors.size(), 1u);
         EXPECT_TRUE(bench.opened.empty());
         EXPECT_EQ(service.requestsTo("GET", "/api/v1/flash/today").size(), each.refreshes ? 1u : 0u);
@@ -359,7 +359,7 @@ TEST_F(FlashHomeController, ASourceIsAcceptedOnlyWhenOffered)
     EXPECT_FALSE(c->chooseSource(biology, QStringLiteral("ELSEWHERE")));
     EXPECT_TRUE(c->chooseSource(biology, FlashSource::syllabus));
     EXPECT_EQ(c->sourceModeOf(biology), FlashSource::syllabus);
-    FlashHomeBench::settle();
+    bench.settle();
     EXPECT_EQ(bench.flash->sourceModeFor(QStringLiteral("space-bio-ss2"), QStringLiteral("course-biology")),
                                          FlashSource::syllabus);
     // A course the page never chose for reads what the device remembers, else Blend.
@@ -427,7 +427,7 @@ TEST_F(FlashHomeController, ThePickerStartsAtTheStoredTimeAndItsChoiceIsSaved)
                            200, QJsonObject{{"reminderEnabled", true}, {"reminderTime", "7:30"}})));
     auto c = bench.controller();
     c->pickReminderTime(); // cancelled
-    FlashHomeBench::settle();
+    bench.settle();
     ASSERT_EQ(bench.asked.size(), 1u);
     EXPECT_EQ(bench.asked[0], QTime(7, 30));
     EXPECT_TRUE(service.requestsTo("PUT", "/api/v1/flash/reminder").empty());

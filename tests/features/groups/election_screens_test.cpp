@@ -33,7 +33,10 @@ protected:
     }
     bool openBallot(const QString& id)
     {
-        if (!screen.open(qm::Routes::electionBallotPath(id))) return false;
+        if (!screen.open(qm::Routes::electionBallotPath(id) + u"?groupId=grp-peer-open"_s)) return false;
+        // The candidates are named from the group's members, read beside the election.
+        if (!screen.waitUntil([&] { return ballot(id) && !ballot(id)->memberNames.peek().isEmpty(); }))
+            return false;
         return idle(id);
     }
     bool idle(const QString& id)
@@ -45,7 +48,7 @@ protected:
         screen.settle();
         return done;
     }
-    // The candidates' user ids as listed, top to bottom.
+    // The candidates' names as listed, top to bottom.
     QStringList listed()
     {
         QStringList ids;
@@ -78,7 +81,7 @@ TEST_F(Ballot, StandingCandidatesByVotesInTheServersOrderForTies)
 {
     ASSERT_TRUE(openBallot(u"el-open"_s));
     EXPECT_FALSE(onUnknownLink());
-    EXPECT_EQ(listed(), (QStringList{u"user-bola"_s, u"user-amaka"_s, u"user-chidi"_s}));
+    EXPECT_EQ(listed(), (QStringList{u"Bola Ade"_s, u"Amaka Eze"_s, u"Chidi Okafor"_s}));
     EXPECT_EQ(screen.text(u"ballot-banner-text"_s), u"Round 1 — nominations and voting are open."_s);
     EXPECT_EQ(screen.text(u"ballot-electorate"_s),
               u"Electorate: 6 members — a candidate needs more than half to be elected."_s);
@@ -98,7 +101,7 @@ TEST_F(Ballot, ADoubleClickVotesOnceAndEveryVoteWaitsForTheNextRound)
     ASSERT_TRUE(idle(u"el-open"_s));
     EXPECT_EQ(requestsTo("POST", "/api/v1/elections/:electionId/votes"), 1u);
     // The server's count, not a count of the device's own.
-    EXPECT_EQ(listed().front(), u"user-bola"_s);
+    EXPECT_EQ(listed().front(), u"Bola Ade"_s);
     ASSERT_TRUE(screen.waitFor(u"ballot-voted"_s));
     EXPECT_TRUE(allVotes(false));
     shots(u"ballot-voted"_s);
@@ -131,7 +134,7 @@ TEST_F(Ballot, ALoadBegunBeforeAVoteNeverOverwritesItsAnswer)
     qint64 chidi = -1;
     for (const auto& n : *shown->nominees)
         if (n.userId == u"user-chidi"_s) chidi = n.votes.value_or(0);
-    EXPECT_EQ(chidi, 4); // the vote's answer, not the older read's 3
+    EXPECT_EQ(chidi, 2); // the vote's answer, not the older read's 1
     EXPECT_TRUE(c->hasVotedThisRound());
     // A refresh asked for while an action runs does nothing.
     auto standing = c->nominate();
@@ -145,9 +148,10 @@ TEST_F(Ballot, ALoadBegunBeforeAVoteNeverOverwritesItsAnswer)
 TEST_F(Ballot, RunoffDecidedCanceledAndRefused)
 {
     ASSERT_TRUE(openBallot(u"el-runoff"_s));
-    EXPECT_EQ(listed(), (QStringList{u"user-amaka"_s, u"user-bola"_s}));
+    EXPECT_EQ(listed(), (QStringList{u"Amaka Eze"_s, u"Bola Ade"_s}));
     EXPECT_TRUE(screen.find(u"ballot-eliminated"_s));
     EXPECT_EQ(screen.text(u"ballot-eliminated-line"_s), u"Eliminated in round 1"_s);
+    EXPECT_EQ(screen.text(u"ballot-eliminated-name"_s), u"Chidi Okafor"_s);
     shots(u"ballot-runoff"_s);
 
     ASSERT_TRUE(openBallot(u"el-decided"_s));
@@ -190,7 +194,7 @@ TEST_F(Ballot, StandingShowsTheServersAnswer)
     ASSERT_TRUE(idle(u"el-open"_s));
     ASSERT_TRUE(screen.waitFor(u"ballot-standing"_s));
     EXPECT_FALSE(screen.find(u"ballot-stand"_s));
-    EXPECT_TRUE(listed().contains(u"demo-student"_s));
+    EXPECT_TRUE(listed().contains(u"Ada Student"_s));
 }
 
 class SeatScreens : public qm::test::GroupsScreens
@@ -199,7 +203,7 @@ class SeatScreens : public qm::test::GroupsScreens
 TEST_F(SeatScreens, ARunningElectionIsEnteredAndOpeningOnePushesItsBallot)
 {
     ASSERT_TRUE(screen.open(qm::Routes::groupElectionPath(u"grp-peer-open"_s)));
-    ASSERT_TRUE(screen.waitUntil([&] { return currentPath() == u"/home/election/el-open"_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return currentPath() == u"/home/election/el-open?groupId=grp-peer-open"_s; }));
     screen.navigator().back();
     ASSERT_TRUE(screen.waitFor(u"election-open"_s));
 
@@ -208,7 +212,7 @@ TEST_F(SeatScreens, ARunningElectionIsEnteredAndOpeningOnePushesItsBallot)
     shots(u"election"_s);
     ASSERT_TRUE(screen.click(u"election-open"_s));
     screen.click(u"election-open"_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return currentPath() == u"/home/election/el-new"_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return currentPath() == u"/home/election/el-new?groupId=grp-inst"_s; }));
     EXPECT_EQ(requestsTo("POST", "/api/v1/groups/:groupId/elections"), 1u);
     // The election screen's reads ask the server, not a saved copy.
     const auto groupReads = recorder->policiesFor(u"/api/v1/groups/grp-inst"_s);
@@ -226,10 +230,10 @@ TEST_F(SeatScreens, TheRecallFillsItsBarAndSignsOnce)
 {
     ASSERT_TRUE(screen.open(qm::Routes::groupRecallPath(u"grp-peer-seated"_s)));
     ASSERT_TRUE(screen.waitFor(u"recall-progress"_s));
-    EXPECT_EQ(screen.text(u"recall-count"_s), u"7 of 10 members have signed"_s);
+    EXPECT_EQ(screen.text(u"recall-count"_s), u"4 of 10 members have signed"_s);
     auto* bar = screen.find<qm::QMProgressBar>(u"recall-progress"_s);
     ASSERT_TRUE(bar && bar->value());
-    EXPECT_DOUBLE_EQ(*bar->value(), 0.7);
+    EXPECT_DOUBLE_EQ(*bar->value(), 0.4);
     shots(u"recall"_s);
 
     ASSERT_TRUE(screen.click(u"recall-sign"_s));
@@ -237,7 +241,7 @@ TEST_F(SeatScreens, TheRecallFillsItsBarAndSignsOnce)
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"recall-sign"_s) == u"You have signed"_s; }));
     EXPECT_EQ(requestsTo("POST", "/api/v1/groups/:groupId/recall"), 1u);
     EXPECT_FALSE(screen.find<QAbstractButton>(u"recall-sign"_s)->isEnabled());
-    EXPECT_EQ(screen.text(u"recall-count"_s), u"8 of 10 members have signed"_s);
+    EXPECT_EQ(screen.text(u"recall-count"_s), u"5 of 10 members have signed"_s);
 
     ASSERT_TRUE(screen.click(u"recall-refresh"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return requestsTo("GET", "/api/v1/groups/:groupId/recall") >= 2; }));

@@ -1,6 +1,7 @@
 // The invite wording as tables: a link's state, the friends card's line and footer, join prices
 // in integers, the short link, and the share text.
-#include "app/features/groups/invite_sharing.h"
+#include "app/core/deep_links/invite_link_actions.h"
+#include "app/core/organisation/groups/invite_sharing.h"
 
 #include <gtest/gtest.h>
 

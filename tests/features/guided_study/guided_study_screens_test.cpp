@@ -9,6 +9,7 @@
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
+#include "app/core/session/storage_writes.h"
 #include "app/core/shared_ui/study_feed_binding.h"
 #include "app/core/shared_ui/study_feed_controller.h"
 #include "app/core/shared_ui/study_feed_section.h"
@@ -25,6 +26,7 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/routes/app_pages.h"
 #include "widgets/qm_list_tile.h"
+#include "widgets/qm_status_chip.h"
 #include "box_switches.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
@@ -36,6 +38,7 @@
 #include "quillmere_api_client/api/attempts_api.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/exam_formats_api.h"
+#include "quillmere_api_client/api/feature_flags_api.h"
 #include "quillmere_api_client/api/guided_study_api.h"
 #include "quillmere_api_client/api/knowledge_points_api.h"
 #include "quillmere_api_client/api/modules_api.h"
@@ -47,6 +50,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTimeZone>
@@ -70,7 +74,9 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         QDir().mkpath(ScreenHarness::shotsDir() + u"/guided_study"_s);
         screen.fakeClock()->setNowMs(QDateTime::currentMSecsSinceEpoch());
-        _switches = std::make_unique<qm::test::BoxSwitches>(screen.registry());
+        _switches = std::make_unique<qm::test::BoxSwitches>(
+            screen.registry(), std::make_shared<qm::api::FeatureFlagsApi>(std::make_shared<qm::api::NetworkTransport>(
+                                   &_network, QUrl(screen.baseUrl()))));
         setGuidedStudy(true);
         // As in the application, answers are saved on the device and pages show them first.
         auto transport = _saved.wrap(std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl())));
@@ -99,6 +105,18 @@ protected:
     }
 
     void setGuidedStudy(bool on) { _switches->set(QJsonObject{{"guided-study", on}}); }
+    // The server's switches change and the app takes them in, as its warm-up does.
+    void serveGuidedStudy(bool on)
+    {
+        screen.service().json("GET", "/api/v1/feature-flags", 200,
+                              QJsonDocument(QJsonObject{
+                                  {"flags", QJsonArray{QJsonObject{{"key", "guided-study"}, {"enabled", on}}}}}));
+        passWritePause();
+        ASSERT_TRUE(_switches->fetch());
+    }
+    // Stored writes to a box pause after each burst on the test's clock: it moves past the pause
+    // so the next write of the switches' box goes out.
+    void passWritePause() { screen.fakeClock()->advance(qm::StorageWrites::settle); }
     void shots(const QString& name)
     {
         for (const QString& path : screen.shotSet(u"guided_study/"_s + name))
@@ -161,6 +179,32 @@ TEST_F(GuidedStudyScreens, TheFeedIsAbsentWithTheSwitchOffAndRetriesAFailure)
     screen.service().json("GET", "/api/v1/study-plans/enrollments/mine", 200, "[]");
     ASSERT_TRUE(screen.open(kFeedRoute));
     EXPECT_NE(screen.waitFor("study-feed-empty"), nullptr);
+}
+
+// The section follows the switch while the app runs: the server turning it on shows the plans on
+// the page already open, turning it off hides them, and a page shown after a change reads it.
+TEST_F(GuidedStudyScreens, TheFeedFollowsTheSwitchWhileThePageStands)
+{
+    serveGuidedStudy(false);
+    ASSERT_TRUE(screen.open(kFeedRoute));
+    screen.settle();
+    EXPECT_EQ(screen.find("study-feed"), nullptr);
+    EXPECT_TRUE(screen.service().requestsTo("GET", "/api/v1/study-plans/enrollments/mine").empty());
+
+    serveGuidedStudy(true);
+    EXPECT_NE(screen.waitFor("study-feed-card-plan-mech"), nullptr);
+    EXPECT_NE(screen.find("study-feed"), nullptr);
+
+    serveGuidedStudy(false);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("study-feed") == nullptr; }));
+
+    // A switch stored without an announcement is read when a page shows the section again.
+    passWritePause();
+    setGuidedStudy(true);
+    ASSERT_TRUE(screen.open(planPath(u"plan-mech"_s)));
+    ASSERT_NE(screen.waitFor("study-plan-title"), nullptr);
+    ASSERT_TRUE(screen.open(kFeedRoute));
+    EXPECT_NE(screen.waitFor("study-feed-card-plan-mech"), nullptr);
 }
 
 TEST_F(GuidedStudyScreens, ALivePlanShowsItsTopicsRemarkWarningAndCapstone)
@@ -413,6 +457,15 @@ TEST_F(GuidedStudyScreens, CohortProgressSwitchesViewsAndKeepsTheHeadingTrue)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->accessibleName(), u"Ada Student: passed, best score 88%"_s);
     EXPECT_EQ(screen.find("cohort-cell-Chidi Okafor-w-3")->accessibleName(), u"Chidi Okafor: no data"_s);
+    // A topic nobody has tried says so instead of a 0 % pass rate and "0/0 passed".
+    auto chipsOf = [&](const char* key) {
+        QStringList labels;
+        for (auto* chip : screen.find(key)->findChildren<qm::QMStatusChip*>()) labels << chip->label();
+        return labels;
+    };
+    EXPECT_EQ(chipsOf("cohort-topic-4"), (QStringList{u"No mastery data yet"_s, u"No attempts yet"_s}));
+    EXPECT_EQ(chipsOf("cohort-topic-1"),
+              (QStringList{u"Avg mastery 42%"_s, u"Pass rate 22%"_s, u"Avg attempts 2.3"_s, u"2/9 passed"_s}));
     shots(u"cohort"_s);
 
     // The bar's refresh button, and F5 while the page has the focus, read the cohort again.

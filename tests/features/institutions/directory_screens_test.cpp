@@ -367,6 +367,24 @@ TEST_F(DirectoryScreens, ADepartmentPageListsItsProgrammesAndAsksForAMissingOne)
               u"/home/browse/node/DEPARTMENT/dept-biology/programme/prog-biology"_s);
 }
 
+TEST_F(DirectoryScreens, AReloadClosesAndEmptiesTheOpenAskForAProgramme)
+{
+    ASSERT_TRUE(openNode(u"DEPARTMENT"_s, u"dept-biology"_s));
+    ASSERT_TRUE(screen.click(u"browse-ask-programme-open"_s));
+    ASSERT_TRUE(screen.type(u"browse-ask-programme-title"_s, u"B.Sc Microbiology"_s));
+    ASSERT_TRUE(screen.type(u"browse-ask-programme-code"_s, u"MCB"_s));
+    auto c = node(u"DEPARTMENT"_s, u"dept-biology"_s);
+    c->reload();
+    ASSERT_TRUE(c->loading.peek());
+    ASSERT_TRUE(settledNode(u"DEPARTMENT"_s, u"dept-biology"_s));
+    EXPECT_TRUE(screen.find(u"browse-ask-programme-open"_s));
+    EXPECT_FALSE(screen.find(u"browse-ask-programme-title"_s));
+    ASSERT_TRUE(screen.click(u"browse-ask-programme-open"_s));
+    EXPECT_TRUE(screen.find<QLineEdit>(u"browse-ask-programme-title"_s)->text().isEmpty());
+    EXPECT_TRUE(screen.find<QLineEdit>(u"browse-ask-programme-code"_s)->text().isEmpty());
+    EXPECT_EQ(requestsTo("POST", "/api/v1/programme-requests"), 0u);
+}
+
 TEST_F(DirectoryScreens, AskingToVerifyANodeShowsYouAskedOnlyAfterThisUsersRequest)
 {
     ASSERT_TRUE(openNode(u"DIVISION"_s, u"div-arts"_s));

@@ -4,6 +4,7 @@
 // first), the faculties, departments and classes, and the public-site card: off without the
 // switch or the role, optimistic switching, the server's answer, a failure putting the row back.
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/spaces/name_visibility_service.h"
 #include "app/core/shared_ui/institution_site_switch.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
 #include "app/features/institutions/mine/institution_detail_controller.h"
@@ -11,10 +12,16 @@
 #include "app/features/institutions/mine/institutions_list_controller.h"
 #include "app/features/institutions/mine/institutions_list_view.h"
 #include "institutions_rig.h"
+#include "platform/storage/key_value_box.h"
+#include "quillmere_api_client/api/spaces_api.h"
+#include "quillmere_api_client/api/users_api.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_check_row.h"
+#include "widgets/qm_label.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -52,7 +59,8 @@ protected:
                         [this] { return verifier; }, registry->find<MarketingSiteService>(),
                         [this] { return siteOn; });
                     return std::make_shared<InstitutionDetailController>(
-                        id, registry->find<InstitutionsService>(), site, navigator);
+                        id, registry->find<InstitutionsService>(), site, navigator,
+                        NamePolicySwitch::Deps::fromRegistry(*registry));
                 },
                 id);
         });
@@ -308,6 +316,38 @@ TEST_F(InstitutionPages, TheSiteCardStaysAwayWithoutTheSwitchOrTheRole)
         EXPECT_FALSE(screen.find(u"institution-site-card"_s));
         EXPECT_EQ(requestsTo("GET", kSitePath), 0u);
     }
+}
+
+TEST_F(InstitutionPages, TheRealNamesSectionLoadsForTheInstitutionsSpaceAndSetsItsPolicy)
+{
+    QTemporaryDir namesFolder;
+    std::unique_ptr<KeyValueBox> namesBox = KeyValueBox::open(namesFolder.path(), u"names"_s);
+    KeyValueBox* kept = namesBox.get();
+    screen.registry().put(std::make_shared<NameVisibilityService>(
+        std::make_shared<qm::api::UsersApi>(_transport), std::make_shared<qm::api::SpacesApi>(_transport),
+        [] { return std::optional<QString>(u"Ada"_s); }, [] { return std::optional<QString>(u"user-ada"_s); },
+        [kept]() -> KeyValueBox& { return *kept; }));
+    switchesOn({u"name_visibility"_s});
+
+    ASSERT_TRUE(openDetail());
+    ASSERT_TRUE(screen.waitFor(u"name-policy-section"_s));
+    auto* toggle = screen.find<QMSwitchRow>(u"name-policy-switch"_s);
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->titleLabel()->text(), u"Real names in our classes"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return toggle->isChecked() && toggle->isEnabled(); }));
+    const auto asked = screen.service().requestsTo("GET", "/api/v1/spaces/:spaceId/name-policy");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().path, "/api/v1/spaces/space-inst-northgate/name-policy");
+    shots(u"institution-detail-names"_s);
+
+    screen.service().json("PUT", "/api/v1/spaces/:spaceId/name-policy", 200,
+                          R"({"realNamesRequired":false,"canSet":true,"allowed":true})");
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(screen.waitUntil([&] { return !toggle->isChecked() && toggle->isEnabled(); }));
+    const auto set = screen.service().requestsTo("PUT", "/api/v1/spaces/:spaceId/name-policy");
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set.front().path, "/api/v1/spaces/space-inst-northgate/name-policy");
+    EXPECT_FALSE(set.front().json.object().value("realNamesRequired").toBool(true));
 }
 
 TEST_F(InstitutionPages, AnEmptyInstitutionAndAFailedOne)

@@ -70,6 +70,34 @@ protected:
     bool staff = true;
 };
 
+TEST(ClassAskNotice, EachAnswerGetsItsSentence)
+{
+    struct Case
+    {
+        std::optional<bool> formed;
+        std::optional<qint64> supporters;
+        std::optional<qint64> threshold;
+        QString notice;
+    };
+    const QString sent = u"Sent to the Quillmere team, who will publish it or let you know. "_s;
+    const std::vector<Case> cases{
+        {std::nullopt, 2, 5, u"Noted. 2 of 5 so far."_s},
+        {false, 1, std::nullopt, sent + u"You are the first to ask."_s},
+        {std::nullopt, std::nullopt, 0, sent + u"You are the first to ask."_s},
+        {std::nullopt, 3, std::nullopt, sent + u"3 students have asked so far."_s},
+        // Formed wins over a threshold and over none.
+        {true, 5, 5, u"Enough students asked — the class is open and you are in."_s},
+        {true, 1, std::nullopt, u"Enough students asked — the class is open and you are in."_s},
+    };
+    for (const Case& c : cases) {
+        qm::api::ClassRequestStatusDto status;
+        status.formed = c.formed;
+        status.supporters = c.supporters;
+        status.threshold = c.threshold;
+        EXPECT_EQ(classAskNotice(status), c.notice) << c.notice.toStdString();
+    }
+}
+
 TEST_F(ProgrammePage, StagesListTheirClassesAndOfferAskingWhereNoneRuns)
 {
     ASSERT_TRUE(openProgramme(u"DEPARTMENT"_s, u"dept-biology"_s, u"prog-biology"_s));

@@ -257,20 +257,29 @@ protected:
     std::vector<QString> roles() const override { return {u"CURATOR"_s}; }
 };
 
-TEST_F(DisciplinesCurator, IsOfferedNoChange)
+TEST_F(DisciplinesCurator, IsOfferedTheChangesAndARefusalShowsTheServersSentence)
 {
     ASSERT_TRUE(openDiscipline(u"disc-phy"_s));
     ASSERT_TRUE(screen.waitFor(u"lda-course-lib-mech"_s));
-    EXPECT_FALSE(screen.find(u"lda-add"_s));
-    EXPECT_FALSE(screen.find(u"lda-this"_s));
-    EXPECT_FALSE(screen.find(u"lda-child-menu-disc-mechx"_s));
-    EXPECT_FALSE(screen.find(u"lda-course-attach"_s));
-    EXPECT_FALSE(screen.find(u"lda-course-remove-lib-mech"_s));
-    EXPECT_FALSE(screen.find(u"lda-programme-detach-prog-waec-sci"_s));
-    page().launch(page().detachLibraryCourse(u"lib-mech"_s));
-    screen.settle();
+    EXPECT_TRUE(screen.find(u"lda-add"_s));
+    EXPECT_TRUE(menuEntry(u"lda-this"_s, u"lda-this-rename"_s));
+    EXPECT_TRUE(menuEntry(u"lda-child-menu-disc-mechx"_s, u"lda-child-menu-disc-mechx-delete"_s));
+    EXPECT_TRUE(screen.find(u"lda-course-attach"_s));
+    EXPECT_TRUE(screen.find(u"lda-programme-attach"_s));
+    EXPECT_TRUE(screen.find(u"lda-programme-detach-prog-waec-sci"_s));
+    // Only the expert controls stay an administrator's.
+    EXPECT_FALSE(screen.find(u"lda-sme-add"_s));
+    EXPECT_FALSE(screen.find(u"lda-vet"_s));
+
+    screen.service().failNext(
+        "DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId",
+        Failure::status(403, "FORBIDDEN", "Only library managers change the tree."));
+    ASSERT_TRUE(screen.click(u"lda-course-remove-lib-mech"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return noticeText() == u"Only library managers change the tree."_s; }));
     EXPECT_EQ(
-        requestsTo("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId"), 0u);
+        requestsTo("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId"), 1u);
+    EXPECT_TRUE(screen.find(u"lda-course-lib-mech"_s));
 }
 
 class DisciplinesVettingOnly : public Disciplines

@@ -5,6 +5,7 @@
 #include "app/features/library_admin/views/entitlements_admin_view.h"
 #include "library_admin_rig.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_label.h"
 
 #include <QTimeZone>
 
@@ -136,8 +137,11 @@ TEST_F(ContentAccess, AGrantSendsTheChosenDayAsItBeginsOnThisDevice)
     ASSERT_TRUE(openAccess());
     access().cardCatalog.set(qm::IdPickerItem{u"lib-space-ict"_s, u"Computer studies"_s, u"ICT-L100"_s});
     access().cardReason.set(u"PURCHASE"_s);
-    access().cardEnd.set(QDate(2027, 3, 5));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"lea-ends"_s) == u"Ends 5 Mar 2027."_s; }));
+    // A day of next year, so its year is written out whenever the test runs.
+    const QDate ends(QDate::currentDate().year() + 1, 3, 5);
+    const QString endsDay = u"5 Mar "_s + QString::number(ends.year());
+    access().cardEnd.set(ends);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"lea-ends"_s) == u"Ends "_s + endsDay + u"."_s; }));
     ASSERT_TRUE(screen.click(u"lea-grant"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Access granted."_s; }));
     const auto sent = screen.service().requestsTo("POST", "/api/v1/admin/entitlements");
@@ -147,7 +151,7 @@ TEST_F(ContentAccess, AGrantSendsTheChosenDayAsItBeginsOnThisDevice)
     EXPECT_EQ(body.value("subjectSpaceId").toString(), u"space-phy-ss2"_s);
     EXPECT_EQ(body.value("source").toString(), u"PURCHASE"_s);
     const auto expected =
-        EntitlementsAdminController::startOfDay(QDate(2027, 3, 5), QTimeZone::systemTimeZone());
+        EntitlementsAdminController::startOfDay(ends, QTimeZone::systemTimeZone());
     EXPECT_EQ(qm::api::Instant::parseIso(body.value("expiresAt").toString()), expected);
     // Read back, the new grant ends on the day chosen; the card starts over.
     ASSERT_TRUE(screen.waitUntil([&] { return !access().loading.peek() && !access().cardCatalog.peek(); }));
@@ -155,7 +159,7 @@ TEST_F(ContentAccess, AGrantSendsTheChosenDayAsItBeginsOnThisDevice)
     ASSERT_TRUE(screen.waitUntil([&] {
         for (const auto& e : access().entitlements.peek())
             if (e.catalogSpaceId == u"lib-space-ict"_s && e.expiresAt)
-                shown = access().serverDay(*e.expiresAt) == u"5 Mar 2027"_s;
+                shown = access().serverDay(*e.expiresAt) == endsDay;
         return shown;
     }));
     EXPECT_EQ(access().cardReason.peek(), u"COMPLIMENTARY"_s);
@@ -207,10 +211,17 @@ TEST_F(ContentAccess, TheScopePickerShowsAFailedReadAndASheetForNoCurations)
     EXPECT_FALSE(screen.find(u"id-picker-sheet"_s));
 
     ASSERT_TRUE(screen.click(u"lea-scope-pick-ent-waves"_s));
-    ASSERT_TRUE(screen.waitFor(u"id-picker-sheet"_s));
-    EXPECT_EQ(screen.text(u"id-picker-title"_s), u"No curations for this catalog"_s);
-    screen.navigator().overlays()->dismissAll();
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"id-picker-sheet"_s); }));
+    ASSERT_TRUE(screen.waitFor(u"lea-no-curations"_s));
+    EXPECT_FALSE(screen.find(u"id-picker-sheet"_s));
+    QStringList shown;
+    for (auto* label : screen.find(u"lea-no-curations"_s)->findChildren<qm::QMLabel*>()) shown << label->text();
+    EXPECT_TRUE(shown.contains(u"No curations for this catalog"_s)) << shown.join(u" | "_s).toStdString();
+    EXPECT_TRUE(shown.contains(u"A scope is a curation over this catalog. Create one from the library screen "
+                               "first, then come back to attach it."_s));
+    EXPECT_FALSE(screen.find(u"dialog-cancel"_s));
+    EXPECT_EQ(screen.text(u"dialog-confirm"_s), u"Close"_s);
+    ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"lea-no-curations"_s); }));
 
     ASSERT_TRUE(screen.click(u"lea-scope-pick-ent-mech"_s));
     ASSERT_TRUE(screen.waitFor(u"id-picker-row-1"_s));

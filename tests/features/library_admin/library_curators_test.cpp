@@ -130,7 +130,7 @@ TEST_F(LibraryCurators, ARefusedGrantAddsNothingAndAGrantBeforeAFailedAdditionSa
     ASSERT_TRUE(screen.click(u"lcu-add-user-bola"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.text(u"lcu-error"_s) ==
-               u"The CURATOR role was granted, but adding them to this library failed: This library takes no new curators."_s;
+               u"The curator role was granted, but adding them to this library failed: This library takes no new curators."_s;
     }));
     EXPECT_FALSE(screen.find(u"lcu-curator-user-bola"_s));
     // Searched again: the row now shows the role that stays granted.
@@ -173,24 +173,21 @@ protected:
     std::vector<QString> roles() const override { return {u"SUPERVISOR"_s}; }
 };
 
-TEST_F(LibraryCuratorsSupervisor, IsNotOfferedTheGrant)
+TEST_F(LibraryCuratorsSupervisor, IsOfferedTheGrantAndARefusalShowsTheServersSentence)
 {
     ASSERT_TRUE(openCurators());
     ASSERT_TRUE(searchFor(u"ade"_s));
-    ASSERT_TRUE(screen.waitFor(u"lcu-result-user-bola"_s));
-    EXPECT_FALSE(screen.find(u"lcu-add-user-bola"_s));
-    EXPECT_EQ(screen.text(u"lcu-standing-user-bola"_s),
-              u"No CURATOR role yet — only an administrator can grant it"_s);
-    bool tried = false;
-    for (const auto& person : curators().results.peek())
-        if (person.userId == u"user-bola"_s) {
-            curators().launch(curators().add(person));
-            tried = true;
-        }
-    ASSERT_TRUE(tried);
-    screen.settle();
-    EXPECT_TRUE(screen.service().requestsTo("PUT", kLcuGrantPath).empty());
+    ASSERT_TRUE(screen.waitFor(u"lcu-add-user-bola"_s));
+    EXPECT_EQ(screen.text(u"lcu-standing-user-bola"_s), u"No CURATOR role yet — adding will grant it"_s);
+    screen.service().failNext("PUT", kLcuGrantPath,
+                              Failure::status(403, "FORBIDDEN", "Only admins grant roles."));
+    ASSERT_TRUE(screen.click(u"lcu-add-user-bola"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text(u"lcu-error"_s) == u"Only admins grant roles."_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return curators().busy.peek().isEmpty(); }));
+    EXPECT_EQ(screen.service().requestsTo("PUT", kLcuGrantPath).size(), 1u);
     EXPECT_TRUE(screen.service().requestsTo("POST", kLcuAddPath).empty());
+    EXPECT_FALSE(screen.find(u"lcu-curator-user-bola"_s));
 }
 
 } // namespace

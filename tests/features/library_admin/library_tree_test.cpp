@@ -365,26 +365,49 @@ protected:
     std::vector<QString> roles() const override { return {u"CURATOR"_s}; }
 };
 
-TEST_F(LibraryTreeCurator, SeesNoManagerControlsButMayAddACourse)
+TEST_F(LibraryTreeCurator, IsOfferedTheTreeAndTheServerRefusesWhatTheRoleMayNotDo)
 {
     ASSERT_TRUE(openTree());
     EXPECT_FALSE(tree().canManage);
     EXPECT_FALSE(screen.find(u"lat-add-discipline"_s));
     EXPECT_TRUE(screen.find(u"lat-add-course"_s));
-    EXPECT_FALSE(screen.find(u"lat-node-menu-disc-sci"_s));
+    EXPECT_TRUE(screen.find(u"lat-node-menu-disc-sci"_s));
     ASSERT_TRUE(screen.waitFor(u"lat-course-lib-stats"_s));
     EXPECT_FALSE(screen.find(u"lat-curators-lib-stats"_s));
     EXPECT_FALSE(screen.find(u"lat-tutors-lib-stats"_s));
     EXPECT_TRUE(screen.find(u"lat-questions-lib-stats"_s));
     ASSERT_TRUE(openPlace(u"disc-phy"_s));
     ASSERT_TRUE(screen.waitFor(u"lat-course-lib-mech"_s));
-    EXPECT_FALSE(screen.find(u"lat-remove-lib-mech"_s));
-    // The controller refuses too: nothing is sent.
-    tree().launch(tree().deleteDiscipline(u"disc-phy"_s));
+    EXPECT_TRUE(screen.find(u"lat-remove-lib-mech"_s));
+
+    // The client sends; the server's refusal is the sentence shown, and nothing changes.
+    const auto refuse = [&](const char* method, const char* path) {
+        screen.service().failNext(method, path,
+                                  Failure::status(403, "FORBIDDEN", "Only library managers change the tree."));
+    };
+    refuse("PATCH", "/api/v1/admin/disciplines/:disciplineId");
     tree().launch(tree().rename(u"disc-phy"_s, u"Physical sciences"_s));
-    screen.settle();
-    EXPECT_EQ(requestsTo("DELETE", "/api/v1/admin/disciplines/:disciplineId"), 0u);
-    EXPECT_EQ(requestsTo("PATCH", "/api/v1/admin/disciplines/:disciplineId"), 0u);
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text(u"lat-error"_s) == u"Only library managers change the tree."_s; }));
+    EXPECT_EQ(requestsTo("PATCH", "/api/v1/admin/disciplines/:disciplineId"), 1u);
+    EXPECT_EQ(screen.text(u"lat-crumb-here"_s), u"Physics"_s);
+
+    refuse("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId");
+    tree().error.set(std::nullopt); // the rename's refusal is read; the next one must come anew
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"lat-error"_s).isEmpty(); }));
+    ASSERT_TRUE(screen.click(u"lat-remove-lib-mech"_s));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text(u"lat-error"_s) == u"Only library managers change the tree."_s; }));
+    EXPECT_EQ(
+        requestsTo("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId"), 1u);
+    EXPECT_TRUE(screen.find(u"lat-course-lib-mech"_s));
+
+    refuse("DELETE", "/api/v1/admin/disciplines/:disciplineId");
+    tree().launch(tree().deleteDiscipline(u"disc-mechx"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return noticeText() == u"Only library managers change the tree."_s; }));
+    EXPECT_EQ(tree().currentId.peek(), u"disc-phy"_s);
+    EXPECT_TRUE(screen.find(u"lat-node-disc-mechx"_s));
 }
 
 class LibraryTreeSignedOut : public LibraryTree
@@ -393,11 +416,13 @@ protected:
     bool signedIn() const override { return false; }
 };
 
-TEST_F(LibraryTreeSignedOut, ManagesNothingWithoutASession)
+TEST_F(LibraryTreeSignedOut, OffersEverythingWithoutASessionAndLeavesItToTheServer)
 {
     ASSERT_TRUE(openTree());
-    EXPECT_FALSE(tree().canManage);
-    EXPECT_FALSE(screen.find(u"lat-add-discipline"_s));
+    EXPECT_TRUE(tree().canManage);
+    EXPECT_TRUE(screen.find(u"lat-add-discipline"_s));
+    EXPECT_TRUE(screen.find(u"lat-node-menu-disc-sci"_s));
+    ASSERT_TRUE(screen.waitFor(u"lat-curators-lib-stats"_s));
 }
 
 } // namespace

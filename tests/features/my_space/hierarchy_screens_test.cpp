@@ -10,6 +10,7 @@
 #include "my_space_rig.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_course_label.h"
+#include "widgets/qm_skeleton.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
@@ -61,6 +62,29 @@ TEST_F(HierarchyScreens, ListsTheCoursesOfThePersonalSpaceWithTheirCounts)
         EXPECT_EQ(request.queryValue("includeDescendants"), "true");
     }
     myShots(QStringLiteral("courses"));
+}
+
+TEST_F(HierarchyScreens, TheFirstLoadHoldsFourPlaceholderCards)
+{
+    signInToMySpace();
+    qm::test::FakeGate gate;
+    screen.service().failNext("GET", "/api/v1/courses", Failure::held(gate));
+    ASSERT_TRUE(screen.open(qm::Routes::mySpace));
+    const auto cards = [&] {
+        QList<QWidget*> shown;
+        for (QWidget* card : screen.window().findChildren<QWidget*>(QStringLiteral("courses-loading-card")))
+            if (card->isVisible()) shown << card;
+        return shown;
+    };
+    ASSERT_TRUE(screen.waitUntil([&] { return cards().size() == 4 && cards().front()->height() > 0; }));
+    for (QWidget* card : cards()) {
+        const auto bars = card->findChildren<qm::QMSkeleton*>();
+        ASSERT_EQ(bars.size(), 1);
+        EXPECT_EQ(bars.front()->height(), 20);
+        EXPECT_EQ(bars.front()->parentWidget()->height(), 40);
+    }
+    gate.open();
+    ASSERT_TRUE(waitForLaidOut("item-ms-course-chem"));
 }
 
 // The strip under the app bar of the page in sight says whether a shown copy is being refreshed.

@@ -5,7 +5,7 @@
 // message until the new answer. Shots under shots/my_space/.
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/routes.h"
-#include "app/features/my_space/upload/node_attachment_picker.h"
+#include "app/core/shared_ui/node_attachment_picker.h"
 #include "my_space_rig.h"
 #include "platform/state/async.h"
 #include "widgets/qm_dropdown.h"
@@ -37,8 +37,9 @@ protected:
     {
         signInToMySpace();
         ASSERT_TRUE(screen.open(qm::Routes::mySpace));
-        ASSERT_TRUE(
-            screen.waitUntil([&] { return !screen.service().requestsTo("GET", "/api/v1/courses").empty(); }));
+        // The page's answer has come and been saved: one landing later would stand in for the
+        // picker's own read after `beforePicker` forgot the saved list.
+        ASSERT_TRUE(answers.waitFor(QStringLiteral("/api/v1/courses?"), 1));
         screen.settle();
         if (beforePicker) beforePicker();
         answer = std::make_shared<std::optional<std::optional<NodeAttachmentSelection>>>();

@@ -7,9 +7,17 @@
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/spaces/space_service.h"
+#include "app/core/session/auth_service.h"
+#include "app/core/session/sign_out_marker.h"
+#include "app/core/session/token_storage_service.h"
+#include "platform/storage/key_value_box.h"
+#include "platform/storage/memory_secure_store.h"
+#include "quillmere_api_client/api/auth_api.h"
+#include "quillmere_api_client/api/users_api.h"
 #include "my_space_rig.h"
 #include "widgets/qm_expandable_tile.h"
 
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 namespace {
@@ -29,6 +37,20 @@ protected:
             QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
             QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
         ASSERT_TRUE(waitForLaidOut("resource-ms-res-syllabus"));
+    }
+    // Inside the group space of "Friday revision circle", whose course holds no material yet.
+    void enterEmptyGroupCourse()
+    {
+        screen.registry().find<qm::SpaceService>()->enterGroupSpace(
+            QStringLiteral("grp-1"), QStringLiteral("Friday revision circle"), QStringLiteral("space-grp-circle"));
+        screen.service().route("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
+            if (request.queryValue("spaceId") != "space-grp-circle") return FakeResponse::passToEarlier();
+            return FakeResponse::json(200, QJsonObject{{"nodeType", "COURSE"},
+                                                       {"nodeId", "ms-course-chem"},
+                                                       {"nodeTitle", "Organic chemistry"},
+                                                       {"resources", QJsonArray{}},
+                                                       {"children", QJsonArray{}}});
+        });
     }
     bool unfold(const char* node)
     {
@@ -147,19 +169,40 @@ TEST_F(ResourceListScreen, InAnEnteredGroupSpaceACourseShowsTheGroupHeader)
     }));
 }
 
+TEST_F(ResourceListScreen, AnAdministratorSeesExamPapersWhileTheSwitchIsOff)
+{
+    signInToMySpace();
+    // The session holds an administrator's profile; "exam_formats" stays off.
+    QTemporaryDir folder;
+    const std::unique_ptr<qm::KeyValueBox> box = qm::KeyValueBox::open(folder.path(), QStringLiteral("admin"));
+    auto tokens =
+        std::make_shared<qm::TokenStorageService>(std::make_shared<qm::MemorySecureStore>(), &screen.clock());
+    qm::AuthService::Options options;
+    options.registry = &screen.registry();
+    auto auth = std::make_shared<qm::AuthService>(std::make_shared<qm::api::AuthApi>(transport),
+                                                  std::make_shared<qm::api::UsersApi>(transport), tokens,
+                                                  std::make_unique<qm::SignOutMarker>(*box), options);
+    qm::api::UserProfile me;
+    me.id = QStringLiteral("demo-staff");
+    me.roles = std::vector<QString>{QStringLiteral("ADMIN")};
+    auth->cachedProfile().set(me);
+    screen.registry().put(auth);
+    enterEmptyGroupCourse();
+    ASSERT_TRUE(screen.open(
+        qm::Routes::resourceListPath(QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
+        QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+    ASSERT_TRUE(screen.waitFor("resources-nav-exam-papers"));
+    ASSERT_TRUE(screen.click("resources-nav-exam-papers"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() == qm::Routes::examPapersPath(QStringLiteral("ms-course-chem"));
+    })) << screen.navigator().currentPath().toStdString();
+    screen.registry().remove<qm::AuthService>();
+}
+
 TEST_F(ResourceListScreen, InAGroupSpaceTheHeaderStandsWhileTheTreeFailsAndWhenItIsEmpty)
 {
     signInToMySpace();
-    screen.registry().find<qm::SpaceService>()->enterGroupSpace(
-        QStringLiteral("grp-1"), QStringLiteral("Friday revision circle"), QStringLiteral("space-grp-circle"));
-    screen.service().route("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
-        if (request.queryValue("spaceId") != "space-grp-circle") return FakeResponse::passToEarlier();
-        return FakeResponse::json(200, QJsonObject{{"nodeType", "COURSE"},
-                                                   {"nodeId", "ms-course-chem"},
-                                                   {"nodeTitle", "Organic chemistry"},
-                                                   {"resources", QJsonArray{}},
-                                                   {"children", QJsonArray{}}});
-    });
+    enterEmptyGroupCourse();
     screen.service().failNext("GET", "/api/v1/resources/tree",
                               qm::test::Failure::status(403, "FORBIDDEN", "You cannot see these materials."));
     ASSERT_TRUE(screen.open(

@@ -91,6 +91,13 @@ protected:
         registry->remove<ResourceUploadController>(QStringLiteral("resource_upload_sheet"), true);
         screen.settle();
     }
+    // The back-off waits and the record's writes run on the fake clock. It moves only while no
+    // request is on its way: a step while a part is out would bring its stall watchdog closer at
+    // the pace of the loop, not of the part, and a loaded machine would see the part stall.
+    void stepClockWhileNothingIsSent()
+    {
+        if (!qm::test::requestRunning(_network)) screen.fakeClock()->advance(100ms);
+    }
     std::size_t asked(const char* method, const char* pattern)
     {
         return screen.service().requestsTo(method, pattern).size();
@@ -176,7 +183,7 @@ TEST_F(UploadInParts, TheSameFileToTheSamePlaceContinuesAfterAClose)
     again->launch(again->uploadPickedFile(QStringLiteral("Thermodynamics")));
     ASSERT_TRUE(screen.waitUntil(
         [&] {
-            screen.fakeClock()->advance(100ms);
+            stepClockWhileNothingIsSent();
             return again->created.peek().has_value() || again->error.peek().has_value();
         },
         15000));

@@ -9,10 +9,12 @@
 #include "notices_rig.h"
 #include "notices_screen_rig.h"
 
+#include "widgets/qm_app_bar.h"
 #include "widgets/qm_segmented.h"
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -141,6 +143,20 @@ TEST_F(AdminScreens, TheTabsAreTheSwitchedOnOnes)
     EXPECT_FALSE(screen.find("admin-inbox-tabs"));
 }
 
+// A window narrowed from the two-pane layout reaches 600 px: the pane asks for no width of its
+// own, so the list alone is left at the narrow size.
+TEST_F(AdminScreens, TheInboxNarrowsFromTwoPanesToASixHundredPixelWindow)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
+    ASSERT_TRUE(waitForTabs(3));
+    screen.window().resize(1280, 720);
+    ASSERT_TRUE(screen.waitFor("admin-inbox-pane"));
+    screen.window().resize(600, 900);
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("admin-inbox-pane"); }));
+    EXPECT_EQ(screen.window().width(), 600);
+    EXPECT_LE(screen.find("admin-inbox-view")->minimumSizeHint().width(), 600);
+}
+
 TEST_F(AdminScreens, TheSummaryTurnsTheMessagesOffAndNothingIsLeft)
 {
     switches.set(QJsonObject{{"class_notices", false}, {"admin_alerts", false}, {"admin_messages", true}});
@@ -149,6 +165,10 @@ TEST_F(AdminScreens, TheSummaryTurnsTheMessagesOffAndNothingIsLeft)
     });
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
     ASSERT_TRUE(screen.waitFor("admin-inbox-nothing"));
+    // No strip of tabs under the bar, and no room kept for one.
+    auto* bar = screen.find("admin-inbox-view")->findChild<qm::QMAppBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(screen.waitUntil([&] { return bar->height() == qm::QMAppBar::toolbarHeight; })) << bar->height();
     screen.shotSet(shotName(u"admin-inbox-nothing"_s));
     EXPECT_TRUE(screen.service().requestsTo("GET", "/api/v1/admin/inbox/direct").empty());
 }
@@ -249,6 +269,23 @@ TEST_F(AdminScreens, AReplyThreadOpensInPlaceAndIsAnswered)
                    .size() == 1u;
     }));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text("admin-answer-field").isEmpty(); }));
+    // Ctrl+Enter sends too; Enter alone starts a line.
+    ASSERT_TRUE(screen.type("admin-answer-field", u"And the workbook."_s));
+    ASSERT_TRUE(screen.press("admin-answer-field", Qt::Key_Return));
+    EXPECT_EQ(screen.text("admin-answer-field"), u"And the workbook.\n"_s);
+    ASSERT_TRUE(screen.press("admin-answer-field", Qt::Key_Return, Qt::ControlModifier));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.service()
+                   .requestsTo("POST", "/api/v1/admin/inbox/threads/thread-outline-1/messages")
+                   .size() == 2u;
+    }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("admin-answer-field").isEmpty(); }));
+    // A paste past the limit keeps its first 2000 code units.
+    auto* field = screen.find<QPlainTextEdit>(u"admin-answer-field"_s);
+    ASSERT_NE(field, nullptr);
+    field->insertPlainText(QString(2001, u'x'));
+    EXPECT_EQ(screen.text("admin-answer-field").size(), 2000);
+    field->clear();
     ASSERT_TRUE(screen.click("admin-thread-back"));
     ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-outline-1"));
 }

@@ -10,6 +10,7 @@
 #include "my_space_rig.h"
 #include "quillmere_api_client/api/outlines_api.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_empty_state.h"
 #include "widgets/qm_text_field.h"
 
 #include <QPlainTextEdit>
@@ -143,7 +144,7 @@ protected:
         MySpaceScreens::SetUp();
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/outlines"));
     }
-    void openEditor(const char* course = "ms-course-chem")
+    void openEditor(const char* course = "ms-course-chem", const char* title = "Organic chemistry")
     {
         signInToMySpace(qm::test::demoStaffEmail);
         screen.registry().put(
@@ -151,7 +152,7 @@ protected:
         // Over another page, so that back has somewhere to go.
         ASSERT_TRUE(screen.open(qm::Routes::mySpace));
         ASSERT_TRUE(screen.push(qm::Routes::libraryOutlinePath(QString::fromLatin1(course)),
-                                QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+                                QVariantMap{{QStringLiteral("title"), QString::fromUtf8(title)}}));
         ASSERT_TRUE(screen.waitFor(QStringLiteral("library-outline")));
     }
     void outlineShots(const QString& name)
@@ -352,6 +353,8 @@ TEST_F(OutlineEditor, TheImportDialogSendsANamedOutlineAndAsksBeforeDroppingIt)
     auto* text = screen.find<QPlainTextEdit>("import-text-field");
     ASSERT_TRUE(text);
     text->setPlainText(QStringLiteral("# Hydrocarbons\n## Alkanes\n## Alkenes\n# Polymers"));
+    // The outline is there now, so the sentence asking for it goes.
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("import-error"); }));
     outlineShots(QStringLiteral("import-dialog"));
     ASSERT_TRUE(pressIn("import-label-field", Qt::Key_Escape));
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
@@ -370,11 +373,15 @@ TEST_F(OutlineEditor, TheImportDialogSendsANamedOutlineAndAsksBeforeDroppingIt)
 
 TEST_F(OutlineEditor, AnOutlineThatCannotBeChangedIsReadOnly)
 {
-    openEditor("course-waves"); // the content demo's other courses answer canEdit false
+    openEditor("course-waves", "Waves and optics"); // the content demo's other courses answer canEdit false
     ASSERT_TRUE(screen.waitFor("outline-read-only"));
     EXPECT_FALSE(screen.find("outline-add-topic"));
     EXPECT_FALSE(screen.find("outline-import"));
-    EXPECT_TRUE(screen.find("outline-empty"));
+    EXPECT_EQ(screen.text("outline-heading"), QStringLiteral("Waves and optics"));
+    // Nothing asks a reader to add or import what they cannot.
+    auto* empty = screen.find<qm::QMEmptyState>("outline-empty");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->messageLabel()->text(), QStringLiteral("No topics yet."));
     outlineShots(QStringLiteral("read-only"));
 }
 

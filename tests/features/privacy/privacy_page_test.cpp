@@ -21,6 +21,7 @@
 #include "quillmere_api_client/api/users_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
+#include "widgets/qm_destructive.h"
 
 #include <QDir>
 #include <QLabel>
@@ -304,6 +305,9 @@ TEST_F(PrivacyScreen, TheEraseQuestionAsksWithItsOwnWords)
     auto ask = qm::showEraseConfirmation();
     ASSERT_TRUE(screen.waitFor("privacy-erase-dialog"));
     screen.shot(QStringLiteral("privacy/privacy-erase-question"));
+    // Both erase buttons, on the page and in the question, take the destructive role.
+    EXPECT_TRUE(qm::isDestructive(screen.find("privacy-erase-confirm")));
+    EXPECT_TRUE(qm::isDestructive(screen.navigator().currentPage()->findChild<QWidget*>("privacy-erase")));
     ASSERT_TRUE(screen.click("privacy-erase-confirm"));
     EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("privacy-erase-dialog"); }));
 }

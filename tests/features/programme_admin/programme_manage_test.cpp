@@ -7,6 +7,7 @@
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/stage_confirmations.h"
 #include "programme_admin_rig.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_dropdown.h"
 
 #include <QJsonArray>
@@ -83,7 +84,7 @@ TEST(ProgrammeAdminTexts, CountsStageRowsAndClassStates)
     EXPECT_EQ(stageRequestText(request), QStringLiteral("100L · at Faculty of Science"));
     qm::api::StageRequestDto noLevel;
     noLevel.semesterLabel = QStringLiteral("Semester 1");
-    EXPECT_EQ(stageRequestText(noLevel), QStringLiteral("Semester 1")); // no leading separator
+    EXPECT_EQ(stageRequestText(noLevel), QStringLiteral(" · Semester 1")); // the empty level still leads
     EXPECT_EQ(stageRequestSupporters(noLevel), QStringLiteral("0 asked"));
 
     qm::api::ProgrammeClassDto klass;
@@ -357,6 +358,8 @@ TEST_F(ProgrammeManage, RemovingAStageSubjectAsksWithTheCountThenRemovesFromStud
     EXPECT_EQ(textOf(QStringLiteral("stage-subject-dialog-text")),
                      QStringLiteral("Physics has 2 enrolled students in 3 classes."));
     shots(QStringLiteral("stage-subject-question"));
+    // Taking it from the students is the destructive choice.
+    EXPECT_TRUE(screen.find<qm::QMButton>(QStringLiteral("stage-subject-remove-students"))->destructive());
     ASSERT_TRUE(screen.click(QStringLiteral("stage-subject-remove-students")));
     auto removed = screen.service().waitForRequestTo(
         "DELETE", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId");

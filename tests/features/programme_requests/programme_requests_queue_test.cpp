@@ -77,6 +77,8 @@ TEST_F(ProgrammeScreens, MarkingAnAskBuiltOffersTheDepartmentsProgrammes)
                               Failure::status(503, "DOWN", "The directory is resting."));
     ASSERT_TRUE(clickShown(u"mark-built-preq-indchem"_s));
     ASSERT_TRUE(screen.waitFor("mark-built-error"));
+    EXPECT_EQ(screen.text("mark-built-error"),
+              u"Couldn't read this department's programmes. The directory is resting."_s);
     EXPECT_FALSE(screen.find("mark-built-empty"));
     shots(u"programme-requests-mark-failed"_s);
     ASSERT_TRUE(clickShown(u"mark-built-retry"_s));

@@ -83,7 +83,7 @@ TEST_F(ClassCandidatesScreen, LockedSubjectsStayAndTheRestCanChange)
     }
     EXPECT_EQ(cardText("cand-ada", "candidate-count"), u"3 of 5 subjects"_s);
     EXPECT_EQ(cardText("cand-ada", "candidate-email"), u"ada@northgate.test"_s);
-    EXPECT_EQ(cardText("cand-chidi", "candidate-count"), u"0 of 0 subjects"_s);
+    EXPECT_EQ(cardText("cand-chidi", "candidate-count"), u"No subjects yet"_s);
     QWidget* chidi = screen.find(u"candidate-cand-chidi"_s);
     ASSERT_TRUE(chidi);
     EXPECT_TRUE(chidi->findChildren<QMChoiceChip*>().isEmpty());

@@ -43,6 +43,11 @@ TEST(ProviderTexts, TheEndOfATermIsTheUtcDay)
               QStringLiteral("until 5 Mar 2025"));
     EXPECT_EQ(qm::untilText(qm::api::Instant::parseIso(u"2024-12-31T23:59:59-05:00")),
               QStringLiteral("until 1 Jan 2025"));
+    // An ended term says only when it ended.
+    EXPECT_EQ(qm::termEndText(QStringLiteral("EXPIRED"), qm::api::Instant::fromCivil(2025, 3, 5, 9, 0)),
+              QStringLiteral("5 Mar 2025"));
+    EXPECT_EQ(qm::termEndText(QStringLiteral("ACTIVE"), qm::api::Instant::fromCivil(2025, 3, 5, 9, 0)),
+              QStringLiteral("until 5 Mar 2025"));
 }
 
 TEST(ProviderTexts, PriceLines)

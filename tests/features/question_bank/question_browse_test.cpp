@@ -39,6 +39,32 @@ QJsonObject summary(const QString& id, const char* origin, const char* vetting)
                         {"status", "ACTIVE"}};
 }
 
+// The questions of the topic "Motion in a straight line" as the demo's outline counts them: 40, of
+// which 30 are vetted, each worded as a real question.
+QJsonArray motionQuestions(const QString& topic)
+{
+    const char* stems[] = {
+        "A cyclist covers %1 m in %2 s. What is her average speed?",
+        "A car speeds up from rest to %1 m/s in %2 s. What is its acceleration?",
+        "A runner goes %1 m east and then %2 m west. What is her displacement?",
+        "A ball is dropped from %1 m. How long does it take to fall %2 m?",
+        "A train slows from %1 m/s to rest in %2 s. How far does it travel while braking?",
+        "Is a speed of %1 m/s for %2 s enough to cross a 100 m bridge?",
+        "A lift rises %1 m in %2 s at a steady speed. What is its velocity?",
+        "A velocity-time graph is a straight line from %1 m/s to %2 m/s. What does its slope give?",
+    };
+    QJsonArray items;
+    for (int i = 0; i < 40; ++i) {
+        const QString stem = QString::fromLatin1(stems[i % 8]).arg(10 + 5 * (i / 8)).arg(2 + i % 5);
+        QJsonObject q = summary(topic + QStringLiteral("-%1").arg(i + 1), i % 3 == 0 ? "USER_AUTHORED" : "AI_GENERATED",
+                                i < 30 ? "SME_APPROVED" : "UNVETTED");
+        q.insert("stem", stem);
+        q.insert("difficulty", i % 3 == 0 ? "EASY" : (i % 3 == 1 ? "MEDIUM" : "HARD"));
+        items.append(q);
+    }
+    return items;
+}
+
 } // namespace
 
 class QuestionBankBrowse : public QuestionBankScreens
@@ -107,11 +133,11 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
             items.append(summary(QStringLiteral("course-2"), "AI_GENERATED", "UNVETTED"));
             items.append(summary(QStringLiteral("course-3"), "USER_AUTHORED", "SME_APPROVED"));
         } else {
-            items.append(summary(QString(QString::fromStdString(module) + QStringLiteral("-1")),
-                                         "USER_AUTHORED", "UNVETTED"));
+            items = motionQuestions(QString::fromStdString(module));
         }
-        auto answer = FakeResponse::json(
-            200, QJsonObject{{"items", items}, {"page", 0}, {"totalElements", items.size() + 200}});
+        // The course answers its first page of a larger total; a topic all of its questions.
+        const qsizetype total = module.empty() ? items.size() + 200 : items.size();
+        auto answer = FakeResponse::json(200, QJsonObject{{"items", items}, {"page", 0}, {"totalElements", total}});
         if (!module.empty() && slow->load()) answer.until(topicAnswer);
         return answer;
     });
@@ -162,6 +188,7 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
     c->launch(c->drillInto(motion));
     ASSERT_TRUE(screen.waitFor("browse-question-topic-motion-1"));
     ASSERT_TRUE(screen.waitFor("browse-child-sub-speed"));
+    EXPECT_EQ(screen.text("browse-count"), QStringLiteral("40 questions")); // as the topic's own line counts
     bankShots("browse-topic");
     c->launch(c->jumpTo(1));
     EXPECT_EQ(c->trail.peek().size(), 2u);

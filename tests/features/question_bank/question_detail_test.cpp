@@ -3,9 +3,12 @@
 // class?"), a failed save that keeps the sheet, and the flag and dispute sheet.
 #include "app/core/shared_ui/flag_question_sheet.h"
 #include "app/features/question_bank/controllers/question_detail_controller.h"
+#include "app/features/question_bank/question_labels.h"
+#include "app/features/question_bank/widgets/question_option_editors.h"
 #include "question_bank_rig.h"
 #include "widgets/qm_button.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace qm::test {
@@ -115,6 +118,20 @@ TEST_F(QuestionBankDetail, PlaceChangesAndDisputeOptions)
     ASSERT_TRUE(options);
     EXPECT_EQ(*options, (std::vector<FlagSheetOption>{{QStringLiteral("o1"), QStringLiteral("A")},
                                                        {QStringLiteral("o3"), QStringLiteral("C")}}));
+    // Past the 26th option the letters go on as the player names them: the 27th is "AA", never "[".
+    qm::api::QuestionDetail many;
+    many.options.emplace();
+    for (int i = 0; i < 28; ++i) {
+        qm::api::QuestionOptionDto option;
+        option.id = QStringLiteral("m%1").arg(i);
+        many.options->push_back(option);
+    }
+    const auto lettered = QuestionDetailController::disputeOptionsOf(many);
+    ASSERT_TRUE(lettered);
+    EXPECT_EQ(lettered->at(25).label, QStringLiteral("Z"));
+    EXPECT_EQ(lettered->at(26).label, QStringLiteral("AA"));
+    EXPECT_EQ(lettered->at(27).label, QStringLiteral("AB"));
+    EXPECT_EQ(QuestionLabels::letter(26), QStringLiteral("AA"));
     auto off = bare(false, false, std::nullopt);
     off->question.set(q);
     EXPECT_FALSE(off->disputeSheetOptions());
@@ -204,7 +221,8 @@ TEST_F(QuestionBankDetail, TheDisputeSheetSendsThePickedOptionAndKeepsItsInputOn
     EXPECT_EQ(screen.text("flag-sheet-title"), QStringLiteral("Dispute this question"));
     EXPECT_TRUE(screen.find("flag-sheet-pick-A"));
     EXPECT_TRUE(screen.find("flag-sheet-pick-B"));  // no label: lettered
-    EXPECT_FALSE(screen.find("flag-sheet-pick-C")); // no id: skipped
+    EXPECT_TRUE(screen.find("flag-sheet-pick-C"));  // every option, the key among them
+    EXPECT_TRUE(screen.find("flag-sheet-pick-D"));
     EXPECT_TRUE(screen.find("flag-sheet-footnote"));
     ASSERT_TRUE(screen.click("flag-sheet-pick-B"));
     ASSERT_TRUE(screen.type("flag-note", QStringLiteral("  7.2 m is right.  ")));
@@ -247,6 +265,132 @@ TEST_F(QuestionBankDetail, WithTheRulingSwitchOffTheSheetIsAFlagAndSendsNoPropos
     ASSERT_EQ(flags.size(), 1u);
     EXPECT_FALSE(flags[0].contains("proposedOptionId"));
     EXPECT_FALSE(flags[0].contains("proposedNone"));
+}
+
+} // namespace qm::test
+
+namespace qm::test {
+
+TEST_F(QuestionBankDetail, RemovingGoesBackAndARefusedRemovalKeepsTheQuestion)
+{
+    // Refused: the notice says why and the question stays shown.
+    ASSERT_TRUE(openQuestion(QStringLiteral("q-mech-2")));
+    screen.service().failNext("DELETE", "/api/v1/questions/:questionId",
+                              Failure::status(409, "IN_USE", "This question is used in a test."));
+    ASSERT_TRUE(screen.click("question-remove"));
+    ASSERT_TRUE(screen.waitFor("dialog-confirm"));
+    ASSERT_TRUE(screen.click("dialog-confirm"));
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == QStringLiteral("This question is used in a test."); }))
+        << noticeText().toStdString();
+    EXPECT_TRUE(screen.find("question-card"));
+    EXPECT_TRUE(screen.find("question-detail-screen"));
+    // Confirmed: removed, with its notice, and the page goes back.
+    ASSERT_TRUE(openQuestion(QStringLiteral("q-mech-1")));
+    ASSERT_TRUE(screen.push(QStringLiteral("/home/questions/q-mech-2?spaceId=space-phy-ss2")));
+    ASSERT_TRUE(screen.waitFor("question-card"));
+    ASSERT_TRUE(screen.click("question-remove"));
+    ASSERT_TRUE(screen.waitFor("dialog-confirm"));
+    ASSERT_TRUE(screen.click("dialog-confirm"));
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == QStringLiteral("Removed from this space."); }))
+        << noticeText().toStdString();
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath().contains(QStringLiteral("q-mech-1")); }))
+        << screen.navigator().currentPath().toStdString();
+    EXPECT_EQ(screen.service().requestsTo("DELETE", "/api/v1/questions/:questionId").size(), 2u);
+}
+
+TEST_F(QuestionBankDetail, EditPassageSavesTheTrimmedPassageWithItsNotice)
+{
+    ASSERT_TRUE(openQuestion(QStringLiteral("q-mech-1")));
+    ASSERT_TRUE(screen.waitFor("passage-fold-action"));
+    ASSERT_TRUE(screen.click("passage-fold-action"));
+    ASSERT_TRUE(screen.waitFor("passage-editor"));
+    // The editor opens on the passage as it stands; only white space cannot be saved.
+    auto* content = screen.find<QPlainTextEdit>("passage-editor-content");
+    ASSERT_TRUE(content);
+    EXPECT_EQ(screen.find<QLineEdit>("passage-editor-title-input")->text(), QStringLiteral("The loading ramp"));
+    EXPECT_TRUE(content->toPlainText().startsWith(QStringLiteral("A crate")));
+    content->setPlainText(QStringLiteral("  \n\t "));
+    ASSERT_TRUE(screen.waitForEnabled("passage-editor-save", false));
+    content->setPlainText(QStringLiteral("  A ramp rises at 30°.  \n"));
+    ASSERT_TRUE(screen.waitForEnabled("passage-editor-save"));
+    ASSERT_TRUE(screen.click("passage-editor-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == QStringLiteral("Passage saved."); }))
+        << noticeText().toStdString();
+    const auto sent = bodiesTo("PATCH", "/api/v1/stimuli/:stimulusId");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].value("content").toString(), QStringLiteral("A ramp rises at 30°."));
+    EXPECT_TRUE(screen.find("question-card"));
+}
+
+} // namespace qm::test
+
+namespace qm::test {
+
+namespace {
+
+std::vector<EditableQuestionOption> optionsMarked(std::initializer_list<bool> correct)
+{
+    std::vector<EditableQuestionOption> options;
+    int n = 0;
+    for (bool c : correct)
+        options.push_back({QStringLiteral("o%1").arg(n), QStringLiteral("Option text %1").arg(n++), c});
+    return options;
+}
+
+} // namespace
+
+TEST(QuestionOptionEditorsTest, TwoOptionsCannotLoseOneAndTheCorrectMarkSurvivesARemoval)
+{
+    // Two options: neither can go, and both say why; a third makes every one removable.
+    QuestionOptionEditors two(optionsMarked({true, false}));
+    const auto removeButton = [](QWidget& editors, int i) {
+        return editors.findChild<QAbstractButton*>(QStringLiteral("option-remove-%1").arg(i));
+    };
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(removeButton(two, i));
+        EXPECT_FALSE(removeButton(two, i)->isEnabled());
+        EXPECT_EQ(removeButton(two, i)->toolTip(), QStringLiteral("An MCQ needs at least two options"));
+    }
+    two.findChild<QAbstractButton*>(QStringLiteral("option-add"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(two.options().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(removeButton(two, i));
+        EXPECT_TRUE(removeButton(two, i)->isEnabled());
+        EXPECT_EQ(removeButton(two, i)->toolTip(), QStringLiteral("Remove option"));
+    }
+
+    // Removing: the correct one passes its mark to the option now first; another leaves it.
+    struct Case
+    {
+        const char* what;
+        std::vector<EditableQuestionOption> options;
+        std::size_t removed;
+        std::vector<bool> correctAfter;
+    };
+    const std::vector<Case> cases{
+        {"the correct middle one", optionsMarked({false, true, false}), 1, {true, false}},
+        {"the correct first one", optionsMarked({true, false, false}), 0, {true, false}},
+        {"one that is not correct", optionsMarked({false, false, true}), 0, {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto options = c.options;
+        removeEditableOption(options, c.removed);
+        std::vector<bool> after;
+        for (const auto& o : options)
+            after.push_back(o.correct);
+        EXPECT_EQ(after, c.correctAfter);
+    }
+}
+
+TEST(QuestionOptionEditorsTest, SeveralCorrectOptionsShowTheFirstChosen)
+{
+    QuestionOptionEditors editors(optionsMarked({false, true, true}));
+    std::vector<bool> shown;
+    for (int i = 0; i < 3; ++i)
+        shown.push_back(editors.findChild<QAbstractButton*>(QStringLiteral("option-correct-%1").arg(i))->isChecked());
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
 }
 
 } // namespace qm::test

@@ -115,6 +115,8 @@ TEST_F(QuestionBankFixes, FortyFiveFixesArePagedWithoutDoubles)
     EXPECT_TRUE(screen.find("returned-fix-fix-3"));
     EXPECT_FALSE(screen.find("fix-school-fix-2")); // from a dispute: no class-only decision
     EXPECT_TRUE(screen.find<QMButton>("fix-library-fix-1"));
+    // The suggested version marks what it changes: the reworded stem.
+    EXPECT_TRUE(screen.find("fix-suggested-changed-stem"));
     bankShots("fixes-review");
     // The second page repeats a fix of the first: it is not shown twice.
     screen.service().route("GET", "/api/v1/question-fixes", [](const FakeRequest& request) {

@@ -9,6 +9,7 @@
 #include "question_bank_rig.h"
 #include "widgets/qm_dropdown.h"
 
+#include <QAbstractSlider>
 #include <QLineEdit>
 
 namespace qm::test {
@@ -182,6 +183,48 @@ TEST_F(QuestionBankResource, TheNewestEstimateIsKeptAndA422IsNotAnError)
     EXPECT_EQ(summary->estimate.peek()->estimatedCostMinor, 4500 * 20);
 }
 
+TEST_F(QuestionBankResource, TheEstimateAndTheHintFollowTheCountThatWouldBeSent)
+{
+    // An idle bank's options: the hint suggests a count only for a material with words in it.
+    const auto openIdle = [&](const QString& id, qint64 tokens) {
+        screen.service().route("GET", "/api/v1/resources/:resourceId/bank", [](const FakeRequest& request) {
+            return FakeResponse::json(200, QJsonObject{{"resourceId", QString::fromStdString(request.pathParam("resourceId"))},
+                                                       {"status", "NONE"}});
+        });
+        screen.service().route("GET", "/api/v1/resources/:resourceId/parse-summary", [tokens](const FakeRequest& request) {
+            return FakeResponse::json(200, QJsonObject{{"resourceId", QString::fromStdString(request.pathParam("resourceId"))},
+                                                       {"parseable", true},
+                                                       {"sectionCount", 0},
+                                                       {"extractedTokensEst", tokens}});
+        });
+        return openResource(id) && screen.waitFor("bank-count-slider") != nullptr;
+    };
+    ASSERT_TRUE(openIdle(QStringLiteral("res-approval"), 0));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return controller<ParseSummaryController>(QStringLiteral("res-approval"))->phase.peek() == ParseSummaryPhase::ready;
+    }));
+    EXPECT_EQ(screen.text("bank-count-hint"), QStringLiteral("Up to 30 per set"));
+
+    ASSERT_TRUE(openIdle(QStringLiteral("res-newton-notes"), 3700));
+    auto* summary = controller<ParseSummaryController>(QStringLiteral("res-newton-notes"));
+    ASSERT_TRUE(screen.waitUntil([&] { return summary->phase.peek() == ParseSummaryPhase::ready; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("bank-count-hint") == QStringLiteral("Suggested for this material · up to 30 per set"); }))
+        << screen.text("bank-count-hint").toStdString();
+    const QString suggested = QString::number(proposeQuestionCount(3700));
+    ASSERT_TRUE(screen.waitUntil([&] { return summary->estimateCount.peek() == proposeQuestionCount(3700); }));
+    // A count chosen on the slider: the summary turning ready again asks nothing for the suggestion.
+    auto* slider = screen.find<QAbstractSlider>("bank-count-slider");
+    ASSERT_TRUE(slider);
+    slider->setValue(7);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("bank-count-hint") == QStringLiteral("Up to 30 per set"); }));
+    screen.service().clearRequests();
+    summary->launch(summary->load());
+    ASSERT_TRUE(screen.waitUntil([&] { return summary->jobs().active() == 0 && summary->phase.peek() == ParseSummaryPhase::ready; }));
+    for (const auto& request : screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/generation-estimate"))
+        EXPECT_NE(QString::fromStdString(request.queryValue("count")), suggested);
+}
+
 TEST_F(QuestionBankResource, TheEditSheetSendsOnlyWhatIsSet)
 {
     struct Year
@@ -218,6 +261,42 @@ TEST_F(QuestionBankResource, TheEditSheetSendsOnlyWhatIsSet)
     EXPECT_EQ(sent[0].value("title").toString(),
               QStringLiteral("Newton's laws — class notes")); // blank keeps it
     EXPECT_FALSE(sent[0].contains("attachedNodeType"));
+}
+
+TEST_F(QuestionBankResource, ChangeFilesTheMaterialUnderALevelOfItsSpace)
+{
+    ASSERT_TRUE(openResource(QStringLiteral("res-newton-notes")));
+    ASSERT_TRUE(screen.click("resource-edit"));
+    ASSERT_TRUE(screen.waitFor("resource-edit-sheet"));
+    ASSERT_TRUE(screen.click("resource-edit-change-scope"));
+    ASSERT_TRUE(screen.waitFor("node-attachment-picker"));
+    const auto choose = [&](const char* key, const char* id) {
+        if (!screen.waitUntil([&] {
+                auto* box = screen.find<QMDropdown>(key);
+                return box && box->isEnabled() && box->count() > 0 && box->onChosen;
+            }))
+            return false;
+        screen.find<QMDropdown>(key)->onChosen(QString::fromLatin1(id));
+        screen.settle();
+        return true;
+    };
+    ASSERT_TRUE(choose("picker-course", "course-mech"));
+    ASSERT_TRUE(choose("picker-module", "topic-motion"));
+    bankShots("resource-edit-picker");
+    ASSERT_TRUE(screen.waitForEnabled("picker-use"));
+    ASSERT_TRUE(screen.click("picker-use"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("node-attachment-picker"); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("resource-edit-scope") == QStringLiteral("Module: Motion in a straight line"); }))
+        << screen.text("resource-edit-scope").toStdString();
+    // The picker asked for the material's own space.
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/courses").back().queryValue("spaceId"), "space-phy-ss2");
+    ASSERT_TRUE(screen.click("resource-edit-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("resource-edit-sheet"); }));
+    const auto sent = bodiesTo("PATCH", "/api/v1/resources/:resourceId");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].value("attachedNodeType").toString(), QStringLiteral("MODULE"));
+    EXPECT_EQ(sent[0].value("attachedNodeId").toString(), QStringLiteral("topic-motion"));
 }
 
 } // namespace qm::test

@@ -14,18 +14,17 @@
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"
 #include "platform/state/router.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_label.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -280,10 +279,10 @@ TEST_F(ResultScreenTest, SharingTheCardCarriesTheInviteWhenTheGroupApproves)
 {
     ASSERT_TRUE(openResult("demo-test-2", "demo-attempt-2"));
     ASSERT_TRUE(screen.click("result-share-button"));
-    ASSERT_TRUE(screen.waitFor<QCheckBox>("result-share-invite"));
-    auto* toggle = screen.find<QCheckBox>("result-share-invite");
+    ASSERT_TRUE(screen.waitFor<qm::QMSwitchRow>("result-share-invite"));
+    auto* toggle = screen.find<qm::QMSwitchRow>("result-share-invite");
     EXPECT_TRUE(toggle->isChecked());
-    EXPECT_EQ(toggle->text(), "Include an invite to Biology revision circle");
+    EXPECT_EQ(toggle->titleLabel()->text(), "Include an invite to Biology revision circle");
     EXPECT_EQ(screen.text("result-share-invite-subtitle"),
               "They can ask to join Biology revision circle; you still approve.");
     EXPECT_EQ(screen.text("result-share-preview"),
@@ -314,9 +313,10 @@ TEST_F(ResultScreenTest, AskingInChatSendsToTheChosenConversation)
     ASSERT_EQ(asks.size(), 4);
     asks[0]->click();
     ASSERT_TRUE(screen.waitFor<QWidget>("result-ask-content"));
-    EXPECT_TRUE(screen.find<QRadioButton>("result-ask-target-0")->isChecked());
+    EXPECT_TRUE(screen.find<qm::QMCheckRow>("result-ask-target-0")->isChecked());
     screen.shotSet("result/ask-sheet");
-    screen.find<QRadioButton>("result-ask-target-1")->click();
+    screen.find<qm::QMCheckRow>("result-ask-target-1")->click();
+    EXPECT_FALSE(screen.find<qm::QMCheckRow>("result-ask-target-0")->isChecked()); // one at a time
     screen.type("result-ask-note", QStringLiteral("Help me with this one"));
     screen.click("result-ask-send");
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find<QWidget>("result-ask-sheet"); }));

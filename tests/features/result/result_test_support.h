@@ -17,6 +17,7 @@
 #include "app/core/study_bank/question_bank_service.h"
 #include "app/features/result/controllers/test_result_controller.h"
 #include "box_settle.h"
+#include "work_settle.h"
 #include "demo_data.h"
 #include "fake_service.h"
 #include "qt_printers.h"
@@ -218,10 +219,7 @@ public:
     }
 
     // Lets started requests (disputes, refreshes) arrive.
-    void settle(int ms = 150)
-    {
-        spinUntil([] { return false; }, ms);
-    }
+    void settle() { qm::testing::settleWork(qm::testing::networkRounds(network)); }
 
     test::FakeService* service = nullptr;
     QNetworkAccessManager network;

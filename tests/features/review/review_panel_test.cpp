@@ -112,6 +112,13 @@ protected:
         rig.screen.settle();
         return true;
     }
+    // Lets what a call started run to its end: a read it sent has been answered (the service
+    // records a request before answering it), so a count of reads is final.
+    bool quiet()
+    {
+        settle();
+        return rig.screen.waitUntil([&] { return !panel->reviewReadInFlight(); }) && settle();
+    }
     std::size_t listed() { return rig.requestsTo("GET", kSessions); }
     void advance(std::chrono::seconds by)
     {
@@ -184,8 +191,7 @@ TEST_F(ReviewPanel, WithTheSwitchOffNothingIsAsked)
     switchOn = false;
     make();
     panel->loadReviewSessions();
-    settle();
-    QTest::qWait(100);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(listed(), 0u);
     EXPECT_FALSE(panel->polling());
 }
@@ -207,7 +213,7 @@ TEST_F(ReviewPanel, ThePollRunsOnlyWhileLiveVisibleAndOpen)
     rig.lifecycleSource->post(qm::AppLifecycleEvent::hide);
     advance(std::chrono::seconds(15));
     advance(std::chrono::seconds(15));
-    QTest::qWait(100);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(listed(), 2u);
     EXPECT_TRUE(panel->polling());
     rig.lifecycleSource->post(qm::AppLifecycleEvent::resume);
@@ -217,19 +223,18 @@ TEST_F(ReviewPanel, ThePollRunsOnlyWhileLiveVisibleAndOpen)
     // While an action runs the tick is skipped too.
     panel->reviewBusy.set(true);
     advance(std::chrono::seconds(15));
-    QTest::qWait(100);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(listed(), 3u);
     panel->reviewBusy.set(false);
 
     panel->onClose();
     EXPECT_FALSE(panel->polling());
     advance(std::chrono::seconds(60));
-    QTest::qWait(100);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(listed(), 3u);
     // A load after the close starts nothing.
     panel->loadReviewSessions();
-    settle();
-    QTest::qWait(100);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(listed(), 3u);
     EXPECT_FALSE(panel->polling());
 }
@@ -366,8 +371,7 @@ TEST_F(ReviewPanel, NewCodeUsesTheLiveSessionsBasisAndACancelledQuestionSendsNot
     confirmAnswer = false;
     panel->newReviewCode();
     panel->endReviewSession();
-    settle();
-    QTest::qWait(100);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(rig.requestsTo("POST", kSessions), 0u);
     EXPECT_EQ(rig.requestsTo("DELETE", kEnd), 0u);
     EXPECT_FALSE(panel->reviewBusy.peek());

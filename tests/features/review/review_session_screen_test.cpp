@@ -460,3 +460,49 @@ TEST_F(ReviewSessionScreen, ShotsOfTheProjectorAsAClassSeesIt)
 }
 
 } // namespace
+
+// A projector window narrowed from wide reaches the narrow layout in every state: the wide bar
+// and footer never hold it at their own width.
+TEST_F(ReviewSessionScreen, AWindowNarrowedFromWideTakesTheNarrowLayoutInEveryState)
+{
+    auto narrowed = [&](const char* state) {
+        rig.screen.window().resize(1280, 720);
+        rig.screen.settle();
+        rig.screen.window().resize(600, 900);
+        rig.screen.settle();
+        EXPECT_EQ(rig.screen.window().width(), 600) << state;
+        auto* view = rig.screen.find(QStringLiteral("review-session-view"));
+        ASSERT_NE(view, nullptr) << state;
+        EXPECT_LE(view->width(), 600) << state;
+    };
+    auto narrowFooter = [&](const char* state) {
+        narrowed(state);
+        EXPECT_TRUE(rig.screen.waitUntil([&] {
+            return rig.screen.find(QStringLiteral("review-footer-narrow")) &&
+                   !rig.screen.find(QStringLiteral("review-footer-wide"));
+        })) << state;
+    };
+    openAt(1);
+    ASSERT_TRUE(waitForQuestion(1));
+    narrowFooter("a question");
+    tap("A");
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("A") == ReviewOptionMark::wrong; }));
+    narrowFooter("a wrong check");
+    tap("B");
+    ASSERT_TRUE(rig.screen.waitFor("review-lists"));
+    narrowFooter("revealed");
+
+    rig.screen.service().failNext("GET", qm::reviewtest::kQuestion,
+                                  Failure::status(500, "BOOM", "Down for a moment."));
+    rig.session()->retry();
+    ASSERT_TRUE(rig.screen.waitUntil(
+        [&] { return rig.session()->error.peek().has_value() && !rig.session()->loading.peek(); }));
+    narrowFooter("a failed load");
+
+    rig.screen.service().failAlways("GET", qm::reviewtest::kQuestion,
+                                    Failure::status(404, "REVIEW_ENDED", "Ended."));
+    rig.session()->retry();
+    ASSERT_TRUE(rig.screen.waitFor("review-ended"));
+    narrowed("ended");
+    rig.screen.service().clearFailures();
+}

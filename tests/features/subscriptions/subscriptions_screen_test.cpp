@@ -66,6 +66,7 @@ TEST_F(SubscriptionsScreen, ListsPlansAndKeepsSubscribeOffWhileOneIsActive)
     ASSERT_TRUE(cost);
     EXPECT_EQ(cost->plainText(), QString::fromUtf8("$1.23 (\u20A61842.50)"));
     EXPECT_FALSE(screen.find("subscriptions-subscribe")->isEnabled());
+    EXPECT_EQ(screen.text("subscriptions-subscribe-off"), QStringLiteral("You already have an active subscription."));
     shots(QStringLiteral("subscriptions"));
 }
 
@@ -94,6 +95,7 @@ TEST_F(SubscriptionsScreen, NoPlanSubscribesThroughAnHttpsCheckoutOnly)
     ASSERT_TRUE(screen.open(qm::Routes::subscriptions));
     ASSERT_TRUE(screen.waitFor("subscriptions-none"));
     ASSERT_TRUE(screen.waitForEnabled("subscriptions-subscribe"));
+    EXPECT_FALSE(screen.find("subscriptions-subscribe-off"));
     shots(QStringLiteral("subscriptions-none"));
 
     screen.service().json("POST", kCheckoutRoute, 200, R"({"authorizationUrl":"http://pay.example.com/x"})");

@@ -2,11 +2,14 @@
 // its order, weeks and days in calendar days across clock changes, the lane table and random
 // sets against a plain lane search, block positions on the wall clock, taps and the range label.
 #include "app/core/organisation/timetable/timetable_models.h"
+#include "app/core/shared_ui/timetable_grid.h"
 #include "app/core/shared_ui/timetable_layout.h"
 #include "app/features/timetable/controllers/timetable_controller.h"
 
 #include "qt_printers.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QRandomGenerator>
 #include <QTimeZone>
 
@@ -331,6 +334,39 @@ TEST(TimetableRange, LabelsForADayAWeekAndAcrossMonthsAndYears)
     EXPECT_EQ(qm::TimetableController::parseDate(u"2024-02-29"_s), QDate(2024, 2, 29));
     EXPECT_EQ(qm::TimetableController::parseDate(u"tomorrow"_s), std::nullopt);
     EXPECT_EQ(qm::TimetableController::parseDate(u"2023-02-29"_s), std::nullopt);
+}
+
+// A block's title: wrapped at words while every word fits the block, else on one line cut at
+// its end (never a cut first word with the rest one word a line).
+TEST(TimetableBlockTitle, WrapsAtWordsOrGoesOnOneLineWhenAWordDoesNotFit)
+{
+    const QFontMetrics fm{QFont()};
+    const QString title = u"Mechanics: forces and motion"_s;
+    const int wide = fm.horizontalAdvance(title) + 4;
+    const int twoWords = fm.horizontalAdvance(u"Mechanics: forces"_s) + 2;
+    const int narrow = fm.horizontalAdvance(u"Mechanics:"_s) - 2;
+    struct Case
+    {
+        int width;
+        int maxLines;
+        QStringList lines;
+    };
+    const std::vector<Case> cases{
+        {wide, 4, {title}},
+        {twoWords, 4, {u"Mechanics: forces"_s, u"and motion"_s}},
+        {twoWords, 1, {fm.elidedText(title, Qt::ElideRight, twoWords)}},
+        {narrow, 4, {fm.elidedText(title, Qt::ElideRight, narrow)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(qm::timetableTitleLines(title, fm, c.width, c.maxLines), c.lines);
+    }
+    // Two lines at most: the second holds the rest, cut.
+    const QStringList two = qm::timetableTitleLines(title, fm, fm.horizontalAdvance(u"Mechanics:"_s) + 1, 2);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two[0], u"Mechanics:"_s);
+    EXPECT_TRUE(two[1].endsWith(u"\u2026"_s)) << two[1].toStdString();
+    EXPECT_TRUE(qm::timetableTitleLines(u"  "_s, fm, wide, 4).isEmpty());
 }
 
 } // namespace

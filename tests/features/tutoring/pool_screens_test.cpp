@@ -544,6 +544,26 @@ TEST_F(TutoringGapsScreens, TheTutorsOverviewOpensATutorsActivity)
     shots(u"tutor-activity"_s);
 }
 
+class TutoringGapsAsCurator : public TutoringGapsScreens
+{
+protected:
+    std::vector<QString> roles() const override { return {u"CURATOR"_s}; }
+};
+
+TEST_F(TutoringGapsAsCurator, TheOffersDoorFollowsARoleThatArrivesAfterThePageWasBuilt)
+{
+    ASSERT_TRUE(screen.open(u"/home/admin/tutor-gaps"_s));
+    ASSERT_TRUE(screen.waitFor(u"tutorGap-lib-mech"_s));
+    EXPECT_FALSE(screen.find(u"tutorGaps-offers"_s));
+    qm::api::UserProfile me = *auth->cachedProfile().peek();
+    me.roles = std::vector<QString>{u"SUPERVISOR"_s};
+    auth->cachedProfile().set(me);
+    ASSERT_TRUE(screen.waitFor(u"tutorGaps-offers"_s));
+    me.roles = std::vector<QString>{u"CURATOR"_s};
+    auth->cachedProfile().set(me);
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"tutorGaps-offers"_s); }));
+}
+
 class TutoringGapsWithoutActivity : public TutoringGapsScreens
 {
 protected:

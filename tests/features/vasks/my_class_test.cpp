@@ -8,6 +8,7 @@
 #include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/organisation/spaces/class_notices_service.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/shared_ui/invite_friends_card.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
 #include "app/features/vasks/widgets/leave_class_dialog.h"
 #include "pending_answer.h"
@@ -302,6 +303,15 @@ TEST_F(MyClassScreen, AStudentWhoLeavesClosesThePage)
     auto running = watch(
         screen.navigator().pushForResult(qm::Routes::myClassPath(QStringLiteral("demo-vask-1"))), &result);
     ASSERT_TRUE(screen.waitFor("invite-friends"));
+    // The friends' card says what joining takes, the link without its scheme, and what is left.
+    EXPECT_EQ(screen.text("invite-friends-line"),
+              QStringLiteral("Share this link. Your friends pick their subjects and join."));
+    EXPECT_EQ(screen.find<qm::ElidedLine>(QStringLiteral("invite-friends-url"))->text(),
+              QStringLiteral("join.example.com/c/biology-101"));
+    EXPECT_TRUE(screen.text("invite-friends-footer").startsWith(QStringLiteral("20 uses left \u00B7 works until ")));
+    EXPECT_EQ(screen.find<qm::QMButton>(QStringLiteral("invite-friends-copy"))->label(), QStringLiteral("Copy link"));
+    EXPECT_EQ(screen.find<qm::QMButton>(QStringLiteral("invite-friends-share"))->variant(),
+              qm::QMButtonVariant::secondary);
     shots(QStringLiteral("class-student"));
     ASSERT_TRUE(screen.click("leave-class"));
     ASSERT_TRUE(screen.waitFor("leave-class-rejoin"));

@@ -1,12 +1,17 @@
 // The Vasks tab: the corpus line from integers (1 of 8 vetted shows 13%), the page each Vask
 // opens, one card per Vask id, and over the demo's 80 Vasks: every group, 15 courses from the
 // first page with "See more courses" reading the second page only when asked, a reload reading
-// as many pages as were shown, the archive card opening the archive, and a failed first load
-// with "Retry". Shots under shots/spaces/.
+// as many pages as were shown, the archive card opening the archive, a failed first load
+// with "Retry", "Your own study" (left out quietly when its courses fail) and each card's unread
+// chat count. Shots under shots/spaces/.
 #include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_switches.h"
+#include "app/core/seams/chat_service.h"
+#include "app/features/vasks/controllers/my_courses_controller.h"
 #include "app/features/vasks/controllers/vasks_controller.h"
 #include "pending_answer.h"
 #include "spaces_rig.h"
+#include "widgets/qm_count_badge.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>
@@ -17,6 +22,7 @@ namespace {
 
 using qm::VasksController;
 using qm::api::VaskSummary;
+using namespace Qt::StringLiterals;
 
 constexpr const char* kVasksRoute = "/api/v1/me/vasks";
 
@@ -238,6 +244,107 @@ TEST_F(VasksScreen, CardsOpenTheirPages)
     ASSERT_TRUE(screen.click("vasks-archived"));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::groupsArchived; }));
+}
+
+TEST_F(VasksScreen, YourOwnStudyListsThePersonalCoursesAndLeavesThemOutQuietlyWhenTheyFail)
+{
+    signIn();
+    const std::string courses =
+        R"({"items":[{"id":"own-chem","spaceId":"space-demo-student","title":"Chemistry notes"},)"
+        R"({"id":"own-essay","spaceId":"space-demo-student","title":"Essay practice"}],)"
+        R"("page":0,"size":100,"totalElements":2,"totalPages":1})";
+    // A first load that fails leaves the section out and says nothing; the Vasks stay.
+    screen.service().json("GET", "/api/v1/courses", 500, R"({"code":"BOOM","message":"Courses are resting."})");
+    ASSERT_TRUE(screen.open(qm::Routes::groups));
+    ASSERT_TRUE(screen.waitFor("vask-demo-vask-1"));
+    auto own = screen.registry().findOrNull<qm::MyCoursesController>();
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(screen.waitUntil([&] { return own->feed.peek().error.has_value(); }));
+    screen.settle();
+    EXPECT_FALSE(screen.find("vasks-own-study"));
+    EXPECT_FALSE(screen.find("vasks-retry"));
+
+    // Listed with "Manage" once they load.
+    screen.service().json("GET", "/api/v1/courses", 200, courses);
+    own->load();
+    ASSERT_TRUE(screen.waitFor("vasks-own-course-own-chem"));
+    EXPECT_TRUE(screen.find("vasks-own-course-own-essay"));
+    EXPECT_EQ(screen.text("vasks-own-study-manage"), QStringLiteral("Manage"));
+
+    // A refusal empties it.
+    screen.service().failNext("GET", "/api/v1/courses", qm::test::Failure::status(403, "FORBIDDEN", "No."));
+    own->load();
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("vasks-own-study"); }));
+    EXPECT_TRUE(screen.find("vask-demo-vask-1"));
+
+    own->load();
+    ASSERT_TRUE(screen.waitFor("vasks-own-study-manage"));
+    ASSERT_TRUE(screen.click("vasks-own-study-manage"));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::mySpace; }));
+}
+
+// A chat engine whose conversation list the test sets by hand.
+class UnreadChat : public qm::ChatService
+{
+public:
+    [[nodiscard]] QCoro::Task<std::optional<QString>> myUserId() override { co_return std::nullopt; }
+    [[nodiscard]] qm::Disposer events(EventListener) override { return [] {}; }
+    qm::Rx<std::vector<qm::api::ChannelSummaryDto>>& channels() override { return list; }
+    qm::Rx<std::vector<qm::api::ChannelSummaryDto>> list;
+};
+
+TEST_F(VasksScreen, AVaskCardCountsItsUnreadMessages)
+{
+    auto chat = std::make_shared<UnreadChat>();
+    signIn();
+    screen.registry().put<qm::ChatService>(chat, {}, true);
+    switchesOn({qm::switches::chat});
+    ASSERT_TRUE(screen.open(qm::Routes::groups));
+    ASSERT_TRUE(screen.waitFor("vask-demo-vask-1"));
+    struct Case
+    {
+        qint64 unread;
+        std::optional<QString> badge; // none: nothing drawn
+        QString spoken;
+    };
+    const std::vector<Case> cases{
+        {1, u"1"_s, u"1 unread message"_s},
+        {120, u"99+"_s, u"120 unread messages"_s},
+        {0, std::nullopt, QString()},
+    };
+    const QString holder = u"vask-unread-demo-vask-1"_s;
+    for (const Case& c : cases) {
+        qm::api::ChannelSummaryDto channel;
+        channel.spaceId = u"demo-vask-1"_s;
+        channel.unread = c.unread;
+        chat->list.set({channel});
+        if (!c.badge) {
+            ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(holder); })) << c.unread;
+            continue;
+        }
+        ASSERT_TRUE(screen.waitUntil([&] {
+            QWidget* shown = screen.find(holder);
+            auto* badge = shown ? shown->findChild<qm::QMCountBadge*>() : nullptr;
+            return badge && badge->shownText() == c.badge;
+        })) << c.unread;
+        EXPECT_EQ(screen.find(holder)->findChild<qm::QMCountBadge*>()->accessibleName(), c.spoken);
+    }
+}
+
+TEST_F(VasksScreen, WithTheChatOffAVaskCardHasNoUnreadCount)
+{
+    auto chat = std::make_shared<UnreadChat>();
+    qm::api::ChannelSummaryDto channel;
+    channel.spaceId = u"demo-vask-1"_s;
+    channel.unread = 4;
+    chat->list.set({channel});
+    signIn();
+    screen.registry().put<qm::ChatService>(chat, {}, true);
+    switchesOn({});
+    ASSERT_TRUE(screen.open(qm::Routes::groups));
+    ASSERT_TRUE(screen.waitFor("vask-demo-vask-1"));
+    screen.settle();
+    EXPECT_FALSE(screen.window().findChild<QWidget*>(u"vask-unread-demo-vask-1"_s));
 }
 
 TEST_F(VasksScreen, AFailedFirstLoadOffersRetry)

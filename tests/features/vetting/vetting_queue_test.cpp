@@ -3,12 +3,14 @@
 // decisions, a filter change, the route's close, sign-out and quitting), questions that stay for
 // their difficulty check, paging after the last decision, superseded loads, the in-no-discipline
 // queue, the card's pieces and the difficulty decisions.
+#include "app/core/preferences/vetting_preference_service.h"
 #include "app/features/vetting/views/vetting_queue_view.h"
 #include "app/features/vetting/widgets/difficulty_band.h"
 #include "app/features/vetting/widgets/vetting_card.h"
 #include "app/features/vetting/widgets/vetting_prompts.h"
 #include "app/features/vetting/widgets/vetting_quit_guard.h"
 #include "vetting_rig.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 
@@ -16,6 +18,7 @@
 #include <QCloseEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
@@ -98,6 +101,10 @@ TEST_F(VettingQueue, ACourseQueueShowsItsFirstPageAndTheBacklog)
     EXPECT_TRUE(page);
     EXPECT_TRUE(count);
     ASSERT_TRUE(screen.waitFor(u"vet-card-chm-q-001"_s));
+    // Removing is the destructive action of the card; rejecting is a decision like approving.
+    ASSERT_TRUE(screen.waitFor(u"vet-remove-chm-q-001"_s));
+    EXPECT_TRUE(qm::isDestructive(screen.find(u"vet-remove-chm-q-001"_s)));
+    EXPECT_FALSE(qm::isDestructive(screen.find(u"vet-reject-chm-q-001"_s)));
     shots(u"course-queue"_s);
 }
 
@@ -425,7 +432,73 @@ TEST_F(VettingQueue, ADoublePressedRemovalRequestSendsOne)
     EXPECT_TRUE(c->isRemovalPending(q));
 }
 
-TEST_F(VettingQueue, AFailedSendsErrorSurvivesTheNextApproval)
+TEST_F(VettingQueue, ADecisionDueWhileARemovalRequestIsOnItsWayGoesBackAndKeepsTheCardBusy)
+{
+    isAdmin = false;
+    plainCourse(screen.service(), 3);
+    qm::test::FakeGate removal;
+    screen.service().route("POST", "/api/v1/questions/:questionId/removal-requests", [removal](const FakeRequest&) {
+        return FakeResponse::json(200, QJsonObject{}).until(removal);
+    });
+    ASSERT_TRUE(openQueue(plainArgs()));
+    auto c = controller(plainArgs());
+    const qm::VettingQuestion q = c->questions.peek()[0];
+    c->approve(q);
+    ASSERT_TRUE(screen.waitUntil([&] { return c->isHeld(q.id); }));
+    std::optional<bool> made;
+    c->requestRemoval(q, u"Duplicate of 2"_s, [&](bool answer) { made = answer; });
+    ASSERT_TRUE(removal.waitForHeld(1));
+    // The window ends while the removal request is on its way: the approval is not sent but put
+    // back, and the question stays busy until the removal's own answer.
+    advance(5000);
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->isHeld(q.id); }));
+    EXPECT_EQ(ids(c->questions.peek()).front(), q.id);
+    EXPECT_TRUE(c->busyIds.peek().contains(q.id));
+    ASSERT_TRUE(screen.waitFor(u"vet-approve-pq-1"_s));
+    EXPECT_FALSE(screen.find(u"vet-approve-pq-1"_s)->isEnabled());
+    c->approve(c->questions.peek()[0]); // a second decision cannot go while it is busy
+    EXPECT_FALSE(c->isHeld(q.id));
+    removal.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return made.has_value(); }));
+    EXPECT_TRUE(*made);
+    EXPECT_FALSE(c->busyIds.peek().contains(q.id));
+    EXPECT_EQ(posts("/api/v1/questions/:questionId/vet"), 0u);
+    EXPECT_EQ(posts("/api/v1/questions/:questionId/removal-requests"), 1u);
+}
+
+TEST_F(VettingQueue, AProfileThatCannotBeReadKeepsTheRightToVetButNotTheAdministrators)
+{
+    profileFails = true;
+    ASSERT_TRUE(openQueue(chemArgs()));
+    auto c = controller(chemArgs());
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
+    EXPECT_FALSE(c->isAdmin.peek());
+    EXPECT_TRUE(c->mayVet.peek());
+    // The disputed question's card still offers its ruling rather than Approve and Reject.
+    const auto& all = c->questions.peek();
+    const auto disputed =
+        std::find_if(all.begin(), all.end(), [](const qm::VettingQuestion& q) { return q.id == u"chm-q-006"_s; });
+    ASSERT_NE(disputed, all.end());
+    EXPECT_TRUE(c->cardItem(*disputed).disputeRuling);
+}
+
+TEST_F(VettingQueue, AQueueThatOpensOneAtATimeTakesTheArrowsAtOnce)
+{
+    plainCourse(screen.service(), 3);
+    auto prefs = std::make_shared<qm::VettingPreferenceService>(box());
+    box().put(qm::VettingPreferenceService::layoutKey, u"oneAtATime"_s);
+    screen.registry().put(prefs);
+    ASSERT_TRUE(openQueue(plainArgs()));
+    auto c = controller(plainArgs());
+    ASSERT_EQ(c->layout.peek(), qm::PlayerLayout::oneAtATime);
+    ASSERT_TRUE(screen.waitFor(u"vet-single"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"vet-single"_s)->hasFocus(); }));
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &right);
+    ASSERT_TRUE(screen.waitUntil([&] { return c->currentIndex.peek() == 1; }));
+}
+
+TEST_F(VettingQueue, TheNextApprovalsUndoNoticeReplacesAFailedSendsError)
 {
     plainCourse(screen.service(), 4);
     screen.service().failNext("POST", "/api/v1/questions/:questionId/vet",
@@ -440,10 +513,12 @@ TEST_F(VettingQueue, AFailedSendsErrorSurvivesTheNextApproval)
     ASSERT_TRUE(screen.waitUntil(
         [&] { return !c->questions.peek().empty() && c->questions.peek()[0].id == u"pq-1"_s; }));
     c->approve(c->questions.peek()[1]);
-    screen.settle();
-    EXPECT_EQ(noticeText(), u"The vet failed."_s); // the error stays; the undo notice waits behind it
+    // The error goes, so the undo notice shows at once with its whole window.
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return noticeText() == u"Undo within 5 seconds if that was a mis-tap."_s; }))
+        << noticeText().toStdString();
     auto* layer = screen.navigator().overlays();
-    EXPECT_EQ(layer->queuedNoticeCount(), 1);
+    EXPECT_EQ(layer->queuedNoticeCount(), 0);
 }
 
 TEST_F(VettingQueue, TheExplanationPromptDecidesTheVerdictOfAnApproval)

@@ -19,6 +19,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <stdexcept>
 
 namespace qm::test {
 
@@ -44,13 +45,19 @@ protected:
         auto seam = std::make_shared<VettingSessionSeam>();
         seam->currentSpaceId = [] { return vettingSpaceId(); };
         const bool* adminFlag = &isAdmin;
-        seam->fetchRights = [adminFlag] { return rights(*adminFlag); };
+        const bool* failFlag = &profileFails;
+        seam->fetchRights = [adminFlag, failFlag] { return rights(*adminFlag, *failFlag); };
+        seam->cachedMayVet = [] { return true; }; // the staff account's saved profile may vet
         seam->canVerifyDirectory = [adminFlag] { return *adminFlag; };
         r.put(seam);
         openAppRoutes();
     }
 
-    static QCoro::Task<std::pair<bool, bool>> rights(bool admin) { co_return std::make_pair(admin, true); }
+    static QCoro::Task<std::pair<bool, bool>> rights(bool admin, bool fail)
+    {
+        if (fail) throw std::runtime_error("The profile could not be read.");
+        co_return std::make_pair(admin, true);
+    }
 
     virtual QJsonObject switches() const
     {
@@ -86,6 +93,7 @@ protected:
     std::shared_ptr<QuestionBankService> bank;
     std::shared_ptr<VettingDecisionSender> sender;
     bool isAdmin = true;
+    bool profileFails = false; // the fresh profile read fails
 };
 
 } // namespace qm::test

@@ -330,6 +330,14 @@ TEST_F(VettingSheets, ThePointPickerShowsOnlyTheNewestOutlineAndMovesThere)
     EXPECT_FALSE(screen.find(u"vet-point-option-kp-chem-ions"_s)->isEnabled());
     ASSERT_TRUE(screen.click(u"vet-point-option-kp-chem-shells"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return c->pickedPointId.peek() == u"kp-chem-shells"_s; }));
+    // The point it is filed under now cannot be picked back either: a pick there would show as
+    // chosen while "Move here" still went to the earlier one.
+    const QString now = u"vet-point-option-"_s + tenth.filedUnder[0].knowledgePointId;
+    ASSERT_TRUE(screen.find(now));
+    EXPECT_FALSE(screen.find(now)->isEnabled());
+    screen.click(now);
+    screen.settle();
+    EXPECT_EQ(c->pickedPointId.peek(), u"kp-chem-shells"_s);
     // "Move here" from another filing place's sheet never sends this pick.
     bool refused = true;
     c->moveToPicked(first, first.filedUnder[0], [&](bool moved) { refused = !moved; });

@@ -86,6 +86,18 @@ TEST(MathLayoutTest, FractionRuleIsCentredOnTheAxisWithGapsAroundIt)
     }
 }
 
+TEST(MathLayoutTest, ADecimalPointTakesNoSpaceButACommaDoes)
+{
+    const auto width = [](const char* tex) {
+        const MathFormula f = MathFormula::layout(QString::fromUtf8(tex), MathStyle::Text, kPx);
+        EXPECT_TRUE(f.ok()) << tex;
+        return f.width();
+    };
+    // "6.0" sets as tightly as the point in a group of its own, which never takes spacing.
+    EXPECT_NEAR(width("6.0"), width("6{.}0"), kTolerance);
+    EXPECT_GT(width("6,0"), width("6{,}0") + kTolerance); // a comma is punctuation: a thin space after
+}
+
 TEST(MathLayoutTest, DisplayStyleIsLargerThanTextStyle)
 {
     const char* formulas[] = {"\\frac{a}{b}", "\\sum_{i=1}^n i", "\\int_0^1 x\\,dx", "\\binom{n}{k}"};

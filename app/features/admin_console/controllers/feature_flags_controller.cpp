@@ -36,7 +36,6 @@ FeatureFlagsController::Deps FeatureFlagsController::Deps::fromRegistry(ServiceR
     deps.success = [](const QString& text) { NoticeService::success(text); };
     deps.failure = [](const QString& text) { NoticeService::error(text); };
     deps.mayPreview = auth && mayOpenStaffPreview(*auth);
-    deps.mayChange = auth && auth->isAdmin();
     return deps;
 }
 
@@ -94,8 +93,8 @@ void FeatureFlagsController::openChatPolicy()
 
 void FeatureFlagsController::toggle(const qm::api::AdminFeatureFlagDto& flag, bool on)
 {
-    // Only an administrator changes switches; the board never asks on anyone else's behalf.
-    if (!_deps.mayChange) return;
+    // No role is checked here: the server refuses a role that may not change switches, and the
+    // refusal shows as an error notice and reloads the list.
     if (!flag.key || flag.key->isEmpty() || busy.peek().contains(*flag.key)) return;
     const QString key = *flag.key;
     busy.update([&key](QSet<QString>& keys) { keys.insert(key); });

@@ -44,7 +44,6 @@ public:
         std::function<void(const QString&)> success;
         std::function<void(const QString&)> failure;
         bool mayPreview = false; // "ADMIN" or "SUPERVISOR"
-        bool mayChange = false;  // "ADMIN"
 
         static Deps fromRegistry(ServiceRegistry* registry, Navigator* navigator);
     };
@@ -63,7 +62,6 @@ public:
     bool hasPreview(const qm::api::AdminFeatureFlagDto& flag) const;
     void openPreview(const qm::api::AdminFeatureFlagDto& flag);
     void openChatPolicy();
-    bool mayChange() const { return _deps.mayChange; }
 
     // The preview page of a switch, when it has one.
     static std::optional<QString> previewRoute(const QString& key);

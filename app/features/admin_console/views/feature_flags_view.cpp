@@ -78,7 +78,7 @@ public:
         autorun(this, std::function<void()>([this, bar, key] {
                     const bool busy = _c->busy().contains(key);
                     bar->setVisible(busy);
-                    _switch->setEnabled(!busy && _c->mayChange());
+                    _switch->setEnabled(!busy);
                 }));
     }
 
@@ -117,10 +117,6 @@ FeatureFlagsView::FeatureFlagsView(const RouteContext& route, QWidget* parent)
         QStringLiteral("Features ship switched off and are turned on here. A change takes "
                                                   "effect immediately, for everyone, with no release."),
                        consoleSecondaryStyle(&TextTheme::bodyMedium), QStringLiteral("features-note")));
-    if (!c->mayChange())
-        content->addWidget(consoleText(QStringLiteral("Only an administrator can change switches."),
-                                                      consoleStyle(&TextTheme::bodyMedium),
-                                                      QStringLiteral("features-read-only")));
     auto* rows =
         bindList(c->flags,
                  ListRows<qm::api::AdminFeatureFlagDto>{

@@ -1,7 +1,7 @@
 #pragma once
 // FeatureFlagsView: the switchboard page ("/home/admin/features"). Keys: "features-view",
 // "features-list", "flag-<key>" (a switch's card), "flag-switch-<key>", "flag-preview-<key>",
-// "flag-busy-<key>", "feature-chat-policy-wording", "features-read-only".
+// "flag-busy-<key>", "feature-chat-policy-wording".
 #include "platform/state/router.h"
 
 #include <QWidget>

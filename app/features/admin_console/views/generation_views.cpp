@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -183,6 +185,18 @@ QWidget* genTile(const QString& key, const QString& label, QWidget* value)
     auto* card = new QMCard(column, kGenCardPadding);
     card->setObjectName(key);
     return card;
+}
+
+// Tiles of one wrap share the widest one's width, so a long cost gives an even grid rather than
+// one wide tile among narrow ones.
+std::vector<QWidget*> genEvenTiles(std::vector<QWidget*> tiles)
+{
+    int widest = 0;
+    for (QWidget* tile : tiles)
+        widest = std::max(widest, tile->sizeHint().width());
+    for (QWidget* tile : tiles)
+        tile->setMinimumWidth(widest);
+    return tiles;
 }
 
 QWidget* genValueTile(const QString& key, const QString& label, const QString& value)
@@ -433,7 +447,7 @@ GenerationInsightsView::GenerationInsightsView(const RouteContext& route, QWidge
                                                        new CostText(i->totalCostMinor,
                                                                     consoleStyle(&TextTheme::headlineSmall))),
                                 };
-            holder->addWidget(genWrap(tiles, kGenWrapGap));
+            holder->addWidget(genWrap(genEvenTiles(std::move(tiles)), kGenWrapGap));
         }));
     content->addWidget(activity);
 
@@ -449,7 +463,7 @@ GenerationInsightsView::GenerationInsightsView(const RouteContext& route, QWidge
                     delete old;
                 }
                 const auto g = c->global();
-                holder->addWidget(genWrap({genValueTile(
+                holder->addWidget(genWrap(genEvenTiles({genValueTile(
                     QStringLiteral("insights-corpus-vetted"),
                                    QStringLiteral("Corpus (vetted)"),
                                                   QString::number(g ? g->questionsVetted.value_or(0) : 0)),
@@ -459,7 +473,7 @@ GenerationInsightsView::GenerationInsightsView(const RouteContext& route, QWidge
                                  genValueTile(QStringLiteral("insights-corpus-coverage"),
                                                              QStringLiteral("Vetting coverage"),
                                                                             percentText(g ? g->vettingCoverage
-                                                                                          : std::nullopt))},
+                                                                                          : std::nullopt))}),
                                  kGenWrapGap));
             }));
     content->addWidget(corpus);

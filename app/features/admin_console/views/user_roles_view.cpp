@@ -140,6 +140,12 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
     });
     bindVisible(others, [c] { return c->isAdmin() && !c->otherRoles().isEmpty(); });
     content->addWidget(others);
+    // Anyone else is told why the platform's roles are not here.
+    auto* adminOnly = consoleText(QStringLiteral("Only an administrator can see and change a person's roles across "
+                                                 "Quillmere."),
+                                  consoleSecondaryStyle(&TextTheme::bodyMedium), QStringLiteral("roles-admin-only"));
+    bindVisible(adminOnly, [c] { return !c->isAdmin(); });
+    content->addWidget(adminOnly);
     content->addStretch(1);
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }

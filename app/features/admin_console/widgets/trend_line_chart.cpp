@@ -42,21 +42,12 @@ TrendLineChart::TrendLineChart(QWidget* parent) : QWidget(parent)
     watchTheme(this, [this] { rebuild(false); });
 }
 
-std::vector<std::vector<std::pair<int, double>>>
-TrendLineChart::segments(const std::vector<std::optional<double>>& values)
+std::vector<std::pair<int, double>> TrendLineChart::points(const std::vector<std::optional<double>>& values)
 {
-    std::vector<std::vector<std::pair<int, double>>> runs;
-    std::vector<std::pair<int, double>> run;
-    for (int i = 0; i < int(values.size()); ++i) {
-        if (values[size_t(i)]) {
-            run.emplace_back(i, *values[size_t(i)]);
-            continue;
-        }
-        if (!run.empty()) runs.push_back(std::move(run));
-        run.clear();
-    }
-    if (!run.empty()) runs.push_back(std::move(run));
-    return runs;
+    std::vector<std::pair<int, double>> present;
+    for (int i = 0; i < int(values.size()); ++i)
+        if (values[size_t(i)]) present.emplace_back(i, *values[size_t(i)]);
+    return present;
 }
 
 void TrendLineChart::setValues(std::vector<std::optional<double>> values)
@@ -86,19 +77,14 @@ void TrendLineChart::rebuild(bool animate)
     }
     _chart->addAxis(x, Qt::AlignBottom);
     _chart->addAxis(y, Qt::AlignLeft);
-    const auto runs = segments(_values);
-    _segments = int(runs.size());
-    for (const auto& run : runs) {
-        auto* line = new QLineSeries;
-        for (const auto& [index, value] : run)
-            line->append(index, value);
-        line->setPen(
-            QPen(theme.colorScheme.primary, kTrendLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        line->setPointsVisible(false);
-        _chart->addSeries(line);
-        line->attachAxis(x);
-        line->attachAxis(y);
-    }
+    _line = new QLineSeries;
+    for (const auto& [index, value] : points(_values))
+        _line->append(index, value);
+    _line->setPen(QPen(theme.colorScheme.primary, kTrendLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    _line->setPointsVisible(false);
+    _chart->addSeries(_line);
+    _line->attachAxis(x);
+    _line->attachAxis(y);
 }
 
 } // namespace qm

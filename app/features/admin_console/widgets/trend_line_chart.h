@@ -1,7 +1,8 @@
 #pragma once
-// TrendLineChart: a rate over time as a line in the theme's primary colour, 2 wide, without
-// dots, split where a value is missing; the value axis fixed from 0 to 1, no labels, no grid, no
-// border. Drawn with Qt Charts behind this widget; changes animate over 150 ms.
+// TrendLineChart: a rate over time as one line in the theme's primary colour, 2 wide, without
+// dots, through every value present (a missing value keeps its place on the time axis, so the line
+// bridges it); the value axis fixed from 0 to 1, no labels, no grid, no border. Drawn with Qt
+// Charts behind this widget; changes animate over 150 ms.
 //
 //   auto* chart = new qm::TrendLineChart;
 //   chart->setValues({0.4, std::nullopt, 0.55, 0.6});   // oldest first; a gap at index 1
@@ -13,6 +14,7 @@
 QT_BEGIN_NAMESPACE
 class QChart;
 class QChartView;
+class QLineSeries;
 QT_END_NAMESPACE
 
 namespace qm {
@@ -26,10 +28,10 @@ public:
     explicit TrendLineChart(QWidget* parent = nullptr);
 
     void setValues(std::vector<std::optional<double>> values);
-    // The runs of points between gaps, each point (index, value).
-    static std::vector<std::vector<std::pair<int, double>>>
-    segments(const std::vector<std::optional<double>>& values);
-    int segmentCount() const { return _segments; }
+    // The points drawn, each (index, value): every present value at its own index.
+    static std::vector<std::pair<int, double>> points(const std::vector<std::optional<double>>& values);
+    // The line as drawn (null before the first values).
+    const QLineSeries* line() const { return _line; }
 
 private:
     void rebuild(bool animate);
@@ -37,7 +39,7 @@ private:
     std::vector<std::optional<double>> _values;
     QChart* _chart = nullptr;
     QChartView* _view = nullptr;
-    int _segments = 0;
+    QLineSeries* _line = nullptr;
 };
 
 } // namespace qm

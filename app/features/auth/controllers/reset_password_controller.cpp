@@ -62,6 +62,8 @@ Job<> ResetPasswordController::change(QString code, QString newPassword)
     _deps.navigation.offAllNamed(Routes::login);
 }
 
+void ResetPasswordController::enterAddress() { _deps.navigation.offNamed(Routes::forgotPassword); }
+
 void ResetPasswordController::sendNewCode()
 {
     if (sending.peek()) return;

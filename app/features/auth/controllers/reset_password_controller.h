@@ -7,6 +7,7 @@
 //                                                                // hands the sign-in page its
 //                                                                // notice and opens a fresh "/login"
 //   controller->sendNewCode();                                   // asks for another code
+//   controller->enterAddress();                                  // no address: "/forgot-password"
 //
 // The checks, in this order, each stopping with its sentence and no request: the code is not six
 // digits after clean-up; the new password is shorter than 8 characters; the two passwords
@@ -57,6 +58,8 @@ public:
 
     void changePassword(const QString& codeText, const QString& repeated, const QString& newPassword);
     void sendNewCode();
+    // Opened without an address: replaces this page with the one where the address is typed.
+    void enterAddress();
 
 private:
     [[nodiscard]] Job<> change(QString code, QString newPassword);

@@ -2,6 +2,8 @@
 
 #include "theme/app_theme.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_empty_state.h"
 
 namespace qm {
 
@@ -42,6 +44,15 @@ QMLabel* emailCodeSmallText(const QString& text, QWidget* parent, bool centred)
     return emailCodeLabel(text,
                           secondaryTextStyle([](const AppTheme& theme) { return theme.textTheme.bodySmall; }),
                           parent, centred);
+}
+
+QWidget* emailCodeNoAddress(const QString& message, const QString& action, std::function<void()> onAction,
+                            const QString& objectName)
+{
+    auto* state = new QMEmptyState(message, QMIconKind::mail, action, std::move(onAction));
+    state->setObjectName(objectName);
+    if (QMButton* button = state->actionButton()) button->setObjectName(objectName + QStringLiteral("-action"));
+    return state;
 }
 
 } // namespace qm

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace qm {
@@ -26,5 +28,11 @@ QMAppBar* emailCodeAppBar(const QString& title, bool backArrow, QWidget* parent)
 QMLabel* emailCodeHeading(const QString& text, QWidget* parent = nullptr, bool centred = false);
 QMLabel* emailCodeBodyText(const QString& text, QWidget* parent = nullptr, bool centred = false);
 QMLabel* emailCodeSmallText(const QString& text, QWidget* parent = nullptr, bool centred = false);
+
+// What a code page shows in place of its form when it was opened without the address the code
+// went to (a link or a restored page without its arguments): the kit's empty state with a mail
+// icon, the sentence and one button that leads to where an address is typed.
+QWidget* emailCodeNoAddress(const QString& message, const QString& action, std::function<void()> onAction,
+                            const QString& objectName);
 
 } // namespace qm

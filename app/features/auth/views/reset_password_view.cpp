@@ -26,6 +26,19 @@ ResetPasswordView::ResetPasswordView(std::shared_ptr<ResetPasswordController> co
     setObjectName(QStringLiteral("resetPasswordView"));
     ResetPasswordController* c = _controller.get();
 
+    if (c->email().trimmed().isEmpty()) {
+        // Opened without the address the code went to: the way on is the page that asks for it.
+        auto* body = new AuthPageBody;
+        body->add(emailCodeNoAddress(QStringLiteral("We don't know which address to send a code to. Enter "
+                                                    "your email address, and we'll send you one."),
+                                     QStringLiteral("Enter your email"), [c] { c->enterAddress(); },
+                                     QStringLiteral("reset-password-no-address")));
+        Column{emailCodeAppBar(QStringLiteral("Reset password"), true, this), Grow{body, 1}}
+            .spacing(Space::none)
+            .attachTo(this);
+        return;
+    }
+
     auto* error = new AuthMessageBanner(AuthMessageBanner::Tone::error);
     error->setObjectName(QStringLiteral("reset-password-error"));
     bindProperty(error, &AuthMessageBanner::setMessage, c->errorMessage);

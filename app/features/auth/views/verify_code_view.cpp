@@ -38,13 +38,27 @@ VerifyCodeView::VerifyCodeView(std::shared_ptr<VerifyCodeController> controller,
     using namespace layout;
     setObjectName(QStringLiteral("verifyCodeView"));
     VerifyCodeController* c = _controller.get();
-    QWidget* form = buildForm();
-    QWidget* verified = buildVerified();
-    bindVisible(form, [c] { return !c->verified(); });
-    bindVisible(verified, [c] { return c->verified(); });
     auto* body = new AuthPageBody;
-    body->add(form);
-    body->add(verified);
+    if (c->email().trimmed().isEmpty()) {
+        // Opened without the address the code went to: nothing here can be checked or sent.
+        body->add(c->signedIn()
+                      ? emailCodeNoAddress(QStringLiteral("We don't know which address to verify. Go back and "
+                                                          "send the code from your home page."),
+                                           QStringLiteral("Back"), [c] { c->later(); },
+                                           QStringLiteral("verify-code-no-address"))
+                      : emailCodeNoAddress(QStringLiteral("We don't know which address to verify. Log in with "
+                                                          "your email address, and your home page will offer "
+                                                          "to send you a code."),
+                                           QStringLiteral("Go to log in"), [c] { c->later(); },
+                                           QStringLiteral("verify-code-no-address")));
+    } else {
+        QWidget* form = buildForm();
+        QWidget* verified = buildVerified();
+        bindVisible(form, [c] { return !c->verified(); });
+        bindVisible(verified, [c] { return c->verified(); });
+        body->add(form);
+        body->add(verified);
+    }
     Column{
         emailCodeAppBar(QStringLiteral("Verify your email"), c->signedIn(), this), Grow{body, 1},
         }

@@ -4,6 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/curation/bindings/curation_bindings.h"
@@ -105,11 +106,16 @@ CurationEditorView::CurationEditorView(const RouteContext& route, QWidget* paren
     CurationEditorController* c = _controller.get();
     const Editor weak(c);
 
-    QMAppBarOptions options;
-    addPageRefresh(this, options, [weak] {
-        if (weak) weak->load();
-    });
-    auto* appBar = new QMAppBar(QStringLiteral("Curation"), options);
+    auto* page = new ScreenPage(QStringLiteral("curation-editor"),
+                                {.title = QStringLiteral("Curation"),
+                                 .refresh =
+                                     [weak] {
+                                         if (weak) weak->load();
+                                     },
+                                 .maxWidth = 0,
+                                 .names = {.view = QStringLiteral("curation-editor-page"),
+                                           .refresh = QStringLiteral("page-refresh")}},
+                                this);
 
     auto* body = new QStackedWidget;
     body->addWidget(pageSpinner(28));
@@ -169,7 +175,9 @@ CurationEditorView::CurationEditorView(const RouteContext& route, QWidget* paren
         return int(EditorPage::list);
     });
 
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    // The editor's own bodies (the spinner, the failure, not found, the rows) on the one page frame.
+    page->setContent(body);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 CurationEditorView::~CurationEditorView() = default;

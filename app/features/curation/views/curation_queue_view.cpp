@@ -6,6 +6,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/curation/controllers/curation_queue_controller.h"
 #include "app/features/curation/widgets/curation_styles.h"
 #include "app/features/curation/widgets/filing_sheet.h"
@@ -213,11 +214,16 @@ CurationQueueView::CurationQueueView(const RouteContext& route, QWidget* parent)
     CurationQueueController* c = _controller.get();
     const Queue weak(c);
 
-    QMAppBarOptions options;
-    addPageRefresh(this, options, [weak] {
-        if (weak) weak->load();
-    });
-    auto* appBar = new QMAppBar(QStringLiteral("Curate questions"), options);
+    auto* page = new ScreenPage(QStringLiteral("curation-queue"),
+                                {.title = QStringLiteral("Curate questions"),
+                                 .refresh =
+                                     [weak] {
+                                         if (weak) weak->load();
+                                     },
+                                 .maxWidth = 0,
+                                 .names = {.view = QStringLiteral("curation-queue-page"),
+                                           .refresh = QStringLiteral("page-refresh")}},
+                                this);
 
     auto* chips = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("curation-filter"));
     std::vector<QMChipSet::Option> filters;
@@ -271,7 +277,7 @@ CurationQueueView::CurationQueueView(const RouteContext& route, QWidget* parent)
 
     auto* controls = new QWidget;
     auto* controlColumn = new QVBoxLayout(controls);
-    controlColumn->setContentsMargins(kQueueInset, px(Space::s), kQueueInset, px(Space::s));
+    controlColumn->setContentsMargins(0, px(Space::s), 0, px(Space::s)); // the frame lines the header up
     controlColumn->setSpacing(px(Space::s));
     controlColumn->addWidget(chips);
     controlColumn->addWidget(scopeBox);
@@ -328,7 +334,11 @@ CurationQueueView::CurationQueueView(const RouteContext& route, QWidget* parent)
         return int(QueuePage::list);
     });
 
-    layout::Column{appBar, controls, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    // The queue's own bodies (the spinner, the failure, no hierarchy, nothing for the filter, the
+    // long list) under the filters, on the one page frame.
+    page->setHeader(controls);
+    page->setContent(body);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 CurationQueueView::~CurationQueueView() = default;

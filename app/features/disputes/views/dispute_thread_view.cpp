@@ -4,12 +4,14 @@
 
 #include "app/features/disputes/controllers/dispute_thread_controller.h"
 #include "platform/state/binding.h"
+#include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_text_field.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -17,6 +19,34 @@ namespace qm {
 namespace {
 
 using qm::api::DisputeMessageDto;
+
+// A message's bubble in the chat's colours: one's own in the primary container tone, the other
+// side's on the raised surface, so the two sides read apart at a glance.
+class ThreadBubble : public QWidget
+{
+public:
+    explicit ThreadBubble(bool mine) : _mine(mine)
+    {
+        connect(&ThemeHost::instance(), &ThemeHost::themeChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto& scheme = activeTheme().colorScheme;
+        const QColor fill = _mine ? (scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary)
+                                  : (scheme.surfaceContainerHighest.isValid() ? scheme.surfaceContainerHighest
+                                                                              : scheme.surface);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), QMCard::radius, QMCard::radius);
+    }
+
+private:
+    bool _mine;
+};
 
 QWidget* messageBubble(const DisputeMessageDto& m, const QDateTime& now)
 {
@@ -28,7 +58,10 @@ QWidget* messageBubble(const DisputeMessageDto& m, const QDateTime& now)
     v->addWidget(pageText(m.body.value_or(QString()), pageBodyStyle(), QStringLiteral("message-body")));
     v->addWidget(pageText(DisputeThreadController::authorLine(m, now), pageHintStyle(),
                           QStringLiteral("message-author")));
-    auto* card = new QMCard(column, 12);
+    auto* card = new ThreadBubble(mine);
+    auto* inside = new QVBoxLayout(card);
+    inside->setContentsMargins(12, 12, 12, 12);
+    inside->addWidget(column);
     card->setObjectName(QStringLiteral("message-") + m.id.value_or(QString()));
     card->setMaximumWidth(560);
     auto* row = new QWidget;

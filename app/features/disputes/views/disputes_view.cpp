@@ -36,7 +36,7 @@ QWidget* disputeCard(DisputesController* c, std::weak_ptr<DisputesController> we
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(8);
 
-    auto* chip = new QMStatusChip(DisputeWords::statusLabel(d), toneOf(d), true);
+    auto* chip = new QMStatusChip(DisputeWords::statusLabel(d), toneOf(d));
     chip->setObjectName(QStringLiteral("dispute-status"));
     v->addWidget(
         pageRow({chip, mine ? pageText(QStringLiteral("You raised this"), pageHintStyle()) : nullptr}));

@@ -97,6 +97,7 @@ QWidget* rulingForm(TutorDisputesController* c, std::weak_ptr<TutorDisputesContr
                                                           if (auto p = weak.lock()) p->launch(p->rule(id));
                                                       },
                                                       true);
+    send->setCompact(false); // the card's main action, full size
     bindBusy(
         send, [c, id] { return c->busy.has(id); }, [c, id] { return !c->draftOf(id).outcome.isEmpty(); });
     auto* edit = pageButton(QStringLiteral("Edit the question"), QStringLiteral("ruling-edit"), [weak, id] {

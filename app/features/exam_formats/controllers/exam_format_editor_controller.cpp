@@ -327,6 +327,14 @@ Job<> ExamFormatEditorController::publish()
         }
     }
     busy.set(false);
+    // Edits saved on the way change what the library must supply: the lines follow the saved
+    // version, not the answer taken before the edits.
+    if (savedNow) {
+        if (const auto saved = current.peek()) {
+            auto asked = fetchFeasibility(*saved);
+            co_await std::move(asked);
+        }
+    }
 }
 
 Job<> ExamFormatEditorController::startNewVersion()

@@ -44,10 +44,13 @@ void ElectionBallotBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
     const QString electionId = route.param(QStringLiteral("electionId"));
+    const QString groupId = route.param(QStringLiteral("groupId"));
     registry->lazyPut<ElectionBallotController>(
-        [registry, electionId] {
+        [registry, electionId, groupId] {
             return std::make_shared<ElectionBallotController>(
-                registry->find<ElectionsService>(), registry->findOrNull<AuthService>(), electionId);
+                registry->find<ElectionsService>(), registry->findOrNull<AuthService>(), electionId,
+                registry->findOrNull<GroupsService>(),
+                groupId.isEmpty() ? std::nullopt : std::optional<QString>(groupId));
         },
         electionId);
 }

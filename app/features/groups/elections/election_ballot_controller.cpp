@@ -2,6 +2,7 @@
 
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/groups/elections_service.h"
+#include "app/core/organisation/groups/groups_service.h"
 #include "app/core/session/auth_service.h"
 
 #include <algorithm>
@@ -28,13 +29,60 @@ std::optional<int> ballotStatusOf(std::exception_ptr failure)
 } // namespace
 
 ElectionBallotController::ElectionBallotController(std::shared_ptr<ElectionsService> elections,
-                                                   std::shared_ptr<AuthService> auth, QString id)
-    : electionId(std::move(id)), _elections(std::move(elections)), _auth(std::move(auth))
-{}
+                                                   std::shared_ptr<AuthService> auth, QString id,
+                                                   std::shared_ptr<GroupsService> groups,
+                                                   std::optional<QString> groupId)
+    : electionId(std::move(id)),
+      _elections(std::move(elections)),
+      _auth(std::move(auth)),
+      _groups(std::move(groups)),
+      _groupId(std::move(groupId))
+{
+    if (_groupId && _groupId->isEmpty()) _groupId.reset();
+}
 
 ElectionBallotController::~ElectionBallotController() = default;
 
-void ElectionBallotController::onInit() { launch(load()); }
+void ElectionBallotController::onInit()
+{
+    launch(load());
+    launch(loadNames());
+}
+
+Job<> ElectionBallotController::loadNames()
+{
+    if (!_groups || !_groupId) co_return;
+    try {
+        GroupMemberQuery query;
+        query.size = 100;
+        auto read = _groups->listMembers(*_groupId, query);
+        const DecodedPage<qm::api::GroupMemberDto> page = co_await std::move(read);
+        QHash<QString, QString> names;
+        for (const auto& member : page.items)
+            if (member.userId && member.displayName && !member.displayName->trimmed().isEmpty())
+                names.insert(*member.userId, member.displayName->trimmed());
+        memberNames.set(std::move(names));
+    } catch (...) {
+        // Without the members the candidates keep their plain fallback.
+    }
+}
+
+QString ElectionBallotController::nomineeName(const qm::api::NomineeStandingDto& nominee) const
+{
+    if (nominee.userId) {
+        const auto& names = memberNames();
+        const auto found = names.constFind(*nominee.userId);
+        if (found != names.constEnd()) return *found;
+    }
+    return QStringLiteral("A member");
+}
+
+QString ElectionBallotController::title() const
+{
+    const auto& e = election();
+    if (e && e->kind == QStringLiteral("COORDINATOR")) return QStringLiteral("Coordinator election");
+    return QStringLiteral("Election");
+}
 
 void ElectionBallotController::refresh()
 {

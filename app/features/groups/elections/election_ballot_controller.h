@@ -7,10 +7,14 @@
 // goes out, so a second press while one runs does nothing. A load that began before an action
 // never overwrites the action's answer (its answer is dropped), and a refresh asked for while an
 // action runs does nothing. UI thread only.
+//
+// The election names its candidates by user id only: given the group's id (the route's
+// "groupId"), the ballot reads the group's members once and names each candidate from them.
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/election_detail.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -21,13 +25,15 @@ namespace qm {
 
 class AuthService;
 class ElectionsService;
+class GroupsService;
 
 class ElectionBallotController : public Controller
 {
     Q_OBJECT
 public:
     ElectionBallotController(std::shared_ptr<ElectionsService> elections, std::shared_ptr<AuthService> auth,
-                             QString electionId);
+                             QString electionId, std::shared_ptr<GroupsService> groups = nullptr,
+                             std::optional<QString> groupId = std::nullopt);
     ~ElectionBallotController() override;
 
     const QString electionId;
@@ -39,6 +45,8 @@ public:
     Rx<std::optional<qm::api::ElectionDetail>> election{std::nullopt};
     // The round in which a vote cast here was accepted (observable so the buttons follow it).
     Rx<std::optional<qint64>> votedRound{std::nullopt};
+    // The group's members' names by user id, once read.
+    Rx<QHash<QString, QString>> memberNames{{}};
 
     void onInit() override;
     [[nodiscard]] Job<> load();
@@ -64,13 +72,20 @@ public:
     bool iWon() const;
     // May vote now: voting is open and no vote of this screen was accepted in this round.
     bool mayVoteNow() const { return isVotingOpen() && !hasVotedThisRound(); }
+    // A candidate's name among the group's members; "A member" while it is not known.
+    QString nomineeName(const qm::api::NomineeStandingDto& nominee) const;
+    // "Coordinator election" for the coordinator's seat, else "Election".
+    QString title() const;
 
 private:
     enum class Action { nominate, vote, tally };
     [[nodiscard]] Job<> act(Action action, QString nomineeUserId);
+    [[nodiscard]] Job<> loadNames();
 
     std::shared_ptr<ElectionsService> _elections;
     std::shared_ptr<AuthService> _auth;
+    std::shared_ptr<GroupsService> _groups;
+    std::optional<QString> _groupId;
     quint64 _generation = 0; // moves on with every load and action; older answers are dropped
 };
 

@@ -41,8 +41,9 @@ QWidget* nomineeRow(const BallotRow& row, ElectionBallotController* c, BallotWea
         trophy->setObjectName(QStringLiteral("nominee-trophy"));
         line->addWidget(trophy);
     }
-    auto* nameLabel = groupsLabel(row.nominee.userId.value_or(QStringLiteral("Member")), groupsTitle());
+    auto* nameLabel = groupsLabel(QString(), groupsTitle());
     nameLabel->setObjectName(QStringLiteral("nominee-name"));
+    bindText(nameLabel, [c, nominee = row.nominee] { return c->nomineeName(nominee); });
     nameLabel->setWordWrap(false);
     nameLabel->setMinimumWidth(0);
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -86,6 +87,7 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
         if (auto p = weak.lock()) p->refresh();
     };
     auto* page = groupsPage(QStringLiteral("Election"), refresh);
+    page->bindTitle([c] { return c->title(); });
 
     auto* notEligible = new GroupsState(QStringLiteral("You are not eligible to take part in this election."),
                                                        QMIconKind::visibilityOff);
@@ -239,7 +241,10 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
                 return n.userId.value_or(QString()) + u'|' +
                        (n.eliminatedRound ? QString::number(*n.eliminatedRound) : QStringLiteral("-"));
             },
-            .create = [](const qm::api::NomineeStandingDto& n) -> QWidget* {
+            .create = [c](const qm::api::NomineeStandingDto& n) -> QWidget* {
+                auto* name = groupsLabel(QString(), groupsBody());
+                name->setObjectName(QStringLiteral("ballot-eliminated-name"));
+                bindText(name, [c, n] { return c->nomineeName(n); });
                 auto* line = new QLabel(QStringLiteral("Eliminated in round ") +
                     (n.eliminatedRound ? QString::number(*n.eliminatedRound) : QStringLiteral("-")));
                 line->setTextFormat(Qt::PlainText);
@@ -252,7 +257,13 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
                     line->setPalette(palette);
                 });
                 line->setObjectName(QStringLiteral("ballot-eliminated-line"));
-                return line;
+                auto* row = new QWidget;
+                auto* both = new QHBoxLayout(row);
+                both->setContentsMargins(0, 0, 0, 0);
+                both->setSpacing(px(Space::s));
+                both->addWidget(name);
+                both->addWidget(line, 1);
+                return row;
             },
         });
     eliminated->setObjectName(QStringLiteral("ballot-eliminated"));

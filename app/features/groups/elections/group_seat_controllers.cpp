@@ -5,7 +5,20 @@
 #include "app/core/organisation/groups/elections_service.h"
 #include "app/core/organisation/groups/groups_service.h"
 
+#include <QUrl>
+
 namespace qm {
+
+namespace {
+
+// The ballot with the group's id beside it, so that it can name the candidates from the members.
+QString ballotPathOf(const QString& electionId, const QString& groupId)
+{
+    return Routes::electionBallotPath(electionId) + QStringLiteral("?groupId=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(groupId));
+}
+
+} // namespace
 
 GroupElectionController::GroupElectionController(std::shared_ptr<GroupsService> groups,
                                                  std::shared_ptr<ElectionsService> elections,
@@ -28,7 +41,7 @@ Job<> GroupElectionController::load()
         if (coordinatorLess) {
             auto active = _elections->getActiveGroupElection(groupId, CachePolicy::refresh);
             const std::optional<qm::api::ElectionDetail> running = co_await std::move(active);
-            if (running && running->id) _navigation.toNamed(Routes::electionBallotPath(*running->id));
+            if (running && running->id) _navigation.toNamed(ballotPathOf(*running->id, groupId));
         }
     } catch (...) {
         error.set(ApiErrorMapper::map(std::current_exception()).message);
@@ -44,7 +57,7 @@ Job<> GroupElectionController::openElection()
     try {
         auto opening = _elections->openGroupElection(groupId);
         const qm::api::ElectionDetail opened = co_await std::move(opening);
-        if (opened.id) _navigation.toNamed(Routes::electionBallotPath(*opened.id));
+        if (opened.id) _navigation.toNamed(ballotPathOf(*opened.id, groupId));
     } catch (...) {
         error.set(ApiErrorMapper::map(std::current_exception()).message);
     }
@@ -101,7 +114,7 @@ Job<> GroupRecallController::signRecall()
 void GroupRecallController::openNewElection()
 {
     const auto& status = recallStatus.peek();
-    if (status && status->electionId) _navigation.toNamed(Routes::electionBallotPath(*status->electionId));
+    if (status && status->electionId) _navigation.toNamed(ballotPathOf(*status->electionId, groupId));
 }
 
 } // namespace qm

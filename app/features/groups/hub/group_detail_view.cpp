@@ -4,11 +4,11 @@
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/invite_friends_card.h"
 #include "app/core/shared_ui/notice_strip.h"
 #include "app/core/test_review/daily_tests.h"
 #include "app/core/widgets/value_words.h"
 #include "app/features/groups/hub/group_detail_controller.h"
-#include "app/features/groups/invite_sharing.h"
 #include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
@@ -124,47 +124,12 @@ QWidget* retestCard(const qm::api::TestSummary& test, HubWeak weak, QDateTime no
 
 QWidget* inviteFriendsCard(GroupDetailController* c, HubWeak weak, ServiceRegistry* registry)
 {
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(Space::s));
-    auto* top = new QHBoxLayout;
-    top->setSpacing(px(Space::s));
-    top->addWidget(new QMIconView(QMIconKind::group, kHubIcon, QMIconView::ThemeColor([](const AppTheme& t) {
-                                      return t.colorScheme.primary;
-                                  })));
-    top->addWidget(groupsLabel(QStringLiteral("Invite friends"), groupsTitle()), 1);
-    column->addLayout(top);
-    auto* line = groupsLabel(QString(), groupsBody());
-    line->setObjectName(QStringLiteral("invite-friends-line"));
-    column->addWidget(line);
-    auto* url = new GroupsElidedLine;
-    url->setObjectName(QStringLiteral("invite-friends-url"));
-    column->addWidget(url);
-    auto* copy = new QMButton(QStringLiteral("Copy link"), hubDo(weak, [](GroupDetailController& g) { g.launch(g.copyFriendsLink()); }));
-    copy->setIconKind(QMIconKind::copy);
-    copy->setObjectName(QStringLiteral("invite-friends-copy"));
-    auto* share = new QMButton(QStringLiteral("Share"), hubDo(weak, [](GroupDetailController& g) { g.launch(g.shareFriendsLink()); }),
-        QMButtonVariant::secondary);
-    share->setIconKind(QMIconKind::share);
-    share->setObjectName(QStringLiteral("invite-friends-share"));
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(px(Space::s));
-    buttons->addWidget(copy, 1);
-    buttons->addWidget(share, 1);
-    column->addLayout(buttons);
-    auto* footer = groupsLabel(QString(), groupsHint());
-    footer->setObjectName(QStringLiteral("invite-friends-footer"));
-    column->addWidget(footer);
-    QMCard* card = groupsCard(inner);
-    card->setObjectName(QStringLiteral("invite-friends"));
-    autorun(card, [c, card, line, url, footer, registry] {
+    auto* card = new InviteFriendsCard(hubDo(weak, [](GroupDetailController& g) { g.launch(g.copyFriendsLink()); }),
+                                       hubDo(weak, [](GroupDetailController& g) { g.launch(g.shareFriendsLink()); }));
+    autorun(card, [c, card, registry] {
         const auto& invite = c->friendsInvite();
         card->setVisible(c->showsInviteFriends());
-        if (!invite) return;
-        line->setText(inviteFriendsLine(*invite, creditsEnabled(registry)));
-        url->setText(shortInviteUrl(invite->shareUrl.value_or(QString())));
-        footer->setText(inviteFriendsFooter(*invite));
+        if (invite) card->setInvite(*invite, creditsEnabled(registry));
     });
     return card;
 }
@@ -241,11 +206,11 @@ GroupDetailView::GroupDetailView(const RouteContext& route, QWidget* parent)
 
     auto* chips = new QWidget;
     auto* flow = new QMFlowLayout(chips, px(Space::s));
-    auto* origin = new QMStatusChip(QString(), QMStatusTone::neutral, true);
+    auto* origin = new QMStatusChip(QString(), QMStatusTone::neutral);
     origin->setObjectName(QStringLiteral("group-origin"));
-    auto* members = new QMStatusChip(QString(), QMStatusTone::neutral, true);
+    auto* members = new QMStatusChip(QString(), QMStatusTone::neutral);
     members->setObjectName(QStringLiteral("group-member-count"));
-    auto* role = new QMStatusChip(QString(), QMStatusTone::neutral, true);
+    auto* role = new QMStatusChip(QString(), QMStatusTone::neutral);
     role->setObjectName(QStringLiteral("group-role"));
     flow->addWidget(origin);
     flow->addWidget(members);

@@ -7,7 +7,7 @@
 #include "app/core/platform/clipboard_adapter.h"
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/core/widgets/value_words.h"
-#include "app/features/groups/invite_sharing.h"
+#include "app/core/organisation/groups/invite_sharing.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/staff_invite_row.h"
-#include "app/features/groups/invite_sharing.h"
+#include "app/core/organisation/groups/invite_sharing.h"
 #include "app/features/groups/invites/group_invites_controller.h"
 #include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"

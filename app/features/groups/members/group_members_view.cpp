@@ -147,7 +147,7 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
         auto* chips = new QWidget;
         auto* flow = new QMFlowLayout(chips, px(Space::xs));
         for (const QString& role : *member.roles)
-            flow->addWidget(new QMTag(role));
+            flow->addWidget(new QMTag(platformRoleWords()(role)));
         words->addWidget(chips);
     }
     line->addLayout(words, 1);

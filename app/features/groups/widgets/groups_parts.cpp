@@ -122,43 +122,6 @@ GroupsState::GroupsState(const QString& message, QMIconKind icon, std::optional<
     }
 }
 
-GroupsElidedLine::GroupsElidedLine(QWidget* parent) : QWidget(parent)
-{
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    watchTheme(this, [this] {
-        QFont font = scaledFont(activeTheme().textTheme.bodySmall);
-        font.setFamilies({QStringLiteral("monospace"), QStringLiteral("DejaVu Sans Mono")});
-        font.setStyleHint(QFont::TypeWriter);
-        setFont(font);
-        updateGeometry();
-        update();
-    });
-}
-
-void GroupsElidedLine::setText(const QString& text)
-{
-    if (_text == text) return;
-    _text = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
-}
-
-QSize GroupsElidedLine::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(_text), fontMetrics().height()};
-}
-
-QSize GroupsElidedLine::minimumSizeHint() const { return {0, fontMetrics().height()}; }
-
-void GroupsElidedLine::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setPen(activeTheme().colorScheme.outline);
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(_text, Qt::ElideRight, width()));
-}
-
 ScreenPage* groupsPage(const QString& title, std::function<void()> refresh, QList<QWidget*> actions, bool back)
 {
     return new ScreenPage(QStringLiteral("group-page"),

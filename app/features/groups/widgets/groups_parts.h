@@ -70,23 +70,6 @@ private:
     QMButton* _button = nullptr;
 };
 
-// One line of monospace text in the hint colour, cut with an ellipsis when too long.
-class GroupsElidedLine : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit GroupsElidedLine(QWidget* parent = nullptr);
-    void setText(const QString& text);
-    QString text() const { return _text; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QString _text;
-};
 
 // A group page on the screen frame: the app bar with `title` and `actions` (and "Refresh" with
 // F5 when `refresh` is set; no back button nor global actions when `back` is off), the spinner

@@ -61,6 +61,19 @@ StyleOf cohortHeading()
     return [](const AppTheme& t) { return t.textTheme.titleMedium; };
 }
 
+// The topic's pass rate, average attempts and passed count, each when present.
+template <class Add>
+void addFigures(const qm::api::TopicDifficultyDto& topic, const Add& add)
+{
+    if (topic.passRatePct)
+        add(QStringLiteral("Pass rate ") + cohortWhole(topic.passRatePct->toDouble()) + QStringLiteral("%"));
+    if (topic.averageAttempts)
+        add(QStringLiteral("Avg attempts ") + cohortOneDecimal(topic.averageAttempts->toDouble()));
+    if (topic.passedCount && topic.attemptedCount)
+        add(QString::number(*topic.passedCount) + QStringLiteral("/") + QString::number(*topic.attemptedCount) +
+            QStringLiteral(" passed"));
+}
+
 QWidget* difficultyRow(int number, const qm::api::TopicDifficultyDto& topic)
 {
     auto* circle = new QMLabel(QString::number(number),
@@ -72,19 +85,16 @@ QWidget* difficultyRow(int number, const qm::api::TopicDifficultyDto& topic)
         scheme.secondaryContainer.name(), scheme.onSecondaryContainer.name()));
     auto* labels = new QWidget;
     auto* flow = new QMFlowLayout(labels, px(Space::s));
-    auto add = [&](const QString& text) {
-        flow->addWidget(new QMStatusChip(text, QMStatusTone::neutral, true));
-    };
+    auto add = [&](const QString& text) { flow->addWidget(new QMStatusChip(text, QMStatusTone::neutral)); };
     add(topic.averageMasteryPct ? QStringLiteral("Avg mastery ") +
                                                  cohortWhole(topic.averageMasteryPct->toDouble()) +
                                                  QStringLiteral("%") : QStringLiteral("No mastery data yet"));
-    if (topic.passRatePct)
-        add(QStringLiteral("Pass rate ") + cohortWhole(topic.passRatePct->toDouble()) + QStringLiteral("%"));
-    if (topic.averageAttempts)
-        add(QStringLiteral("Avg attempts ") + cohortOneDecimal(topic.averageAttempts->toDouble()));
-    if (topic.passedCount && topic.attemptedCount)
-        add(QString::number(*topic.passedCount) +
-            QStringLiteral("/") + QString::number(*topic.attemptedCount) + QStringLiteral(" passed"));
+    // A topic nobody has tried has no rate, average or count to give.
+    if (topic.attemptedCount && *topic.attemptedCount == 0) {
+        add(QStringLiteral("No attempts yet"));
+    } else {
+        addFigures(topic, add);
+    }
     auto* column = new QWidget;
     layout::Column{
         cohortText(topic.scopeTitle.value_or(QStringLiteral("Topic")),

@@ -423,8 +423,10 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
             QObject::connect(include, &QAbstractButton::toggled, include, [weak, id](bool) {
                 if (auto p = weak.lock()) p->toggleIncluded(id);
             });
+            // The switch says what it switches.
+            auto* includeLabel = wizardText(QStringLiteral("Include"), wizardSecondary());
             auto* top = new QWidget;
-            layout::Row{arrows, layout::Grow{names, 1}, include}
+            layout::Row{arrows, layout::Grow{names, 1}, includeLabel, include}
                 .spacing(Space::m)
                 .margins(Space::none)
                 .attachTo(top);
@@ -694,8 +696,15 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
         cv->addWidget(new QMSpinner, 0, Qt::AlignCenter);
         cv->addStretch(1);
     }
+    // The steps stand over the page's column, not across the whole window.
+    indicator->setMaximumWidth(kWizardMaxWidth + 2 * px(Space::l));
+    auto* indicatorRow = new QWidget;
+    layout::Row{layout::Stretch{0}, layout::Grow{indicator, 1}, layout::Stretch{0}}
+        .spacing(Space::none)
+        .margins(Space::none)
+        .attachTo(indicatorRow);
     auto* main = new QWidget;
-    layout::Column{indicator,
+    layout::Column{indicatorRow,
                    layout::Column{error, layout::Row{conflict, layout::Stretch{}}}.spacing(Space::xs).margins(
                        Space::l, Space::none),
                    layout::Grow{scroll, 1}, bottom}

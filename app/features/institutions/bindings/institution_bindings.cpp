@@ -112,7 +112,8 @@ void InstitutionDetailBinding::dependencies(const RouteContext& route)
                     [registry] { return marketingSiteEnabled(registry); });
             }
             return std::make_shared<InstitutionDetailController>(
-                institutionId, registry->find<InstitutionsService>(), std::move(site), navigator);
+                institutionId, registry->find<InstitutionsService>(), std::move(site), navigator,
+                NamePolicySwitch::Deps::fromRegistry(*registry));
         },
         institutionId);
 }

@@ -231,6 +231,13 @@ public:
         setOpen(false);
     }
 
+    void reset()
+    {
+        _title->setText(QString());
+        _code->setText(QString());
+        setOpen(false);
+    }
+
 private:
     void setOpen(bool open)
     {
@@ -393,7 +400,14 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
         create->setObjectName(QStringLiteral("browse-create-programme"));
         bindVisible(create, [c] { return c->canCreateProgrammeHere(); });
         list->addWidget(create, 0, Qt::AlignLeft);
-        if (c->canAskForProgramme()) list->addWidget(new AskProgrammeRow(c, weak));
+        if (c->canAskForProgramme()) {
+            auto* ask = new AskProgrammeRow(c, weak);
+            // A full reload closes and empties it, like the add-child card.
+            autorun(ask, [ask, c] {
+                if (c->loading()) ask->reset();
+            });
+            list->addWidget(ask);
+        }
 
         auto* cardBody = new QWidget;
         auto* cardColumn = new QVBoxLayout(cardBody);

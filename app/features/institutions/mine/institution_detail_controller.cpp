@@ -19,8 +19,9 @@ Job<> idcRun(QCoro::Task<> task) { co_await std::move(task); }
 InstitutionDetailController::InstitutionDetailController(QString id,
                                                          std::shared_ptr<InstitutionsService> institutions,
                                                          std::shared_ptr<InstitutionSiteSwitch> site,
-                                                         Navigator* navigator)
+                                                         Navigator* navigator, NamePolicySwitch::Deps names)
     : institutionId(std::move(id)),
+      namePolicy(std::move(names)),
       _institutions(std::move(institutions)),
       _site(std::move(site)),
       _navigator(navigator)
@@ -35,6 +36,8 @@ Job<> InstitutionDetailController::load()
     try {
         auto read = _institutions->get(institutionId);
         institution.set(co_await std::move(read));
+        // The policy fills beside the page, not waited for.
+        namePolicy.load(institution.peek() ? institution.peek()->spaceId : std::nullopt);
         if (_site) launch(idcRun(_site->load(institutionId)));
         auto faculties = _institutions->divisions(institutionId);
         divisions.set(co_await std::move(faculties));

@@ -2,10 +2,12 @@
 // InstitutionDetailController: one institution's page for the people who run it
 // ("/home/institution/:institutionId"): the institution, its administrators (appointed and
 // removed by those who may manage them), its public-site listing (staff only), and its
-// faculties, direct departments and classes (the first 50 of each).
+// faculties, direct departments and classes (the first 50 of each), and whether its classes
+// require real names (`namePolicy`, for the institution's space).
 //
 // A failed load stops there, keeps what was read and shows its sentence at the top. The
 // administrators that cannot be read hide their section without a message.
+#include "app/core/shared_ui/name_policy_switch.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/class_detail_dto.h"
@@ -32,9 +34,11 @@ class InstitutionDetailController : public Controller
 public:
     static inline const QString emailNeeded = QStringLiteral("Enter the email address they sign in with.");
 
-    // `site` is null when the public site's service is not registered.
+    // `site` is null when the public site's service is not registered; `names` reads and sets the
+    // real-names policy of the institution's space (nothing without its service and switch).
     InstitutionDetailController(QString institutionId, std::shared_ptr<InstitutionsService> institutions,
-                                std::shared_ptr<InstitutionSiteSwitch> site, Navigator* navigator);
+                                std::shared_ptr<InstitutionSiteSwitch> site, Navigator* navigator,
+                                NamePolicySwitch::Deps names = {});
 
     const QString institutionId;
 
@@ -46,6 +50,7 @@ public:
     Rx<std::vector<qm::api::ClassDetailDto>> classes{{}};
     Rx<std::optional<qm::api::InstitutionAdministratorsDto>> administrators{std::nullopt};
     Rx<bool> adminBusy{false};
+    NamePolicySwitch namePolicy;
 
     InstitutionSiteSwitch* site() const { return _site.get(); }
 

@@ -5,6 +5,7 @@
 #include "app/core/shared_ui/directory_row_parts.h"
 #include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/institution_site_card.h"
+#include "app/core/shared_ui/name_policy_switch.h"
 #include "app/features/institutions/mine/institution_detail_controller.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_app_bar.h"
@@ -280,6 +281,7 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
         column->addWidget(new InstitutionSiteCard(c->site(), [weak](QString spaceId, bool on) {
             if (auto p = weak.lock()) p->setSiteClass(std::move(spaceId), on);
         }));
+    column->addWidget(new NamePolicySection(&c->namePolicy, QStringLiteral("Real names in our classes")));
 
     auto* empty =
         new QMEmptyState(QStringLiteral("Nothing under this institution yet."), QMIconKind::hierarchy);

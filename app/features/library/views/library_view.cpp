@@ -237,6 +237,7 @@ QWidget* lvCourseCard(LibraryController* c, LibraryWeak weak, const LibraryCours
     if (canEdit && c->filedHere(course)) {
         auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove from this discipline"));
         remove->setObjectName(QStringLiteral("library-remove-") + id);
+        remove->setDestructive(true);
         QObject::connect(remove, &QAbstractButton::clicked, remove, [weak, course] {
             if (auto p = weak.lock()) p->launch(p->removeFromHere(course));
         });

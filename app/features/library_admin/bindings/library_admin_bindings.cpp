@@ -23,11 +23,12 @@ namespace qm {
 
 namespace {
 
-// A library manager holds "ADMIN" or "SUPERVISOR"; without a session service nothing is managed.
+// A library manager holds "ADMIN" or "SUPERVISOR"; without a session service (a build with no
+// sign-in) everything is offered and the server decides.
 bool labIsLibraryManager(ServiceRegistry* registry)
 {
     auto auth = registry->findOrNull<AuthService>();
-    if (!auth) return false;
+    if (!auth) return true;
     return auth->hasGlobalRole(QStringLiteral("ADMIN")) || auth->hasGlobalRole(QStringLiteral("SUPERVISOR"));
 }
 
@@ -80,7 +81,6 @@ void LibraryCuratorsBinding::dependencies(const RouteContext& route)
             deps.librarySpaceId = spaceId;
             deps.title = title;
             deps.clock = clock;
-            deps.canGrant = labIsAdmin(registry);
             return std::make_shared<LibraryCuratorsController>(std::move(deps));
         },
         spaceId);
@@ -114,7 +114,6 @@ void DisciplineAdminBinding::dependencies(const RouteContext& route)
             DisciplineAdminController::Deps deps;
             deps.disciplineId = id;
             deps.isAdmin = labIsAdmin(registry);
-            deps.canManage = labIsLibraryManager(registry);
             deps.disciplines = registry->find<DisciplineAdminService>();
             deps.library = registry->find<LibraryAdminService>();
             deps.programmes = registry->find<ProgrammesAdminService>();

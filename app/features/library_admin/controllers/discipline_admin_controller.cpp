@@ -38,7 +38,6 @@ QCoro::Task<> ldaDrop(QCoro::Task<T> call)
 DisciplineAdminController::DisciplineAdminController(Deps deps)
     : disciplineId(deps.disciplineId),
       isAdmin(deps.isAdmin),
-      canManage(deps.canManage),
       _deps(std::move(deps))
 {}
 
@@ -131,7 +130,7 @@ Job<bool> DisciplineAdminController::write(std::function<QCoro::Task<>()> send, 
 Job<> DisciplineAdminController::createChild(QString name)
 {
     const QString trimmed = name.trimmed();
-    if (!canManage || trimmed.isEmpty()) co_return;
+    if (trimmed.isEmpty()) co_return;
     auto service = _deps.disciplines;
     const std::optional<QString> parent = isRoot() ? std::nullopt : std::optional<QString>(disciplineId);
     auto sent = write([service, trimmed, parent] { return ldaDrop(service->create(trimmed, parent)); },
@@ -142,7 +141,7 @@ Job<> DisciplineAdminController::createChild(QString name)
 Job<> DisciplineAdminController::rename(QString id, QString name)
 {
     const QString trimmed = name.trimmed();
-    if (!canManage || trimmed.isEmpty() || id.isEmpty()) co_return;
+    if (trimmed.isEmpty() || id.isEmpty()) co_return;
     auto service = _deps.disciplines;
     auto sent = write([service, id, trimmed] { return ldaDrop(service->rename(id, trimmed)); },
                       QStringLiteral("Renamed."));
@@ -151,7 +150,7 @@ Job<> DisciplineAdminController::rename(QString id, QString name)
 
 Job<> DisciplineAdminController::deleteDiscipline(QString id)
 {
-    if (!canManage || id.isEmpty()) co_return;
+    if (id.isEmpty()) co_return;
     auto service = _deps.disciplines;
     auto sent =
         write([service, id] { return ldaDrop(service->delete_(id)); }, QStringLiteral("Discipline deleted."));
@@ -283,7 +282,7 @@ DisciplineAdminController::searchLibraryCourses(QString query) const
 
 Job<> DisciplineAdminController::attachLibraryCourse(QString libraryCourseId)
 {
-    if (!canManage || isRoot() || libraryCourseId.isEmpty()) co_return;
+    if (isRoot() || libraryCourseId.isEmpty()) co_return;
     auto service = _deps.disciplines;
     const QString id = disciplineId;
     auto sent = write(
@@ -294,7 +293,7 @@ Job<> DisciplineAdminController::attachLibraryCourse(QString libraryCourseId)
 
 Job<> DisciplineAdminController::detachLibraryCourse(QString libraryCourseId)
 {
-    if (!canManage || isRoot()) co_return;
+    if (isRoot()) co_return;
     auto service = _deps.disciplines;
     const QString id = disciplineId;
     auto sent = write(
@@ -314,7 +313,7 @@ DisciplineAdminController::searchProgrammes(QString query) const
 
 Job<> DisciplineAdminController::attachProgramme(QString programmeId)
 {
-    if (!canManage || isRoot() || programmeId.isEmpty()) co_return;
+    if (isRoot() || programmeId.isEmpty()) co_return;
     auto service = _deps.disciplines;
     const QString id = disciplineId;
     auto sent =
@@ -325,7 +324,7 @@ Job<> DisciplineAdminController::attachProgramme(QString programmeId)
 
 Job<> DisciplineAdminController::detachProgramme(QString programmeId)
 {
-    if (!canManage || isRoot() || programmeId.isEmpty()) co_return;
+    if (isRoot() || programmeId.isEmpty()) co_return;
     auto service = _deps.disciplines;
     const QString id = disciplineId;
     auto sent =

@@ -4,8 +4,9 @@
 // page's sub-disciplines and, on a discipline's page, the discipline, its library courses, its exam
 // programmes and its subject experts, and carries out the page's actions.
 //
-// Changing the tree and what is attached to it is for library managers ("ADMIN" or "SUPERVISOR",
-// `canManage`); experts are added and removed by administrators. One write runs at a time
+// Every user of the page is offered the tree's changes; the server refuses what the user's role
+// may not do, and its sentence shows as the page's error. Experts are added and removed by
+// administrators. One write runs at a time
 // (`busy`). The opening for subject-expert interest flips at once and holds the discipline's id in
 // `toggling` until the server answers, so a second press cannot be undone by a late answer; a
 // refusal puts the old value back.
@@ -50,7 +51,6 @@ public:
     {
         QString disciplineId; // empty on the root page
         bool isAdmin = false;
-        bool canManage = false;
         std::shared_ptr<DisciplineAdminService> disciplines;
         std::shared_ptr<LibraryAdminService> library;
         std::shared_ptr<ProgrammesAdminService> programmes;
@@ -66,7 +66,6 @@ public:
 
     const QString disciplineId;
     const bool isAdmin;
-    const bool canManage;
 
     Rx<bool> loading{true};
     Rx<std::optional<QString>> error{std::nullopt};

@@ -279,7 +279,6 @@ Job<> LibraryAdminListController::create(std::optional<QString> description, QSt
 
 Job<> LibraryAdminListController::createSubDiscipline(QString name)
 {
-    if (!canManage) co_return;
     const std::optional<QString> trimmed = typedName(name, QStringLiteral("Give the discipline a name."));
     if (!trimmed || busy.peek()) co_return;
     auto sending =
@@ -291,7 +290,6 @@ Job<> LibraryAdminListController::createSubDiscipline(QString name)
 
 Job<> LibraryAdminListController::rename(QString disciplineId, QString name)
 {
-    if (!canManage) co_return;
     const std::optional<QString> trimmed = typedName(name, QStringLiteral("Give the discipline a name."));
     if (!trimmed || busy.peek()) co_return;
     auto sending = sendThenReload([disciplines = _deps.disciplines, disciplineId, title = *trimmed] {
@@ -302,7 +300,7 @@ Job<> LibraryAdminListController::rename(QString disciplineId, QString name)
 
 Job<> LibraryAdminListController::deleteDiscipline(QString disciplineId)
 {
-    if (!canManage || busy.peek()) co_return;
+    if (busy.peek()) co_return;
     busy.set(true);
     error.set(std::nullopt);
     const std::optional<Node> node = byId(disciplineId);
@@ -328,7 +326,7 @@ Job<> LibraryAdminListController::deleteDiscipline(QString disciplineId)
 Job<> LibraryAdminListController::detach(Course course)
 {
     const std::optional<QString> here = currentId.peek();
-    if (!canManage || !here || !course.libraryCourseId || busy.peek()) co_return;
+    if (!here || !course.libraryCourseId || busy.peek()) co_return;
     auto sending =
         sendThenReload([disciplines = _deps.disciplines, place = *here, id = *course.libraryCourseId] {
             return disciplines->detachLibraryCourse(place, id);

@@ -6,8 +6,9 @@
 //
 // Course reads and searches are numbered: the answer of a read for a place (or a query) that is
 // no longer the newest is dropped, failures included. Renaming, deleting and adding disciplines
-// and taking a course out of a discipline are for library managers ("ADMIN" or "SUPERVISOR")
-// only; a refusal shows its message and changes nothing. One write runs at a time (`busy`).
+// and taking a course out of a discipline are sent for every user: the server refuses a role that
+// may not, and its message shows and nothing changes. `canManage` ("ADMIN" or "SUPERVISOR", or no
+// session service at all) only decides which doors are drawn. One write runs at a time (`busy`).
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"

@@ -20,7 +20,6 @@ bool lcuHasText(const std::optional<QString>& text) { return text && !text->isEm
 LibraryCuratorsController::LibraryCuratorsController(Deps deps)
     : librarySpaceId(deps.librarySpaceId),
       title(deps.title),
-      canGrant(deps.canGrant),
       _deps(std::move(deps)),
       _clock(_deps.clock ? _deps.clock : &Clock::instance())
 {}
@@ -125,8 +124,6 @@ Job<> LibraryCuratorsController::add(Person person)
     const QString id = *person.userId;
     if (busy.peek().contains(id)) co_return;
     const bool needsRole = !holdsCuratorRole(person);
-    // Only an administrator may grant the role; nobody else is offered "Grant & add".
-    if (needsRole && !canGrant) co_return;
     setBusy(id, true);
     error.set(std::nullopt);
     if (needsRole) {
@@ -156,7 +153,7 @@ Job<> LibraryCuratorsController::add(Person person)
             // The role stays granted: the search rows show it, and the line says so.
             auto again = search();
             co_await std::move(again);
-            error.set(QStringLiteral("The CURATOR role was granted, but adding them to this library failed: ") + *failure);
+            error.set(QStringLiteral("The curator role was granted, but adding them to this library failed: ") + *failure);
         } else {
             error.set(failure);
         }

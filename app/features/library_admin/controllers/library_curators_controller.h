@@ -1,8 +1,8 @@
 #pragma once
 // LibraryCuratorsController: who may author one library ("/home/admin/library-space/:id/curators").
 // Authoring needs the global role "CURATOR" and a place on the library's list; adding a person who
-// lacks the role grants it first, which only an administrator may do (`canGrant`). A refused grant
-// adds nothing; a grant that passed before a refused addition says so in the error line.
+// lacks the role grants it first; the server refuses the grant to a role that may not give it, and
+// its sentence shows in the error line. A refused grant adds nothing; a grant that passed before a refused addition says so in the error line.
 //
 // The people search runs 350 ms after the last change of `query` and is numbered: the answer of a
 // search that a newer one superseded is dropped. `busy` holds the people being added or removed.
@@ -42,14 +42,12 @@ public:
         QString librarySpaceId;
         std::optional<QString> title;
         Clock* clock = nullptr; // the process clock when null
-        bool canGrant = false;  // the signed-in user is an administrator
     };
 
     explicit LibraryCuratorsController(Deps deps);
 
     const QString librarySpaceId;
     const std::optional<QString> title;
-    const bool canGrant;
 
     Rx<bool> loading{true};
     Rx<bool> searching{false};

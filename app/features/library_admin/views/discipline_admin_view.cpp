@@ -1,7 +1,7 @@
 #include "app/features/library_admin/views/discipline_admin_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/shared_ui/family_pages.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/core/shared_ui/library_course_picker.h"
@@ -133,33 +133,30 @@ Job<> ldvAttachProgramme(LdvShared c)
     if (picked && !picked->id.isEmpty()) co_await c->attachProgramme(picked->id);
 }
 
-// The menu of one discipline (the page's own, or a sub-discipline's): Rename and Delete for a
-// library manager, and the opening for SME interest for an administrator with the switch on. Opening
-// it reads the opening's state. None when it would be empty.
+// The menu of one discipline (the page's own, or a sub-discipline's): Rename and Delete for every
+// user (the server refuses a role that may not), and the opening for SME interest for an
+// administrator with the switch on. Opening it reads the opening's state.
 QMIconButton* ldvMenu(DisciplineAdminController* c, LdvWeak weak, QMIconKind icon, const QString& tooltip,
                       const QString& key, const QString& renameLabel, const QString& deleteLabel,
                       const std::optional<QString>& id, std::function<std::optional<QString>()> nameOf)
 {
     const bool opening = c->canOpenForSme() && id;
-    if (!c->canManage && !opening) return nullptr;
     auto* button = new QMIconButton(icon, tooltip);
     button->setObjectName(key);
     auto* menu = new QMenu(button);
     menu->setObjectName(key + QStringLiteral("-menu"));
-    if (c->canManage) {
-        QAction* rename = menu->addAction(renameLabel);
-        rename->setObjectName(key + QStringLiteral("-rename"));
-        QObject::connect(rename, &QAction::triggered, button, [weak, id, nameOf] {
-            auto p = weak.lock();
-            if (p && id) p->launch(ldvRenameNode(p, *id, nameOf()));
-        });
-        QAction* remove = menu->addAction(deleteLabel);
-        remove->setObjectName(key + QStringLiteral("-delete"));
-        QObject::connect(remove, &QAction::triggered, button, [weak, id, nameOf] {
-            auto p = weak.lock();
-            if (p && id) p->launch(ldvDeleteNode(p, *id, nameOf()));
-        });
-    }
+    QAction* rename = menu->addAction(renameLabel);
+    rename->setObjectName(key + QStringLiteral("-rename"));
+    QObject::connect(rename, &QAction::triggered, button, [weak, id, nameOf] {
+        auto p = weak.lock();
+        if (p && id) p->launch(ldvRenameNode(p, *id, nameOf()));
+    });
+    QAction* remove = menu->addAction(deleteLabel);
+    remove->setObjectName(key + QStringLiteral("-delete"));
+    QObject::connect(remove, &QAction::triggered, button, [weak, id, nameOf] {
+        auto p = weak.lock();
+        if (p && id) p->launch(ldvDeleteNode(p, *id, nameOf()));
+    });
     if (opening) {
         QAction* open = menu->addAction(QStringLiteral("Open for SME interest"));
         open->setObjectName(QStringLiteral("open-for-sme-") + *id);
@@ -242,13 +239,10 @@ void ldvSmesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* int
 
 void ldvCoursesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* into)
 {
-    QWidget* attach = nullptr;
-    if (c->canManage) {
-        attach = libDoor(QStringLiteral("Attach"), QMIconKind::add, [weak] {
-            if (auto p = weak.lock()) p->launch(ldvAttachCourse(p));
-        });
-        attach->setObjectName(QStringLiteral("lda-course-attach"));
-    }
+    QWidget* attach = libDoor(QStringLiteral("Attach"), QMIconKind::add, [weak] {
+        if (auto p = weak.lock()) p->launch(ldvAttachCourse(p));
+    });
+    attach->setObjectName(QStringLiteral("lda-course-attach"));
     into->addWidget(ldvHeadingRow(QStringLiteral("Library courses"), attach));
     const auto courses = c->libraryCourses();
     if (courses.empty()) {
@@ -258,9 +252,7 @@ void ldvCoursesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* 
     }
     for (const auto& course : courses) {
         const QString id = course.libraryCourseId.value_or(QString());
-        QWidget* remove = nullptr;
-        if (c->canManage)
-            remove = ldvCloseButton(QStringLiteral("Remove from this discipline"),
+        QWidget* remove = ldvCloseButton(QStringLiteral("Remove from this discipline"),
                                                    QStringLiteral("lda-course-remove-") + id, [weak, id] {
                                                        if (auto p = weak.lock())
                                                            p->launch(p->detachLibraryCourse(id));
@@ -272,13 +264,10 @@ void ldvCoursesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* 
 
 void ldvProgrammesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* into)
 {
-    QWidget* attach = nullptr;
-    if (c->canManage) {
-        attach = libDoor(QStringLiteral("Attach"), QMIconKind::add, [weak] {
-            if (auto p = weak.lock()) p->launch(ldvAttachProgramme(p));
-        });
-        attach->setObjectName(QStringLiteral("lda-programme-attach"));
-    }
+    QWidget* attach = libDoor(QStringLiteral("Attach"), QMIconKind::add, [weak] {
+        if (auto p = weak.lock()) p->launch(ldvAttachProgramme(p));
+    });
+    attach->setObjectName(QStringLiteral("lda-programme-attach"));
     into->addWidget(ldvHeadingRow(QStringLiteral("Exam programmes"), attach));
     into->addWidget(
         libText(QStringLiteral("For platform exams such as WAEC or JAMB, which students find by browsing "
@@ -293,9 +282,7 @@ void ldvProgrammesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayou
     }
     for (const auto& programme : programmes) {
         const QString id = programme.programmeId;
-        QWidget* detach = nullptr;
-        if (c->canManage)
-            detach = ldvCloseButton(QStringLiteral("Detach"),
+        QWidget* detach = ldvCloseButton(QStringLiteral("Detach"),
                                                    QStringLiteral("lda-programme-detach-") + id, [weak, id] {
                                                        if (auto p = weak.lock())
                                                            p->launch(p->detachProgramme(id));
@@ -319,7 +306,7 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
     LdvWeak weak = _controller;
 
     QList<QWidget*> actions;
-    if (c->canManage) {
+    {
         auto* add = new QMIconButton(QMIconKind::add, QStringLiteral("Add sub-discipline"));
         add->setObjectName(QStringLiteral("lda-add"));
         QObject::connect(add, &QAbstractButton::clicked, this, [weak] {
@@ -343,11 +330,22 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
             actions.append(menu);
         }
     }
-    const auto refresh = [weak] {
-        if (auto p = weak.lock()) p->reload();
-    };
-    auto* frame =
-        libraryPage({.title = QStringLiteral("Disciplines"), .actions = actions, .refresh = refresh}, this);
+    auto* page = new ScreenPage(QStringLiteral("discipline-admin"),
+                                {.title = QStringLiteral("Disciplines"),
+                                 .actions = actions,
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .maxWidth = kLadColumnWidth,
+                                 .names = ladPageNames(QStringLiteral("discipline-admin-page"))},
+                                this);
+    page->bindState([c] {
+        const bool held = !c->children().empty();
+        if (c->loading() && !held) return ScreenState::loading();
+        if (c->error() && !held) return ScreenState::failed(*c->error());
+        return ScreenState::content();
+    });
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("lda-body"));
@@ -421,18 +419,8 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
             ldvProgrammesSection(c, weak, bodyLayout);
         }
     });
-    frame->column()->addWidget(body);
-    frame->column()->addStretch(1);
-    frame->bindState([c] {
-        const bool held = !c->children().empty();
-        if (c->loading() && !held) return ScreenState::loading();
-        if (c->error() && !held) return ScreenState::failed(c->error().value_or(QString()));
-        return ScreenState::content();
-    });
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    page->column()->addWidget(body);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -1,7 +1,8 @@
 #include "app/features/library_admin/views/entitlements_admin_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/shared_ui/family_pages.h"
+#include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/core/shared_ui/library_course_picker.h"
 #include "app/core/shared_ui/library_row_parts.h"
@@ -78,10 +79,13 @@ Job<> leaPickScope(std::shared_ptr<EntitlementsAdminController> c, LeaEntitlemen
     const auto candidates = co_await std::move(read);
     if (!candidates) co_return; // the error line says why
     if (candidates->empty()) {
-        auto shown = showIdPickerSheet(
-            QStringLiteral("No curations for this catalog"), {},
-                           QStringLiteral("A scope is a curation over this catalog. Create one from the "
-                                                      "library screen first, then come back to attach it."));
+        ConfirmDialogRequest notice;
+        notice.title = QStringLiteral("No curations for this catalog");
+        notice.text = QStringLiteral("A scope is a curation over this catalog. Create one from the library "
+                                     "screen first, then come back to attach it.");
+        notice.confirmLabel = QStringLiteral("Close");
+        notice.key = QStringLiteral("lea-no-curations");
+        auto shown = showConfirmDialog(std::move(notice));
         co_await std::move(shown);
         co_return;
     }
@@ -269,12 +273,18 @@ EntitlementsAdminView::EntitlementsAdminView(const RouteContext& route, QWidget*
     EntitlementsAdminController* c = _controller.get();
     LeaWeak weak = _controller;
 
-    const auto refresh = [weak] {
-        if (auto p = weak.lock()) p->reload();
-    };
-    auto* frame = libraryPage({.title = QStringLiteral("Content access"), .refresh = refresh}, this);
+    auto* page = new ScreenPage(QStringLiteral("entitlements-admin"),
+                                {.title = QStringLiteral("Content access"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .maxWidth = kLadColumnWidth,
+                                 .names = ladPageNames(QStringLiteral("entitlements-admin-page"))},
+                                this);
+    page->bindState([c] { return c->loading() ? ScreenState::loading() : ScreenState::content(); });
 
-    QVBoxLayout* column = frame->column();
+    QVBoxLayout* column = page->column();
     column->addWidget(ladLine(QStringLiteral("Which catalogs this class may read. Withdrawing takes effect at once — members lose the "
                        "content on their next screen, not at the end of a term. Access granted automatically by a "
                        "published cohort or a programme offering is listed here too, and is withdrawn by changing "
@@ -307,12 +317,7 @@ EntitlementsAdminView::EntitlementsAdminView(const RouteContext& route, QWidget*
             rowsLayout->addWidget(leaRow(c, weak, entitlement));
     });
     column->addWidget(rows);
-    column->addStretch(1);
-    followLoading(frame, [c] { return c->loading(); });
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -1,7 +1,7 @@
 #include "app/features/library_admin/views/library_admin_list_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/shared_ui/family_pages.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library_admin/controllers/library_admin_list_controller.h"
@@ -157,7 +157,7 @@ void latBranch(LibraryAdminListController* c, LatWeak weak, QVBoxLayout* into, c
         count->setObjectName(QStringLiteral("lat-node-count-") + id);
         row->addWidget(count, 0, Qt::AlignVCenter);
     }
-    if (c->canManage) row->addWidget(latDisciplineMenu(weak, node), 0, Qt::AlignVCenter);
+    row->addWidget(latDisciplineMenu(weak, node), 0, Qt::AlignVCenter);
 
     auto* card = new QMCard(inner, kLatCardPadding);
     card->setObjectName(QStringLiteral("lat-node-") + id);
@@ -189,7 +189,7 @@ QWidget* latCourseCard(LibraryAdminListController* c, LatWeak weak, const LatCou
                                                  : std::optional<QString>(QStringLiteral("Untitled course")),
                                                                           course.code, libTitle());
     top->addWidget(label, 1);
-    if (!showPaths && !c->isRoot() && course.libraryCourseId && c->canManage) {
+    if (!showPaths && !c->isRoot() && course.libraryCourseId) {
         auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove from this discipline"));
         remove->setObjectName(QStringLiteral("lat-remove-") + id);
         QObject::connect(remove, &QAbstractButton::clicked, remove, [weak, course] {
@@ -354,19 +354,32 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
         if (auto p = weak.lock()) p->launch(latAddCourse(p));
     });
     actions.append(addCourse);
-    const auto refresh = [weak] {
-        if (auto p = weak.lock()) p->reload();
-    };
-    auto* frame = libraryPage(
-        {.title = QStringLiteral("Library"), .actions = actions, .refresh = refresh, .leading = back}, this);
+    auto* page = new ScreenPage(QStringLiteral("library-admin"),
+                                {.title = QStringLiteral("Library"),
+                                 .actions = actions,
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .leading = back,
+                                 .maxWidth = kLadColumnWidth,
+                                 .names = ladPageNames(QStringLiteral("library-admin-page"))},
+                                this);
     for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
         auto* shortcut = new QShortcut(keys, this);
         QObject::connect(shortcut, &QShortcut::activated, this, [weak] {
             if (auto p = weak.lock()) p->backPressed();
         });
     }
+    // The tree read whole: the spinner while the first read runs, its failure while nothing is held.
+    page->bindState([c] {
+        const bool held = !c->nodes().empty();
+        if (c->loading() && !held) return ScreenState::loading();
+        if (c->error() && !held) return ScreenState::failed(*c->error());
+        return ScreenState::content();
+    });
 
-    QVBoxLayout* column = frame->column();
+    QVBoxLayout* column = page->column();
     column->addWidget(latBreadcrumb(c, weak));
 
     // The search box, with a spinner or "Clear" at its end.
@@ -491,11 +504,8 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
     });
     column->addWidget(browse);
     column->addStretch(1);
-    libFollowTree(frame, c);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -1,7 +1,8 @@
 #include "app/features/library_admin/views/library_curators_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/shared_ui/family_pages.h"
+#include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library_admin/controllers/library_curators_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"
@@ -58,11 +59,8 @@ QWidget* lcuResultRow(LibraryCuratorsController* c, LcuWeak weak, const LcuPerso
         standing = libText(QStringLiteral("Already a curator of this library"), libColoured(kLcuGreen));
     else if (holds)
         standing = libText(QStringLiteral("Holds the CURATOR role"), libSmallSecondary());
-    else if (c->canGrant)
-        standing = libText(QStringLiteral("No CURATOR role yet — adding will grant it"), libSmallSecondary());
     else
-        standing = libText(QStringLiteral("No CURATOR role yet — only an administrator can grant it"),
-                                          libSmallSecondary());
+        standing = libText(QStringLiteral("No CURATOR role yet — adding will grant it"), libSmallSecondary());
     standing->setObjectName(QStringLiteral("lcu-standing-") + id);
     column->addWidget(standing);
 
@@ -73,7 +71,7 @@ QWidget* lcuResultRow(LibraryCuratorsController* c, LcuWeak weak, const LcuPerso
         auto* check = new QMIconView(QMIconKind::check, 20, kLcuGreen);
         check->setObjectName(QStringLiteral("lcu-added-") + id);
         trailing = check;
-    } else if (holds || c->canGrant) {
+    } else {
         auto* add = new QMButton(
             holds ? QStringLiteral("Add")
                   : QStringLiteral("Grant & add"),
@@ -118,13 +116,18 @@ LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* par
     LibraryCuratorsController* c = _controller.get();
     LcuWeak weak = _controller;
 
-    const auto refresh = [weak] {
-        if (auto p = weak.lock()) p->reload();
-    };
-    const QString title = c->title && !c->title->isEmpty() ? *c->title : QStringLiteral("Curators");
-    auto* frame = libraryPage({.title = title, .refresh = refresh}, this);
+    auto* page = new ScreenPage(QStringLiteral("library-curators"),
+                                {.title = c->title && !c->title->isEmpty() ? *c->title : QStringLiteral("Curators"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .maxWidth = kLadColumnWidth,
+                                 .names = ladPageNames(QStringLiteral("library-curators-page"))},
+                                this);
+    page->bindState([c] { return c->loading() ? ScreenState::loading() : ScreenState::content(); });
 
-    QVBoxLayout* column = frame->column();
+    QVBoxLayout* column = page->column();
     auto* error = ladLine(QString(), QStringLiteral("lcu-error"), libColoured(kLibraryRed));
     bindText(error, [c] { return c->error().value_or(QString()); });
     bindVisible(error, [c] { return c->error().has_value(); });
@@ -192,12 +195,7 @@ LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* par
             listLayout->addWidget(lcuCuratorRow(c, weak, curator));
     });
     column->addWidget(list);
-    column->addStretch(1);
-    followLoading(frame, [c] { return c->loading(); });
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

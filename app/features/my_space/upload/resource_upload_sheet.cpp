@@ -9,7 +9,7 @@
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/my_space/material_viewer_flag.h"
-#include "app/features/my_space/upload/node_attachment_picker.h"
+#include "app/core/shared_ui/node_attachment_picker.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"

@@ -33,7 +33,10 @@ Q_LOGGING_CATEGORY(lcHierarchyView, "qm.myspace.view", QtWarningMsg)
 namespace {
 
 constexpr int kSkeletonCards = 4;
-constexpr int kSkeletonHeight = 72;
+constexpr int kSkeletonLineHeight = 40;
+constexpr int kSkeletonBarHeight = 20;
+constexpr qreal kSkeletonBarRadius = 8;
+constexpr int kSkeletonCardPadding = 16;
 constexpr int kDescriptionLines = 2;
 constexpr Space kHierarchyAddInset = Space::l;
 
@@ -87,13 +90,21 @@ void elideToLines(QMLabel* label, const QString& text, int lines)
     label->setToolTip(text);
 }
 
-// The courses page holds its shape while the first answer comes.
+// The courses page holds its shape while the first answer comes: four cards, each a 40-high
+// line holding one bar as wide as the card's content.
 QWidget* coursesSkeleton()
 {
     auto* page = new QWidget;
-    QBoxLayout* cards = layout::Column{}.spacing(kSpacesCardGap).margins(kSpacesPageMargin).attachTo(page);
-    for (int i = 0; i < kSkeletonCards; ++i)
-        cards->addWidget(new QMSkeleton(std::nullopt, kSkeletonHeight, 12));
+    QBoxLayout* cards = layout::Column{}.spacing(Space::s).margins(kSpacesPageMargin).attachTo(page);
+    for (int i = 0; i < kSkeletonCards; ++i) {
+        auto* line = new QWidget;
+        line->setFixedHeight(kSkeletonLineHeight);
+        auto* bar = new QMSkeleton(std::nullopt, kSkeletonBarHeight, kSkeletonBarRadius);
+        layout::Column{layout::Stretch{1}, bar, layout::Stretch{1}}.spacing(Space::none).attachTo(line);
+        auto* card = new QMCard(line, kSkeletonCardPadding);
+        card->setObjectName(QStringLiteral("courses-loading-card"));
+        cards->addWidget(card);
+    }
     cards->addStretch(1);
     return page;
 }

@@ -10,13 +10,13 @@
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_choice_chip.h"
 #include "widgets/qm_dropdown.h"
+#include "widgets/qm_fit_scroll_area.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -321,9 +321,8 @@ GenerateQuestionsSheet::GenerateQuestionsSheet(GenerateQuestionsSheetSource sour
         .spacing(Space::m)
         .margins(Space::xl, Space::l)
         .attachTo(content);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    // The form on the sheet's own surface, sized to its content, with the kit's scroll bar.
+    auto* scroll = new QMFitScrollArea;
     scroll->setWidget(content);
     scroll->setMinimumHeight(std::min(content->sizeHint().height(), 560));
     layout::Column{scroll}.spacing(Space::none).margins(Space::none).attachTo(this);

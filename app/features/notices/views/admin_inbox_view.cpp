@@ -416,6 +416,9 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
     // The pane: an empty text or the body of each tab.
     _pane = new QStackedWidget;
     _pane->setObjectName(QStringLiteral("admin-inbox-pane"));
+    // The pane takes what the list leaves and asks for no width of its own, so a window that
+    // narrows from the two-pane layout reaches the one-list layout below wideFrom.
+    _pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto empty = [](const QString& text) {
         auto* e = new QMEmptyState(text, QMIconKind::inbox);
         return e;
@@ -505,6 +508,7 @@ void AdminInboxView::rebuildTabs()
         }
     }
     _tabHolder->setVisible(ids.size() >= 2);
+    if (QWidget* bar = _tabHolder->parentWidget()) bar->updateGeometry(); // its height follows the strip
     _root->setCurrentIndex(ids.empty() ? 0 : 1);
     if (ids.empty()) return;
     const int shown = _controller->paneTab();

@@ -9,11 +9,13 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_long_list.h"
 #include "widgets/qm_spinner.h"
+#include "widgets/qm_text_area.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -563,67 +565,6 @@ void InboxConversationList::headChanged()
 
 // --- composer
 
-InboxComposerField::InboxComposerField(QWidget* parent) : QPlainTextEdit(parent)
-{
-    setTabChangesFocus(true);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    document()->setDocumentMargin(6);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        clip();
-        fit();
-    });
-    fit();
-}
-
-void InboxComposerField::clip()
-{
-    if (_clipping) return;
-    const QString text = toPlainText();
-    if (text.size() <= InboxConversation::maxMessageLength) return;
-    _clipping = true;
-    QString kept = text.left(InboxConversation::maxMessageLength);
-    if (!kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
-    setPlainText(kept);
-    moveCursor(QTextCursor::End);
-    _clipping = false;
-}
-
-void InboxComposerField::fit()
-{
-    const QFontMetrics metrics(font());
-    int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    lines = std::clamp(lines, 1, kComposerMaxLines);
-    const int margins = int(document()->documentMargin() * 2) + frameWidth() * 2;
-    const int height = metrics.lineSpacing() * lines + margins + 2;
-    if (height != this->height()) {
-        setFixedHeight(height);
-        updateGeometry();
-    }
-}
-
-QSize InboxComposerField::sizeHint() const { return {200, height()}; }
-
-void InboxComposerField::keyPressEvent(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & Qt::ControlModifier)) {
-        Q_EMIT sendRequested();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-void InboxComposerField::changeEvent(QEvent* event)
-{
-    QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange) fit();
-}
-
 InboxComposer::InboxComposer(std::shared_ptr<InboxConversation> conversation, const QString& hint,
                              std::optional<QString> note, const QString& fieldKey, const QString& sendKey,
                              QWidget* parent)
@@ -631,16 +572,25 @@ InboxComposer::InboxComposer(std::shared_ptr<InboxConversation> conversation, co
 {
     setObjectName(QStringLiteral("inbox-composer"));
     InboxConversation* c = _conversation.get();
-    _field = new InboxComposerField;
-    _field->setObjectName(fieldKey);
-    _field->setPlaceholderText(hint);
-    _field->setPlainText(c->draft.peek());
-    connect(_field, &QPlainTextEdit::textChanged, this,
-            [this] { _conversation->draft.set(_field->toPlainText()); });
-    connect(_field, &InboxComposerField::sendRequested, this, [this] { send(); });
+    _field = new QMTextArea(hint);
+    _field->setLines(1, kComposerMaxLines);
+    _field->editor()->setObjectName(fieldKey);
+    _field->setText(c->draft.peek());
+    connect(_field, &QMTextArea::textChanged, this, [this](const QString& text) {
+        // Cut, not told: the service refuses a longer message (a surrogate pair is never split).
+        if (text.size() > InboxConversation::maxMessageLength) {
+            QString kept = text.left(InboxConversation::maxMessageLength);
+            if (!kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
+            _field->setText(kept);
+            _field->editor()->moveCursor(QTextCursor::End);
+            return;
+        }
+        _conversation->draft.set(text);
+    });
+    connect(_field, &QMTextArea::submitted, this, [this] { send(); });
     // The draft emptied by a successful post clears the field.
-    c->draft.subscribe(c->lifetime(), [field = QPointer<InboxComposerField>(_field)](const QString& text) {
-        if (field && text.isEmpty() && !field->toPlainText().isEmpty()) field->clear();
+    c->draft.subscribe(c->lifetime(), [field = QPointer<QMTextArea>(_field)](const QString& text) {
+        if (field && text.isEmpty() && !field->text().isEmpty()) field->setText(QString());
     });
 
     _send = new QMButton(
@@ -668,7 +618,7 @@ InboxComposer::InboxComposer(std::shared_ptr<InboxConversation> conversation, co
     layout->addWidget(_note);
 }
 
-void InboxComposer::setHint(const QString& hint) { _field->setPlaceholderText(hint); }
+void InboxComposer::setHint(const QString& hint) { _field->setLabel(hint); }
 
 void InboxComposer::setNote(std::optional<QString> note)
 {

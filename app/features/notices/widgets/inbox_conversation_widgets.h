@@ -15,7 +15,6 @@
 #include "app/core/screen/layout.h"
 #include "platform/state/rx.h"
 
-#include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 
@@ -27,6 +26,8 @@
 class QVBoxLayout;
 
 namespace qm {
+
+class QMTextArea;
 
 class InboxConversation;
 class NoticeLabel;
@@ -118,29 +119,6 @@ private:
     bool _headChangePending = false;
 };
 
-// The message field: Enter starts a new line, Ctrl+Enter asks to send; grows from one line to
-// five; holds at most 2000 UTF-16 code units.
-class InboxComposerField : public QPlainTextEdit
-{
-    Q_OBJECT
-public:
-    explicit InboxComposerField(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-Q_SIGNALS:
-    void sendRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void clip();
-    void fit();
-    bool _clipping = false;
-};
-
 class InboxComposer : public QWidget
 {
     Q_OBJECT
@@ -148,14 +126,16 @@ public:
     InboxComposer(std::shared_ptr<InboxConversation> conversation, const QString& hint,
                   std::optional<QString> note, const QString& fieldKey, const QString& sendKey,
                   QWidget* parent = nullptr);
-    InboxComposerField* field() const { return _field; }
+    // The kit's multi-line field: Enter starts a new line, Ctrl+Enter sends; one line growing to
+    // five; at most 2000 UTF-16 code units (what is typed or pasted past them is cut).
+    QMTextArea* field() const { return _field; }
     void setHint(const QString& hint);
     void setNote(std::optional<QString> note);
 
 private:
     void send();
     std::shared_ptr<InboxConversation> _conversation;
-    InboxComposerField* _field;
+    QMTextArea* _field;
     QMButton* _send;
     NoticeLabel* _note;
 };

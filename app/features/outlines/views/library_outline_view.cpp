@@ -339,6 +339,11 @@ LibraryOutlineView::LibraryOutlineView(const RouteContext& route, QWidget* paren
     auto* empty = new QMEmptyState(QStringLiteral("No topics yet. Add the first one, or import an outline."),
                                                   QMIconKind::hierarchy);
     empty->setObjectName(QStringLiteral("outline-empty"));
+    // Only someone who may change the outline is asked to add or import.
+    bindText(empty->messageLabel(), [c] {
+        return c->canEdit() ? QStringLiteral("No topics yet. Add the first one, or import an outline.")
+                            : QStringLiteral("No topics yet.");
+    });
     bindVisible(empty, [c] { return c->topics().empty(); });
 
     auto* treeBody = new QWidget;

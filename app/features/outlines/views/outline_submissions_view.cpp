@@ -75,6 +75,9 @@ QWidget* submissionCard(const OutlineSubmissionDto& submission, OutlineSubmissio
     if (OutlineSubmissionsController::needsAttention(submission)) {
         auto* dot = new AttentionDot;
         dot->setObjectName(QStringLiteral("submission-dot-") + id);
+        // The dot says on hover, and to a screen reader, what it marks.
+        dot->setToolTip(QStringLiteral("Needs a decision"));
+        dot->setAccessibleName(QStringLiteral("Needs a decision"));
         static_cast<QBoxLayout*>(top->layout())->addWidget(dot, 0, Qt::AlignVCenter);
     }
     auto* column = layout::Column{top}.spacing(Space::xxs).widget();

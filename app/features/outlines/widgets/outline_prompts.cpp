@@ -185,6 +185,13 @@ showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller)
             c->importedSubmission.set(std::nullopt);
             bindText(error, [c] { return c->importError().value_or(QString()); });
             bindVisible(error, [c] { return c->importError().has_value(); });
+            // The sentence is about what the fields held when Compare was pressed: typing into
+            // either takes it away.
+            auto clearError = [weak = std::weak_ptr<LibraryOutlineController>(controller)] {
+                if (auto held = weak.lock()) held->importError.set(std::nullopt);
+            };
+            QObject::connect(name, &QMTextField::textChanged, box, clearError);
+            QObject::connect(text, &QPlainTextEdit::textChanged, box, clearError);
             auto* cancel = new QMButton(
                 QStringLiteral("Cancel"), [box] { box->askToClose(); }, QMButtonVariant::text);
             cancel->setObjectName(QStringLiteral("import-cancel"));

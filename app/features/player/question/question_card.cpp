@@ -353,7 +353,8 @@ void SyncIndicator::setStatus(std::optional<SyncStatus> status, const QString& r
         _row->set(QMIconKind::cloudDone, textFor(*status), QColor::fromRgba(playerColors::done));
         break;
     case SyncStatus::pendingRetry:
-        _row->set(QMIconKind::cloudOff, textFor(*status), QColor::fromRgba(playerColors::attention));
+        _row->set(QMIconKind::cloudOff, textFor(*status),
+                  [](const AppTheme& theme) { return cautionTextColor(theme.colorScheme.brightness); });
         break;
     case SyncStatus::refused:
         _row->set(QMIconKind::errorOutline, refusal.isEmpty() ? textFor(*status) : refusal,

@@ -98,7 +98,7 @@ SectionHeader::SectionHeader(const qm::api::TestSectionDto& section, QWidget* pa
         _warning = new QMLabel(
             PlayerTexts::shortSectionWarning,
             [](const AppTheme& theme) {
-                return theme.textTheme.bodySmall.withColor(QColor::fromRgba(playerColors::attention));
+                return theme.textTheme.bodySmall.withColor(cautionTextColor(theme.colorScheme.brightness));
             },
             this);
         _warning->setObjectName(QStringLiteral("section-short"));

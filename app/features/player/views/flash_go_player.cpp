@@ -96,7 +96,7 @@ FlashGoPlayer::FlashGoPlayer(TestPlayerController& controller, ServiceRegistry& 
     }
     _footerFailed = new QWidget;
     _failedText = new QMLabel(QString(), [](const AppTheme& theme) {
-        return theme.textTheme.bodySmall.withColor(QColor::fromRgba(playerColors::attention));
+        return theme.textTheme.bodySmall.withColor(cautionTextColor(theme.colorScheme.brightness));
     });
     _failedText->setObjectName(QStringLiteral("flash-submit-error"));
     _failedText->setWordWrap(true);

@@ -68,7 +68,8 @@ void QuestionBadge::paintEvent(QPaintEvent*)
     switch (_status) {
     case QuestionStatus::flagged:
         fill = withAlpha(playerColors::attention, flaggedFill);
-        ring = number = QColor::fromRgba(playerColors::attention);
+        ring = QColor::fromRgba(playerColors::attention);
+        number = cautionTextColor(theme.colorScheme.brightness);
         break;
     case QuestionStatus::attempted:
         fill = withAlpha(playerColors::done, answeredFill);

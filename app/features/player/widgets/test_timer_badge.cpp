@@ -55,7 +55,7 @@ StyleOf TestTimerBadge::timerStyle() const
     return [this](const AppTheme& theme) {
         TextStyle style = theme.textTheme.labelLarge.withTabularFigures();
         if (warning())
-            return style.withWeight(warningWeight).withColor(QColor::fromRgba(playerColors::attention));
+            return style.withWeight(warningWeight).withColor(cautionTextColor(theme.colorScheme.brightness));
         return style.withColor(theme.colorScheme.onSurfaceVariant);
     };
 }

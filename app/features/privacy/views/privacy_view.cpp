@@ -88,9 +88,10 @@ public:
         auto* cancel = new QMButton(
             QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text, this);
         cancel->setObjectName(QStringLiteral("privacy-erase-cancel"));
-        auto* erase = new AccountDangerButton(QStringLiteral("Erase everything"), this);
+        auto* erase = new QMButton(
+            QStringLiteral("Erase everything"), [done] { done.finish(true); }, QMButtonVariant::text, this);
+        erase->setDestructive(true);
         erase->setObjectName(QStringLiteral("privacy-erase-confirm"));
-        QObject::connect(erase, &QAbstractButton::clicked, erase, [done] { done.finish(true); });
         using namespace layout;
         Column{title, text, Row{Stretch{1}, cancel, erase}.spacing(Space::s)}
             .spacing(Space::m)
@@ -245,15 +246,18 @@ PrivacyView::PrivacyView(std::shared_ptr<PrivacyController> controller, Navigato
             accountPlain(QStringLiteral("Erasing your account is immediate and cannot be undone. Consider "
                                                  "requesting a copy of your data first."),
                                         privacyBody());
-        auto* erase = new AccountDangerButton(QStringLiteral("Erase my account"));
+        auto* erase = new QMButton(
+            QStringLiteral("Erase my account"),
+            [weak] {
+                if (auto p = weak.lock()) p->confirmAndErase();
+            },
+            QMButtonVariant::text);
+        erase->setDestructive(true);
         erase->setObjectName(QStringLiteral("privacy-erase"));
-        bindText(erase, [c]() -> QString {
+        bindProperty(erase, &QMButton::setLabel, [c]() -> QString {
             return c->erasing() ? QStringLiteral("Erasing…") : QStringLiteral("Erase my account");
         });
         bindEnabled(erase, [c] { return !c->erasing(); });
-        QObject::connect(erase, &QAbstractButton::clicked, erase, [weak] {
-            if (auto p = weak.lock()) p->confirmAndErase();
-        });
         auto* eraseError = accountPlain(QString(), accountSmallError());
         eraseError->setObjectName(QStringLiteral("privacy-erase-error"));
         bindText(eraseError, [c]() -> QString { return c->eraseError().value_or(QString()); });

@@ -4,8 +4,8 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/core/shared_ui/family_pages.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/programme_admin/controllers/programme_manage_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
@@ -166,13 +166,19 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
     setObjectName(QStringLiteral("programmeManageView"));
     ProgrammeManageController* c = _controller.get();
     ManageWeak weak = _controller;
-    auto* page = directoryPage({.title = QStringLiteral("Manage Programme"), .refresh =
-                                                                                 [weak] {
-                                                                                     if (auto p = weak.lock())
-                                                                                         p->load();
-                                                                                 }},
-                                nullptr);
+    auto* page = new ScreenPage(QStringLiteral("programme-manage"),
+                                {.title = QStringLiteral("Manage Programme"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->load();
+                                     },
+                                 .names = {.view = QStringLiteral("programme-manage-page"),
+                                           .loading = QStringLiteral("page-spinner"),
+                                           .list = QStringLiteral("page-list"),
+                                           .refresh = QStringLiteral("page-refresh")}},
+                                this);
     QVBoxLayout* column = page->column();
+    page->bindState([c] { return c->loading() ? ScreenState::loading() : ScreenState::content(); });
 
     auto* failed = retryState(
         QStringLiteral("programme-error"), [c] { return c->error().value_or(QString()); },
@@ -572,7 +578,6 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
             _licenceRef->setText(summary->licenceRef.value_or(QString()));
         }
     });
-    followLoading(page, [c] { return c->loading(); });
 
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }

@@ -5,8 +5,8 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/core/shared_ui/library_course_picker.h"
 #include "app/features/programme_admin/bindings/programme_admin_bindings.h"
@@ -361,12 +361,19 @@ ProgrammeSubjectsView::ProgrammeSubjectsView(const RouteContext& route, QWidget*
         if (auto p = weak.lock()) p->openCurators();
     });
     bindVisible(curators, [c] { return c->canVerify() && c->catalogSpaceId().has_value(); });
-    auto* page = directoryPage({.title = QStringLiteral("Subjects & curation"), .actions = {curators},
-                                                        .refresh =
-                                                            [weak] {
-                                                                if (auto p = weak.lock()) p->load();
-                                                            }},
-                                nullptr);
+    auto* page = new ScreenPage(QStringLiteral("programme-subjects"),
+                                {.title = QStringLiteral("Subjects & curation"),
+                                 .actions = {curators},
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->load();
+                                     },
+                                 .names = {.view = QStringLiteral("programme-subjects-page"),
+                                           .loading = QStringLiteral("page-spinner"),
+                                           .list = QStringLiteral("page-list"),
+                                           .refresh = QStringLiteral("page-refresh")}},
+                                this);
+    page->bindState([c] { return c->loading() ? ScreenState::loading() : ScreenState::content(); });
     QVBoxLayout* column = page->column();
     auto* failed = retryState(
         QStringLiteral("subjects-error"), [c] { return c->error().value_or(QString()); },
@@ -446,7 +453,6 @@ ProgrammeSubjectsView::ProgrammeSubjectsView(const RouteContext& route, QWidget*
         for (const auto& subject : shown)
             cards->addWidget(subjectCard(held, subject, search));
     });
-    followLoading(page, [c] { return c->loading(); });
 
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }

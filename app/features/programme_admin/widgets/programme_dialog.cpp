@@ -21,7 +21,7 @@ constexpr int kProgrammeDialogMargin = 96;
 
 ProgrammeDialogBox::ProgrammeDialogBox(const QString& objectName, std::optional<QString> title,
                                        QWidget* content, std::vector<QMButton*> buttons,
-                                       QMButton* defaultButton, int width)
+                                       QMButton* defaultButton, int width, QMButton* apart)
     : _default(defaultButton)
 {
     setObjectName(objectName);
@@ -58,6 +58,7 @@ ProgrammeDialogBox::ProgrammeDialogBox(const QString& objectName, std::optional<
     }
     auto* row = new QHBoxLayout;
     row->setSpacing(px(Space::s));
+    if (apart) row->addWidget(apart);
     row->addStretch(1);
     for (QMButton* button : buttons)
         row->addWidget(button);

@@ -24,8 +24,11 @@ class ProgrammeDialogBox : public QWidget
 public:
     static constexpr int defaultWidth = 440;
 
+    // `apart`: a destructive action set at the start of the row, away from the usual pair
+    // (Delete beside Cancel and Save); null: none.
     ProgrammeDialogBox(const QString& objectName, std::optional<QString> title, QWidget* content,
-                       std::vector<QMButton*> buttons, QMButton* defaultButton, int width = defaultWidth);
+                       std::vector<QMButton*> buttons, QMButton* defaultButton, int width = defaultWidth,
+                       QMButton* apart = nullptr);
 
     // Shows `sentence` in red under the content; none hides the line.
     void setError(std::optional<QString> sentence);

@@ -532,8 +532,9 @@ QCoro::Task<bool> showEditStageClassDialog(std::shared_ptr<ProgrammeManageContro
             column->addWidget(hint);
         }
         std::vector<QMButton*> buttons;
+        QMButton* remove = nullptr;
         if (deletable) {
-            auto* remove = new QMButton(
+            remove = new QMButton(
                 QStringLiteral("Delete class"),
                                [controller, klass, done] {
                                    controller->launch(stagesAskDelete(controller, klass, done));
@@ -542,7 +543,6 @@ QCoro::Task<bool> showEditStageClassDialog(std::shared_ptr<ProgrammeManageContro
             remove->setDestructive(true);
             remove->setObjectName(QStringLiteral("edit-class-delete"));
             bindEnabled(remove, [c] { return !c->deletingClass(); });
-            buttons.push_back(remove);
         }
         auto* cancel = new QMButton(
             QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
@@ -551,7 +551,8 @@ QCoro::Task<bool> showEditStageClassDialog(std::shared_ptr<ProgrammeManageContro
         auto* save = new QMButton(QStringLiteral("Save"), {});
         save->setObjectName(QStringLiteral("edit-class-save"));
         buttons.push_back(save);
-        auto* box = new ProgrammeDialogBox(QStringLiteral("edit-class-dialog"), QStringLiteral("Edit class"), content, buttons, save, kStagesDialogWidth);
+        auto* box = new ProgrammeDialogBox(QStringLiteral("edit-class-dialog"), QStringLiteral("Edit class"), content,
+                                           buttons, save, kStagesDialogWidth, remove);
         QPointer<ProgrammeDialogBox> guard(box);
         save->setOnPressed([controller, klass, name, session, active, archived, guard, done] {
             controller->launch(stagesSaveClass(controller.get(), klass, session->text(), active->isChecked(),

@@ -15,11 +15,12 @@ namespace qm {
 namespace {
 
 QMButton* stageConfirmButton(const QString& label, const QString& key, std::function<void()> press,
-                             bool filled)
+                             bool filled, bool destructive = false)
 {
     auto* button =
         new QMButton(label, std::move(press), filled ? QMButtonVariant::primary : QMButtonVariant::text);
     button->setObjectName(key);
+    button->setDestructive(destructive);
     return button;
 }
 
@@ -36,6 +37,7 @@ QCoro::Task<StageSubjectRemoval> confirmStageSubjectRemoval(QString name, std::o
             return [done, value] { done.finish(int(value)); };
         };
         QMButton* first = nullptr;
+        QMButton* safe = nullptr; // Return presses it; none: the first button
         if (!students) {
             title = QStringLiteral("Remove ") + name + QStringLiteral(" from this stage?");
             content = programmeDialogText(
@@ -44,25 +46,27 @@ QCoro::Task<StageSubjectRemoval> confirmStageSubjectRemoval(QString name, std::o
                 QStringLiteral("stage-subject-keep"), answer(StageSubjectRemoval::keepForStudents), true);
         } else if (*students < 1) {
             title = QStringLiteral("Remove ") + name + QStringLiteral(" from this stage?");
-            first = stageConfirmButton(
-                QStringLiteral("Remove"), QStringLiteral("stage-subject-remove"),
-                                                         answer(StageSubjectRemoval::keepForStudents), true);
+            first = stageConfirmButton(QStringLiteral("Remove"), QStringLiteral("stage-subject-remove"),
+                                       answer(StageSubjectRemoval::keepForStudents), true, true);
         } else {
             content = programmeDialogText(enrolledStudentsLine(name, *students, classes));
-            first = stageConfirmButton(
-                QStringLiteral("Remove it from them too"),
-                               QStringLiteral("stage-subject-remove-students"),
-                                              answer(StageSubjectRemoval::removeFromStudents), true);
-            buttons.push_back(first);
-            first = nullptr;
-            buttons.push_back(stageConfirmButton(QStringLiteral("Keep it for them"),
-                QStringLiteral("stage-subject-keep"), answer(StageSubjectRemoval::keepForStudents), false));
+            // Taking the subject from enrolled students is the destructive choice; keeping it is
+            // the one Return presses.
+            buttons.push_back(stageConfirmButton(QStringLiteral("Remove it from them too"),
+                                                 QStringLiteral("stage-subject-remove-students"),
+                                                 answer(StageSubjectRemoval::removeFromStudents), true, true));
+            safe = stageConfirmButton(QStringLiteral("Keep it for them"), QStringLiteral("stage-subject-keep"),
+                                      answer(StageSubjectRemoval::keepForStudents), false);
+            buttons.push_back(safe);
         }
         if (first) buttons.push_back(first);
-        buttons.push_back(stageConfirmButton(QStringLiteral("Cancel"), QStringLiteral("stage-subject-cancel"), answer(StageSubjectRemoval::cancel), false));
+        auto* cancel = stageConfirmButton(QStringLiteral("Cancel"), QStringLiteral("stage-subject-cancel"),
+                                          answer(StageSubjectRemoval::cancel), false);
+        buttons.push_back(cancel);
+        if (students && *students < 1) safe = cancel;
         if (content) content->setObjectName(QStringLiteral("stage-subject-dialog-text"));
         return new ProgrammeDialogBox(QStringLiteral("stage-subject-dialog"), title, content, buttons,
-                                                     buttons.front());
+                                      safe ? safe : buttons.front());
     });
     const std::optional<int> picked = co_await std::move(shown);
     co_return picked ? StageSubjectRemoval(*picked) : StageSubjectRemoval::cancel;

@@ -92,7 +92,8 @@ public:
     void show(const std::optional<std::vector<qm::api::BrowseProgrammeDto>>& programmes, const QString& error)
     {
         if (!programmes) {
-            _failed->setText(error);
+            // What failed first, then the server's own sentence; "Retry" below says what to do.
+            _failed->setText(QStringLiteral("Couldn't read this department's programmes. ") + error);
             _body->setCurrentIndex(1);
             return;
         }

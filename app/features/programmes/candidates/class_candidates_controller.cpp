@@ -89,6 +89,7 @@ QString ClassCandidatesController::lockReason(const qm::api::CandidateSubjectDto
 QString ClassCandidatesController::countLine(const qm::api::ClassCandidateDto& candidate)
 {
     const auto& subjects = subjectsOf(candidate);
+    if (subjects.empty()) return QStringLiteral("No subjects yet");
     const auto taken =
         std::count_if(subjects.begin(), subjects.end(),
                       [](const qm::api::CandidateSubjectDto& s) { return s.taking.value_or(false); });

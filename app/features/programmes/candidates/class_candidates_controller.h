@@ -43,7 +43,7 @@ public:
     static bool isLocked(const qm::api::CandidateSubjectDto& subject);
     // "<title> is compulsory for this programme" ("This subject" without a title).
     static QString lockReason(const qm::api::CandidateSubjectDto& subject);
-    // "2 of 5 subject(s)".
+    // "2 of 5 subjects"; "No subjects yet" without any.
     static QString countLine(const qm::api::ClassCandidateDto& candidate);
 
 private:

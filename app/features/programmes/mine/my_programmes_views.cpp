@@ -32,6 +32,7 @@ QWidget* enrolmentCard(const qm::api::MyClassDto& klass)
     top->addWidget(directoryPlain(myClassTitle(klass), directoryTitle()), 1);
     auto* kind = directoryPlain(classKindLabel(klass.kind), directorySecondary());
     kind->setObjectName(QStringLiteral("my-class-kind"));
+    kind->setWordWrap(false); // the title takes the rest of the row and wraps only when out of room
     top->addWidget(kind, 0, Qt::AlignTop);
     column->addLayout(top);
     if (klass.stageTitle)

@@ -101,7 +101,6 @@ public:
             if (auto p = weak.lock()) p->launch(p->admit(request));
         });
         admit->setObjectName(QStringLiteral("request-admit"));
-        admit->setCompact(true);
         auto* decline = new QMButton(
             QStringLiteral("Decline"),
                            [weak, request] {
@@ -109,7 +108,6 @@ public:
                            },
                            QMButtonVariant::text);
         decline->setObjectName(QStringLiteral("request-decline"));
-        decline->setCompact(true);
         bindButtonState(
             admit, [] { return true; }, [c, request] { return c->isBusy(request); });
         bindEnabled(decline, [c, request] { return !c->isBusy(request); });

@@ -209,7 +209,7 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
             stem->setLineLimit(2);
             auto* chip = new QMStatusChip(
                 DisputeWords::statusLabel(d),
-                DisputeWords::isOpen(d) ? QMStatusTone::caution : QMStatusTone::neutral, true);
+                DisputeWords::isOpen(d) ? QMStatusTone::caution : QMStatusTone::neutral);
             return pageCard({stem, pageRow({chip})},
                             QStringLiteral("progress-dispute-") + d.id.value_or(QString()), [weak] {
                                 if (auto p = weak.lock()) p->openDisputes();
@@ -508,24 +508,34 @@ StudentPaperView::StudentPaperView(const RouteContext& route, QWidget* parent) :
             QString given;
             const auto options = a.options.value_or(std::vector<qm::api::AnswerResultDtoOptionsInner>{});
             for (std::size_t i = 0; i < options.size(); ++i)
-                if (a.selectedOptionId && options[i].id == a.selectedOptionId)
+                if (a.selectedOptionId && options[i].id == a.selectedOptionId) {
+                    // The letter with the option's words, so the paper reads without the test.
                     given =
                         QStringLiteral("Chose ") + options[i].label.value_or(QString(QChar(u'A' + int(i))));
+                    const QString words = MarkdownV1View::stripToPlainText(options[i].body.value_or(QString()));
+                    if (!words.isEmpty()) given += QStringLiteral(": ") + words;
+                }
             if (given.isEmpty() && a.responseText) given = QStringLiteral("Answered: ") + *a.responseText;
             if (given.isEmpty()) given = QStringLiteral("No answer");
             const QString mark =
                 a.isCorrect ? (*a.isCorrect ? QStringLiteral("Right") : QStringLiteral("Wrong"))
                             : QStringLiteral("Not marked");
             auto* stem = new MarkdownV1View(a.stem.value_or(QString()));
+            // A wrong answer in the error colour; right and unmarked as chips.
+            QWidget* markWidget = nullptr;
+            if (a.isCorrect == false) {
+                auto* wrong = pageText(mark, pageErrorStyle(), QStringLiteral("paper-wrong-") + QString::number(n));
+                wrong->setWordWrap(false);
+                markWidget = wrong;
+            } else {
+                markWidget = new QMStatusChip(
+                    mark, a.isCorrect == true ? QMStatusTone::positive : QMStatusTone::neutral);
+            }
             dv->addWidget(pageCard(
                 {pageRow({pageText(QStringLiteral("Q") + QString::number(a.position.value_or(n - 1) + 1),
                                                   pageTitleStyle()),
-                                   new QMStatusChip(mark,
-                                                    a.isCorrect == true    ? QMStatusTone::positive
-                                                    : a.isCorrect == false ? QMStatusTone::caution
-                                                                           : QMStatusTone::neutral,
-                                                    true)}),
-                         stem, pageText(given, pageHintStyle())},
+                                   markWidget}),
+                         stem, pageText(given, pageHintStyle(), QStringLiteral("paper-given-") + QString::number(n))},
                  QStringLiteral("paper-answer-") + QString::number(n)));
         }
     });

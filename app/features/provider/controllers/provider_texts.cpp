@@ -41,6 +41,13 @@ QString untilText(qm::api::Instant instant)
     return QStringLiteral("until ") + TimeLabels::day(QDate(day.year, day.month, day.day), Clock::instance().now());
 }
 
+QString termEndText(const std::optional<QString>& status, qm::api::Instant instant)
+{
+    if (status != QStringLiteral("EXPIRED")) return untilText(instant);
+    const qm::api::CivilTime day = qm::api::civilOf(instant);
+    return TimeLabels::day(QDate(day.year, day.month, day.day), Clock::instance().now());
+}
+
 QString providerPriceLine(std::optional<qint64> priceCredits, std::optional<qint64> termMonths,
                           bool creditsOn)
 {

@@ -16,8 +16,11 @@ QString rosterStatusLabel(const std::optional<QString>& status);
 // "Waiting for approval", "Payment needed" (credits on) or "Paid classes are not available yet",
 // "Active", "Ended", "Refunded", "Withdrawn"; "—" for none; any other status as it came.
 QString enrolmentStatusLabel(const std::optional<QString>& status, bool creditsOn);
-// "until " + day/month/year of the instant in UTC, no leading zeros: "until 5/3/2025".
+// "until " + the UTC day of the instant in the app's day style: "until 5 Mar 2025".
 QString untilText(qm::api::Instant instant);
+// The end of an enrolment's term beside its status: the day alone once the term has ended
+// ("EXPIRED"), else untilText.
+QString termEndText(const std::optional<QString>& status, qm::api::Instant instant);
 // A provider class's price (hundredths of a naira) and term: "Free · 3 month term",
 // "₦12 · 3 month term", "₦12.50 · 3 month term" (kobo kept), or "3 month term" with credits off.
 QString providerPriceLine(std::optional<qint64> priceCredits, std::optional<qint64> termMonths,

@@ -15,6 +15,7 @@
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_status_chip.h"
 #include "format/word_table.h"
 
 #include <QLoggingCategory>
@@ -46,8 +47,11 @@ QWidget* providerClassCard(const qm::api::ProviderClassDto& klass,
                                      {QStringLiteral("OPEN"), QStringLiteral("Open")},
                                      {QStringLiteral("CLOSED"), QStringLiteral("Closed")},
                                      {QStringLiteral("ARCHIVED"), QStringLiteral("Archived")}}};
-    auto* status = spacesText(statuses(klass.status.value_or(QString())), spacesStyle::labelSmall());
-    status->setWordWrap(false);
+    const QString state = klass.status.value_or(QString());
+    const QMStatusTone tone = state == QStringLiteral("OPEN")    ? QMStatusTone::positive
+                              : state == QStringLiteral("DRAFT") ? QMStatusTone::info
+                                                                 : QMStatusTone::neutral;
+    auto* status = new QMStatusChip(statuses(state), tone);
     status->setObjectName(QStringLiteral("provider-class-status-") + id);
     auto* price = spacesText(providerPriceLine(klass.priceCredits, klass.termMonths, creditsOn),
                              spacesStyle::bodySmall());

@@ -3,7 +3,9 @@
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/core/shared_ui/page_cards.h"
 #include "app/core/shared_ui/queue_item_parts.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
@@ -14,9 +16,11 @@
 #include "widgets/qm_expandable_tile.h"
 #include "widgets/qm_radio_group.h"
 #include "widgets/qm_segmented.h"
+#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -112,6 +116,7 @@ QWidget* expertRuling(SmeQueueController* c, std::weak_ptr<SmeQueueController> w
                                                    if (auto p = weak.lock()) p->launch(p->rule(question));
                                                },
                                                true);
+    send->setCompact(false); // the card's main action, full size
     const QString busyKey = QStringLiteral("rule:") + question;
     bindBusy(
         send, [c, busyKey] { return c->busy.has(busyKey); },
@@ -138,6 +143,8 @@ QWidget* expertCard(SmeQueueController* c, std::weak_ptr<SmeQueueController> wea
                                                    QStringLiteral("expert-card-title"));
     auto* holder =
         pageText(SmeQueueController::holderLine(item), pageHintStyle(), QStringLiteral("expert-holder"));
+    // Who holds the dispute reads at the card's top right, across from the class it came from.
+    holder->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QWidget* take = nullptr;
     QWidget* letGo = nullptr;
     if (item.canTake.value_or(false) && !id.isEmpty()) {
@@ -224,9 +231,16 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("difficulty-screen"));
     DifficultyReportController* c = controller.get();
     std::weak_ptr<DifficultyReportController> weak = controller;
-    auto* page = new ScreenPage(QStringLiteral("difficulty"), {.title = QStringLiteral("Difficulty check"), .refresh = [weak] {
-        if (auto p = weak.lock()) p->reload();
-    }}, this);
+    // A member of the question-checks fold: its title and tabs when the user holds another member.
+    auto* page = new ScreenPage(QStringLiteral("difficulty"),
+                                {.title = QStringLiteral("Difficulty check"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .fold = manageFoldOf(route, Routes::adminDifficulty,
+                                                      QStringLiteral("difficulty-fold-tabs"), this)},
+                                this);
     page->setEmpty(QMIconKind::insights, QStringLiteral("No course has difficulty figures yet."));
     // The "Question checks" fold: the other checks of the bank.
     auto* fold = new QMExpandableTile(QStringLiteral("question-checks"), QStringLiteral("Question checks"));
@@ -251,9 +265,22 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
         clearPageRows(sv);
         if (!shown || !shown->summary) return;
         const auto& s = *shown->summary;
+        // Figure, label and note as an aligned list: the figures in one column, each label with
+        // its note under it, so the notes never wrap into a narrow third column.
         auto line = [](const QString& title, qint64 value, const QString& note) {
-            return pageRow({pageText(QString::number(value), pageTitleStyle()),
-                            pageText(title, pageBodyStyle()), pageText(note, pageHintStyle())});
+            auto* figure = pageText(QString::number(value), pageTitleStyle());
+            figure->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            figure->setMinimumWidth(px(Space::xl) + px(Space::m));
+            auto* words = new QWidget;
+            auto* column = new QVBoxLayout(words);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            column->addWidget(pageText(title, pageBodyStyle()));
+            column->addWidget(pageText(note, pageHintStyle()));
+            return layout::Row{layout::Align{figure, Qt::AlignTop}, layout::Grow{words, 1}}
+                .spacing(Space::m)
+                .margins(Space::none)
+                .widget();
         };
         auto* card = pageCard(
             {line(QStringLiteral("Courses measured"), s.coursesMeasured.value_or(0),
@@ -311,7 +338,7 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
             QWidget* held = nullptr;
             if (r.heldBackUnmeasured.value_or(0) > 0)
                 held = pageText(QString::number(*r.heldBackUnmeasured) +
-                                QStringLiteral(" Hard questions held back for exams have no answers yet"),
+                                QStringLiteral(" hard questions held back for exams have no answers yet"),
                                                pageHintStyle());
             QWidget* open = nullptr;
             if (DifficultyReportController::canOpenChecks(r, c->checksEnabled))
@@ -402,7 +429,13 @@ ExplanationsView::ExplanationsView(const RouteContext& route, QWidget* parent) :
     });
     auto* failedRow = pageRow({pollError, retry});
     bindVisible(failedRow, [c] { return c->pollFailed(); });
-    page->addHeader(pageCard({state, figures, failure, pageRow({start}), failedRow},
+    // While the writing runs, a spinner beside its state shows that it is at work.
+    auto* working = new QMSpinner(16, 2);
+    working->setObjectName(QStringLiteral("explanations-running"));
+    bindVisible(working, [c] { return c->running(); });
+    auto* stateRow =
+        layout::Row{working, layout::Grow{state, 1}}.spacing(Space::s).margins(Space::none).widget();
+    page->addHeader(pageCard({stateRow, figures, failure, pageRow({start}), failedRow},
                              QStringLiteral("explanations-card")));
     page->bindState(
         [c] { return ScreenState::of(c->progress(), c->progress().hasValue() && !*c->progress().get()); });

@@ -1,5 +1,6 @@
 #include "app/features/question_bank/controllers/question_detail_controller.h"
 
+#include "app/core/attempts/player_types.h"
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/preferences/feature_flag_service.h"
@@ -270,8 +271,7 @@ QuestionDetailController::disputeOptionsOf(const std::optional<qm::api::Question
         for (const auto& option : *question->options) {
             const int index = i++;
             if (!option.id) continue;
-            const QString label = option.label.value_or(QString()).trimmed();
-            options.push_back({*option.id, label.isEmpty() ? QString(QChar(u'A' + index)) : label});
+            options.push_back({*option.id, optionLetter(option.label, index)});
         }
     }
     if (options.empty()) return std::nullopt;

@@ -67,8 +67,18 @@ QWidget* flagLine(QMIconKind icon, const QString& text, std::optional<QMIconView
     return row;
 }
 
+// A small "Changed" tag beside a part of the suggested version that differs from the one now.
+QWidget* changedTag(const QString& key)
+{
+    auto* tag = new QMStatusChip(QStringLiteral("Changed"), QMStatusTone::info, true);
+    tag->setObjectName(key);
+    return tag;
+}
+
+// `before`, when given, is the version now: the parts that differ from it carry a "Changed" tag.
 QWidget* version(const QString& label, const std::optional<qm::api::QuestionFixContent>& content,
-                 bool withExplanation, const QString& key)
+                 bool withExplanation, const QString& key,
+                 const std::optional<qm::api::QuestionFixContent>& before = std::nullopt)
 {
     if (!content) return nullptr;
     auto* holder = new QWidget;
@@ -77,9 +87,24 @@ QWidget* version(const QString& label, const std::optional<qm::api::QuestionFixC
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(px(Space::xs));
     v->addWidget(pageText(label, pageHintStyle()));
-    v->addWidget(new MarkdownV1View(content->stem.value_or(QString())));
+    const QString stem = content->stem.value_or(QString());
+    if (before && before->stem.value_or(QString()).trimmed() != stem.trimmed()) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(px(Space::xs));
+        h->addWidget(new MarkdownV1View(stem), 1);
+        h->addWidget(changedTag(key + QStringLiteral("-changed-stem")), 0, Qt::AlignTop);
+        v->addWidget(row);
+    } else {
+        v->addWidget(new MarkdownV1View(stem));
+    }
     const auto options = content->options.value_or(std::vector<qm::api::QuestionFixOption>{});
+    const auto earlier = before ? before->options.value_or(std::vector<qm::api::QuestionFixOption>{})
+                                : std::vector<qm::api::QuestionFixOption>{};
+    std::size_t index = 0;
     for (const auto& option : options) {
+        const std::size_t at = index++;
         const bool correct = option.isCorrect.value_or(false);
         auto* mark =
             correct
@@ -94,6 +119,13 @@ QWidget* version(const QString& label, const std::optional<qm::api::QuestionFixC
         h->setSpacing(px(Space::xs));
         h->addWidget(mark, 0, Qt::AlignTop);
         h->addWidget(new MarkdownV1View(option.body.value_or(QString())), 1);
+        if (before) {
+            const bool same = at < earlier.size() &&
+                              earlier[at].body.value_or(QString()).trimmed() ==
+                                  option.body.value_or(QString()).trimmed() &&
+                              earlier[at].isCorrect.value_or(false) == correct;
+            if (!same) h->addWidget(changedTag(key + QStringLiteral("-changed-option-%1").arg(at)), 0, Qt::AlignTop);
+        }
         v->addWidget(row);
     }
     const QString answer = content->correctAnswer.value_or(QString());
@@ -391,7 +423,7 @@ QWidget* fixCard(QuestionFixesController* c, const FixesWeak& weak, const Fix& f
         {disputeRow, title, by, banner, flags,
          version(QStringLiteral("Now"), fix.current, explanationDiffers, QStringLiteral("fix-now")),
                  version(QStringLiteral("Suggested"), fix.proposed, explanationDiffers,
-                                        QStringLiteral("fix-suggested")),
+                                        QStringLiteral("fix-suggested"), fix.current),
                          buttons, footer},
                  QStringLiteral("fix-card-") + id);
 }

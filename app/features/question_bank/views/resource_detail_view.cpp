@@ -1,7 +1,7 @@
 #include "app/features/question_bank/views/resource_detail_view.h"
 
 #include "app/core/common/notice_service.h"
-#include "app/core/content/content_hierarchy_service.h"
+#include "app/core/frame/app_bottom_nav.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/shared_ui/page_cards.h"
@@ -23,6 +23,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_chip_set.h"
+#include "widgets/qm_fit_scroll_area.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_segmented.h"
@@ -37,6 +38,8 @@
 namespace qm {
 
 namespace {
+
+constexpr int kSectionListMaxHeight = 320; // logical pixels
 
 void clearResourceLayout(QLayout* layout)
 {
@@ -173,7 +176,13 @@ QWidget* parseSummaryPanel(ParseSummaryController* s, std::weak_ptr<ParseSummary
                                    st.italic = true;
                                    return st;
                                }));
-        v->addWidget(pageCard({pageRow({header}), stats, sections}, QStringLiteral("parse-summary-card")));
+        // A long material scrolls its sections inside the card rather than making it as long.
+        auto* sectionList = new QMFitScrollArea;
+        sectionList->setObjectName(QStringLiteral("parse-summary-sections"));
+        sectionList->setWidget(sections);
+        sectionList->setMaximumHeight(kSectionListMaxHeight);
+        v->addWidget(pageCard({pageRow({header}), stats, layout::divider(), sectionList},
+                              QStringLiteral("parse-summary-card")));
     });
     return holder;
 }
@@ -218,6 +227,24 @@ public:
             _detail->mayManageBank();
             rebuild();
         });
+        if (!sc) return;
+        // The cost shown is always that of the count "Generate questions" sends: asked for the
+        // resolved count once the panel stands, and again for the suggestion each time the
+        // summary turns ready while no count has been chosen.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (auto s = _summary.lock()) s->launch(s->loadEstimate(resolvedCount()));
+            },
+            Qt::QueuedConnection);
+        auto lastPhase = std::make_shared<ParseSummaryPhase>(sc->phase.peek());
+        autorun(this, [this, sc, lastPhase] {
+            const ParseSummaryPhase phase = sc->phase();
+            if (phase == *lastPhase) return;
+            *lastPhase = phase;
+            if (phase != ParseSummaryPhase::ready || _options.chosenCount) return;
+            sc->launch(sc->loadEstimate(suggested()));
+        });
     }
 
     qint64 suggested() const
@@ -225,6 +252,12 @@ public:
         auto s = _summary.lock();
         const auto summary = s ? s->summary.peek() : std::nullopt;
         return proposeQuestionCount(summary ? summary->extractedTokensEst : std::nullopt);
+    }
+    qint64 tokensEstimated() const
+    {
+        auto s = _summary.lock();
+        const auto summary = s ? s->summary.peek() : std::nullopt;
+        return summary ? summary->extractedTokensEst.value_or(0) : 0;
     }
     qint64 resolvedCount() const { return _options.chosenCount.value_or(suggested()); }
 
@@ -288,9 +321,9 @@ private:
         slider->setAccessibleName(QStringLiteral("Number of questions"));
         slider->setValue(int(resolvedCount()));
         countLabel->setText(QStringLiteral("Number of questions: ") + QString::number(resolvedCount()));
-        auto* hint = pageText(_options.chosenCount
-                              ? QStringLiteral("Up to 30 per set")
-                              : QStringLiteral("Suggested for this material · up to 30 per set"),
+        auto* hint = pageText(!_options.chosenCount && tokensEstimated() > 0
+                              ? QStringLiteral("Suggested for this material · up to 30 per set")
+                              : QStringLiteral("Up to 30 per set"),
                                                pageHintStyle(), QStringLiteral("bank-count-hint"));
         QObject::connect(slider, &QAbstractSlider::valueChanged, holder, [this, countLabel, hint](int value) {
             _options.chosenCount = value;
@@ -550,6 +583,7 @@ private:
                 discard->setObjectName(QStringLiteral("bank-discard"));
                 discard->setCompact(true);
                 discard->setDestructive(true);
+                discard->setIconKind(QMIconKind::deleteOutline);
                 discard->setEnabled(!bank->discarding.peek());
                 parts << pageRow({discard});
                 if (!_moreOpen) {
@@ -690,10 +724,10 @@ ResourceDetailView::ResourceDetailView(const RouteContext& route, QWidget* paren
     setObjectName(QStringLiteral("resource-detail-screen"));
     ResourceDetailController* c = _controller.get();
     std::weak_ptr<ResourceDetailController> weak = _controller;
-    auto hierarchy = route.services().findOrNull<ContentHierarchyService>();
+    ServiceRegistry* services = &route.services();
     auto* edit = screenAction(QMIconKind::edit,
-                                  QStringLiteral("Edit"), QStringLiteral("resource-edit"), [weak, hierarchy] {
-                                      if (auto held = weak.lock()) showResourceEditSheet(held, hierarchy);
+                                  QStringLiteral("Edit"), QStringLiteral("resource-edit"), [weak, services] {
+                                      if (auto held = weak.lock()) showResourceEditSheet(held, services);
                                   });
     bindVisible(edit, [c] { return c->resource().has_value(); });
     auto* page = new ScreenPage(QStringLiteral("resource"),
@@ -748,7 +782,7 @@ ResourceDetailView::ResourceDetailView(const RouteContext& route, QWidget* paren
     bindVisible(questionsRow, [c] { return c->isAdmin(); });
     page->column()->addWidget(questionsRow);
 
-    // The summary is read once the screen stands, with an estimate for the count to be asked.
+    // The summary is read once the screen stands (the bank panel asks for the estimates).
     std::weak_ptr<ParseSummaryController> summary = _summary;
     QMetaObject::invokeMethod(
         this,
@@ -758,18 +792,9 @@ ResourceDetailView::ResourceDetailView(const RouteContext& route, QWidget* paren
             }
         },
         Qt::QueuedConnection);
-    auto lastPhase = std::make_shared<ParseSummaryPhase>(ParseSummaryPhase::idle);
-    autorun(this, [summary, lastPhase] {
-        auto s = summary.lock();
-        if (!s) return;
-        const ParseSummaryPhase phase = s->phase();
-        if (phase == *lastPhase) return;
-        *lastPhase = phase;
-        if (phase != ParseSummaryPhase::ready) return;
-        const auto current = s->summary.peek();
-        s->launch(
-            s->loadEstimate(proposeQuestionCount(current ? current->extractedTokensEst : std::nullopt)));
-    });
+
+    // A material belongs to My Space: the bottom bar stands on its home tab, as on the My Space pages.
+    page->addFooter(new AppBottomNav(0, {}, &route.services()));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

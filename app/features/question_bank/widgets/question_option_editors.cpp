@@ -4,13 +4,13 @@
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/page_cards.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_text_field.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -91,12 +91,13 @@ void QuestionOptionEditors::rebuild()
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(px(Space::s));
-        auto* radio = new QRadioButton;
+        // The kit's radio row, drawn in both themes, with the word beside its ring.
+        auto* radio = new QMCheckRow(QMCheckRow::Mark::radio, QStringLiteral("Correct"));
         radio->setObjectName(QStringLiteral("option-correct-%1").arg(i));
         radio->setAccessibleName(QStringLiteral("Correct option %1").arg(i + 1));
-        radio->setAutoExclusive(false);
+        radio->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         radio->setChecked(first == i);
-        connect(radio, &QRadioButton::clicked, this, [this, i] {
+        connect(radio, &QAbstractButton::clicked, this, [this, i] {
             for (std::size_t j = 0; j < _options.size(); ++j)
                 _options[j].correct = j == i;
             // Rebuilt after the click is over, so the pressed radio is not deleted under it.

@@ -49,9 +49,9 @@ QString scopeLabelOf(const std::optional<qm::api::ResourceDetail>& resource)
 class ResourceEditSheet : public QWidget
 {
 public:
-    ResourceEditSheet(std::shared_ptr<ResourceDetailController> controller,
-                      std::shared_ptr<ContentHierarchyService> hierarchy, std::function<void()> close)
-        : _controller(controller), _hierarchy(std::move(hierarchy)), _close(std::move(close))
+    ResourceEditSheet(std::shared_ptr<ResourceDetailController> controller, ServiceRegistry* registry,
+                      std::function<void()> close)
+        : _controller(controller), _registry(registry), _close(std::move(close))
     {
         setObjectName(QStringLiteral("resource-edit-sheet"));
         ResourceDetailController* c = controller.get();
@@ -123,15 +123,16 @@ private:
     void pickScope()
     {
         QPointer<ResourceEditSheet> self(this);
-        auto pick = [](QPointer<ResourceEditSheet> self, std::shared_ptr<ContentHierarchyService> hierarchy,
+        auto pick = [](QPointer<ResourceEditSheet> self, ServiceRegistry* registry,
                        QString spaceId) -> QCoro::Task<> {
-            auto shown = showNodeAttachmentPicker(std::move(hierarchy), std::move(spaceId));
+            // The material's own space, with no group course chosen in advance.
+            auto shown = showNodeAttachmentPicker(registry, std::move(spaceId), std::nullopt);
             const auto picked = co_await std::move(shown);
             if (!picked || !self) co_return;
             self->_picked = picked;
             self->_scope->setText(picked->label);
         };
-        detach(pick(self, _hierarchy, _spaceId), QStringLiteral("the attachment picker"));
+        detach(pick(self, _registry, _spaceId), QStringLiteral("the attachment picker"));
     }
 
     void send()
@@ -165,7 +166,7 @@ private:
     }
 
     std::weak_ptr<ResourceDetailController> _controller;
-    std::shared_ptr<ContentHierarchyService> _hierarchy;
+    ServiceRegistry* _registry = nullptr;
     std::function<void()> _close;
     QString _sourceType;
     QString _spaceId;
@@ -179,13 +180,12 @@ private:
 
 } // namespace
 
-void showResourceEditSheet(std::shared_ptr<ResourceDetailController> controller,
-                           std::shared_ptr<ContentHierarchyService> hierarchy)
+void showResourceEditSheet(std::shared_ptr<ResourceDetailController> controller, ServiceRegistry* registry)
 {
     if (!controller || !controller->resource.peek()) return;
     controller->saveError.set(std::nullopt);
-    auto shown = showBottomSheet<bool>([controller, hierarchy](OverlayResult<bool> done) -> QWidget* {
-        return new QMSheetBody(new ResourceEditSheet(controller, hierarchy, [done] { done.finish(true); }),
+    auto shown = showBottomSheet<bool>([controller, registry](OverlayResult<bool> done) -> QWidget* {
+        return new QMSheetBody(new ResourceEditSheet(controller, registry, [done] { done.finish(true); }),
                                true);
     });
     detach(std::move(shown), QStringLiteral("the resource edit sheet"));

@@ -3,7 +3,9 @@
 // its place in the course outline. "Save" sends only what is set; a failed save keeps the sheet
 // open with the reason above the button.
 //
-//   qm::showResourceEditSheet(controller, hierarchy);   // completes at once
+//   qm::showResourceEditSheet(controller, &route.services());   // completes at once
+//
+// "Change" opens the place picker of the material's space (showNodeAttachmentPicker).
 #include <QString>
 
 #include <memory>
@@ -11,13 +13,12 @@
 
 namespace qm {
 
-class ContentHierarchyService;
 class ResourceDetailController;
+class ServiceRegistry;
 
 // A year typed for the exam: digits only, else none.
 std::optional<qint64> examYearOf(const QString& text);
 
-void showResourceEditSheet(std::shared_ptr<ResourceDetailController> controller,
-                           std::shared_ptr<ContentHierarchyService> hierarchy);
+void showResourceEditSheet(std::shared_ptr<ResourceDetailController> controller, ServiceRegistry* registry);
 
 } // namespace qm

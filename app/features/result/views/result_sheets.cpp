@@ -12,15 +12,13 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -31,7 +29,6 @@ namespace {
 constexpr int kSheetSpinnerSize = 28;
 constexpr qreal kSheetSpinnerStroke = 3;
 constexpr int kSheetTargetIconSize = 20;
-constexpr int kSheetRadioIndent = 24; // the subtitle under the radio's label
 constexpr int kSheetNoteMaxLength = 500;
 constexpr int kSheetMinHeight = 160;
 const QColor kSheetErrorRed = QColor::fromRgba(0xFFD64545);
@@ -62,22 +59,21 @@ QWidget* makeShareResultSheet(std::shared_ptr<TestResultController> controller, 
 
     auto* invite = new QWidget(sheet);
     invite->setObjectName(QStringLiteral("result-share-invite-row"));
-    auto* toggle = new QCheckBox(invite);
+    auto* toggle = new QMSwitchRow(QString(), QString(), invite);
     toggle->setObjectName(QStringLiteral("result-share-invite"));
-    auto* subtitle = resultLabel(QString(), resultSmallSecondaryStyle(), invite);
-    subtitle->setObjectName(QStringLiteral("result-share-invite-subtitle"));
-    layout::Column{toggle, subtitle}.spacing(Space::xxs).attachTo(invite);
+    toggle->secondaryLabel()->setObjectName(QStringLiteral("result-share-invite-subtitle"));
+    layout::Column{toggle}.spacing(Space::none).attachTo(invite);
     bindVisible(invite, [c] {
         const auto& context = c->shareContext();
         return context && context->canInvite == true;
     });
-    bindText(toggle, [c]() -> QString {
+    bindText(toggle->titleLabel(), [c]() -> QString {
         const auto& context = c->shareContext();
         return QStringLiteral("Include an invite to ") +
                               sheetNameOr(context ? context->groupName : std::nullopt,
                                           QStringLiteral("this group"));
     });
-    bindText(subtitle, [c]() -> QString {
+    bindProperty(static_cast<QMCheckRow*>(toggle), &QMCheckRow::setSecondary, [c]() -> QString {
         const auto& context = c->shareContext();
         const QString group =
             sheetNameOr(context ? context->groupName : std::nullopt, QStringLiteral("this group"));
@@ -205,7 +201,6 @@ private:
                            QStringLiteral(" who has not taken ") + test +
                                           QStringLiteral(" yet is asked to take it before they can see it."),
                                                          resultSmallSecondaryStyle(), content));
-        _group = new QButtonGroup(content);
         if (_targets.empty()) {
             auto* nowhere = resultLabel(QStringLiteral("There is nowhere to send it yet: chat is not switched on in ") +
                 sheetNameOr(answer.vaskName, QStringLiteral("this group")) +
@@ -218,20 +213,24 @@ private:
             for (const auto& target : _targets) {
                 const bool vaskTarget = target.kind == qm::api::ShareTargetDtoKindEnum::VASK;
                 auto* row = new QWidget(content);
-                auto* radio = new QRadioButton(target.title.value_or(QString()), row);
+                auto* radio = new QMCheckRow(QMCheckRow::Mark::radio, target.title.value_or(QString()),
+                                             vaskTarget ? QStringLiteral("The group conversation")
+                                                        : QStringLiteral("Just the two of you"),
+                                             row);
                 radio->setObjectName(QStringLiteral("result-ask-target-%1").arg(index));
+                radio->secondaryLabel()->setObjectName(QStringLiteral("result-ask-target-kind"));
                 radio->setChecked(index == 0); // the first target is chosen
-                _group->addButton(radio, index);
+                // One target at a time: choosing one lets go of the others.
+                connect(radio, &QAbstractButton::toggled, this, [this, radio](bool on) {
+                    if (!on) return;
+                    for (QMCheckRow* other : _choices)
+                        if (other != radio) other->setChecked(false);
+                });
+                _choices.push_back(radio);
                 auto* icon = new QMIconView(
                     vaskTarget ? QMIconKind::group : QMIconKind::person, kSheetTargetIconSize,
                     [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }, row);
-                auto* sub = resultLabel(vaskTarget ? QStringLiteral("The group conversation")
-                                                   : QStringLiteral("Just the two of you"),
-                                                                    resultSmallSecondaryStyle(), row);
-                sub->setObjectName(QStringLiteral("result-ask-target-kind"));
-                sub->setContentsMargins(kSheetRadioIndent, 0, 0, 0);
-                layout::Row{layout::Align{icon, Qt::AlignTop},
-                            layout::Grow{layout::Column{radio, sub}.spacing(Space::none).widget(row), 1}}
+                layout::Row{layout::Align{icon, Qt::AlignVCenter}, layout::Grow{radio, 1}}
                     .spacing(Space::s)
                     .attachTo(row);
                 column->addWidget(row);
@@ -263,7 +262,9 @@ private:
 
     void send()
     {
-        const int chosen = _group ? _group->checkedId() : -1;
+        int chosen = -1;
+        for (std::size_t i = 0; i < _choices.size(); ++i)
+            if (_choices[i]->isChecked()) chosen = int(i);
         if (_sending || chosen < 0 || chosen >= int(_targets.size())) return;
         _sending = true;
         _send->setBusy(true);
@@ -290,7 +291,7 @@ private:
     QStackedWidget* _stack;
     QMLabel* _failure;
     std::vector<qm::api::ShareTargetDto> _targets;
-    QButtonGroup* _group = nullptr;
+    std::vector<QMCheckRow*> _choices;
     QMTextField* _note = nullptr;
     QMLabel* _error = nullptr;
     QMButton* _send = nullptr;

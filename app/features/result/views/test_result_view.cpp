@@ -131,7 +131,7 @@ protected:
         paintIcon(p, QMIconKind::hourglass,
                   QRectF(kViewChipPadH, (height() - kViewChipIcon) / 2.0, kViewChipIcon, kViewChipIcon),
                   kViewAmber);
-        p.setPen(kViewAmber);
+        p.setPen(cautionTextColor(activeTheme().colorScheme.brightness));
         p.setFont(font());
         p.drawText(QRectF(kViewChipPadH + kViewChipIcon + kViewChipGap, 0, width(), height()),
                    Qt::AlignLeft | Qt::AlignVCenter, _text);

@@ -41,7 +41,10 @@ QColor tileDisabledColor(const QColor& color)
 StyleOf tileMarkStyle(AnswerMark mark)
 {
     return [mark](const AppTheme& t) {
-        return t.textTheme.titleSmall.withColor(AnswerResultTile::markColor(mark));
+        // Awaiting reads in the caution text colour; the amber itself is for the glyph.
+        return t.textTheme.titleSmall.withColor(mark == AnswerMark::awaiting
+                                                     ? cautionTextColor(t.colorScheme.brightness)
+                                                     : AnswerResultTile::markColor(mark));
     };
 }
 

@@ -750,6 +750,10 @@ QWidget* ReviewSessionView::buildFooter(bool wide)
     }
     footer->layout()->setContentsMargins(kSessionFooterPadH, kSessionFooterPadV, kSessionFooterPadH,
                                          kSessionFooterPadV);
+    // The wide row fits from `wideFrom` up; below it the narrow footer takes its place. Its
+    // minimum must not hold the window wider meanwhile, or a window narrowed from wide stops at
+    // the wide row's width and never reaches the narrow layout.
+    if (wide) footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return footer;
 }
 

@@ -128,7 +128,7 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
         });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));
     list->addWidget(rows);
-    auto* none = new QMEmptyState(QStringLiteral("You have no active subscription."), QMIconKind::verified);
+    auto* none = new QMEmptyState(QStringLiteral("You have no active subscription."), QMIconKind::premiumBadge);
     none->setObjectName(QStringLiteral("subscriptions-none"));
     bindVisible(none, [c] { return c->subscriptions().empty(); });
     list->addWidget(none);
@@ -147,6 +147,13 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
     bindProperty(subscribe, &QMButton::setBusy, [c] { return c->subscribing(); });
     bindEnabled(subscribe, [c] { return c->canSubscribe() && !c->subscribing(); });
     list->addWidget(subscribe);
+    // A second subscription is not started beside a running one: say why the button is off.
+    auto* off = spacesText(QStringLiteral("You already have an active subscription."),
+                           spacesStyle::bodySmallSecondary());
+    off->setObjectName(QStringLiteral("subscriptions-subscribe-off"));
+    off->setAlignment(Qt::AlignHCenter);
+    bindVisible(off, [c] { return c->loaded() && !c->canSubscribe(); });
+    list->addWidget(off);
     auto* explainer = spacesText(QStringLiteral("Opens Paystack checkout in your browser. Your subscription "
                                                 "activates automatically once payment is confirmed."),
                                                 spacesStyle::bodySmallSecondary());

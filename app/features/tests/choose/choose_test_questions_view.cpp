@@ -10,21 +10,23 @@
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
+#include "widgets/focus_ring.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_control_paint.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_spinner.h"
 
-#include <QCheckBox>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,11 +45,51 @@ constexpr int kChooseStemLines = 4;
 constexpr int kChooseCandidateLines = 3;
 constexpr int kChooseSpinnerSize = 28;
 constexpr qreal kChooseSpinnerStroke = 3;
+constexpr int kChooseTickSize = 24;
+constexpr qreal kChooseTickInset = 3;
 constexpr double kChooseSheetShare = 0.85;
 constexpr int kChooseBarHeight = 4;
 const QString kChooseDot = QStringLiteral(" \u00B7 ");
 
 // A candidate's tile: a click anywhere on it ticks or unticks its box.
+// The tick of a candidate: the kit's checkbox mark, in the theme's colours in both themes.
+class ChooseTick : public QAbstractButton
+{
+public:
+    ChooseTick()
+    {
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedSize(kChooseTickSize, kChooseTickSize);
+        watchTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(kChooseTickInset, kChooseTickInset, -kChooseTickInset,
+                                                   -kChooseTickInset);
+        paintCheckBox(p, box, isChecked());
+        if (_keyboardFocus && hasFocus()) paintFocusRing(p, QRectF(rect()), kChooseTickInset);
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        _keyboardFocus = isKeyboardFocus(e);
+        QAbstractButton::focusInEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        _keyboardFocus = false;
+        QAbstractButton::focusOutEvent(e);
+    }
+
+private:
+    bool _keyboardFocus = false;
+};
+
 class ChooseCandidateTile : public QWidget
 {
 public:
@@ -239,11 +281,6 @@ QWidget* candidatesSheet(std::shared_ptr<ChooseTestQuestionsController> controll
 {
     ChooseTestQuestionsController* c = controller.get();
     std::weak_ptr<ChooseTestQuestionsController> weak = controller;
-    auto* sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("choose-candidates"));
-    sheet->setMinimumHeight(height);
-    auto* heading =
-        createText(QStringLiteral("Add questions"), [](const AppTheme& t) { return t.textTheme.titleLarge; });
     auto* hint =
         createText(QStringLiteral("Questions in ") + c->draft().scopeLabel +
                                   QStringLiteral(". Tap to add or remove."), createSmallSecondaryStyle());
@@ -257,7 +294,7 @@ QWidget* candidatesSheet(std::shared_ptr<ChooseTestQuestionsController> controll
         c->candidates, ListRows<ChosenQuestion>{
                            .key = [](const ChosenQuestion& q) { return q.id; },
                            .create = [c, weak](const ChosenQuestion& q) -> QWidget* {
-                               auto* box = new QCheckBox;
+                               auto* box = new ChooseTick;
                                box->setObjectName(QStringLiteral("choose-browse-") + q.id);
                                box->setAccessibleName(q.stem);
                                const QString id = q.id;
@@ -299,18 +336,17 @@ QWidget* candidatesSheet(std::shared_ptr<ChooseTestQuestionsController> controll
     more->setObjectName(QStringLiteral("choose-browse-more"));
     bindVisible(more, [c] { return c->moreCandidates() && !c->candidates().empty(); });
     bindEnabled(more, [c] { return !c->browsing(); });
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     using namespace layout;
-    scroll->setWidget(
-        Column{Align{spinner, Qt::AlignHCenter}, none, tiles, Align{more, Qt::AlignLeft}, Stretch{}}
-            .spacing(Space::xs)
-            .widget());
+    QWidget* body = Column{hint, Align{spinner, Qt::AlignHCenter}, none, tiles, Align{more, Qt::AlignLeft}}
+                        .spacing(Space::xs)
+                        .widget();
+    // The sheet keeps its height while the list loads and grows, up to the window.
+    body->setMinimumHeight(height);
     auto* doneButton = new QMButton(QStringLiteral("Done"), [done] { done.finish(true); });
     doneButton->setObjectName(QStringLiteral("choose-browse-done"));
     doneButton->setFullWidth(true);
-    Column{heading, hint, Grow{scroll, 1}, doneButton}.spacing(Space::s).margins(Space::l).attachTo(sheet);
+    auto* sheet = new QMOverlayScaffold(QStringLiteral("Add questions"), body, doneButton);
+    sheet->setObjectName(QStringLiteral("choose-candidates"));
     return sheet;
 }
 

@@ -56,7 +56,7 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kComposerBadgeRadius,
                           kComposerBadgeRadius);
         p.setFont(badgeFont());
-        p.setPen(amber);
+        p.setPen(cautionTextColor(activeTheme().colorScheme.brightness));
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Coming soon"));
     }
 

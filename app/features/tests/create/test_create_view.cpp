@@ -212,7 +212,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
                 kind = QMIconKind::warning;
                 colour = QColor::fromRgba(createAmber);
                 style = [](const AppTheme& t) {
-                    return t.textTheme.bodySmall.withColor(QColor::fromRgba(createAmber));
+                    return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness));
                 };
                 text = QStringLiteral("Not enough questions here for ") + QString::number(count) +
                                       QStringLiteral(". Your test will be shorter, or add a topic.");

@@ -8,6 +8,7 @@
 #include "app/core/test_review/daily_tests.h"
 #include "app/features/tests/list/tests_list_controller.h"
 #include "app/features/tests/list/tests_list_widgets.h"
+#include "format/word_table.h"
 #include "platform/state/binding.h"
 #include "platform/state/router.h"
 #include "quillmere_api_client/model/test_summary_audience_enum.h"
@@ -37,6 +38,14 @@
 namespace qm {
 
 namespace {
+
+// A test's status in words.
+const WordTable& testStatusWords()
+{
+    static const WordTable table{{{QStringLiteral("ACTIVE"), QStringLiteral("Active")},
+                                  {QStringLiteral("ARCHIVED"), QStringLiteral("Archived")}}};
+    return table;
+}
 
 // Spacing: steps of the scale.
 constexpr Space kTlPageInset = Space::l; // the page's insets around the filters and the rows
@@ -170,13 +179,14 @@ QWidget* TestRowCard::content(const Parts& parts)
         chip->setObjectName(QStringLiteral("daily-state-") + *parts.dailyLifecycle);
         right->addWidget(chip);
     } else if (!parts.dailyLifecycle && s.availability == QStringLiteral("CLOSED")) {
-        auto* closed = new TestsBadge(QStringLiteral("CLOSED"), TestsBadge::amber());
+        auto* closed = new TestsBadge(QStringLiteral("Closed"), TestsBadge::amber());
         closed->setObjectName(QStringLiteral("tests-closed-badge"));
         right->addWidget(closed);
     }
     const QString status = s.status ? QString::fromLatin1(qm::api::wireName(*s.status)) : QString();
-    auto* statusBadge = new TestsBadge(
-        status, status == TestsListController::statusActive ? TestsBadge::active() : TestsBadge::tag());
+    auto* statusBadge =
+        new TestsBadge(testStatusWords()(status),
+                       status == TestsListController::statusActive ? TestsBadge::active() : TestsBadge::tag());
     statusBadge->setObjectName(QStringLiteral("tests-status-badge"));
     right->addWidget(statusBadge);
     right->addWidget(new ChevronView({}, kTlChevronSize));

@@ -48,9 +48,10 @@ QColor tlAlpha(QColor color, qreal alpha)
 TestsBadge::Look TestsBadge::amber()
 {
     Look look;
-    look.text = [](const AppTheme&) { return QColor::fromRgba(amberColor); };
+    // The words in the caution text colour (readable on the page), the wash and border amber.
+    look.text = [](const AppTheme& theme) { return cautionTextColor(theme.colorScheme.brightness); };
     look.fill = [](const AppTheme&) { return tlAlpha(QColor::fromRgba(amberColor), tintAlpha); };
-    look.border = look.text;
+    look.border = [](const AppTheme&) { return QColor::fromRgba(amberColor); };
     return look;
 }
 
@@ -89,7 +90,7 @@ TestsBadge::Look TestsBadge::dailyState(const QString& lifecycle)
     look.text = [lifecycle](const AppTheme& theme) {
         if (lifecycle == DailyState::enabled) return QColor::fromRgba(green);
         if (lifecycle == DailyState::completed) return theme.colorScheme.primary;
-        if (lifecycle == DailyState::closed) return QColor::fromRgba(amberColor);
+        if (lifecycle == DailyState::closed) return cautionTextColor(theme.colorScheme.brightness);
         return QMTagColorsOf::secondaryText(theme);
     };
     const auto text = look.text;

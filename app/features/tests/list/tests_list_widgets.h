@@ -3,7 +3,7 @@
 // disputes button with its count pill and a one-line eliding label (the filter chips and the
 // drop-downs are the kit's QMChoiceChip and QMDropdown).
 //
-//   auto* badge = new qm::TestsBadge(u"CLOSED"_s, qm::TestsBadge::amber());
+//   auto* badge = new qm::TestsBadge(u"Closed"_s, qm::TestsBadge::amber());
 //   auto* disputes = new qm::DisputesAction([c] { c->openDisputes(); });
 //   disputes->setCount(10);                   // pill "9+", tooltip "10 disputes in progress"
 //
@@ -46,7 +46,7 @@ public:
     static constexpr quint32 amberColor = 0xFFE0A100;
     static constexpr qreal tintAlpha = 0.12;
 
-    // The looks of the list: amber ("CLOSED"), green ("ACTIVE"), the tag colours (any other
+    // The looks of the list: amber ("Closed"), green ("Active"), the tag colours (any other
     // status), the primary pill ("Group") and the daily-state chip of a lifecycle.
     static Look amber();
     static Look active();

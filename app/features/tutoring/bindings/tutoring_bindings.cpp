@@ -84,11 +84,17 @@ void TutorGapsBinding::dependencies(const RouteContext& route)
             auto auth = registry->findOrNull<AuthService>();
             return auth && auth->hasGlobalRole(QStringLiteral("ADMIN"));
         };
+        // Both read what they depend on, so a binding over them runs again when the profile or
+        // the switches change.
         deps.canVerifyDirectory = [registry] {
             auto auth = registry->findOrNull<AuthService>();
+            if (auth) auth->cachedProfile().value();
             return auth && auth->canVerifyDirectory();
         };
-        deps.marketingSiteOn = [registry] { return marketingSiteEnabled(registry); };
+        deps.marketingSiteOn = [registry] {
+            if (auto flags = registry->findOrNull<FeatureFlagService>()) flags->answers().value();
+            return marketingSiteEnabled(registry);
+        };
         deps.navigator = navigator;
         return std::make_shared<TutorGapsController>(std::move(deps));
     });

@@ -89,13 +89,13 @@ TutorGapsView::TutorGapsView(const RouteContext& route, QWidget* parent)
     std::weak_ptr<TutorGapsController> weak = _controller;
 
     QList<QWidget*> actions;
-    if (c->canSeeOffers()) {
-        auto* offers = libDoor(QStringLiteral("Offers to help"), QMIconKind::none, [weak] {
-            if (auto p = weak.lock()) p->openOffers();
-        });
-        offers->setObjectName(QStringLiteral("tutorGaps-offers"));
-        actions.append(offers);
-    }
+    // Asked again whenever the switches or the profile change, not only when the page is built.
+    auto* offers = libDoor(QStringLiteral("Offers to help"), QMIconKind::none, [weak] {
+        if (auto p = weak.lock()) p->openOffers();
+    });
+    offers->setObjectName(QStringLiteral("tutorGaps-offers"));
+    bindVisible(offers, [c] { return c->canSeeOffers(); });
+    actions.append(offers);
     const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
     };

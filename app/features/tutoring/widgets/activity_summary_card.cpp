@@ -102,6 +102,9 @@ QWidget* makeActivitySummaryCard(const qm::api::TutorActivitySummaryDto& summary
             if (!note.isEmpty()) {
                 auto* weight = libText(note, libSmallSecondary());
                 weight->setObjectName(QStringLiteral("activity-weight-%1").arg(row));
+                // What "counted" means, for whoever wonders at two figures on one line.
+                weight->setToolTip(QStringLiteral("How many of these count towards the activity figures, "
+                                                  "each weighted by what it involved"));
                 grid->addWidget(weight, row, 2);
             }
             ++row;

@@ -1,11 +1,12 @@
 #include "app/features/unknown_link/views/unknown_link_view.h"
 
+#include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/unknown_link/controllers/unknown_link_controller.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
@@ -50,14 +51,12 @@ UnknownLinkView::UnknownLinkView(std::shared_ptr<UnknownLinkController> controll
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("unknownLinkView"));
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    QMAppBarOptions bar;
-    bar.showGlobalActions = false;
-    page->addWidget(new QMAppBar(QStringLiteral("Quillmere"), bar, this));
+    // The one page frame: its bar (no global actions) over the message, centred in the body.
+    auto* page = new ScreenPage(QStringLiteral("unknown-link"),
+                                {.title = QStringLiteral("Quillmere"), .globalActions = false}, this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 
-    auto* content = new QWidget(this);
+    auto* content = new QWidget;
     content->setMaximumWidth(maxContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kLinkPadding, kLinkPadding, kLinkPadding, kLinkPadding);
@@ -99,13 +98,17 @@ UnknownLinkView::UnknownLinkView(std::shared_ptr<UnknownLinkController> controll
     home->setObjectName(QStringLiteral("unknown-link-home"));
     column->addWidget(home, 0, Qt::AlignHCenter);
 
+    auto* body = new QWidget;
+    auto* centred = new QVBoxLayout(body);
+    centred->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(content, kLinkContentStretch);
     row->addStretch(1);
-    page->addStretch(1);
-    page->addLayout(row);
-    page->addStretch(1);
+    centred->addStretch(1);
+    centred->addLayout(row);
+    centred->addStretch(1);
+    page->setContent(body);
 }
 
 QString PlaceholderView::messageFor(const QString& title)

@@ -4,11 +4,12 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/invite_friends_card.h"
 #include "app/core/shared_ui/notice_strip.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
-#include "app/features/vasks/widgets/invite_friends_card.h"
+#include "app/features/vasks/widgets/class_invite_buttons.h"
 #include "app/features/vasks/widgets/leave_class_dialog.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
@@ -463,10 +464,12 @@ void fillClassList(QVBoxLayout* list, MyClassController& c, Weak weak)
                                                                     withClass(weak, [](MyClassController& h) {
                                                                         h.openCourses();
                                                                     })));
-    if (c.showsInviteFriends())
-        list->addWidget(new InviteFriendsCard(
-            *c.shareableInvite(), withClass(weak, [](MyClassController& h) { h.copyFriendsLink(); }),
-            withClass(weak, [](MyClassController& h) { h.shareFriendsLink(); })));
+    if (c.showsInviteFriends()) {
+        auto* invite = new InviteFriendsCard(withClass(weak, [](MyClassController& h) { h.copyFriendsLink(); }),
+                                             withClass(weak, [](MyClassController& h) { h.shareFriendsLink(); }));
+        invite->setInvite(*c.shareableInvite(), c.creditsOn);
+        list->addWidget(invite);
+    }
     if (c.canApprove()) {
         const qint64 n = c.pendingRequests();
         const QString line = n == 0 ? QStringLiteral("Nobody is waiting to join")

@@ -137,6 +137,7 @@ VettingQueueController::Deps VettingQueueController::Deps::fromRegistry(ServiceR
         deps.currentSpaceId = seam->currentSpaceId;
         const auto rights = seam->fetchRights;
         deps.fetchRights = [rights] { return rightsOfSeam(rights); };
+        deps.cachedMayVet = seam->cachedMayVet;
         deps.canVerifyDirectory = seam->canVerifyDirectory;
     } else {
         // Without a session service the queue still opens: the space queue then fails to load and
@@ -145,6 +146,7 @@ VettingQueueController::Deps VettingQueueController::Deps::fromRegistry(ServiceR
         deps.currentSpaceId = [spaces] { return currentSpaceIdOf(spaces); };
         const auto auth = registry.findOrNull<AuthService>();
         deps.fetchRights = [auth] { return rightsOf(auth); };
+        deps.cachedMayVet = [auth] { return auth && auth->canVet(); };
         deps.canVerifyDirectory = [auth] { return auth && auth->canVerifyDirectory(); };
     }
     deps.showUndo = [](const QString& title, std::function<void()> onUndo, const QString& tag) {
@@ -222,8 +224,10 @@ Job<> VettingQueueController::resolveManageGate()
         qCWarning(lcVettingQueue).noquote()
             << QStringLiteral("Failed to resolve the vetting-queue manage gate:")
                               << ApiErrorMapper::logSummary(failure);
+        // A profile that cannot be read again takes the administrator's rights away, but the
+        // right to vet stays as the profile already held it, so disputed questions keep their ruling.
         isAdmin.set(false);
-        mayVet.set(false);
+        mayVet.set(_deps.cachedMayVet && _deps.cachedMayVet());
         co_return;
     }
     isAdmin.set(rights.isAdmin);
@@ -655,6 +659,7 @@ void VettingQueueController::decideWithUndo(VettingQuestion question, QString de
     hooks.sending = [self, id] {
         if (!self) return;
         addTo(self->busyIds, id);
+        self->_decisionsInFlight.insert(id);
         if (self->_held.count(id)) self->_sentHere.insert(id);
     };
     hooks.done = [self, id](bool accepted) {
@@ -713,7 +718,9 @@ bool VettingQueueController::moveOn(VettingQuestion question, QString decision)
 
 void VettingQueueController::decisionDone(const QString& questionId, bool accepted)
 {
-    dropFrom(busyIds, questionId);
+    // Only the decision's own request clears the busy mark: a decision refused because another
+    // request about the question is on its way goes back to the queue and leaves that mark alone.
+    if (_decisionsInFlight.remove(questionId)) dropFrom(busyIds, questionId);
     const auto found = _held.find(questionId);
     if (found == _held.end()) return;
     const PendingDecision pending = found->second;

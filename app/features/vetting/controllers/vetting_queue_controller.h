@@ -107,6 +107,7 @@ struct VettingSessionSeam
 {
     std::function<QCoro::Task<QString>()> currentSpaceId;
     std::function<QCoro::Task<std::pair<bool, bool>>()> fetchRights; // isAdmin, mayVet
+    std::function<bool()> cachedMayVet; // the right to vet as the profile held before the fetch
     std::function<bool()> canVerifyDirectory;
 };
 
@@ -133,6 +134,9 @@ public:
         std::function<QCoro::Task<QString>()> currentSpaceId;
         // A fresh profile's rights (AuthService::fetchMe, isAdmin, canVet).
         std::function<QCoro::Task<Rights>()> fetchRights;
+        // The right to vet as the profile already held (AuthService::canVet), for when the fresh
+        // profile cannot be read.
+        std::function<bool()> cachedMayVet;
         // "SUPERVISOR" or "ADMIN", read whenever asked.
         std::function<bool()> canVerifyDirectory;
         std::function<void(const QString& path)> toNamed;
@@ -382,6 +386,7 @@ private:
     std::map<QString, PendingDecision> _held;
     quint64 _nextOrder = 1;
     QSet<QString> _sentHere; // decided here and gone from "held" (Undo says so)
+    QSet<QString> _decisionsInFlight; // decisions whose own request is on its way (their busy mark)
     std::optional<QString> _noticeFor;
     std::map<QString, quint64> _evidenceTokens;
     std::optional<std::pair<QString, QString>> _outlineFor; // question id, filed point id

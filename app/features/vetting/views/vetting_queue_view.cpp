@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -100,6 +101,15 @@ public:
     }
 
 protected:
+    // A queue that opens in this layout answers Left and Right without a click first.
+    void showEvent(QShowEvent* event) override
+    {
+        QScrollArea::showEvent(event);
+        if (_focusedOnce) return;
+        _focusedOnce = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Right) {
@@ -136,6 +146,7 @@ private:
 
     VettingQueueController* _c;
     QVBoxLayout* _column;
+    bool _focusedOnce = false;
     QPointer<VettingCard> _card;
 };
 

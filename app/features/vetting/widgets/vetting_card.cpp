@@ -513,13 +513,14 @@ QWidget* VettingCard::actions()
         removal->setEnabled(false);
     } else if (_item.isAdmin) {
         removal = textButton(
-            QStringLiteral("Remove"), QMIconKind::close,
+            QStringLiteral("Remove"), QMIconKind::deleteOutline,
                            [c, q] {
                                if (c)
                                    detach(removeAfterConfirm(c, q), lcVettingCard(),
                                           QStringLiteral("remove a question"));
                            },
-                           QStringLiteral("vet-remove-") + q.id, vetting::kRed);
+                           QStringLiteral("vet-remove-") + q.id);
+        removal->setDestructive(true);
         removal->setEnabled(!busy);
     } else if (_item.removalPending) {
         removal = textButton(QStringLiteral("Removal requested"), QMIconKind::none, {},
@@ -527,13 +528,14 @@ QWidget* VettingCard::actions()
         removal->setEnabled(false);
     } else if (_c->mayEdit(q)) {
         removal = textButton(
-            QStringLiteral("Remove"), QMIconKind::close,
+            QStringLiteral("Remove"), QMIconKind::deleteOutline,
                            [c, q] {
                                if (c)
                                    detach(requestAfterReason(c, q), lcVettingCard(),
                                           QStringLiteral("request a removal"));
                            },
-                           QStringLiteral("vet-request-removal-") + q.id, vetting::kRed);
+                           QStringLiteral("vet-request-removal-") + q.id);
+        removal->setDestructive(true);
         removal->setEnabled(!busy);
     }
 

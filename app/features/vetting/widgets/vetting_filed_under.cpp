@@ -273,7 +273,7 @@ private:
                     for (const OutlinePoint& point : subtopic.points) {
                         if (QMCheckRow* row = group->row(point.id)) {
                             row->setObjectName(QStringLiteral("vet-point-option-") + point.id);
-                            if (point.filed && point.id != _point.knowledgePointId) row->setEnabled(false);
+                            if (point.filed || point.id == _point.knowledgePointId) row->setEnabled(false);
                         }
                     }
                     group->setCurrent(selected);

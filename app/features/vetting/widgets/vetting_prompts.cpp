@@ -60,10 +60,9 @@ QMTextArea* reasonField()
 
 void showUndoSnackbar(const QString& title, std::function<void()> onUndo, const QString& tag)
 {
-    // Never queued behind another undo or success notice; an error notice stays.
-    dismissNotices([](const Notice& notice) {
-        return notice.kind == NoticeKind::Success || notice.tag.startsWith(QStringLiteral("vetting-undo:"));
-    });
+    // Every notice showing or waiting goes first (an earlier undo notice and an error included):
+    // queued behind one, the undo notice would lose part of its window while it waits.
+    dismissNotices([](const Notice&) { return true; });
     Notice notice(kUndoMessage, NoticeKind::Success, kUndoNoticeFor, title);
     notice.actionLabel = QStringLiteral("Undo");
     notice.action = std::move(onUndo);

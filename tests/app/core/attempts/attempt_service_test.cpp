@@ -229,7 +229,7 @@ TEST_F(AttemptBench, ALateAnswerNeverMarksANewerOneAsSent)
         qm::testing::watch(service->saveAnswerLocally(kAttempt, "q1", std::nullopt, "Paris, Fr"));
     const auto third =
         qm::testing::watch(service->saveAnswerLocally(kAttempt, "q1", std::nullopt, "Paris, France"));
-    settle(60);
+    settle();
     EXPECT_EQ(putsSent(), 1); // one send at a time per question
     EXPECT_EQ(row("q1")->responseText, "Paris, France");
     EXPECT_FALSE(row("q1")->synced);
@@ -431,7 +431,7 @@ TEST_F(AttemptBench, AHandInNeverRunsTwiceAtOnce)
     const auto one = qm::testing::watch(service->submitAttempt(kAttempt));
     const auto two = qm::testing::watch(service->submitAttempt(kAttempt));
     const auto atTimeUp = qm::testing::watch(service->submitAtTimeUp(kAttempt));
-    settle(60);
+    settle();
     adapter->release();
     ASSERT_TRUE(qm::testing::spinUntil([&] { return one->done && two->done && atTimeUp->done; }));
     EXPECT_TRUE(one->succeeded());

@@ -10,6 +10,7 @@
 #include "fake_send_adapter.h"
 #include "local_db_test_support.h"
 #include "test_client.h"
+#include "work_settle.h"
 
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
@@ -165,10 +166,8 @@ protected:
     {
         return finish(service->saveAnswerLocally(kAttempt, question, std::move(option), std::move(text)));
     }
-    void settle(int ms = 30)
-    {
-        qm::testing::spinUntil([] { return false; }, ms);
-    }
+    // Turns the event loop until the database and the service have nothing left to do.
+    void settle() { qm::testing::settleWork(qm::testing::databaseRounds(*temp.db)); }
     void advance(std::chrono::milliseconds by)
     {
         clock.advance(by);

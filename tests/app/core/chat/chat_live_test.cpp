@@ -179,7 +179,7 @@ TEST_F(ChatLiveTest, EventKindsThatChangeNothingAreNotPassedOn)
                   "data: " +
                   liveMessage(message("u", "unknown", 1)) + "\n\n");
     EXPECT_TRUE(waitForSyncs(syncs + 1)); // the unknown channel asks for a refresh
-    settle(200);
+    settle();
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(unreadOf("a"), 3);
 

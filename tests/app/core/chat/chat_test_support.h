@@ -11,6 +11,7 @@
 #include "app/core/session/sign_out_marker.h"
 #include "app/core/session/token_storage_service.h"
 #include "box_settle.h"
+#include "work_settle.h"
 #include "fake_send_adapter.h"
 #include "local_db_test_support.h"
 #include "test_client.h"
@@ -196,10 +197,7 @@ protected:
     int sent(const QString& path) const { return adapter->countTo(path); }
 
     // Turns the event loop until the database and the engine have nothing left to do.
-    void settle(int ms = 60)
-    {
-        qm::testing::spinUntil([] { return false; }, ms);
-    }
+    void settle() { qm::testing::settleWork(qm::testing::databaseRounds(*temp.db)); }
     void advance(std::chrono::milliseconds by)
     {
         clock.advance(by);

@@ -43,6 +43,26 @@ TEST(StripToPlainText, KeepsWordsAndMathInnerTextOnly)
         EXPECT_EQ(MarkdownV1View::stripToPlainText(in), out) << in.toStdString();
 }
 
+// Shown, a gap to fill in stays a gap ("___"); spoken, it goes with the other markers. A line of
+// underscores alone is a rule and goes either way.
+TEST(StripToPlainText, KeepsABlankToFillInWhenAsked)
+{
+    struct Case
+    {
+        QString in, shown, spoken;
+    };
+    const std::vector<Case> cases{
+        {"the cell's energy comes from the ___.", "the cell's energy comes from the ___.",
+         "the cell's energy comes from the ."},
+        {"_____ is the powerhouse", "___ is the powerhouse", "is the powerhouse"},
+        {"Above\n___\nbelow __bold__", "Above below bold", "Above below bold"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MarkdownV1View::stripToPlainText(c.in, true), c.shown) << c.in.toStdString();
+        EXPECT_EQ(MarkdownV1View::stripToPlainText(c.in), c.spoken) << c.in.toStdString();
+    }
+}
+
 TEST(AssetIdOf, OnlyAssetAddressesWrittenInTheTextAreFigures)
 {
     const QString upper = QStringLiteral("0B7E6A10-1F2C-4C39-9D1E-2A1B3C4D5E6F");

@@ -1,4 +1,4 @@
-// The demo service answers the guided study and question bank reads with content the models
+// The demo service answers the question bank and guided study reads with content the models
 // read, so the screens built on them show real data under ./dev run.
 #include "app/core/study_bank/guided_study_service.h"
 #include "app/core/study_bank/question_bank_service.h"
@@ -6,6 +6,9 @@
 
 #include "demo_data.h"
 #include "org_fixture.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -23,14 +26,6 @@ protected:
 
 TEST_F(StudyBankDemoTest, EveryMainReadHasContent)
 {
-    qm::GuidedStudyService study(api<qm::api::GuidedStudyApi>());
-    EXPECT_FALSE(succeeded(study.myEnrollments()).empty());
-    EXPECT_FALSE(succeeded(study.plansInSpace(QStringLiteral("space-phy-ss2"))).empty());
-    const auto plan = succeeded(study.plan(QStringLiteral("plan-mech")));
-    ASSERT_TRUE(plan.has_value());
-    EXPECT_EQ(plan->title, QStringLiteral("Mechanics before the mock"));
-    EXPECT_TRUE(succeeded(study.readiness(QStringLiteral("plan-mech"))).has_value());
-
     qm::QuestionBankService::Collaborators parts;
     parts.questions = api<qm::api::QuestionsApi>();
     parts.stimuli = api<qm::api::StimuliApi>();
@@ -47,6 +42,39 @@ TEST_F(StudyBankDemoTest, EveryMainReadHasContent)
         succeeded(bank.questionPromotions(QStringLiteral("lib-mech"), QStringLiteral("PENDING"))).empty());
     EXPECT_TRUE(
         succeeded(bank.flagQuestion(QStringLiteral("q-mech-1"), std::nullopt, QStringLiteral("TYPO"))).id);
+}
+
+// The whole demo answers the study plan reads with one voice: every enrolment of the student
+// names a plan the plan read opens, with the same course, and the class lists them.
+class StudyPlansDemoTest : public qm::test::OrgServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        OrgServiceTest::SetUp();
+        qm::test::installDemoData(service());
+    }
+};
+
+TEST_F(StudyPlansDemoTest, EnrolmentsNameThePlansTheirPagesOpen)
+{
+    qm::GuidedStudyService study(api<qm::api::GuidedStudyApi>());
+
+    const auto enrolments = succeeded(study.myEnrollments());
+    ASSERT_FALSE(enrolments.empty());
+    std::vector<QString> classPlans;
+    for (const auto& summary : succeeded(study.plansInSpace(QStringLiteral("space-phy-ss2"))))
+        classPlans.push_back(summary.planId.value_or(QString()));
+    for (const auto& enrolment : enrolments) {
+        const QString planId = enrolment.planId.value_or(QString());
+        SCOPED_TRACE(planId.toStdString());
+        if (enrolment.status.value_or(QString()) != QStringLiteral("ACTIVE")) continue;
+        const auto plan = succeeded(study.plan(planId));
+        ASSERT_TRUE(plan.has_value());
+        EXPECT_EQ(plan->courseTitle, enrolment.courseTitle);
+        EXPECT_NE(std::find(classPlans.begin(), classPlans.end(), planId), classPlans.end());
+        EXPECT_TRUE(succeeded(study.readiness(planId)).has_value());
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "test_client.h"
 
 #include "box_settle.h"
+#include "work_settle.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
@@ -152,10 +153,8 @@ protected:
         settle();
         return ok;
     }
-    void settle(int ms = 20)
-    {
-        qm::testing::spinUntil([] { return false; }, ms);
-    }
+    // Turns the event loop until the database and the player have nothing left to do.
+    void settle() { qm::testing::settleWork(qm::testing::databaseRounds(*temp.db)); }
     // Runs a task of the key-value box to its end: its writes wait on the clock's timers.
     template <class T>
     void store(QCoro::Task<T> task)
@@ -188,7 +187,7 @@ protected:
     void release()
     {
         adapter->release();
-        settle(40);
+        settle();
     }
 
     // ---- the server's side ----

@@ -385,7 +385,7 @@ TEST_F(Player, TimeUpFromASaveRacingAVoluntarySubmitHandsInOnceWithOneNotice)
     settle();
     release();
     settleUntil([this] { return !replacedBy.empty(); });
-    settle(60);
+    settle();
     EXPECT_EQ(submitPosts(), 1);
     EXPECT_EQ(replacedBy.size(), 1u);
     ASSERT_EQ(notices.size(), 1u);
@@ -504,7 +504,7 @@ TEST_F(Player, TheDeadlinePassingDuringAHandInStartsNoSecondOne)
     EXPECT_EQ(submitPosts(), 1);
     release();
     settleUntil([this] { return !replacedBy.empty(); });
-    settle(40);
+    settle();
     EXPECT_EQ(submitPosts(), 1);
     EXPECT_EQ(replacedBy.size(), 1u);
 }

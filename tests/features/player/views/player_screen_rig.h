@@ -242,8 +242,11 @@ protected:
         // The page goes first, with its controller and whatever it still waits for.
         screen.navigator().replaceAll(QStringLiteral("/home/flash"));
         screen.settle();
-        // Answers still on their way reach the service before it goes with the harness's clock.
-        screen.waitUntil([this] { return !attempts->sendsUnderWay(); });
+        // Answers still on their way reach the service before it goes with the harness's clock. The
+        // demo service stops first: a save held on a gate that never opens ends with a connection
+        // error now, as when the network goes away, instead of in the next test of the process.
+        screen.service().stop();
+        EXPECT_TRUE(screen.waitUntil([this] { return !attempts->sendsUnderWay(); }));
         qm::testing::settleBox(*box);
     }
 

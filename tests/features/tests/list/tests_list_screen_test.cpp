@@ -34,15 +34,15 @@ TEST_F(TestsListScreen, TheStudentSeesWhatIsStillToSitWithItsBadges)
 
     QWidget* daily = screen.find(u"tests-row-demo-test-4"_s);
     ASSERT_TRUE(daily);
-    // The student carries sittings left: the daily line, no daily state chip, no "CLOSED".
+    // The student carries sittings left: the daily line, no daily state chip, no closed badge.
     EXPECT_TRUE(daily->findChild<QWidget*>(u"tests-daily-line-demo-test-4"_s));
     EXPECT_FALSE(daily->findChild<QWidget*>(u"daily-state-ENABLED"_s));
     EXPECT_TRUE(textOf(screen.find(u"tests-row-demo-test-8"_s), u"tests-daily-line-demo-test-8"_s)
                     .startsWith(u"Re-test until "_s));
     QWidget* closed = screen.find(u"tests-row-demo-test-9"_s);
-    EXPECT_TRUE(closed->findChild<QWidget*>(u"tests-closed-badge"_s));
+    EXPECT_EQ(badgeText(closed, u"tests-closed-badge"_s), u"Closed"_s);
     EXPECT_TRUE(closed->findChild<QWidget*>(u"tests-group-badge"_s));
-    EXPECT_EQ(badgeText(closed, u"tests-status-badge"_s), u"ACTIVE"_s);
+    EXPECT_EQ(badgeText(closed, u"tests-status-badge"_s), u"Active"_s);
     EXPECT_EQ(textOf(closed, u"tests-detail-line"_s), u"Biology 101 · Module: Cell division · 4 questions"_s);
     // Two spaces in view: a chip for each after the progress chips.
     EXPECT_TRUE(screen.waitFor(u"tests-space-demo-vask-1"_s));
@@ -126,7 +126,7 @@ TEST_F(TestsListScreen, TheArchivedStatusAsksAfreshAndShowsItsBadge)
     EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const qm::test::FakeRequest& r) {
         return r.queryValue("status") == "ARCHIVED";
     }));
-    EXPECT_EQ(badgeText(screen.find(u"tests-row-demo-test-10"_s), u"tests-status-badge"_s), u"ARCHIVED"_s);
+    EXPECT_EQ(badgeText(screen.find(u"tests-row-demo-test-10"_s), u"tests-status-badge"_s), u"Archived"_s);
     EXPECT_FALSE(screen.find(u"tests-row-demo-test-1"_s));
     shots("list-archived");
 }

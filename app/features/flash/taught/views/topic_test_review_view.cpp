@@ -199,7 +199,7 @@ QMLabel* reviewCell(const QString& text, int width, bool bold, bool empty, bool 
 {
     std::function<QColor(const AppTheme&)> colour;
     if (empty)
-        colour = &taughtAmber;
+        colour = [](const AppTheme& t) { return cautionTextColor(t.colorScheme.brightness); };
     else if (header)
         colour = &taughtSecondary;
     else
@@ -273,7 +273,9 @@ QWidget* reviewSummaryCard(const FlashTopicTestReviewDto& review, bool canChange
     column->addWidget(reviewSubtopics(review));
     std::vector<QWidget*> notes;
     if (const auto empty = reviewEmptyLine(review, canChangeQuestions)) {
-        auto* line = reviewColoured(*empty, TaughtText::small, &taughtAmber, 600);
+        auto* line = reviewColoured(
+            *empty, TaughtText::small,
+            [](const AppTheme& t) { return cautionTextColor(t.colorScheme.brightness); }, 600);
         line->setObjectName(QStringLiteral("review-empty-line"));
         notes.push_back(line);
     }

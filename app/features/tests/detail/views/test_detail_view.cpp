@@ -333,7 +333,7 @@ void TestDetailView::build()
     auto* closed = detailText(QStringLiteral("Closed — members cannot see or sit it"), DetailText::body);
     closed->setObjectName(QStringLiteral("test-detail-closed"));
     closed->setStyleOf(
-        [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(detailColors::amber); });
+        [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(cautionTextColor(t.colorScheme.brightness)); });
     bindVisible(closed, [c] { return c->test().has_value() && !c->isOpen() && !c->isDaily(); });
     column->addWidget(closed);
 

@@ -110,7 +110,7 @@ QColor DailyStateChip::color() const
     const AppTheme& t = activeTheme();
     if (_lifecycle == DailyState::enabled) return detailColors::green;
     if (_lifecycle == DailyState::completed) return t.colorScheme.primary;
-    if (_lifecycle == DailyState::closed) return detailColors::amber;
+    if (_lifecycle == DailyState::closed) return cautionTextColor(t.colorScheme.brightness);
     return QMTagColorsOf::secondaryText(t);
 }
 

@@ -9,7 +9,6 @@
 //   qm::shortInviteUrl(u"https://q.app/invite/x"_s);            // "q.app/invite/x"
 //
 // Pure functions: every absent field has its fallback; nothing is sent or stored.
-#include "app/core/deep_links/invite_link_actions.h"
 #include "app/core/organisation/groups/invite_wording.h"
 #include "quillmere_api_client/model/group_invite_dto.h"
 #include "quillmere_api_client/model/shareable_invite_dto.h"

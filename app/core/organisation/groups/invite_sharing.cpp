@@ -1,4 +1,4 @@
-#include "app/features/groups/invite_sharing.h"
+#include "app/core/organisation/groups/invite_sharing.h"
 
 namespace qm {
 
