@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +163,37 @@ TEST(AppWalk, Staff) { walkAs(WalkAccount::staff); }
 
 namespace {
 
+// A section's title stands on one line beside its count, and a pending test's daily line shows
+// whole inside its card (a wrapping line held at its own width once drew over the card's edge).
+void expectHomeLinesWhole(WalkApp& app)
+{
+    for (const char* key : {"attention-card", "home-pending-tests", "home-section-decisions"}) {
+        QWidget* section = app.findShown(QString::fromLatin1(key));
+        if (!section) continue;
+        for (QLabel* label : section->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            const QFontMetrics metrics(label->font());
+            if (label->objectName().startsWith(u"home-daily-line-"_s)) {
+                EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text())) << label->text().toStdString();
+                QWidget* card = label->parentWidget();
+                while (card && !card->objectName().startsWith(u"home-test-"_s))
+                    card = card->parentWidget();
+                ASSERT_TRUE(card) << label->text().toStdString();
+                const QRect inCard(label->mapTo(card, QPoint(0, 0)), label->size());
+                EXPECT_TRUE(card->rect().contains(inCard)) << label->text().toStdString();
+            }
+        }
+        if (QString::fromLatin1(key) == u"attention-card"_s) {
+            const auto titles = section->findChildren<QLabel*>();
+            for (QLabel* title : titles) {
+                if (title->text() == u"Needs your attention"_s) {
+                    EXPECT_LT(title->height(), 2 * QFontMetrics(title->font()).height()) << "the title on one line";
+                }
+            }
+        }
+    }
+}
+
 // The home feed's cards that each account's demo holds, as a person lands on them.
 TEST(AppWalkHome, TheHomeFeedShowsTheCardsItsDemoHolds)
 {
@@ -185,6 +217,7 @@ TEST(AppWalkHome, TheHomeFeedShowsTheCardsItsDemoHolds)
         ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
         for (const char* card : c.cards)
             EXPECT_TRUE(app.findShown(QString::fromLatin1(card))) << card;
+        expectHomeLinesWhole(app);
     }
 }
 

@@ -261,12 +261,13 @@ TEST_F(DisciplinesCurator, IsOfferedTheChangesAndARefusalShowsTheServersSentence
 {
     ASSERT_TRUE(openDiscipline(u"disc-phy"_s));
     ASSERT_TRUE(screen.waitFor(u"lda-course-lib-mech"_s));
+    // The discipline's programmes are a read of their own, which can answer after its courses.
+    ASSERT_TRUE(screen.waitFor(u"lda-programme-detach-prog-waec-sci"_s));
     EXPECT_TRUE(screen.find(u"lda-add"_s));
     EXPECT_TRUE(menuEntry(u"lda-this"_s, u"lda-this-rename"_s));
     EXPECT_TRUE(menuEntry(u"lda-child-menu-disc-mechx"_s, u"lda-child-menu-disc-mechx-delete"_s));
     EXPECT_TRUE(screen.find(u"lda-course-attach"_s));
     EXPECT_TRUE(screen.find(u"lda-programme-attach"_s));
-    EXPECT_TRUE(screen.find(u"lda-programme-detach-prog-waec-sci"_s));
     // Only the expert controls stay an administrator's.
     EXPECT_FALSE(screen.find(u"lda-sme-add"_s));
     EXPECT_FALSE(screen.find(u"lda-vet"_s));

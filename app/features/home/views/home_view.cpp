@@ -123,7 +123,10 @@ QWidget* homeSectionHeader(const QString& title, qint64 count, const std::option
     auto* counter = homePlainLabel(countText, homeSecondaryStyle(), header);
     counter->setObjectName(QStringLiteral("section-count"));
     counter->setWordWrap(false);
-    QBoxLayout* layout = Row{homePlainLabel(title, homeTitleStyle(), header), counter, Stretch{}}
+    // A section's title is a few words: on one line, so the row's stretch cannot squeeze it into two.
+    auto* heading = homePlainLabel(title, homeTitleStyle(), header);
+    heading->setWordWrap(false);
+    QBoxLayout* layout = Row{heading, counter, Stretch{}}
                              .spacing(kHomeHeaderCountGap)
                              .margins(Space::none, Space::none, Space::none, kHomeCardGap)
                              .attachTo(header);
@@ -599,10 +602,14 @@ void HomeView::build()
             QWidget* dailyLine = nullptr;
             if (daily) {
                 if (const std::optional<QString> line = summaryDailyLine(test, now)) {
-                    dailyLine = homePlainLabel(
+                    QMLabel* label = homePlainLabel(
                         *line, [](const AppTheme& t) { return t.textTheme.bodyMedium.withWeight(QFont::DemiBold); },
                         nullptr);
-                    dailyLine->setObjectName(QStringLiteral("home-daily-line-") + id);
+                    label->setObjectName(QStringLiteral("home-daily-line-") + id);
+                    // The card holds its extra line at the line's own width: a wrapping label
+                    // would get too little height for a second line and draw over the card's edge.
+                    label->setWordWrap(false);
+                    dailyLine = label;
                 }
             }
             auto* card = homeRowCard(daily && holdsOpenRetest(test, now) ? QMIconKind::replay : QMIconKind::assignment,
