@@ -280,7 +280,8 @@ TEST_F(DisciplinesCurator, IsOfferedTheChangesAndARefusalShowsTheServersSentence
         screen.waitUntil([&] { return noticeText() == u"Only library managers change the tree."_s; }));
     EXPECT_EQ(
         requestsTo("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId"), 1u);
-    EXPECT_TRUE(screen.find(u"lda-course-lib-mech"_s));
+    // The refusal reads the discipline again; the course is still there once that answer is in.
+    EXPECT_TRUE(screen.waitFor(u"lda-course-lib-mech"_s));
 }
 
 class DisciplinesVettingOnly : public Disciplines

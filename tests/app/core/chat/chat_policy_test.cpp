@@ -3,6 +3,8 @@
 #include "app/core/chat/chat_policy_keeper.h"
 #include "chat_test_support.h"
 
+#include <algorithm>
+
 using namespace qm;
 using namespace qm::chattest;
 
@@ -102,7 +104,14 @@ TEST_F(ChatPolicyTest, AgreeingOpensThePageOnceForEveryWaiterAndReleasesTheChat)
     EXPECT_TRUE(*one->value);
     EXPECT_TRUE(*two->value);
     EXPECT_EQ(pages.back(), "/home/chat/c1");
-    const auto body = QJsonDocument::fromJson(*adapter->requests().back().body).object();
+    // The acceptance, found by its path: the chat's own reads can follow it.
+    const auto& sent = adapter->requests();
+    const auto acceptance = std::find_if(sent.rbegin(), sent.rend(), [](const qm::api::ApiRequest& r) {
+        return r.path == "/api/v1/chat/policy/acceptance";
+    });
+    ASSERT_NE(acceptance, sent.rend());
+    ASSERT_TRUE(acceptance->body);
+    const auto body = QJsonDocument::fromJson(*acceptance->body).object();
     EXPECT_EQ(body.value("appVersion").toString(), "1.4 (140)");
 
     // A 409 for the version accepted in this session goes again without asking.
