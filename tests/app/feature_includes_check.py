@@ -18,14 +18,6 @@ import re
 import sys
 import tempfile
 
-# The page frames of a few features that other features still build their pages on. They are
-# being replaced by the one page frame of the screen contract (app/core/screen/); each line goes
-# when its header does. No other exception belongs here: a shared piece moves below the features.
-FRAME_EXCEPTIONS = {
-    "app/features/library/widgets/library_parts.h",
-    "app/features/institutions/widgets/directory_widgets.h",
-}
-
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
 FEATURES = "app/features/"
@@ -56,22 +48,19 @@ def resolve(including, target, root):
     return os.path.normpath(target).replace(os.sep, "/")
 
 
-def scan(root, exceptions=FRAME_EXCEPTIONS):
-    """Returns (offences, used exceptions): offences as "file:line: includes target" lines."""
+def scan(root):
+    """The offences, as "file:line: includes target (why)" lines. There are no exceptions: a piece
+    that a second feature needs moves below both."""
     offences = []
-    used = set()
     for path, line, target in includes(root, FEATURES):
         own, other = feature_of(path), feature_of(target)
         if other is None or other == own:
-            continue
-        if target in exceptions:
-            used.add(target)
             continue
         offences.append(f"{path}:{line}: includes {target} (feature '{own}' reaches into '{other}')")
     for path, line, target in includes(root, CORE):
         if target.startswith(ABOVE_CORE):
             offences.append(f"{path}:{line}: includes {target} (app/core reaches up above itself)")
-    return sorted(offences), used
+    return sorted(offences)
 
 
 def includes(root, under):
@@ -89,17 +78,14 @@ def includes(root, under):
 
 
 def check(root):
-    offences, _ = scan(root)
-    stale = sorted(e for e in FRAME_EXCEPTIONS if not os.path.exists(os.path.join(root, e)))
+    offences = scan(root)
     for line in offences:
         print(line)
-    for header in stale:
-        print(f"{header} is gone: remove it from FRAME_EXCEPTIONS in {os.path.relpath(__file__, root)}")
     if offences:
         print(f"\n{len(offences)} include(s) cross the layers. Move what several features use below "
               "them (app/core/README.md, 'Where a shared piece goes'), or reach the other feature "
               "through its route.")
-    return 1 if offences or stale else 0
+    return 1 if offences else 0
 
 
 def self_test():
@@ -112,7 +98,7 @@ def self_test():
         ("app/features/a/x.cpp", '#include "app/core/screen/bind.h"\n', []),
         ("app/features/a/x.cpp", '// #include "app/features/b/y.h"\n', []),
         ("app/features/a/x.cpp", '/* old:\n#include "app/features/b/y.h"\n*/\n', []),
-        ("app/features/a/x.cpp", '#include "app/features/b/frame.h"\n', []),
+        ("app/features/a/x.cpp", '#include "app/features/b/frame.h"\n', ["app/features/b/frame.h"]),
         ("app/features/a/deep/x.cpp", '  #  include "app/features/b/y.h"\n', ["app/features/b/y.h"]),
         ("app/core/z/x.cpp", '#include "app/features/b/y.h"\n', ["app/features/b/y.h"]),
         ("app/core/z/x.cpp", '#include "app/routes/app_pages.h"\n', ["app/routes/app_pages.h"]),
@@ -126,7 +112,7 @@ def self_test():
                 os.makedirs(os.path.join(root, os.path.dirname(made)), exist_ok=True)
                 with open(os.path.join(root, made), "w") as f:
                     f.write(text if made == path else "#pragma once\n")
-            offences, _ = scan(root, exceptions={"app/features/b/frame.h"})
+            offences = scan(root)
             found = [line.split(" includes ")[1].split(" ")[0] for line in offences]
             if found != expected:
                 failures += 1

@@ -10,6 +10,7 @@
 #include "theme/overlay_style_sheet.h"
 #include "widgets/device_handover.h"
 #include "widgets/focus_ring.h"
+#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_destructive.h"
 #include "widgets/qm_empty_state.h"
@@ -388,6 +389,16 @@ TEST_F(KitPieces, ASheetTallerThanTheWindowKeepsItsActionInViewAndScrollsItsBody
         EXPECT_TRUE(scaffoldWidget->titleLabel()->isVisible());
         window.layer->dismissAll();
     }
+}
+
+TEST_F(KitPieces, AScrollingSheetBodyLeavesTheSheetsSurfaceShowing)
+{
+    // A filled content would paint the window's colour as a panel inside the sheet's card.
+    QMSheetBody body(new QWidget, true);
+    ASSERT_NE(body.scrollArea(), nullptr);
+    ASSERT_NE(body.scrollArea()->widget(), nullptr);
+    EXPECT_FALSE(body.scrollArea()->widget()->autoFillBackground());
+    EXPECT_FALSE(body.scrollArea()->viewport()->autoFillBackground());
 }
 
 TEST_F(KitPieces, AShortSheetTakesItsContentsHeightAndGrowsWhenItsContentDoes)

@@ -7,6 +7,8 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/library_row_parts.cpp
   core/shared_ui/directory_row_parts.h
   core/shared_ui/directory_row_parts.cpp
+  core/shared_ui/family_pages.h
+  core/shared_ui/family_pages.cpp
   core/shared_ui/id_picker_sheet.h
   core/shared_ui/id_picker_sheet.cpp
   core/shared_ui/library_course_picker.h

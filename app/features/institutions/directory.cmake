@@ -1,14 +1,11 @@
 # The institutions/directory screens: the institution search, the directory's node page, the
-# user's institutions, the institution page and its public-site switch, a class's teaching staff,
-# with the widgets and wording the institution and class staff pages share. Included from
-# app/CMakeLists.txt, so paths are relative to app/.
+# user's institutions, the institution page and its public-site switch, and a class's teaching
+# staff. Included from app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
   features/institutions/tutors/class_tutors_controller.h
   features/institutions/tutors/class_tutors_controller.cpp
   features/institutions/tutors/class_tutors_view.h
   features/institutions/tutors/class_tutors_view.cpp
-  features/institutions/widgets/directory_widgets.h
-  features/institutions/widgets/directory_widgets.cpp
   features/institutions/bindings/institution_bindings.h
   features/institutions/bindings/institution_bindings.cpp
   features/institutions/browse/institution_browse_controller.h

@@ -1,9 +1,7 @@
 # The library/library screens: the Library with its discipline tree, search, staff controls and
-# asking dialog, and the page frame the Library, subject-expert and tutoring pages share.
+# asking dialog.
 # Included from app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/library/widgets/library_parts.h
-  features/library/widgets/library_parts.cpp
   features/library/controllers/library_controller.h
   features/library/controllers/library_controller.cpp
   features/library/views/library_view.h

@@ -39,12 +39,15 @@ QMSheetBody::QMSheetBody(QWidget* child, bool scrollable, int top, int horizonta
         return;
     }
     layout->setContentsMargins(0, 0, 0, 0);
-    _scroll = new QMFitScrollArea(this);
-    auto* content = new QWidget(_scroll);
+    // Through the fit area's own setWidget, which keeps the content unpainted: the sheet's
+    // surface shows through, with no panel of another colour inside it.
+    auto* scroll = new QMFitScrollArea(this);
+    auto* content = new QWidget(scroll);
     auto* inner = new QVBoxLayout(content);
     inner->setContentsMargins(margins);
     if (child) inner->addWidget(child);
-    _scroll->setWidget(content);
+    scroll->setWidget(content);
+    _scroll = scroll;
     layout->addWidget(_scroll);
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/admin/app_usage_service.h"
 #include "app/features/admin_console/console_formats.h"
+#include "format/word_table.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/model/app_usage_active_day_dto.h"
@@ -336,10 +337,26 @@ QString AppUsageController::classDetail(const qm::api::AppUsageClassDto& klass, 
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
+namespace {
+
+// The features the report counts, for a feature the server sends without its label: a key
+// never reaches the screen.
+const WordTable& usageFeatureWords()
+{
+    static const WordTable table{{{QStringLiteral("practice"), QStringLiteral("Practice questions")},
+                                  {QStringLiteral("tests"), QStringLiteral("Tests")},
+                                  {QStringLiteral("chat"), QStringLiteral("Class chat")},
+                                  {QStringLiteral("study_plan"), QStringLiteral("Study plans")},
+                                  {QStringLiteral("review"), QStringLiteral("Review sessions")}}};
+    return table;
+}
+
+} // namespace
+
 QString AppUsageController::featureLabel(const qm::api::AppUsageFeatureDto& feature)
 {
     const QString label = feature.label.value_or(QString());
-    return label.isEmpty() ? feature.key.value_or(QString()) : label;
+    return label.isEmpty() ? usageFeatureWords()(feature.key.value_or(QString())) : label;
 }
 
 } // namespace qm

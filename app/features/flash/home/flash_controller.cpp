@@ -1,6 +1,7 @@
 #include "app/features/flash/home/flash_controller.h"
 
 #include "app/core/common/notice_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/flash/flash_flag.h"
 #include "app/core/flash/flash_service.h"
 #include "app/core/flash/today_flash.h"
@@ -195,6 +196,8 @@ QString FlashController::reminderTime() const
     if (!summary || !summary->reminderTime) return defaultReminderTime;
     return *summary->reminderTime;
 }
+
+QString FlashController::reminderTimeLabel() const { return clockLabel(reminderTime()); }
 
 bool FlashController::vaskerHidden() const
 {
@@ -437,9 +440,15 @@ ReminderClock FlashController::readClock(const QString& time)
     return clock;
 }
 
+QString FlashController::clockLabel(const QString& time)
+{
+    const ReminderClock clock = readClock(time);
+    return TimeLabels::clock(QTime(clock.hour, clock.minute));
+}
+
 QString FlashController::reminderOnMessage(const QString& time)
 {
-    return QStringLiteral("We will remind you at ") + time + QStringLiteral(" each day.");
+    return QStringLiteral("We will remind you at ") + clockLabel(time) + QStringLiteral(" each day.");
 }
 
 void FlashController::setReminderOn(bool on) { saveReminder(on, reminderTime()); }

@@ -369,7 +369,7 @@ QWidget* homePageReminderCard(FlashController* c)
     time->setCompact(true);
     time->setObjectName(QStringLiteral("flash-reminder-time"));
     time->setAccessibleName(QStringLiteral("Reminder time"));
-    bindText(time, [c] { return c->reminderTime(); });
+    bindText(time, [c] { return c->reminderTimeLabel(); });
     bindEnabled(time, [c] { return !c->savingReminder(); });
     auto* timeRow = layout::Row{layout::Gap{Space::none}, at, layout::Stretch{1}, time}
                         .spacing(kHomePageRowInnerGap)

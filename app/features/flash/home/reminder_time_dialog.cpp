@@ -1,5 +1,6 @@
 #include "app/features/flash/home/reminder_time_dialog.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/screen/layout.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
@@ -14,7 +15,8 @@ namespace {
 
 constexpr int kReminderDialogWidth = 320;
 constexpr int kReminderDialogFieldHeight = 52;
-const QString kReminderDialogFormat = QStringLiteral("HH:mm");
+// As every time of day on screen reads (TimeLabels::clock): "9:15 pm".
+const QString kReminderDialogFormat = QStringLiteral("h:mm ap");
 
 } // namespace
 
@@ -29,6 +31,7 @@ ReminderTimeDialog::ReminderTimeDialog(QTime initial, std::function<void(std::op
     auto* hint =
         new QMLabel(QStringLiteral("Once a day, at this time."), secondaryTextStyle(bodyMediumStyle()), this);
     _time->setObjectName(timeKey);
+    _time->setLocale(TimeLabels::locale());
     _time->setDisplayFormat(kReminderDialogFormat);
     _time->setAccessibleName(title);
     _time->setAlignment(Qt::AlignCenter);

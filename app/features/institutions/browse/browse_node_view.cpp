@@ -3,9 +3,9 @@
 #include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
 #include "app/features/institutions/browse/browse_node_controller.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_label.h"
@@ -285,9 +285,10 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
         : c->nodeType == BrowseNodeController::divisionType
         ? QStringLiteral("Faculty")
         : QStringLiteral("Department");
-    auto* page = new DirectoryPage(title, [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* page = directoryPage({.title = title, .refresh = refresh}, nullptr);
     QVBoxLayout* column = page->column();
 
     // 1. The error line.
@@ -498,7 +499,7 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
     }
     column->addStretch(1);
 
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -1,9 +1,9 @@
 #include "app/features/institutions/browse/institution_browse_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/features/institutions/browse/institution_browse_controller.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/family_pages.h"
+#include "app/features/institutions/browse/institution_browse_controller.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_dropdown.h"
@@ -170,9 +170,11 @@ InstitutionBrowseView::InstitutionBrowseView(const RouteContext& route, QWidget*
     InstitutionBrowseController* c = _controller.get();
     std::weak_ptr<InstitutionBrowseController> weak = _controller;
 
-    auto* page = new DirectoryPage(QStringLiteral("Find your institution"), [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* page =
+        directoryPage({.title = QStringLiteral("Find your institution"), .refresh = refresh}, nullptr);
 
     auto* field = new QMTextField(QStringLiteral("Search"), QStringLiteral("Name, short name or town"));
     field->setMaximumWidth(kIbvFieldMaxWidth);
@@ -222,7 +224,7 @@ InstitutionBrowseView::InstitutionBrowseView(const RouteContext& route, QWidget*
     column->addWidget(add);
     column->addStretch(1);
 
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,10 +2,10 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/institution_site_card.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
 #include "app/features/institutions/browse/programme_browse_controller.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -298,9 +298,10 @@ ProgrammeBrowseDetailView::ProgrammeBrowseDetailView(const RouteContext& route, 
     setObjectName(QStringLiteral("programmeBrowseDetailView"));
     Controller_* c = _controller.get();
     ProgrammeWeak weak = _controller;
-    auto* page = new DirectoryPage(QStringLiteral("Programme"), [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* page = directoryPage({.title = QStringLiteral("Programme"), .refresh = refresh}, nullptr);
     QVBoxLayout* column = page->column();
     auto* error = directoryPlain(QString(), directoryError());
     error->setObjectName(QStringLiteral("programme-error"));
@@ -348,7 +349,7 @@ ProgrammeBrowseDetailView::ProgrammeBrowseDetailView(const RouteContext& route, 
     column->addWidget(empty);
     column->addStretch(1);
 
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -3,10 +3,10 @@
 #include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/institution_site_card.h"
 #include "app/core/shared_ui/name_policy_switch.h"
 #include "app/features/institutions/mine/institution_detail_controller.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -259,9 +259,10 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
     setObjectName(QStringLiteral("institutionDetailView"));
     InstitutionDetailController* c = _controller.get();
     DetailWeak weak = _controller;
-    auto* page = new DirectoryPage(QStringLiteral("Institution"), [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* page = directoryPage({.title = QStringLiteral("Institution"), .refresh = refresh}, nullptr);
     QMAppBar* bar = page->appBar();
     autorun(bar, [bar, c] {
         const auto& inst = c->institution();
@@ -359,7 +360,7 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
     }
     column->addStretch(1);
 
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -1,9 +1,9 @@
 #include "app/features/institutions/mine/institutions_list_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/features/institutions/mine/institutions_list_controller.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/family_pages.h"
+#include "app/features/institutions/mine/institutions_list_controller.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_dropdown.h"
@@ -21,9 +21,10 @@ InstitutionsListView::InstitutionsListView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("institutionsListView"));
     InstitutionsListController* c = _controller.get();
     std::weak_ptr<InstitutionsListController> weak = _controller;
-    auto* page = new DirectoryPage(QStringLiteral("Institutions"), [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* page = directoryPage({.title = QStringLiteral("Institutions"), .refresh = refresh}, nullptr);
     QVBoxLayout* column = page->column();
     column->addWidget(
         directoryPlain(QStringLiteral("A university, tutorial centre or school, with its faculties, "
@@ -99,7 +100,7 @@ InstitutionsListView::InstitutionsListView(const RouteContext& route, QWidget* p
     column->addWidget(empty);
     column->addStretch(1);
 
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -3,10 +3,10 @@
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/institutions/tutors/class_tutors_controller.h"
-#include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -292,9 +292,10 @@ ClassTutorsView::ClassTutorsView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("classTutorsView"));
     ClassTutorsController* c = _controller.get();
     TutorsWeak weak = _controller;
-    auto* page = new DirectoryPage(QStringLiteral("Teaching staff"), [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* page = directoryPage({.title = QStringLiteral("Teaching staff"), .refresh = refresh}, nullptr);
     QVBoxLayout* column = page->column();
     auto* error = directoryPlain(QString(), directoryError());
     error->setObjectName(QStringLiteral("tutors-error"));
@@ -321,7 +322,7 @@ ClassTutorsView::ClassTutorsView(const RouteContext& route, QWidget* parent)
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);
     column->addStretch(1);
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -1,12 +1,12 @@
 #include "app/features/library/views/library_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/shared_ui/sme_ask_dialog.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/library/controllers/library_controller.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -405,11 +405,12 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
     QObject::connect(back, &QAbstractButton::clicked, this, [weak] {
         if (auto p = weak.lock()) p->backPressed();
     });
-    QMAppBarOptions bar;
-    bar.leading = back;
-    auto* frame = new LibraryFrame(QStringLiteral("Library"), bar, this, [weak] {
+    // The Library's bar holds the back control and the global actions only; the Refresh key
+    // below reads the tree again.
+    const auto retry = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* frame = libraryPage({.title = QStringLiteral("Library"), .retry = retry, .leading = back}, this);
     for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
         auto* shortcut = new QShortcut(keys, this);
         QObject::connect(shortcut, &QShortcut::activated, this, [weak] {
@@ -420,8 +421,6 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
     QObject::connect(refresh, &QShortcut::activated, this, [weak] {
         if (auto p = weak.lock()) p->reload();
     });
-
-    libFollowTree(frame, c);
 
     QVBoxLayout* column = frame->column();
     if (!c->mayManage) {
@@ -566,6 +565,7 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
     });
     column->addWidget(unfiled);
     column->addStretch(1);
+    libFollowTree(frame, c);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -4,7 +4,7 @@
 #include "app/core/organisation/institutions/marketing_site_service.h"
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/features/marketing/interest/expert_interest_controllers.h"
 #include "app/features/marketing/interest/expert_interest_texts.h"
 #include "platform/state/clock.h"
@@ -118,9 +118,11 @@ ExpertInterestListView::ExpertInterestListView(const RouteContext& route, QWidge
     ExpertInterestListController* c = _controller.get();
     std::weak_ptr<ExpertInterestListController> weak = _controller;
     Clock* clock = &route.clock();
-    auto* page = new DirectoryPage(QStringLiteral("Tutor & SME interest"), [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload(true);
-    });
+    };
+    auto* page =
+        directoryPage({.title = QStringLiteral("Tutor & SME interest"), .refresh = refresh}, nullptr);
 
     // One choice chip per status; the label carries the status's count once it has entries.
     auto* chipSet = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("interest-chip"));
@@ -209,7 +211,7 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
     setObjectName(QStringLiteral("expertInterestDetailView"));
     ExpertInterestDetailController* c = _controller.get();
     std::weak_ptr<ExpertInterestDetailController> weak = _controller;
-    auto* page = new DirectoryPage(QStringLiteral("Tutor & SME interest"), {});
+    auto* page = directoryPage({.title = QStringLiteral("Tutor & SME interest")}, nullptr);
     QMAppBar* bar = page->appBar();
     autorun(bar, [bar, c] {
         const auto& shown = c->entry();

@@ -4,7 +4,7 @@
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/features/programmes/candidates/class_candidates_controller.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_card.h"
@@ -104,7 +104,7 @@ ClassCandidatesView::ClassCandidatesView(const RouteContext& route, QWidget* par
     const auto retry = [weak] {
         if (auto p = weak.lock()) p->reload();
     };
-    auto* page = new DirectoryPage(QStringLiteral("Candidates"), retry);
+    auto* page = directoryPage({.title = QStringLiteral("Candidates"), .refresh = retry}, nullptr);
     QVBoxLayout* column = page->column();
 
     auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), retry);
@@ -146,7 +146,7 @@ ClassCandidatesView::ClassCandidatesView(const RouteContext& route, QWidget* par
     bindVisible(list, [c] { return !c->error() && !c->candidates().empty(); });
     column->addWidget(list);
     column->addStretch(1);
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -3,7 +3,7 @@
 #include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/features/programmes/disciplines/discipline_browse_controllers.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -129,7 +129,7 @@ DisciplineBrowseView::DisciplineBrowseView(const RouteContext& route, QWidget* p
     const auto retry = [weak] {
         if (auto p = weak.lock()) p->reload();
     };
-    auto* page = new DirectoryPage(QStringLiteral("Join Class"), retry);
+    auto* page = directoryPage({.title = QStringLiteral("Join Class"), .refresh = retry}, nullptr);
     QVBoxLayout* column = page->column();
     column->setSpacing(px(kDbvCardGap));
 
@@ -194,7 +194,7 @@ DisciplineProgrammesView::DisciplineProgrammesView(const RouteContext& route, QW
     const auto retry = [weak] {
         if (auto p = weak.lock()) p->reload();
     };
-    auto* page = new DirectoryPage(QStringLiteral("Programmes"), retry);
+    auto* page = directoryPage({.title = QStringLiteral("Programmes"), .refresh = retry}, nullptr);
     QVBoxLayout* column = page->column();
     column->setSpacing(px(kDbvCardGap));
 
@@ -246,7 +246,7 @@ ProgrammeClassesView::ProgrammeClassesView(const RouteContext& route, QWidget* p
     const auto retry = [weak] {
         if (auto p = weak.lock()) p->reload();
     };
-    auto* page = new DirectoryPage(QStringLiteral("Classes"), retry);
+    auto* page = directoryPage({.title = QStringLiteral("Classes"), .refresh = retry}, nullptr);
     bindProperty(page->appBar(), &QMAppBar::setTitle, [c] { return c->pageTitle(); });
     QVBoxLayout* column = page->column();
     column->setSpacing(px(kDbvCardGap));

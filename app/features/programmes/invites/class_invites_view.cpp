@@ -3,8 +3,8 @@
 #include "app/core/organisation/groups/invite_wording.h"
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/staff_invite_row.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/invites/class_invites_controller.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -215,9 +215,10 @@ ClassInvitesView::ClassInvitesView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("classInvitesView"));
     ClassInvitesController* c = _controller.get();
     InvitesWeak weak = _controller;
-    auto* page = new DirectoryPage(QStringLiteral("Invite links"), [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* page = directoryPage({.title = QStringLiteral("Invite links"), .refresh = refresh}, nullptr);
     QVBoxLayout* column = page->column();
     column->addWidget(directoryPlain(QStringLiteral("A link opens the ordinary join screen, where the student picks their subjects. It does not add "
                        "anybody to the class on its own, and it does not skip approval if this class approves joiners."),
@@ -267,7 +268,7 @@ ClassInvitesView::ClassInvitesView(const RouteContext& route, QWidget* parent)
         column->addWidget(none);
     }
     column->addStretch(1);
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

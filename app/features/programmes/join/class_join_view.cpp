@@ -2,7 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/features/programmes/join/class_join_controller.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -73,7 +73,7 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("classJoinView"));
     ClassJoinController* c = _controller.get();
     JoinWeak weak = _controller;
-    auto* page = new DirectoryPage(c->title(), {});
+    auto* page = directoryPage({.title = c->title()}, nullptr);
     QVBoxLayout* column = page->column();
 
     // The failed first load.
@@ -201,7 +201,7 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
     column->addWidget(done);
     column->addStretch(1);
 
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -4,8 +4,8 @@
 #include "app/core/organisation/institutions/programmes_service.h"
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/programmes_entry.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/mine/my_programmes_controllers.h"
 #include "format/word_table.h"
 #include "platform/state/registry.h"
@@ -58,9 +58,10 @@ MyProgrammeEnrolmentsView::MyProgrammeEnrolmentsView(const RouteContext& route, 
     setObjectName(QStringLiteral("myProgrammesView"));
     MyProgrammeEnrolmentsController* c = _controller.get();
     std::weak_ptr<MyProgrammeEnrolmentsController> weak = _controller;
-    auto* page = new DirectoryPage(QStringLiteral("My Programmes"), [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* page = directoryPage({.title = QStringLiteral("My Programmes"), .refresh = refresh}, nullptr);
     QVBoxLayout* column = page->column();
     auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
                                         if (auto p = weak.lock()) p->reload();
@@ -85,7 +86,7 @@ MyProgrammeEnrolmentsView::MyProgrammeEnrolmentsView(const RouteContext& route, 
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);
     column->addStretch(1);
-    bindProperty(page, &DirectoryPage::setLoading, [c] { return c->loading() && c->classes().empty(); });
+    followLoading(page, [c] { return c->loading() && c->classes().empty(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -4,7 +4,7 @@
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/features/programmes/requests/class_requests_controller.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
@@ -132,9 +132,10 @@ ClassRequestsView::ClassRequestsView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("classRequestsView"));
     ClassRequestsController* c = _controller.get();
     RequestsWeak weak = _controller;
-    auto* page = new DirectoryPage(QStringLiteral("Join requests"), [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
+    };
+    auto* page = directoryPage({.title = QStringLiteral("Join requests"), .refresh = refresh}, nullptr);
     QVBoxLayout* column = page->column();
     auto* error = directoryPlain(QString(), directoryError());
     error->setObjectName(QStringLiteral("requests-error"));
@@ -166,7 +167,7 @@ ClassRequestsView::ClassRequestsView(const RouteContext& route, QWidget* parent)
     bindVisible(empty, [c] { return c->requests().empty(); });
     column->addWidget(empty);
     column->addStretch(1);
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -4,7 +4,7 @@
 #include "app/core/shared_ui/avatar_switch_section.h"
 #include "app/core/shared_ui/chat_switches_section.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/features/programmes/settings/class_subjects_controller.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
@@ -172,7 +172,8 @@ ClassSubjectsView::ClassSubjectsView(const RouteContext& route, QWidget* parent)
         if (auto p = weak.lock()) p->launch(csvPromptRename(p));
     });
     bindVisible(renameAction, [c] { return c->canRename(); });
-    auto* page = new DirectoryPage(QStringLiteral("Class settings"), retry, nullptr, {renameAction});
+    auto* page = directoryPage(
+        {.title = QStringLiteral("Class settings"), .actions = {renameAction}, .refresh = retry}, nullptr);
     QVBoxLayout* column = page->column();
 
     auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), retry);
@@ -225,7 +226,7 @@ ClassSubjectsView::ClassSubjectsView(const RouteContext& route, QWidget* parent)
     bindVisible(body, [c] { return !c->error(); });
     column->addWidget(body);
     column->addStretch(1);
-    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    followLoading(page, c->loading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -2,9 +2,9 @@
 
 #include "app/core/library_admin/library_words.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/shared_ui/sme_ask_dialog.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/sme_disciplines/controllers/sme_library_controller.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
@@ -148,15 +148,10 @@ SmeLibraryView::SmeLibraryView(const RouteContext& route, QWidget* parent)
     SmeLibraryController* c = _controller.get();
     SmeWeak weak = _controller;
 
-    auto* again = libRefreshButton(this, [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
-    QMAppBarOptions bar;
-    bar.actions = {again};
-    auto* frame = new LibraryFrame(QStringLiteral("Library"), bar, this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    libFollowTree(frame, c);
+    };
+    auto* frame = libraryPage({.title = QStringLiteral("Library"), .refresh = refresh}, this);
 
     QVBoxLayout* column = frame->column();
     column->addWidget(
@@ -253,6 +248,7 @@ SmeLibraryView::SmeLibraryView(const RouteContext& route, QWidget* parent)
     bindEnabled(more, [c] { return !c->fetchingCourses(); });
     column->addWidget(more, 0, Qt::AlignHCenter);
     column->addStretch(1);
+    libFollowTree(frame, c);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -1,14 +1,11 @@
 #include "app/features/sme_disciplines/views/sme_requests_view.h"
 
-#include "app/core/navigation/manage_sections.h"
-#include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
-#include "app/core/navigation/wayfinding_service.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/core/shared_ui/sme_ask_dialog.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/sme_disciplines/controllers/sme_requests_controller.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
@@ -17,7 +14,6 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
-#include "widgets/qm_tab_strip.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -157,17 +153,6 @@ QWidget* srvRow(SmeRequestsController* c, RequestsWeak weak, const SmeRequestDto
     return card;
 }
 
-std::optional<ManageFoldTabs> srvFoldTabs(const RouteContext& route)
-{
-    auto wayfinding = route.findOrNull<WayfindingService>();
-    if (!wayfinding || !wayfinding->manifest()) return std::nullopt;
-    std::vector<qm::api::NavDestination> destinations;
-    for (const auto& tab : wayfinding->manifest()->tabs.value_or(std::vector<qm::api::NavTab>{}))
-        if (tab.key == QLatin1String("manage"))
-            destinations = tab.destinations.value_or(std::vector<qm::api::NavDestination>{});
-    return ManageFoldTabs::of(Routes::adminSmeRequests, destinations);
-}
-
 } // namespace
 
 SmeRequestsView::SmeRequestsView(const RouteContext& route, QWidget* parent)
@@ -177,18 +162,15 @@ SmeRequestsView::SmeRequestsView(const RouteContext& route, QWidget* parent)
     SmeRequestsController* c = _controller.get();
     RequestsWeak weak = _controller;
 
-    auto* again = libRefreshButton(this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    QMAppBarOptions bar;
-    bar.actions = {again};
-    const std::optional<ManageFoldTabs> fold = srvFoldTabs(route);
-    if (fold) {
-        bar.bottom =
-            manageFoldTabStrip(*fold, QStringLiteral("sme-requests-fold-tabs"), route.navigator, this);
-    }
-    auto* frame =
-        new LibraryFrame(fold && fold->fold ? fold->fold->title : QStringLiteral("SME requests"), bar, this);
+    auto* frame = libraryPage(
+        {.title = QStringLiteral("SME requests"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .fold = manageFoldOf(route, Routes::adminSmeRequests,
+                                                      QStringLiteral("sme-requests-fold-tabs"), this)},
+         this);
     QVBoxLayout* column = frame->column();
 
     auto* chips = new QWidget;

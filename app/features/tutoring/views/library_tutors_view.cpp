@@ -1,9 +1,9 @@
 #include "app/features/tutoring/views/library_tutors_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/widgets/confirm_dialog.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/library_row_parts.h"
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/widgets/confirm_dialog.h"
 #include "app/features/tutoring/controllers/library_tutors_controller.h"
 #include "app/features/tutoring/widgets/tutor_refusal_card.h"
 #include "platform/state/binding.h"
@@ -320,41 +320,32 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
     std::shared_ptr<LibraryTutorsController> shared = _controller;
     PoolWeak weak = _controller;
 
-    auto* again = libRefreshButton(this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
     auto* tabs = new QMSegmented({{QStringLiteral("tutors"), QStringLiteral("Tutors")},
                                    {QStringLiteral("classes"), QStringLiteral("Classes")}},
                                   QStringLiteral("library-tutors-tabs"));
     tabs->setCurrent(QStringLiteral("tutors"));
     tabs->setSwitchKeysOn(this);
-    QMAppBarOptions bar;
-    bar.actions = {again};
-    bar.bottom = segmentedRow(tabs, QMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::s)));
-    auto* appBar = new QMAppBar(QStringLiteral("Tutors"), bar, this);
-    bindProperty(appBar, &QMAppBar::setTitle,
-                 [c] { return c->courseLabel().value_or(QStringLiteral("Tutors")); });
+    auto* frame = libraryPage(
+        {.title = QStringLiteral("Tutors"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .barBottom = segmentedRow(
+                                     tabs, QMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::s)))},
+         this);
+    frame->bindTitle([c] { return c->courseLabel().value_or(QStringLiteral("Tutors")); });
 
-    auto* body = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("page-spinner"));
-    layout::Column{layout::Stretch{1}, layout::Align{spinner, Qt::AlignHCenter}, layout::Stretch{1}}.attachTo(
-        spinnerPage);
-    body->addWidget(spinnerPage);
+    // The two tabs fill the page's body; the page shows its spinner while the first read runs.
+    auto* body = new QStackedWidget;
     QVBoxLayout* tutorsColumn =
         layout::scrolledColumn(body, QStringLiteral("library-tutors-tab"), kLtvMaxWidth, Space::s);
     QVBoxLayout* classesColumn =
         layout::scrolledColumn(body, QStringLiteral("library-classes-tab"), kLtvMaxWidth, Space::s);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c, tabs] {
-        (void)c->pool();
-        if (c->loading() && c->pool().empty() && c->classes().empty()) return 0;
-        return tabs->current() == QLatin1String("classes") ? 2 : 1;
-    });
-    tabs->onChosen = [body, c](const QString& value) {
-        if (!(c->loading.peek() && c->pool.peek().empty() && c->classes.peek().empty()))
-            body->setCurrentIndex(value == QLatin1String("classes") ? 2 : 1);
+    tabs->onChosen = [body](const QString& value) {
+        body->setCurrentIndex(value == QLatin1String("classes") ? 1 : 0);
     };
+    frame->setContent(body);
 
     // Tutors.
     tutorsColumn->addWidget(ltvErrorLine(c));
@@ -453,12 +444,11 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
     });
     classesColumn->addWidget(classesHolder);
     classesColumn->addStretch(1);
+    followLoading(frame, [c] { return c->loading() && c->pool().empty() && c->classes().empty(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(appBar);
-    outer->addWidget(body, 1);
+    outer->addWidget(frame);
 }
 
 } // namespace qm

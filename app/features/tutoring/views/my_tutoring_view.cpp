@@ -1,9 +1,9 @@
 #include "app/features/tutoring/views/my_tutoring_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/shared_ui/my_tutoring_controller.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/tutoring/widgets/activity_summary_card.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_card.h"
@@ -67,14 +67,10 @@ MyTutoringView::MyTutoringView(const RouteContext& route, QWidget* parent)
     MyTutoringController* c = _controller.get();
     std::weak_ptr<MyTutoringController> weak = _controller;
 
-    auto* again = libRefreshButton(this, [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
-    QMAppBarOptions bar;
-    bar.actions = {again};
-    auto* frame = new LibraryFrame(QStringLiteral("My tutoring"), bar, this);
-    bindProperty(frame, &LibraryFrame::setPage,
-                 [c] { return c->loading() ? int(LibraryFrame::spinner) : int(LibraryFrame::content); });
+    };
+    auto* frame = libraryPage({.title = QStringLiteral("My tutoring"), .refresh = refresh}, this);
 
     QVBoxLayout* column = frame->column();
     auto* error = libText(QString(), libColoured(kLibraryRed));
@@ -106,6 +102,7 @@ MyTutoringView::MyTutoringView(const RouteContext& route, QWidget* parent)
     });
     column->addWidget(body);
     column->addStretch(1);
+    followLoading(frame, [c] { return c->loading(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

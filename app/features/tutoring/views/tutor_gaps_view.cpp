@@ -1,8 +1,8 @@
 #include "app/features/tutoring/views/tutor_gaps_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/library_row_parts.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/tutoring/controllers/tutor_gaps_controller.h"
 #include "app/features/tutoring/library_course_label.h"
 #include "platform/state/binding.h"
@@ -88,18 +88,19 @@ TutorGapsView::TutorGapsView(const RouteContext& route, QWidget* parent)
     TutorGapsController* c = _controller.get();
     std::weak_ptr<TutorGapsController> weak = _controller;
 
-    QMAppBarOptions bar;
+    QList<QWidget*> actions;
     // Asked again whenever the switches or the profile change, not only when the page is built.
     auto* offers = libDoor(QStringLiteral("Offers to help"), QMIconKind::none, [weak] {
         if (auto p = weak.lock()) p->openOffers();
     });
     offers->setObjectName(QStringLiteral("tutorGaps-offers"));
     bindVisible(offers, [c] { return c->canSeeOffers(); });
-    bar.actions.append(offers);
-    bar.actions.append(libRefreshButton(this, [weak] {
+    actions.append(offers);
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    }));
-    auto* frame = new LibraryFrame(QStringLiteral("Courses needing a tutor"), bar, this);
+    };
+    auto* frame = libraryPage(
+        {.title = QStringLiteral("Courses needing a tutor"), .actions = actions, .refresh = refresh}, this);
     QVBoxLayout* column = frame->column();
 
     auto* chips = new QHBoxLayout;

@@ -1,8 +1,8 @@
 #include "app/features/tutoring/views/tutors_admin_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/library_row_parts.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/tutoring/controllers/tutors_admin_controller.h"
 #include "app/features/tutoring/widgets/activity_summary_card.h"
 #include "platform/state/binding.h"
@@ -73,11 +73,10 @@ TutorsAdminView::TutorsAdminView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("tutorsAdminView"));
     TutorsAdminController* c = _controller.get();
     std::weak_ptr<TutorsAdminController> weak = _controller;
-    QMAppBarOptions bar;
-    bar.actions = {libRefreshButton(this, [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    })};
-    auto* frame = new LibraryFrame(QStringLiteral("Tutors"), bar, this);
+    };
+    auto* frame = libraryPage({.title = QStringLiteral("Tutors"), .refresh = refresh}, this);
     QVBoxLayout* column = frame->column();
 
     auto* field = new QMTextField(QStringLiteral("Find a tutor"));
@@ -134,13 +133,10 @@ TutorActivityView::TutorActivityView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("tutorActivityView"));
     TutorActivityController* c = _controller.get();
     std::weak_ptr<TutorActivityController> weak = _controller;
-    QMAppBarOptions bar;
-    bar.actions = {libRefreshButton(this, [weak] {
+    const auto refresh = [weak] {
         if (auto p = weak.lock()) p->reload();
-    })};
-    auto* frame = new LibraryFrame(c->title(), bar, this);
-    bindProperty(frame, &LibraryFrame::setPage,
-                 [c] { return c->loading() ? int(LibraryFrame::spinner) : int(LibraryFrame::content); });
+    };
+    auto* frame = libraryPage({.title = c->title(), .refresh = refresh}, this);
     QVBoxLayout* column = frame->column();
     auto* error = libText(QString(), libColoured(kLibraryRed));
     error->setObjectName(QStringLiteral("tutor-activity-error"));
@@ -156,6 +152,7 @@ TutorActivityView::TutorActivityView(const RouteContext& route, QWidget* parent)
     });
     column->addWidget(body);
     column->addStretch(1);
+    followLoading(frame, [c] { return c->loading(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,6 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/layout.h"
 #include "app/core/shared_ui/library_row_parts.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "format/word_table.h"
 #include "platform/state/clock.h"
 #include "widgets/qm_card.h"
