@@ -3,7 +3,6 @@
 #include "app/core/navigation/manage_sections.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
-#include "app/core/navigation/wayfinding_service.h"
 #include "app/core/people/person_avatar.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
@@ -212,18 +211,6 @@ protected:
     }
 };
 
-// The fold's tabs for this page, when the staff member holds both of its members.
-std::optional<ManageFoldTabs> queueFoldTabs(const RouteContext& route)
-{
-    auto wayfinding = route.findOrNull<WayfindingService>();
-    if (!wayfinding || !wayfinding->manifest()) return std::nullopt;
-    std::vector<qm::api::NavDestination> destinations;
-    for (const auto& tab : wayfinding->manifest()->tabs.value_or(std::vector<qm::api::NavTab>{}))
-        if (tab.key == QLatin1String("manage"))
-            destinations = tab.destinations.value_or(std::vector<qm::api::NavDestination>{});
-    return ManageFoldTabs::of(Routes::adminAvatarPictures, destinations);
-}
-
 } // namespace
 
 AvatarPictureQueueView::AvatarPictureQueueView(const RouteContext& route, QWidget* parent)
@@ -238,17 +225,15 @@ void AvatarPictureQueueView::build(const RouteContext& route)
     AvatarPictureQueueController* c = _controller.get();
     ServiceRegistry* registry = &route.services();
 
-    const std::optional<ManageFoldTabs> fold = queueFoldTabs(route);
+    const std::optional<ScreenFold> fold =
+        manageFoldOf(route, Routes::adminAvatarPictures, QStringLiteral("picture-queue-fold-tabs"), this);
     QMAppBarOptions bar;
     auto* refresh = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
     refresh->setObjectName(QStringLiteral("picture-queue-refresh"));
     QObject::connect(refresh, &QAbstractButton::clicked, refresh, [c] { c->load(); });
     bar.actions = {refresh};
-    if (fold) {
-        bar.bottom =
-            manageFoldTabStrip(*fold, QStringLiteral("picture-queue-fold-tabs"), route.navigator, this);
-    }
-    auto* appBar = new QMAppBar(fold && fold->fold ? fold->fold->title : fallbackTitle, bar, this);
+    if (fold) bar.bottom = fold->tabs;
+    auto* appBar = new QMAppBar(fold && !fold->title.isEmpty() ? fold->title : fallbackTitle, bar, this);
     auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
     QObject::connect(shortcut, &QShortcut::activated, this, [c] { c->load(); });
 

@@ -2,7 +2,6 @@
 
 #include "app/core/navigation/manage_sections.h"
 #include "app/core/navigation/routes.h"
-#include "app/core/navigation/wayfinding_service.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
@@ -40,17 +39,6 @@ namespace {
 
 constexpr int kSlvMaxWidth = 880;
 constexpr int kSlvTarget = 80;
-
-std::optional<ManageFoldTabs> slvFold(const RouteContext& route)
-{
-    auto wayfinding = route.findOrNull<WayfindingService>();
-    if (!wayfinding || !wayfinding->manifest()) return std::nullopt;
-    std::vector<qm::api::NavDestination> destinations;
-    for (const auto& tab : wayfinding->manifest()->tabs.value_or(std::vector<qm::api::NavTab>{}))
-        if (tab.key == QLatin1String("manage"))
-            destinations = tab.destinations.value_or(std::vector<qm::api::NavDestination>{});
-    return ManageFoldTabs::of(Routes::adminSufficiency, destinations);
-}
 
 StyleOf slvMuted()
 {
@@ -218,10 +206,10 @@ SufficiencyListView::SufficiencyListView(const RouteContext& route, QWidget* par
     QMAppBarOptions options;
     addPageRefresh(this, options, [c] { c->reload(); });
     QString title = QStringLiteral("Question sufficiency");
-    if (const std::optional<ManageFoldTabs> fold = slvFold(route)) {
-        options.bottom =
-            manageFoldTabStrip(*fold, QStringLiteral("sufficiency-fold-tabs"), route.navigator, this);
-        if (fold->fold) title = fold->fold->title;
+    if (const std::optional<ScreenFold> fold =
+            manageFoldOf(route, Routes::adminSufficiency, QStringLiteral("sufficiency-fold-tabs"), this)) {
+        options.bottom = fold->tabs;
+        if (!fold->title.isEmpty()) title = fold->title;
     }
     auto* appBar = new QMAppBar(title, options, this);
 
