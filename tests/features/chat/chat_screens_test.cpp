@@ -21,7 +21,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QStackedWidget>
 #include <QTest>
 #include <QVariantMap>
 
@@ -352,9 +351,13 @@ TEST_F(ChatScreens, UnsentRowsShowOverTheEmptyStateAndALoadErrorWinsOverThem)
 {
     ASSERT_TRUE(openConversation(u"demo-chat-sam"_s, u"Sam"_s));
     auto* c = controller();
-    auto* body = view()->findChild<QStackedWidget*>(u"chatBody"_s);
-    ASSERT_TRUE(body);
-    const auto shown = [&] { return body->currentWidget() ? body->currentWidget()->objectName() : QString(); };
+    // Which one body the page shows.
+    const auto shown = [&]() -> QString {
+        QString seen;
+        for (const QString& name : {u"chatSpinner"_s, u"chatError"_s, u"chatEmpty"_s, u"chatMessageList"_s})
+            if (screen.find(name)) seen += seen.isEmpty() ? name : u" and "_s + name;
+        return seen;
+    };
     qm::OutboxMessage unsent;
     unsent.localId = u"local-1"_s;
     unsent.channelId = u"demo-chat-sam"_s;

@@ -4,7 +4,7 @@
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/chat/views/chat_rows_view.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/chat_sheets.h"
@@ -13,7 +13,6 @@
 #include "platform/state/async.h"
 #include "platform/state/router.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
@@ -51,8 +50,6 @@ QString composerPictureSize(qint64 bytes)
 Q_LOGGING_CATEGORY(lcChatView, "qm.chat.view", QtWarningMsg)
 
 namespace {
-
-enum class BodyPage { spinner, error, empty, list };
 
 constexpr int kInputLines = 5;
 const QString kNoCamera = QStringLiteral("No camera on this device");
@@ -607,35 +604,25 @@ void ChatView::build()
         name->setObjectName(QStringLiteral("chatTitle"));
         titleSlotRow->addWidget(name, 1, Qt::AlignVCenter);
     });
-    auto* appBar = new QMAppBar(QString(), QMAppBarOptions{.titleContent = titleBox, .actions = actions});
-
     auto* banner = oversightBanner();
+    _page = new ScreenPage(QStringLiteral("chat"),
+                           {.actions = actions,
+                            .retry = [c] { c->launch(c->load()); },
+                            .titleContent = titleBox,
+                            .barBottom = banner,
+                            .names = {.loading = QStringLiteral("chatSpinner"),
+                                      .error = QStringLiteral("chatError"),
+                                      .empty = QStringLiteral("chatEmpty")}},
+                           this);
     bindVisible(banner, c->oversight);
-
-    _body = new QStackedWidget;
-    _body->setObjectName(QStringLiteral("chatBody"));
-    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chatSpinner"));
-    auto* error = retryState(
-        QStringLiteral("chatError"), [c]() -> QString { return c->loadError().value_or(QString()); },
-                       [c] { c->launch(c->load()); });
-    auto* empty = new QMEmptyState(QString(), QMIconKind::forum);
-    empty->setObjectName(QStringLiteral("chatEmpty"));
-    bindText(empty->messageLabel(), [c]() -> QString {
+    _page->setEmpty(QMIconKind::forum, QString());
+    _page->bindEmptyText([c]() -> QString {
         return c->kind() == QLatin1String("DIRECT")
             ? QStringLiteral("No messages yet. Say hello.")
             : QStringLiteral("No messages yet. Start the conversation.");
     });
     _rows = new ChatRowsView;
-    _body->addWidget(spinnerBox);
-    _body->addWidget(error);
-    _body->addWidget(empty);
-    _body->addWidget(_rows);
-    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(BodyPage::spinner);
-        if (c->loadError() && c->messages().empty()) return int(BodyPage::error);
-        if (c->messages().empty() && c->pending().empty()) return int(BodyPage::empty);
-        return int(BodyPage::list);
-    });
+    _page->setContent(_rows);
     connect(_rows, &ChatRowsView::scrolled, this,
             [c](double offset, double max) { c->onScroll(offset, max); });
     connect(_rows, &ChatRowsView::menuRequested, this, [this](int index) {
@@ -659,17 +646,14 @@ void ChatView::build()
         syncRows();
     });
 
-    auto* composer = new Composer(c, _registry);
-
-    using namespace layout;
-    Column{
-        appBar,
-        banner,
-        Grow{_body, 1},
-        composer,
-    }
-        .spacing(Space::none)
-        .attachTo(this);
+    _page->addFooter(new Composer(c, _registry));
+    _page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->loadError() && c->messages().empty()) return ScreenState::failed(c->loadError().value_or(QString()));
+        if (c->messages().empty() && c->pending().empty()) return ScreenState::empty();
+        return ScreenState::content();
+    });
+    layout::Column{_page}.spacing(Space::none).attachTo(this);
 }
 
 void ChatView::syncRows()
