@@ -188,6 +188,7 @@ TEST_F(PlayerViewTest, TheStripShowsStatusesWithTheFlagWinning)
     EXPECT_TRUE(badge(3)->current());
     EXPECT_FALSE(badge(1)->current());
     EXPECT_EQ(title(), "2 of 3 answered");
+    ASSERT_TRUE(screen.waitForAnimations()); // the pick has filled in and the list has scrolled
     screen.shotSet("player/player-continuous-flags");
 
     // Narrow: the strip lies above the footer, the flag beside the save line.
