@@ -17,8 +17,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -31,15 +29,8 @@ constexpr qreal kFlashDisabledOpacity = 0.45;
 constexpr int kFlashChoiceIcon = 24;
 constexpr int kFlashChoiceSpinner = 18;
 constexpr int kFlashChoicePadding = 16;
-constexpr int kFlashSpinnerSize = 32;
-constexpr qreal kFlashSpinnerStroke = 3;
 
 } // namespace
-
-QVBoxLayout* column(QStackedWidget* body, const QString& objectName, Space gap)
-{
-    return layout::scrolledColumn(body, objectName, columnMaxWidth, gap);
-}
 
 QMLabel* text(const QString& text, Text style, QWidget* parent)
 {
@@ -98,17 +89,6 @@ void settleFocus(QWidget* pressed)
     if (page->isAncestorOf(focused)) page->setFocus(Qt::OtherFocusReason);
 }
 
-void attachPage(QWidget* page, QWidget* appBar, QWidget* body)
-{
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(page);
-    // clang-format on
-}
-
 QMButton* moreButton(const QString& objectName, QMButtonVariant variant, std::function<void()> loadMore,
                      std::function<bool()> hasMore)
 {
@@ -122,16 +102,6 @@ void endList(QVBoxLayout* list, QMButton* more, const Observable<bool>& loadingM
 {
     bindProperty(more, &QMButton::setBusy, loadingMore);
     list->addWidget(more, 0, Qt::AlignHCenter);
-    list->addStretch(1);
-}
-
-QWidget* spinnerPage(const QString& objectName)
-{
-    auto* page =
-        layout::Column{layout::Align{new QMSpinner(kFlashSpinnerSize, kFlashSpinnerStroke), Qt::AlignCenter}}
-            .widget();
-    page->setObjectName(objectName);
-    return page;
 }
 
 QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap)
