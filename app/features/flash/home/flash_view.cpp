@@ -322,6 +322,21 @@ QWidget* homePageSection(std::initializer_list<layout::Item> items)
     return layout::Column(items).spacing(kHomePageRowGap).widget();
 }
 
+// Rows and sections that come and go while the page shows are laid out at once, so a row never
+// shows squeezed to no height while the layout catches up a level per turn.
+void homePageFollowRows(KeyedSection* rows)
+{
+    QObject::connect(rows, &KeyedSection::rowsChanged, rows, [rows] { ScreenPane::layOutNow(rows); });
+}
+
+void homePageBindShown(QWidget* section, std::function<bool()> shown)
+{
+    autorun(section, [section, shown = std::move(shown)] {
+        section->setVisible(shown());
+        if (section->parentWidget()) ScreenPane::layOutNow(section);
+    });
+}
+
 // --- The reminder ------------------------------------------------------------------------------
 
 QWidget* homePageReminderCard(FlashController* c)
@@ -456,7 +471,8 @@ void FlashView::buildList(QVBoxLayout* column)
             });
         ready->setObjectName(QStringLiteral("flash-ready-list"));
         ready->rowLayout()->setSpacing(px(kHomePageRowGap));
-        bindVisible(ready, [c] { return !c->readySubjects().empty(); });
+        homePageFollowRows(ready);
+        homePageBindShown(ready, [c] { return !c->readySubjects().empty(); });
         sections.push_back(ready);
 
         auto* heading = homeLabel(QString(), homeHeadingStyle());
@@ -474,6 +490,7 @@ void FlashView::buildList(QVBoxLayout* column)
             });
         subjects->setObjectName(QStringLiteral("flash-subjects"));
         subjects->rowLayout()->setSpacing(px(kHomePageRowGap));
+        homePageFollowRows(subjects);
         sections.push_back(
             homePageSection({layout::Column{heading, line}.spacing(kHomePageLineGap), subjects}));
 
@@ -489,7 +506,7 @@ void FlashView::buildList(QVBoxLayout* column)
         auto* customHint = homeLabel(customLine, secondaryTextStyle(bodyMediumStyle()));
         customHint->setAlignment(Qt::AlignHCenter);
         auto* customSection = homePageSection({custom, customHint});
-        bindVisible(customSection, [c] { return !c->customSubjects().empty(); });
+        homePageBindShown(customSection, [c] { return !c->customSubjects().empty(); });
         bindEnabled(custom, [c] { return c->idle(); });
         sections.push_back(customSection);
 
@@ -501,10 +518,11 @@ void FlashView::buildList(QVBoxLayout* column)
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
             });
         others->rowLayout()->setSpacing(px(kHomePageRowGap));
+        homePageFollowRows(others);
         auto* otherSection =
             homePageSection({homeLabel(QStringLiteral("Your other courses"), homeHeadingStyle()), others});
         otherSection->setObjectName(QStringLiteral("flash-other-courses"));
-        bindVisible(otherSection, [c] { return !c->otherCourses().empty(); });
+        homePageBindShown(otherSection, [c] { return !c->otherCourses().empty(); });
         sections.push_back(otherSection);
     } else {
         auto* start = new QMButton(
@@ -530,6 +548,7 @@ void FlashView::buildList(QVBoxLayout* column)
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
             });
         all->rowLayout()->setSpacing(px(kHomePageRowGap));
+        homePageFollowRows(all);
         sections.push_back(
             homePageSection({homeLabel(QStringLiteral("Or pick a course"), homeHeadingStyle()), all}));
     }

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -168,14 +169,15 @@ void VaskerPreviewView::build()
     VaskerPreviewController* c = _controller.get();
     auto* page = new ScreenPage(QStringLiteral("vasker-preview"),
                                 {.title = title,
-                                 .maxWidth = contentMaxWidth,
                                  .names = {.view = QStringLiteral("vasker-preview"),
-                                           .empty = QStringLiteral("vasker-preview-locked"),
-                                           .list = QStringLiteral("vasker-preview-content")}},
+                                           .empty = QStringLiteral("vasker-preview-locked")}},
                                 this);
-    // Locked is the page's one state without the preview; nothing here can fail to load.
+    // Locked is the page's one state without the preview (nothing here can fail to load): it
+    // stands alone, and the preview's own scroll is the content.
     page->setEmpty(QMIconKind::lock, lockedMessage);
-    page->column()->addWidget(buildContent());
+    auto* scroll = avatarPageScroll(buildContent(), contentMaxWidth);
+    scroll->setObjectName(QStringLiteral("vasker-preview-content"));
+    page->setContent(scroll);
     page->bindState([c] {
         if (c->loading()) return ScreenState::loading();
         if (!c->allowed()) return ScreenState::empty();

@@ -1,6 +1,7 @@
 #include "app/features/flash/topics/flash_choice_widgets.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/screen/screen_page.h"
 #include "platform/state/rx.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -110,7 +111,7 @@ QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap)
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(gap));
-    autorun(holder, std::function<void()>([column, fill] {
+    autorun(holder, std::function<void()>([holder, column, fill] {
                 while (QLayoutItem* item = column->takeAt(0)) {
                     if (QWidget* old = item->widget()) {
                         old->hide();
@@ -119,6 +120,8 @@ QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap)
                     delete item;
                 }
                 fill(column);
+                // Rows built while the page shows are laid out at once, never squeezed.
+                if (holder->parentWidget()) ScreenPane::layOutNow(holder);
             }));
     return holder;
 }

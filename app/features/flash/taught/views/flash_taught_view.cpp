@@ -563,6 +563,7 @@ void FlashTaughtView::build()
         });
     list->setObjectName(QStringLiteral("taught-topics"));
     list->rowLayout()->setSpacing(px(kTaughtCardGap));
+    QObject::connect(list, &KeyedSection::rowsChanged, list, [list] { ScreenPane::layOutNow(list); });
     column->addWidget(list);
 
     auto* more = new QMButton(
