@@ -182,6 +182,9 @@ void TimetableView::rebuildGrid()
     grid->onDayTap = [weak](const QDateTime& day) {
         if (auto p = weak.lock()) p->openDay(day);
     };
+    grid->onMoreTap = [weak](const std::vector<TimetableEntry>& entries) {
+        if (auto p = weak.lock()) p->chooseAmong(entries);
+    };
     if (_grid) {
         _gridHost->layout()->removeWidget(_grid);
         _grid->hide();
