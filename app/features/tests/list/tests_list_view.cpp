@@ -366,9 +366,9 @@ void TestsListView::buildBody()
             if (auto list = weak.lock()) list->createTest();
         });
     empty->setObjectName(QStringLiteral("tests-empty"));
-    const auto hidden = [c] { return !c->tests().empty(); };
-    bindVisible(filtered, hidden);
-    bindVisible(empty, [hidden] { return !hidden(); });
+    const auto anyLoaded = [c] { return !c->tests().empty(); };
+    bindVisible(filtered, anyLoaded);
+    bindVisible(empty, [anyLoaded] { return !anyLoaded(); });
     _page->setEmptyWidget(layout::Column{layout::Grow{filtered, 1}, layout::Grow{empty, 1}}
                               .spacing(Space::none)
                               .widget());
