@@ -32,6 +32,7 @@
 #include "demo_navigation.h"
 #include "platform/state/overlays.h"
 #include "qt_printers.h"
+#include "raw_keys.h"
 #include "request_settle.h"
 #include "quillmere_api_client/api/navigation_api.h"
 #include "quillmere_api_client/api/tests_api.h"
@@ -386,6 +387,12 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
     EXPECT_EQ(rulings->shownText(), QStringLiteral("99+"));
     EXPECT_TRUE(screen.find("manage-update-holoDeck"));
     EXPECT_FALSE(screen.find("manage-badge-holoDeck")); // cannot be opened: no badge, no taps
+    // Why each card is there comes as role keys ("TUTOR", "STAFF") and shows in words.
+    QStringList reasons;
+    for (const QLabel* line : screen.find("manage-card-providerClasses")->findChildren<QLabel*>())
+        reasons << line->text();
+    EXPECT_TRUE(reasons.contains(QStringLiteral("Tutor"))) << reasons.join(u'|').toStdString();
+    EXPECT_EQ(qm::test::rawKeysShown(screen.page()), QStringList{});
     shots("manage-staff");
 
     // The fold card "Question checks" opens the member with work waiting.
