@@ -222,7 +222,7 @@ QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQue
     auto* stats = createText(c->statsLine(q).value_or(QString()), createSmallSecondaryStyle());
     stats->setObjectName(QStringLiteral("choose-stats-") + QString::number(i));
     if (stats->text().isEmpty()) stats->hide();
-    auto* up = new QMIconButton(QMIconKind::expandLess, QStringLiteral("Move up"));
+    auto* up = new QMIconButton(QMIconKind::arrowUpward, QStringLiteral("Move up"));
     up->setObjectName(chooseKey("up", i));
     up->setEnabled(i > 0);
     QObject::connect(up, &QAbstractButton::clicked, up, [weak, i, up, keepFocus] {
@@ -230,7 +230,7 @@ QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQue
         if (up->hasFocus()) keepFocus({chooseKey("up", i - 1), chooseKey("down", i - 1)});
         if (auto s = weak.lock()) s->moveUp(i);
     });
-    auto* down = new QMIconButton(QMIconKind::expandMore, QStringLiteral("Move down"));
+    auto* down = new QMIconButton(QMIconKind::arrowDownward, QStringLiteral("Move down"));
     down->setObjectName(chooseKey("down", i));
     down->setEnabled(i < n - 1);
     QObject::connect(down, &QAbstractButton::clicked, down, [weak, i, down, keepFocus] {
