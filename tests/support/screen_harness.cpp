@@ -105,7 +105,7 @@ void ScreenHarness::setRoutes(std::vector<RouteEntry> entries, RouteEntry unknow
 void ScreenHarness::setRoutes(std::shared_ptr<const RouteTable> table)
 {
     _table = std::move(table);
-    if (_navigator) rebuildNavigator();
+    rebuildNavigator(); // at once: Navigator::instance() is the one the routes open in
 }
 
 void ScreenHarness::rebuildNavigator()

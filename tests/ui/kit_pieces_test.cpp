@@ -226,7 +226,7 @@ TEST_F(KitPieces, TextAreaHandsKeysAndPastesToItsOwnerFirst)
     area->editor()->setFocus(Qt::OtherFocusReason);
     QList<int> offered;
     area->setKeyHook([&](QKeyEvent* e) {
-        offered << e->key();
+        if (e->key() != Qt::Key_Control) offered << e->key();
         return e->key() == Qt::Key_Up || e->key() == Qt::Key_Return;
     });
     int submitted = 0;

@@ -94,10 +94,6 @@ QMTextArea::QMTextArea(const QString& label, std::optional<QString> hint, QWidge
     _edit->document()->setDocumentMargin(0);
     _edit->setAccessibleName(label);
     _edit->installEventFilter(this);
-    connect(_edit->document(), &QTextDocument::contentsChange, this, [this](int at, int, int added) {
-        _addedAt = at;
-        _added = added;
-    });
     connect(_edit, &QPlainTextEdit::textChanged, this, &QMTextArea::textEdited);
     plain(_edit)->room = [this]() -> qsizetype {
         if (_limit != Limit::cut || !_maxLength) return std::numeric_limits<qsizetype>::max();
@@ -218,20 +214,31 @@ void QMTextArea::textEdited()
     animateLabel();
     followLines();
     update(); // the counter
-    Q_EMIT textChanged(_edit->toPlainText());
+    Q_EMIT textChanged(_told);
 }
 
 bool QMTextArea::stopAtLimit()
 {
-    if (_limit != Limit::cut || !overLimit()) return false;
-    // What the last edit put in beyond the maximum goes, from its end, so the text around it and
-    // the caret after it stay; a text that was already too long (a new `setText`) keeps its start.
     const QString text = _edit->toPlainText();
+    if (_limit != Limit::cut || !_maxLength || text.size() <= *_maxLength) {
+        _told = text;
+        return false;
+    }
+    // What the last edit put in (the text between what it kept of the start and of the end) loses
+    // its own end beyond the maximum, so the text around it and the caret after it stay; a text
+    // that was already too long keeps its start.
     const int length = int(text.size());
+    const int before = int(_told.size());
+    int start = 0;
+    while (start < qMin(length, before) && text.at(start) == _told.at(start))
+        ++start;
+    int tail = 0;
+    while (tail < qMin(length, before) - start && text.at(length - 1 - tail) == _told.at(before - 1 - tail))
+        ++tail;
     const int excess = length - *_maxLength;
-    int end = qBound(0, _addedAt + _added, length);
+    int end = length - tail;
     int from = end - excess;
-    if (from < qBound(0, _addedAt, length)) {
+    if (from < start) {
         from = *_maxLength;
         end = length;
     }

@@ -141,9 +141,7 @@ private:
     std::function<bool(QKeyEvent*)> _keyHook;
     std::function<bool()> _pasteHook;
     std::function<void(QMenu*)> _menuHook;
-    // Where the last edit put its text (position, length), for the hard stop.
-    int _addedAt = 0;
-    int _added = 0;
+    QString _told; // the text last told, for the hard stop to see what an edit put in
     int _minLines = 3;
     int _maxLines = 8;
     int _lastLines = -1;

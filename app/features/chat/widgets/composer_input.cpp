@@ -72,19 +72,29 @@ void ComposerInput::pasteMaybePicture(bool fromMenu)
     _c->launch(pasteTextUnlessPicture(_c->pastePicture(fromMenu), QPointer<ComposerInput>(this), fromMenu));
 }
 
+namespace {
+
+QList<QWidget*> rowsOf(QWidget* list)
+{
+    QList<QWidget*> rows;
+    if (!list || !list->layout()) return rows;
+    for (int i = 0; i < list->layout()->count(); ++i)
+        if (QWidget* row = list->layout()->itemAt(i)->widget()) rows << row;
+    return rows;
+}
+
+} // namespace
+
 void ComposerInput::followMentions(QWidget* list)
 {
     _mentions = list;
-    for (QWidget* row : mentionRows()) row->installEventFilter(this);
+    for (QWidget* row : rowsOf(list)) row->installEventFilter(this); // built, not yet shown
 }
 
 QList<QWidget*> ComposerInput::mentionRows() const
 {
-    QList<QWidget*> rows;
-    if (!_mentions || !_mentions->isVisibleTo(window()) || !_mentions->layout()) return rows;
-    for (int i = 0; i < _mentions->layout()->count(); ++i)
-        if (QWidget* row = _mentions->layout()->itemAt(i)->widget()) rows << row;
-    return rows;
+    if (!_mentions || !_mentions->isVisibleTo(window())) return {};
+    return rowsOf(_mentions);
 }
 
 bool ComposerInput::eventFilter(QObject* watched, QEvent* event)
