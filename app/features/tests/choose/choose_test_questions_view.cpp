@@ -53,7 +53,7 @@ const QString kChooseDot = QStringLiteral(" \u00B7 ");
 
 // A candidate's tile: a click anywhere on it ticks or unticks its box.
 // The tick of a candidate: the kit's checkbox mark, in the theme's colours in both themes.
-class ChooseTick : public QAbstractButton
+class ChooseTick : public KeyboardFocused<QAbstractButton>
 {
 public:
     ChooseTick()
@@ -73,21 +73,8 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(kChooseTickInset, kChooseTickInset, -kChooseTickInset,
                                                    -kChooseTickInset);
         paintCheckBox(p, box, isChecked());
-        if (_keyboardFocus && hasFocus()) paintFocusRing(p, QRectF(rect()), kChooseTickInset);
+        if (keyboardFocus()) paintFocusRing(p, QRectF(rect()), kChooseTickInset);
     }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = isKeyboardFocus(e);
-        QAbstractButton::focusInEvent(e);
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = false;
-        QAbstractButton::focusOutEvent(e);
-    }
-
-private:
-    bool _keyboardFocus = false;
 };
 
 class ChooseCandidateTile : public QWidget
