@@ -4,7 +4,6 @@
 // busy row while a start runs, the source sheet, the custom subject choice, the reminder and the
 // mascot setting. Shots under shots/flash-home/.
 #include "app/core/navigation/routes.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/features/flash/home/flash_view.h"
 #include "app/features/flash/home/reminder_time_dialog.h"
 #include "app/routes/app_pages.h"
@@ -53,7 +52,6 @@ protected:
         });
         page.view = [](const qm::RouteContext& route) -> QWidget* { return new FlashView(route); };
         screen.setRoutes({page});
-        qm::followThemeForOverlays(screen.navigator().overlays());
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/flash-home"));
     }
 

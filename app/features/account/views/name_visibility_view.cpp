@@ -33,10 +33,10 @@ constexpr int kNameChipHeight = 32;
 constexpr qreal kNameChipDisabledOpacity = 0.45;
 
 // A choice chip: a rounded pill, filled with the primary container while selected.
-class NameModeChip : public QAbstractButton
+class NameModeChip : public KeyboardFocused<QAbstractButton>
 {
 public:
-    explicit NameModeChip(const QString& label, QWidget* parent = nullptr) : QAbstractButton(parent)
+    explicit NameModeChip(const QString& label, QWidget* parent = nullptr) : KeyboardFocused(parent)
     {
         setText(label);
         setAccessibleName(label);
@@ -80,27 +80,14 @@ protected:
             textBox.setLeft(textBox.left() + 18);
         }
         p.drawText(textBox, Qt::AlignCenter, text());
-        if (_keyboardFocus && hasFocus()) {
+        if (keyboardFocus()) {
             p.setOpacity(1);
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(theme.colorScheme.primary, 2));
             p.drawRoundedRect(box, radius, radius);
         }
     }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = isKeyboardFocus(e);
-        QAbstractButton::focusInEvent(e);
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = false;
-        QAbstractButton::focusOutEvent(e);
-    }
     void checkStateSet() override { updateGeometry(); }
-
-private:
-    bool _keyboardFocus = false;
 };
 
 struct NamePlace

@@ -116,11 +116,11 @@ QWidget* gateContent(StudyGateController* c, GateWeak weak)
                 QObject::connect(b, &QAbstractButton::clicked, b, std::move(run));
                 h->addWidget(b, 0, Qt::AlignTop);
             };
-            button(QMIconKind::expandLess, QStringLiteral("Move up"),
+            button(QMIconKind::arrowUpward, QStringLiteral("Move up"),
                                                           QStringLiteral("gate-up-"), i > 0, [weak, i] {
                                                               if (auto p = weak.lock()) p->moveUp(i);
                                                           });
-            button(QMIconKind::expandMore,
+            button(QMIconKind::arrowDownward,
                    QStringLiteral("Move down"), QStringLiteral("gate-down-"), i + 1 < int(ids.size()),
                                                                [weak, i] {
                                                                    if (auto p = weak.lock()) p->moveDown(i);

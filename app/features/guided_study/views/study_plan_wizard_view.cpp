@@ -397,13 +397,13 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
         for (int i = 0; i < int(drafts.size()); ++i) {
             const StudyPlanItemDraft& d = drafts[i];
             const QString id = d.itemId;
-            auto* up = new QMIconButton(QMIconKind::expandLess, QStringLiteral("Move up"));
+            auto* up = new QMIconButton(QMIconKind::arrowUpward, QStringLiteral("Move up"));
             up->setObjectName(QStringLiteral("move-up-") + id);
             up->setEnabled(i > 0 && !locked);
             QObject::connect(up, &QAbstractButton::clicked, up, [weak, i] {
                 if (auto p = weak.lock()) p->moveItem(i, -1);
             });
-            auto* down = new QMIconButton(QMIconKind::expandMore, QStringLiteral("Move down"));
+            auto* down = new QMIconButton(QMIconKind::arrowDownward, QStringLiteral("Move down"));
             down->setObjectName(QStringLiteral("move-down-") + id);
             down->setEnabled(i + 1 < int(drafts.size()) && !locked);
             QObject::connect(down, &QAbstractButton::clicked, down, [weak, i] {
