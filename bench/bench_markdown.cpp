@@ -72,6 +72,7 @@ void layOutAndPaint(const QString& text, QImage& canvas)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new qm::MarkdownV1View(text, registry));
     column->addStretch(1);
+    page.resize(kWidth, canvas.height());
     page.resize(kWidth, std::min(canvas.height(), column->totalHeightForWidth(kWidth)));
     QPainter p(&canvas);
     page.render(&p);
