@@ -5,6 +5,7 @@
 #include "app/core/frame/app_navigation_rail.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/study_feed_controller.h"
 #include "app/core/shared_ui/study_feed_section.h"
 #include "app/features/shell/controllers/shell_controller.h"
@@ -13,14 +14,10 @@
 #include "platform/state/rx.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
-#include "widgets/qm_spinner.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -28,8 +25,6 @@ namespace qm {
 namespace {
 
 constexpr int kShellDividerWidth = 1;
-constexpr int kShellSpinnerSize = 32;
-constexpr qreal kShellSpinnerStroke = 3;
 
 } // namespace
 
@@ -111,67 +106,62 @@ ShellView::ShellView(const RouteContext& route, QWidget* parent)
 ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistry* registry, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
-    setObjectName(QStringLiteral("shellView"));
     ShellController& shell = *_controller;
     std::weak_ptr<ShellController> weak = _controller;
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
 
-    QMAppBarOptions bar;
-    bar.showGlobalActions = false;
     auto* insights = new QMIconButton(QMIconKind::insights, QStringLiteral("Generation insights"));
     insights->setObjectName(QStringLiteral("shell-insights"));
     QObject::connect(insights, &QAbstractButton::clicked, insights, [weak] {
         if (auto c = weak.lock()) c->openAdminInsights();
     });
-    bar.actions.append(insights);
+    QList<QWidget*> actions{insights};
     if (creditsEnabled()) {
         auto* subscription = new QMIconButton(QMIconKind::premiumBadge, QStringLiteral("Subscription"));
         subscription->setObjectName(QStringLiteral("shell-subscription"));
         QObject::connect(subscription, &QAbstractButton::clicked, subscription, [weak] {
             if (auto c = weak.lock()) c->openSubscriptions();
         });
-        bar.actions.append(subscription);
+        actions.append(subscription);
     }
     auto* logout = new QMIconButton(QMIconKind::logout, QStringLiteral("Log out"));
     logout->setObjectName(QStringLiteral("shell-logout"));
     QObject::connect(logout, &QAbstractButton::clicked, logout, [weak] {
         if (auto c = weak.lock()) c->logout();
     });
-    bar.actions.append(logout);
-    page->addWidget(new QMAppBar(QStringLiteral("Quillmere"), bar, this));
+    actions.append(logout);
 
-    _stack = new QStackedWidget(this);
-    page->addWidget(_stack, 1);
-    auto* spinnerPage = new QWidget(_stack);
-    spinnerPage->setObjectName(QStringLiteral("shell-spinner"));
-    (new QVBoxLayout(spinnerPage))
-        ->addWidget(new QMSpinner(kShellSpinnerSize, kShellSpinnerStroke, spinnerPage), 0, Qt::AlignCenter);
-    _stack->addWidget(spinnerPage);
-    auto* errorState = new QMEmptyState(ShellController::profileErrorMessage, QMIconKind::errorOutline,
-                                        QStringLiteral("Retry"), [weak] {
-                                            if (auto c = weak.lock()) c->retry();
-                                        });
-    errorState->setObjectName(QStringLiteral("shell-error"));
-    _stack->addWidget(errorState);
-    _ready = new ShellBody(shell, registry, _stack);
-    _stack->addWidget(_ready);
+    // The tab shell is the root of its stack: no back button, and its own actions only.
+    auto* page = new ScreenPage(QStringLiteral("shell"),
+                                {.title = QStringLiteral("Quillmere"),
+                                 .actions = actions,
+                                 .retry = [weak] {
+                                     if (auto c = weak.lock()) c->retry();
+                                 },
+                                 .globalActions = false,
+                                 .back = false,
+                                 .names = {.view = QStringLiteral("shellView"),
+                                           .loading = QStringLiteral("shell-spinner"),
+                                           .error = QStringLiteral("shell-error")}},
+                                this);
+    _ready = new ShellBody(shell, registry, page);
+    page->setContent(_ready);
 
     ShellController* raw = &shell;
     _bottom = new AppBottomNav(
-        shell.selectedIndex.peek(), [raw](int index) { raw->selectIndex(index); }, registry, this);
+        shell.selectedIndex.peek(), [raw](int index) { raw->selectIndex(index); }, registry, page);
     _bottom->setObjectName(QStringLiteral("shell-bottom-nav"));
-    page->addWidget(_bottom);
+    page->addFooter(_bottom);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 
-    autorun(this, std::function<void()>([this, raw, insights, spinnerPage, errorState] {
-                const bool loading = raw->loading.value();
-                const bool failed = raw->error.value().has_value();
+    page->bindState([raw] {
+        if (raw->loading.value()) return ScreenState::loading();
+        if (raw->error.value().has_value()) return ScreenState::failed(ShellController::profileErrorMessage);
+        return ScreenState::content();
+    });
+    autorun(this, std::function<void()>([this, raw, insights] {
+                const bool ready = !raw->loading.value() && !raw->error.value().has_value();
                 insights->setVisible(raw->isAdmin());
-                _stack->setCurrentWidget(loading  ? spinnerPage
-                                         : failed ? static_cast<QWidget*>(errorState)
-                                                  : _ready);
-                _bottom->setVisible(!loading && !failed);
+                _bottom->setVisible(ready);
                 _bottom->setIndex(raw->selectedIndex.value());
             }));
 }

@@ -5,13 +5,12 @@
 // is at least 800 pixels wide, the placeholder alone when narrower, and the bottom bar below
 // (which itself shows nothing at 800 or more).
 //
-// Keys: "shell-spinner", "shell-error", "shell-ready", "shell-rail", "shell-divider",
+// On the one page frame. Keys: "shell-spinner", "shell-error" (its button "shell-retry"), "shell-ready", "shell-rail", "shell-divider",
 // "shell-bottom-nav", "shell-insights", "shell-subscription", "shell-logout".
 #include <QWidget>
 
 #include <memory>
 
-class QStackedWidget;
 
 namespace qm {
 
@@ -57,7 +56,6 @@ public:
 
 private:
     std::shared_ptr<ShellController> _controller;
-    QStackedWidget* _stack = nullptr;
     ShellBody* _ready = nullptr;
     AppBottomNav* _bottom = nullptr;
 };
