@@ -338,8 +338,8 @@ TEST_F(ChatScreens, AFailedRowIsRetriedByATapAndKeptOrDiscardedFromItsMenu)
         ASSERT_TRUE(screen.click(discard ? u"dialog-confirm"_s : u"dialog-cancel"_s));
         ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"dialog-confirm"_s); }));
         if (discard) {
-            ASSERT_TRUE(screen.waitUntil([&] { return c->pending.peek().empty(); }));
-            EXPECT_FALSE(screen.find(u"pendingTile"_s));
+            // The row goes with the list's next build, after the outbox empties.
+            EXPECT_TRUE(screen.waitUntil([&] { return c->pending.peek().empty() && !screen.find(u"pendingTile"_s); }));
         } else {
             screen.settle();
             EXPECT_EQ(c->pending.peek().size(), 1u);
