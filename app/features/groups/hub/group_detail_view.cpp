@@ -28,7 +28,6 @@ namespace {
 using HubWeak = std::weak_ptr<GroupDetailController>;
 
 constexpr qreal kHubIcon = 22;
-constexpr qreal kHubScheduleIcon = 18;
 
 QString hubRole(const qm::api::GroupDetail& group)
 {
@@ -65,47 +64,41 @@ std::function<void()> hubDo(HubWeak weak, Fn action)
     };
 }
 
-// What is live: the tests to sit as a card that opens them, or else, while a study schedule
-// runs, a plain line saying so (it opens nothing, so it does not look like something to tap).
 QWidget* liveCard(GroupDetailController* c, HubWeak weak)
 {
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(px(Space::m));
-    row->addWidget(new QMIconView(QMIconKind::quiz, kHubIcon, kGroupsAmber));
+    auto* icon = new QMIconView(QMIconKind::quiz, kHubIcon, kGroupsAmber);
+    row->addWidget(icon);
     auto* text = groupsLabel(QString(), groupsTitle());
     text->setObjectName(QStringLiteral("group-live-text"));
     row->addWidget(text, 1);
-    row->addWidget(QMListTile::chevron());
+    auto* chevron = QMListTile::chevron();
+    row->addWidget(chevron);
     QMCard* card = groupsCard(inner, hubDo(weak, [](GroupDetailController& g) { g.openTests(); }));
     card->setObjectName(QStringLiteral("group-live"));
-
-    auto* schedule = new QWidget;
-    schedule->setObjectName(QStringLiteral("group-schedule"));
-    auto* line = new QHBoxLayout(schedule);
-    line->setContentsMargins(0, px(Space::xs), 0, px(Space::xs));
-    line->setSpacing(px(Space::s));
-    line->addWidget(new QMIconView(QMIconKind::clock, kHubScheduleIcon, QMIconView::ThemeColor(accentColor)), 0, Qt::AlignVCenter);
-    line->addWidget(groupsLabel(QStringLiteral("A study schedule is running here"), groupsBody()), 1);
-
-    auto* both = new QWidget;
-    auto* column = new QVBoxLayout(both);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(card);
-    column->addWidget(schedule);
-    autorun(both, [c, both, card, schedule, text] {
+    autorun(card, [c, card, icon, text, chevron, weak] {
         const qint64 n = c->testsToSit();
         const bool plan = c->studyPlanActive();
-        card->setVisible(n > 0);
-        schedule->setVisible(n <= 0 && plan);
-        both->setVisible(n > 0 || plan);
-        if (n > 0)
+        card->setVisible(n > 0 || plan);
+        if (n > 0) {
+            icon->setKind(QMIconKind::quiz);
+            icon->setColor(kGroupsAmber);
             text->setText(n == 1 ? QStringLiteral("1 test to sit here")
                                  : QString(QString::number(n) + QStringLiteral(" tests to sit here")));
+            chevron->setVisible(true);
+            card->setOnTap(hubDo(weak, [](GroupDetailController& g) { g.openTests(); }));
+        } else {
+            icon->setKind(QMIconKind::clock);
+            icon->setColor(QMIconView::ThemeColor(accentColor));
+            text->setText(QStringLiteral("A study schedule is running here"));
+            chevron->setVisible(false);
+            card->setOnTap({});
+        }
     });
-    return both;
+    return card;
 }
 
 QWidget* retestCard(const qm::api::TestSummary& test, HubWeak weak, QDateTime now)
