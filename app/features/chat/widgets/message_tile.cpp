@@ -210,6 +210,11 @@ MessageTile::MessageTile(ChatController* controller, qm::api::MessageDto message
     }
     const bool livePoll = _message.poll && !deleted;
     if (livePoll) content->addWidget(new PollCard(_c, _message));
+    // A bubble of words is as wide as its words (up to its share of the row): the stretch in its
+    // footer would otherwise make it grow as far as the row lets it. A poll, a picture or a shared
+    // question keeps the width it asks for.
+    if (!livePoll && (deleted || (!_message.attachment && !_message.sharedQuestion)))
+        _bubble->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     if (deleted) {
         auto* removed = chatSmallLabel(QStringLiteral("Message removed"), true);
         removed->setObjectName(QStringLiteral("messageRemoved"));
@@ -518,6 +523,7 @@ PendingTile::PendingTile(ChatController* controller, OutboxMessage row, QWidget*
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(12, 0, 12, 0);
     line->addStretch();
+    _bubble->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred); // as wide as its words
     line->addWidget(_bubble);
     if (failedNow) setCursor(Qt::PointingHandCursor);
 }
