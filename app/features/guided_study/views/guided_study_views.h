@@ -39,17 +39,26 @@
 // "gate-no-pool", "gate-no-match", "gate-blocker", "gate-save".
 #include "platform/state/router.h"
 
+#include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace qm {
+
+class ScreenPage;
 
 class StudyPlanDashboardController;
 class StudyItemDetailController;
 class CohortController;
 class StudyPlanWizardController;
 class StudyGateController;
+
+// The empty body of the plan's and a topic's page: the `goneText` state (named `goneKey`) while
+// `gone` holds, else "Nothing to show." (named `nothingKey`, when given).
+void setStudyPageMissing(ScreenPage* page, const QString& goneKey, const QString& goneText,
+                         const QString& nothingKey, std::function<bool()> gone);
 
 class StudyPlanDashboardView : public QWidget
 {

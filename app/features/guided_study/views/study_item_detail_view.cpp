@@ -301,14 +301,9 @@ StudyItemDetailView::StudyItemDetailView(const RouteContext& route, QWidget* par
                                  .names = {.view = QStringLiteral("study-topic")}},
                                 this);
     // Without a topic to show: gone from the plan, or nothing at all.
-    auto* gone =
-        new QMEmptyState(QStringLiteral("This topic is no longer available on the plan."), QMIconKind::info);
-    gone->setObjectName(QStringLiteral("study-topic-gone"));
-    bindVisible(gone, [c] { return c->gone(); });
-    auto* nothing = new QMEmptyState(QStringLiteral("Nothing to show."), QMIconKind::info);
-    bindVisible(nothing, [c] { return !c->gone(); });
-    page->setEmptyWidget(
-        layout::Column{layout::Grow{gone, 1}, layout::Grow{nothing, 1}}.spacing(Space::none).widget());
+    setStudyPageMissing(page, QStringLiteral("study-topic-gone"),
+                        QStringLiteral("This topic is no longer available on the plan."), QString(),
+                        [c] { return c->gone(); });
 
     auto* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);

@@ -373,6 +373,19 @@ QWidget* planContent(StudyPlanDashboardController* c, PlanWeak weak)
 
 } // namespace
 
+void setStudyPageMissing(ScreenPage* page, const QString& goneKey, const QString& goneText,
+                         const QString& nothingKey, std::function<bool()> gone)
+{
+    auto* goneState = new QMEmptyState(goneText, QMIconKind::info);
+    goneState->setObjectName(goneKey);
+    bindVisible(goneState, gone);
+    auto* nothing = new QMEmptyState(QStringLiteral("Nothing to show."), QMIconKind::info);
+    if (!nothingKey.isEmpty()) nothing->setObjectName(nothingKey);
+    bindVisible(nothing, [gone] { return !gone(); });
+    page->setEmptyWidget(
+        layout::Column{layout::Grow{goneState, 1}, layout::Grow{nothing, 1}}.spacing(Space::none).widget());
+}
+
 StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidget* parent) : QWidget(parent)
 {
     _controller = findController<StudyPlanDashboardController>(route, studyPageTag(route));
@@ -401,14 +414,10 @@ StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidge
                                  .names = {.view = QStringLiteral("study-plan")}},
                                 this);
     // Without a plan to show: gone (withdrawn or removed), or nothing at all.
-    auto* gone = new QMEmptyState(QStringLiteral("This study plan is no longer available. It may have been withdrawn or removed."), QMIconKind::info);
-    gone->setObjectName(QStringLiteral("study-plan-gone"));
-    bindVisible(gone, [c] { return c->gone(); });
-    auto* nothing = new QMEmptyState(QStringLiteral("Nothing to show."), QMIconKind::info);
-    nothing->setObjectName(QStringLiteral("study-plan-nothing"));
-    bindVisible(nothing, [c] { return !c->gone(); });
-    page->setEmptyWidget(
-        layout::Column{layout::Grow{gone, 1}, layout::Grow{nothing, 1}}.spacing(Space::none).widget());
+    setStudyPageMissing(
+        page, QStringLiteral("study-plan-gone"),
+        QStringLiteral("This study plan is no longer available. It may have been withdrawn or removed."),
+        QStringLiteral("study-plan-nothing"), [c] { return c->gone(); });
 
     auto* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);
