@@ -480,7 +480,8 @@ TEST_F(AvatarScreens, QueuePagesRejectsAndApproves)
 
     // "Show more" lists the rest without skipping the pictures that moved up.
     for (const int rows : {20, 21}) {
-        ASSERT_TRUE(screen.waitFor("picture-queue-more"));
+        // The button is busy while a page is on its way, and the rows can come before it frees.
+        ASSERT_TRUE(screen.waitForEnabled(QStringLiteral("picture-queue-more")));
         ASSERT_TRUE(screen.click("picture-queue-more"));
         ASSERT_TRUE(screen.waitUntil(
             [&] { return screen.find<qm::KeyedSection>("picture-queue-rows")->rowCount() == rows; }));
