@@ -388,6 +388,7 @@ TEST_F(KitPieces, ASheetTallerThanTheWindowKeepsItsActionInViewAndScrollsItsBody
         EXPECT_TRUE(scaffoldWidget->bodyScroll()->verticalScrollBar()->isVisible()) << "only the body scrolls";
         EXPECT_TRUE(scaffoldWidget->titleLabel()->isVisible());
         window.layer->dismissAll();
+        settle(); // the task that waited on it ends here
     }
 }
 
@@ -417,6 +418,7 @@ TEST_F(KitPieces, AShortSheetTakesItsContentsHeightAndGrowsWhenItsContentDoes)
     body->layout()->addWidget(new QMTextField(QStringLiteral("Choice 3")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return card->height() > before; }));
     window.layer->dismissAll();
+    settle(); // the task that waited on it ends here
 }
 
 TEST_F(KitPieces, ADialogWidensForContentThatNeedsItButNeverPastTheWindow)
@@ -438,6 +440,7 @@ TEST_F(KitPieces, ADialogWidensForContentThatNeedsItButNeverPastTheWindow)
         }
         EXPECT_TRUE(card->geometry().contains(QRect(main->mapTo(&window, QPoint(0, 0)), main->size())));
         window.layer->dismissAll();
+        settle(); // the task that waited on it ends here
     }
 }
 
@@ -477,6 +480,7 @@ TEST_F(KitPieces, OverlaySheet)
                                                    .arg(size.height()));
             EXPECT_TRUE(window.grab().save(path));
             window.layer->dismissAll();
+            settle(); // the task that waited on it ends here
         }
 }
 
