@@ -1,8 +1,10 @@
 #pragma once
 // The limit of every bounded wait in the tests ("try until the state shows, or fail after N ms"),
-// scaled by QM_TEST_WAIT_SCALE (default 1). `./dev stress` sets 3, so a machine kept busy on
-// every core still reaches the state a test waits for; CI runs with 1. A limit only bounds a wait
-// for a state that comes: no test passes by waiting out its limit.
+// scaled by QM_TEST_WAIT_SCALE (default 3, so a limit written as 5 s is 15 s). A limit only bounds
+// a wait for a state that comes: no test passes by waiting out its limit, so a longer one costs a
+// passing test nothing, and the suite on two busy cores (a cold `.ci/run` on a small machine once
+// took 5.5 s to show a switch's answer) still reaches every state it waits for. A failing test
+// takes the longer limit to report; QM_TEST_WAIT_SCALE=1 gives the written limits back.
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -15,7 +17,7 @@ inline double waitScale()
     static const double scale = [] {
         bool ok = false;
         const double value = qEnvironmentVariable("QM_TEST_WAIT_SCALE").toDouble(&ok);
-        return ok && value >= 1 ? value : 1.0;
+        return ok && value >= 1 ? value : 3.0;
     }();
     return scale;
 }

@@ -236,4 +236,9 @@ QColor cautionTextColor(Brightness brightness)
 
 QColor cautionAccent() { return argb(colors::cautionAmber); }
 
+QColor accentColor(const AppTheme& theme)
+{
+    return theme.isDark() ? argb(colors::darkLinkBlue) : theme.colorScheme.primary;
+}
+
 } // namespace qm

@@ -158,5 +158,8 @@ QColor progressTrackColor(Brightness brightness);
 // amber (`cautionAccent`) is for icons, dots and fills only.
 QColor cautionTextColor(Brightness brightness);
 QColor cautionAccent();
+// Icons and marks in the primary's hue on a page or a card: the primary on light pages, the light
+// link blue on dark ones (the dark primary does not read on the dark surfaces).
+QColor accentColor(const AppTheme& theme);
 
 } // namespace qm

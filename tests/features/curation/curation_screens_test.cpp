@@ -130,7 +130,32 @@ TEST_F(CurationEditorScreen, TwoCoursesShowTheirSectionsAndAFailedOneSaysWhy)
     EXPECT_TRUE(screen.find(u"curation-heading-cd-course-geo"_s));
     EXPECT_EQ(screen.text(u"curation-section-error"_s), u"The geometry course could not be read just now."_s);
     EXPECT_TRUE(screen.find(u"module-row-cd-m1"_s));
+    // Nothing can be added to a course that could not be read; its Retry reads it again.
+    // (Row widgets are reused as the list changes: each look finds the heading again.)
+    const auto geometryOffersAdd = [&] {
+        QWidget* heading = screen.find(u"curation-heading-cd-course-geo"_s);
+        QWidget* add = heading ? heading->findChild<QWidget*>(u"curation-add-module"_s) : nullptr;
+        return add && add->isVisibleTo(heading);
+    };
+    ASSERT_TRUE(screen.find(u"curation-heading-cd-course-geo"_s));
+    EXPECT_FALSE(geometryOffersAdd());
+    EXPECT_TRUE(screen.find(u"curation-add-module"_s)); // the readable course keeps its own
     shots(u"editor-two-courses"_s);
+
+    screen.service().route("GET", "/api/v1/modules", [](const FakeRequest& request) {
+        if (request.queryValue("courseId") != "cd-course-geo") return FakeResponse::passToEarlier();
+        const QJsonObject shapes{{"id", "cd-geo-m1"}, {"spaceId", "library"},   {"title", "Shapes and angles"},
+                                 {"position", 0},     {"questionCount", 0},     {"courseId", "cd-course-geo"},
+                                 {"outOfScope", false}, {"createdAt", "2026-11-01T08:00:00Z"}};
+        return FakeResponse::json(200, QJsonObject{{"items", QJsonArray{shapes}}, {"page", 0}, {"size", 100},
+                                                   {"totalElements", 1}, {"totalPages", 1}});
+    });
+    ASSERT_TRUE(screen.click(u"curation-section-retry"_s));
+    ASSERT_TRUE(screen.waitFor(u"module-row-cd-geo-m1"_s));
+    EXPECT_FALSE(screen.find(u"curation-section-error"_s));
+    EXPECT_TRUE(screen.find(u"module-row-cd-m1"_s)); // the other course stays as it was
+    EXPECT_TRUE(geometryOffersAdd());
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/curations/:curationId").size(), 1u); // no reload
 }
 
 TEST_F(CurationEditorScreen, AnEmptyCurationMeansTheWholeCourse)

@@ -269,6 +269,8 @@ TEST_F(ProgressScreens, KeyChangesPageByTwentyAndEmptyOrRefused)
                           R"({"items":[],"totalElements":0})");
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
     ASSERT_TRUE(screen.waitFor("score-changes-empty"));
+    // No "0 results changed" over the empty state.
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("score-changes-totals"); }));
     shots(u"score-changes-empty"_s);
     screen.service().json("GET", "/api/v1/admin/key-changes", 403,
                           R"({"code":"FORBIDDEN","message":"Admins only."})");

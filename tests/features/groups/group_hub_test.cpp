@@ -69,6 +69,9 @@ TEST_F(GroupHub, ACoordinatedPeerGroupOffersTheRecallAndNamesTheTutor)
     EXPECT_EQ(screen.text(u"groupLeadTutorAlias"_s), u"Students see \u201CCoach T\u201D"_s);
     // A member whose group gives no invite right loads no friends' link.
     EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-peer-seated/invite-link"), 0u);
+    // A running schedule with no test to sit is a plain line, not a card that looks tappable.
+    EXPECT_TRUE(screen.waitFor(u"group-schedule"_s));
+    EXPECT_FALSE(screen.find(u"group-live"_s));
     shots(u"hub-member"_s);
 }
 

@@ -264,7 +264,7 @@ QWidget* genSessionCard(const GenerationSessionRow& row)
     const QString status = row.status;
     auto statusColour = [status](const AppTheme& t) -> QColor {
         const QColor secondary = t.colorScheme.secondary;
-        if (status == QLatin1String("SUCCEEDED")) return t.colorScheme.primary;
+        if (status == QLatin1String("SUCCEEDED")) return accentColor(t);
         if (status == QLatin1String("WARM_HIT"))
             return t.colorScheme.tertiary.isValid() ? t.colorScheme.tertiary : secondary;
         if (status == QLatin1String("FAILED") || status == QLatin1String("DENIED"))

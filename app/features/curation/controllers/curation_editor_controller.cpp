@@ -166,6 +166,39 @@ Job<> CurationEditorController::loadJob(quint64 number, quint64 stamp)
     loading.set(false);
 }
 
+void CurationEditorController::retryCourse(const QString& courseId)
+{
+    if (courseId.isEmpty() || retryingCourses.peek().contains(courseId)) return;
+    bool known = false;
+    for (const auto& section : sections.peek())
+        known = known || section.courseId == courseId;
+    if (!known) return;
+    retryingCourses.update([&](QSet<QString>& all) { all.insert(courseId); });
+    launch(retryCourseJob(_loadNumber, courseId), lcCurationEditor(), QStringLiteral("reading a course again"));
+}
+
+Job<> CurationEditorController::retryCourseJob(quint64 number, QString courseId)
+{
+    qm::api::LibraryCourseReferenceDto course;
+    for (const auto& section : sections.peek())
+        if (section.courseId == courseId) {
+            course.courseId = section.courseId;
+            course.title = section.title;
+            course.code = section.code;
+        }
+    auto reading = editorSection(_deps.listModules, course);
+    CurationCourseSection read = co_await std::move(reading);
+    retryingCourses.update([&](QSet<QString>& all) { all.remove(courseId); });
+    if (number != _loadNumber) co_return; // a newer load read every course again
+    const auto& now = sections.peek();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i].courseId != courseId) continue;
+        if (i == 0) modules.set(read.modules);
+        sections.update([&](std::vector<CurationCourseSection>& all) { all[i] = read; });
+        break;
+    }
+}
+
 void CurationEditorController::loadDrift()
 {
     const quint64 number = ++_driftNumber;

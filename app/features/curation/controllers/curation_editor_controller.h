@@ -90,11 +90,15 @@ public:
     Rx<std::optional<qm::api::CurationDriftDto>> drift;
     Rx<bool> driftLoading{false};
     Rx<bool> busy{false};
+    Rx<QSet<QString>> retryingCourses; // sections of a multi-course curation being read again
 
     void onInit() override { load(); }
 
     // --- Reading and opening ------------------------------------------------------------------
     void load();
+    // Reads again the modules of one course of a multi-course curation whose read failed; the
+    // section takes the new answer (or the new failure). Does nothing while that course is read.
+    void retryCourse(const QString& courseId);
     void toggleModule(const QString& moduleId);
     void toggleSubtopic(const QString& subtopicId);
     bool isModuleExpanded(const QString& moduleId) const { return expandedModules().contains(moduleId); }
@@ -176,6 +180,7 @@ private:
 
     [[nodiscard]] Job<> loadJob(quint64 number, quint64 stamp);
     [[nodiscard]] Job<> driftJob(quint64 number, quint64 stamp);
+    [[nodiscard]] Job<> retryCourseJob(quint64 number, QString courseId);
     [[nodiscard]] Job<> addJob(Refs refs);
     [[nodiscard]] Job<> removeJob(Refs refs);
     [[nodiscard]] Job<> removeFollowedJob(Refs refs);

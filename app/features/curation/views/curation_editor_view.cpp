@@ -154,6 +154,9 @@ CurationEditorView::CurationEditorView(const RouteContext& route, QWidget* paren
         detach(editorCreate(weak, QStringLiteral("module"), false, QStringLiteral("MODULE"), courseId),
                             lcCurationEditorView(), QStringLiteral("adding a module"));
     };
+    actions.retryCourse = [weak](const QString& courseId) {
+        if (weak) weak->retryCourse(courseId);
+    };
     actions.keepWhole = [weak](const OverlappingTick& overlap) {
         if (weak) weak->keepWhole(overlap);
     };

@@ -232,9 +232,14 @@ std::vector<CurationEditorRow> curationEditorRows(const CurationEditorController
             const QString code = section.code ? section.code->trimmed() : QString();
             heading.title = QStringLiteral("From ") + (code.isEmpty() ? section.title : code);
             heading.courseId = section.courseId;
+            heading.failed = section.error.has_value();
             out.push_back(std::move(heading));
             if (section.error) {
-                out.push_back(rowsNote(QStringLiteral("note:") + prefix, *section.error, true));
+                CurationEditorRow note = rowsNote(QStringLiteral("note:") + prefix, *section.error, true);
+                note.courseId = section.courseId;
+                note.failed = true;
+                note.retrying = c.retryingCourses().contains(section.courseId);
+                out.push_back(std::move(note));
             } else if (section.modules.empty()) {
                 out.push_back(rowsNote(QStringLiteral("note:") + prefix, emptyCourse, false));
             } else {
@@ -575,6 +580,7 @@ public:
     {
         _title->setText(row.title);
         _courseId = row.courseId;
+        _add->setVisible(!row.failed);
         setObjectName(QStringLiteral("curation-heading-") + row.courseId);
     }
 
@@ -588,12 +594,23 @@ private:
 class NoteRowWidget : public RowsBase
 {
 public:
-    NoteRowWidget()
+    explicit NoteRowWidget(const CurationRowActions* actions) : _actions(actions)
     {
-        auto* v = new QVBoxLayout(this);
-        v->setContentsMargins(kRowsPageInset, px(Space::xs), kRowsPageInset, px(Space::s));
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(kRowsPageInset, px(Space::xs), kRowsPageInset, px(Space::s));
+        h->setSpacing(px(Space::s));
         _text = curationText(curationMuted(&TextTheme::bodyMedium));
-        v->addWidget(_text);
+        h->addWidget(_text, 1);
+        _retry = new QMButton(
+            QStringLiteral("Retry"),
+            [this] {
+                if (_actions->retryCourse && !_courseId.isEmpty()) _actions->retryCourse(_courseId);
+            },
+            QMButtonVariant::text);
+        _retry->setIconKind(QMIconKind::refresh);
+        _retry->setCompact(true);
+        _retry->setObjectName(QStringLiteral("curation-section-retry"));
+        h->addWidget(_retry, 0, Qt::AlignVCenter);
     }
     void show(const CurationEditorRow& row) override
     {
@@ -601,10 +618,16 @@ public:
         _text->setObjectName(row.isError ? QStringLiteral("curation-section-error")
                                          : QStringLiteral("curation-no-modules"));
         _text->setStyleOf(row.isError ? curationErrorStyle() : curationMuted(&TextTheme::bodyMedium));
+        _courseId = row.courseId;
+        _retry->setVisible(row.failed);
+        _retry->setBusy(row.retrying);
     }
 
 private:
+    const CurationRowActions* _actions;
     QMLabel* _text;
+    QMButton* _retry;
+    QString _courseId;
 };
 
 // Paints the part of a module's card a row stands in.
@@ -942,7 +965,7 @@ public:
                 _inner = new HeadingRowWidget(_actions);
                 break;
             case Kind::note:
-                _inner = new NoteRowWidget;
+                _inner = new NoteRowWidget(_actions);
                 break;
             case Kind::spinner:
                 _inner = new SpinnerRowWidget;

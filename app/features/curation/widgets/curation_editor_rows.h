@@ -83,6 +83,10 @@ struct CurationEditorRow
     QString courseId; // the course "Add module" adds to ("": none)
     bool isError = false;
     bool muted = false;
+    // A course whose modules could not be read: its heading offers no "Add module", its note a
+    // "Retry" (busy while the course is read again).
+    bool failed = false;
+    bool retrying = false;
 
     // The header and the drift cards.
     CurationShared<CurationPageCards> cards;
@@ -97,6 +101,7 @@ struct CurationRowActions
     std::function<void(const CurationEditorRow&)> toggle;
     std::function<void(const CurationEditorRow&)> addChild; // "Add subtopic" / "Add knowledge point"
     std::function<void(const QString& courseId)> addModule; // "Add module"
+    std::function<void(const QString& courseId)> retryCourse; // a failed course's "Retry"
     std::function<void(const OverlappingTick&)> keepWhole;
     std::function<void(const OverlappingTick&)> keepOnlyInside;
     std::function<void(const qm::api::CurationDriftItemDto&)> addDrift;

@@ -28,6 +28,7 @@ namespace {
 using HubWeak = std::weak_ptr<GroupDetailController>;
 
 constexpr qreal kHubIcon = 22;
+constexpr qreal kHubScheduleIcon = 18;
 
 QString hubRole(const qm::api::GroupDetail& group)
 {
@@ -64,41 +65,47 @@ std::function<void()> hubDo(HubWeak weak, Fn action)
     };
 }
 
+// What is live: the tests to sit as a card that opens them, or else, while a study schedule
+// runs, a plain line saying so (it opens nothing, so it does not look like something to tap).
 QWidget* liveCard(GroupDetailController* c, HubWeak weak)
 {
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(px(Space::m));
-    auto* icon = new QMIconView(QMIconKind::quiz, kHubIcon, kGroupsAmber);
-    row->addWidget(icon);
+    row->addWidget(new QMIconView(QMIconKind::quiz, kHubIcon, kGroupsAmber));
     auto* text = groupsLabel(QString(), groupsTitle());
     text->setObjectName(QStringLiteral("group-live-text"));
     row->addWidget(text, 1);
-    auto* chevron = QMListTile::chevron();
-    row->addWidget(chevron);
+    row->addWidget(QMListTile::chevron());
     QMCard* card = groupsCard(inner, hubDo(weak, [](GroupDetailController& g) { g.openTests(); }));
     card->setObjectName(QStringLiteral("group-live"));
-    autorun(card, [c, card, icon, text, chevron, weak] {
+
+    auto* schedule = new QWidget;
+    schedule->setObjectName(QStringLiteral("group-schedule"));
+    auto* line = new QHBoxLayout(schedule);
+    line->setContentsMargins(0, px(Space::xs), 0, px(Space::xs));
+    line->setSpacing(px(Space::s));
+    line->addWidget(new QMIconView(QMIconKind::clock, kHubScheduleIcon, QMIconView::ThemeColor(accentColor)), 0, Qt::AlignVCenter);
+    line->addWidget(groupsLabel(QStringLiteral("A study schedule is running here"), groupsBody()), 1);
+
+    auto* both = new QWidget;
+    auto* column = new QVBoxLayout(both);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(card);
+    column->addWidget(schedule);
+    autorun(both, [c, both, card, schedule, text] {
         const qint64 n = c->testsToSit();
         const bool plan = c->studyPlanActive();
-        card->setVisible(n > 0 || plan);
-        if (n > 0) {
-            icon->setKind(QMIconKind::quiz);
-            icon->setColor(kGroupsAmber);
+        card->setVisible(n > 0);
+        schedule->setVisible(n <= 0 && plan);
+        both->setVisible(n > 0 || plan);
+        if (n > 0)
             text->setText(n == 1 ? QStringLiteral("1 test to sit here")
                                  : QString(QString::number(n) + QStringLiteral(" tests to sit here")));
-            chevron->setVisible(true);
-            card->setOnTap(hubDo(weak, [](GroupDetailController& g) { g.openTests(); }));
-        } else {
-            icon->setKind(QMIconKind::clock);
-            icon->setColor([](const AppTheme& t) { return t.colorScheme.primary; });
-            text->setText(QStringLiteral("A study schedule is running here"));
-            chevron->setVisible(false);
-            card->setOnTap({});
-        }
     });
-    return card;
+    return both;
 }
 
 QWidget* retestCard(const qm::api::TestSummary& test, HubWeak weak, QDateTime now)
@@ -107,9 +114,7 @@ QWidget* retestCard(const qm::api::TestSummary& test, HubWeak weak, QDateTime no
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(px(Space::m));
-    row->addWidget(new QMIconView(QMIconKind::replay, kHubIcon, QMIconView::ThemeColor([](const AppTheme& t) {
-                                      return t.colorScheme.primary;
-                                  })));
+    row->addWidget(new QMIconView(QMIconKind::replay, kHubIcon, QMIconView::ThemeColor(accentColor)));
     auto* words = new QVBoxLayout;
     words->setSpacing(px(Space::xxs));
     words->addWidget(groupsLabel(QStringLiteral("Re-test: ") + test.title.value_or(QStringLiteral("Test")),

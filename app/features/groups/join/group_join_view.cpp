@@ -85,7 +85,7 @@ GroupJoinView::GroupJoinView(const RouteContext& route, QWidget* parent)
     column->setSpacing(px(Space::m));
     column->addWidget(
         new QMIconView(QMIconKind::groups, kJoinIcon,
-                       QMIconView::ThemeColor([](const AppTheme& t) { return t.colorScheme.primary; })),
+                       QMIconView::ThemeColor(accentColor)),
         0, Qt::AlignHCenter);
     // The group's name is server text: escaped before it goes into the bold title.
     auto* title = new QMLabel(QString(), [](const AppTheme& t) { return t.textTheme.titleLarge; });

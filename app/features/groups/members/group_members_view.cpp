@@ -93,13 +93,15 @@ Job<> membersConfirmLeave(std::shared_ptr<GroupMembersController> c)
     if (answer.value_or(false)) co_await c->leaveGroup();
 }
 
-QMIconButton* memberAction(const QString& key, QMIconKind icon, const QString& tip, QColor colour,
-                           std::function<void()> onPress, GroupMembersController* c, const QString& userId)
+// A row action: a compact text button with its icon and its words, off while the row acts.
+QMButton* memberAction(const QString& key, QMIconKind icon, const QString& label, std::function<void()> onPress,
+                       GroupMembersController* c, const QString& userId, bool destructive = false)
 {
-    auto* button = new QMIconButton(icon, tip);
+    auto* button = new QMButton(label, std::move(onPress), QMButtonVariant::text);
     button->setObjectName(key);
-    if (colour.isValid()) button->setColor(colour);
-    QObject::connect(button, &QAbstractButton::clicked, button, std::move(onPress));
+    button->setIconKind(icon);
+    button->setCompact(true);
+    button->setDestructive(destructive);
     autorun(button, [button, c, userId] { button->setEnabled(!c->busyRows().contains(userId)); });
     return button;
 }
@@ -156,11 +158,32 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
             if (auto p = weak.lock()) action(p, member);
         };
     };
-    if (row.mayMessage) {
-        line->addWidget(memberAction(
-            QStringLiteral("member-message"), QMIconKind::forum,
-                           QStringLiteral("Message"), QColor(),
-                                          act([](auto p, auto m) { p->launch(p->message(m)); }), c, userId));
+    // The actions under the name, each in words; the report menu stays at the row's end.
+    auto* actions = new QWidget;
+    auto* flow = new QMFlowLayout(actions, px(Space::xs));
+    flow->setMiddleAligned(true);
+    const auto add = [&](QMButton* button) { flow->addWidget(button); };
+    if (row.mayMessage)
+        add(memberAction(QStringLiteral("member-message"), QMIconKind::forum, QStringLiteral("Message"),
+                         act([](auto p, auto m) { p->launch(p->message(m)); }), c, userId));
+    const bool active = member.status == MemberStatus::ACTIVE;
+    if (row.mayAppoint && active && member.spaceRole != qm::api::GroupMemberDtoSpaceRoleEnum::COORDINATOR)
+        add(memberAction(QStringLiteral("member-appoint"), QMIconKind::verified, QStringLiteral("Make coordinator"),
+                         act([](auto p, auto m) { p->launch(membersConfirmAppoint(p, m)); }), c, userId));
+    if (row.manages && member.status == MemberStatus::INVITED)
+        add(memberAction(QStringLiteral("member-approve"), QMIconKind::checkCircle, QStringLiteral("Approve"),
+                         act([](auto p, auto m) { p->launch(p->approve(m)); }), c, userId));
+    if ((row.admin || row.manages) && active && member.userId)
+        add(memberAction(QStringLiteral("member-roles"), QMIconKind::manageAccounts, QStringLiteral("Roles"),
+                         act([](auto p, auto m) { p->launch(p->openRoles(m)); }), c, userId));
+    if (active && row.mayRemove)
+        add(memberAction(QStringLiteral("member-remove"), QMIconKind::block, QStringLiteral("Remove"),
+                         act([](auto p, auto m) { p->launch(p->remove(m)); }), c, userId, true));
+    if (flow->count() > 0) {
+        actions->setObjectName(QStringLiteral("member-actions"));
+        words->addWidget(actions);
+    } else {
+        delete actions;
     }
     if (row.mayReport) {
         auto* more = new ReportNameMenu(member.displayName,
@@ -168,27 +191,8 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
                                             return reportMemberName(weak, member, std::move(choice));
                                         },
                                         {});
-        line->addWidget(more);
+        line->addWidget(more, 0, Qt::AlignTop);
     }
-    const bool active = member.status == MemberStatus::ACTIVE;
-    if (row.mayAppoint && active && member.spaceRole != qm::api::GroupMemberDtoSpaceRoleEnum::COORDINATOR)
-        line->addWidget(memberAction(QStringLiteral("member-appoint"), QMIconKind::verified,
-            QStringLiteral("Make coordinator"), QColor(),
-                           act([](auto p, auto m) { p->launch(membersConfirmAppoint(p, m)); }), c, userId));
-    if (row.manages && member.status == MemberStatus::INVITED)
-        line->addWidget(memberAction(
-            QStringLiteral("member-approve"), QMIconKind::checkCircle,
-                           QStringLiteral("Approve"), kGroupsGreen,
-                                          act([](auto p, auto m) { p->launch(p->approve(m)); }), c, userId));
-    if ((row.admin || row.manages) && active && member.userId)
-        line->addWidget(memberAction(QStringLiteral("member-roles"), QMIconKind::manageAccounts,
-            QStringLiteral("Roles"), QColor(), act([](auto p, auto m) { p->launch(p->openRoles(m)); }), c,
-                           userId));
-    if (active && row.mayRemove)
-        line->addWidget(memberAction(
-            QStringLiteral("member-remove"), QMIconKind::block,
-                           QStringLiteral("Remove"), kGroupsRed,
-                                          act([](auto p, auto m) { p->launch(p->remove(m)); }), c, userId));
     QMCard* card = groupsCard(inner);
     card->setObjectName(QStringLiteral("member-") + (userId.isEmpty() ? QStringLiteral("unknown") : userId));
     return card;

@@ -151,7 +151,7 @@ QWidget* administratorRow(const qm::api::InstitutionAdministratorDto& person, bo
     layout->setContentsMargins(0, px(Space::xs), 0, px(Space::xs));
     layout->setSpacing(px(Space::m));
     layout->addWidget(new QMIconView(owner ? QMIconKind::verified : QMIconKind::manageAccounts, kIdvMarkSize,
-                                     [](const AppTheme& t) { return t.colorScheme.primary; }),
+                                     QMIconView::ThemeColor(accentColor)),
                       0, Qt::AlignVCenter);
     QString second = owner ? QStringLiteral("Owner") : QStringLiteral("Administrator");
     if (person.email && !person.email->isEmpty()) second += QStringLiteral(" · ") + *person.email;

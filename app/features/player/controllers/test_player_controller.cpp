@@ -228,6 +228,8 @@ void TestPlayerController::onInit()
     launch(load(), lcPlayer(), QStringLiteral("load the attempt"));
 }
 
+void TestPlayerController::reload() { launch(load(), lcPlayer(), QStringLiteral("load the attempt again")); }
+
 void TestPlayerController::onClose()
 {
     stopTicker();

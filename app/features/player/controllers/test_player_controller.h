@@ -185,6 +185,8 @@ public:
 
     void onInit() override;
     void onClose() override;
+    // Loads the attempt again (after a load that failed).
+    void reload();
 
     // ---- questions and answers ----
     bool isAnswered(const QString& questionId) const;

@@ -12,6 +12,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_text_area.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -35,12 +36,6 @@ namespace {
 constexpr int kPvCardRowPadding = 12;
 constexpr int kPvCardRowGap = 12;
 constexpr qreal kPvCardFocusRingWidth = 2.0;
-constexpr int kPvCardFieldPadding = 12;
-constexpr int kPvCardFieldRadius = 8;
-constexpr qreal kPvCardFieldBorder = 1.0;
-constexpr qreal kPvCardFieldFocusedBorder = 2.0;
-constexpr int kPvCardLabelGap = 6;
-constexpr int kPvCardFieldBarRoom = 16;
 constexpr Space kPvCardMarkedGap = Space::xs;
 constexpr Space kPvCardStatusGap = Space::xs;
 constexpr Space kPvCardRetryGap = Space::s;
@@ -369,56 +364,34 @@ FreeTextAnswerField::FreeTextAnswerField(const qm::api::AttemptQuestionDto& ques
                                          TestPlayerController& controller, QWidget* parent)
     : QWidget(parent), _controller(controller), _question(question)
 {
-    _label = new QMLabel(QString(), [](const AppTheme& theme) {
-        return theme.textTheme.labelMedium.withColor(QMTagColorsOf::secondaryText(theme));
-    });
-    _edit = new QPlainTextEdit(this);
-    _edit->setFrameShape(QFrame::NoFrame);
-    _edit->setTabChangesFocus(true);
-    _edit->viewport()->setAutoFillBackground(false);
-    _edit->setAutoFillBackground(false);
-    _edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
-    _edit->installEventFilter(this);
-    _edit->document()->setDocumentMargin(0);
+    _area = new QMTextArea(QString(), std::nullopt, this);
+    _edit = _area->editor();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kPvCardLabelGap);
-    column->addWidget(_label);
-    auto* box = new QHBoxLayout;
-    box->setContentsMargins(kPvCardFieldPadding, kPvCardFieldPadding, kPvCardFieldPadding,
-                            kPvCardFieldPadding);
-    box->addWidget(_edit);
-    column->addLayout(box);
-    connect(_edit, &QPlainTextEdit::textChanged, this, [this] {
-        fitHeight();
+    column->addWidget(_area);
+    // Every change is saved as it is typed.
+    connect(_area, &QMTextArea::textChanged, this, [this](const QString& text) {
         if (_applying) return;
-        _controller.setResponseText(_question.questionId.value_or(QString()), _edit->toPlainText());
-    });
-    watchTheme(this, [this] {
-        const AppTheme& theme = activeTheme();
-        _edit->setFont(theme.textTheme.bodyLarge.font(pvScaleAt(this)));
-        QPalette p = _edit->palette();
-        p.setColor(QPalette::Text, theme.colorScheme.onSurface);
-        p.setColor(QPalette::Base, Qt::transparent);
-        _edit->setPalette(p);
-        fitHeight();
+        _controller.setResponseText(_question.questionId.value_or(QString()), text);
     });
     setQuestion(question);
-    _applying = true;
-    _edit->setPlainText(
+    showText(
         _controller.responseTexts.peek().value(_question.questionId.value_or(QString())).value_or(QString()));
-    _applying = false;
-    fitHeight();
     // Another view of the same question (the other layout) may have changed the answer: follow
     // the stored text while this field is not being edited.
     autorun(this, [this] {
         const QString stored =
             _controller.responseTexts().value(_question.questionId.value_or(QString())).value_or(QString());
-        if (_edit->hasFocus() || stored == _edit->toPlainText()) return;
-        _applying = true;
-        _edit->setPlainText(stored);
-        _applying = false;
+        if (_edit->hasFocus() || stored == _area->text()) return;
+        showText(stored);
     });
+}
+
+void FreeTextAnswerField::showText(const QString& text)
+{
+    _applying = true;
+    _area->setText(text);
+    _applying = false;
 }
 
 bool FreeTextAnswerField::theory() const
@@ -440,63 +413,13 @@ void FreeTextAnswerField::setQuestion(const qm::api::AttemptQuestionDto& questio
     const QString id = _question.questionId.value_or(QString());
     setObjectName(QStringLiteral("answer-box-") + id);
     _edit->setObjectName(QStringLiteral("answer-field-") + id);
-    _label->setText(label());
+    _area->setLabel(label());
+    _area->setLines(theory() ? theoryMinLines : shortMinLines, maxLines());
     _edit->setAccessibleName(theory() ? QStringLiteral("Theory answer") : QStringLiteral("Short answer"));
-    if (other) {
-        _applying = true;
-        _edit->setPlainText(_controller.responseTexts.peek().value(id).value_or(QString()));
-        _applying = false;
-    }
-    fitHeight();
+    if (other) showText(_controller.responseTexts.peek().value(id).value_or(QString()));
 }
 
-void FreeTextAnswerField::setLocked(bool locked)
-{
-    _edit->setReadOnly(locked);
-    update();
-}
-
-void FreeTextAnswerField::fitHeight()
-{
-    const QFontMetrics metrics(_edit->font());
-    const int minLines = theory() ? theoryMinLines : shortMinLines;
-    int lines = 0;
-    // Counted against the editor's width less room for a scroll bar, so that a bar coming or
-    // going never changes the count (and the height) again.
-    const int width = qMax(1, _edit->width() - kPvCardFieldBarRoom);
-    QTextDocument* doc = _edit->document();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const int blockWidth = metrics.horizontalAdvance(block.text());
-        lines += qMax(1, (blockWidth + width - 1) / width);
-    }
-    lines = qBound(minLines, lines, maxLines());
-    _edit->setFixedHeight(lines * metrics.lineSpacing() + 2 * int(doc->documentMargin()) + 2);
-}
-
-bool FreeTextAnswerField::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == _edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
-    if (watched == _edit && event->type() == QEvent::Resize) {
-        auto* resize = static_cast<QResizeEvent*>(event);
-        if (resize->size().width() != resize->oldSize().width()) fitHeight();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void FreeTextAnswerField::paintEvent(QPaintEvent*)
-{
-    const QMReadingColors& colours = pvReading();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRect box = _edit->geometry().adjusted(-kPvCardFieldPadding, -kPvCardFieldPadding,
-                                                 kPvCardFieldPadding, kPvCardFieldPadding);
-    const bool focused = _edit->hasFocus() && !_edit->isReadOnly();
-    const qreal width = focused ? kPvCardFieldFocusedBorder : kPvCardFieldBorder;
-    painter.setPen(QPen(focused ? activeTheme().colorScheme.primary : colours.border, width));
-    painter.setBrush(_edit->isReadOnly() ? withAlpha(colours.optionFill, 0.6) : colours.optionFill);
-    painter.drawRoundedRect(QRectF(box).adjusted(width / 2, width / 2, -width / 2, -width / 2),
-                            kPvCardFieldRadius, kPvCardFieldRadius);
-}
+void FreeTextAnswerField::setLocked(bool locked) { _area->setReadOnly(locked); }
 
 // ---- AnswerInput ----
 

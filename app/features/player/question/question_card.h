@@ -37,6 +37,7 @@ namespace qm {
 class MarkdownV1View;
 class QMButton;
 class QMLabel;
+class QMTextArea;
 class ServiceRegistry;
 class TestPlayerController;
 
@@ -162,7 +163,8 @@ private:
     QMButton* _retry;
 };
 
-// The free-text answer of a short or theory question. Every change is handed on at once.
+// The free-text answer of a short or theory question, on the kit's multi-line field: it grows
+// from its least to its most lines, then scrolls. Every change is handed on at once.
 class FreeTextAnswerField : public QWidget
 {
     Q_OBJECT
@@ -182,17 +184,14 @@ public:
     int maxLines() const;
     void setLocked(bool locked);
 
-protected:
-    void paintEvent(QPaintEvent*) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void fitHeight();
     bool theory() const;
+    // Puts the stored text in the field without handing it on again.
+    void showText(const QString& text);
 
     TestPlayerController& _controller;
     qm::api::AttemptQuestionDto _question;
-    QMLabel* _label;
+    QMTextArea* _area;
     QPlainTextEdit* _edit;
     bool _applying = false;
 };

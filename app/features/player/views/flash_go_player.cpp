@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/player/controllers/test_player_controller.h"
 #include "app/features/player/question/passage_card.h"
 #include "app/features/player/question/player_texts.h"
@@ -57,17 +58,16 @@ FlashGoPlayer::FlashGoPlayer(TestPlayerController& controller, ServiceRegistry& 
             .margins(Space::none, Space::none, Space(kPvGoTimerRightInset), Space::none)
             .attachTo(timerBox);
     }
-    QMAppBarOptions options;
-    options.leading = close;
-    options.actions = {timerBox};
-    options.automaticallyImplyLeading = false;
-    options.showGlobalActions = false;
-    _bar = new QMAppBar(QString(), options);
+    _page = new ScreenPage(QStringLiteral("flash"),
+                           {.actions = {timerBox},
+                            .globalActions = false,
+                            .back = false,
+                            .leading = close,
+                            .maxWidth = 0},
+                           this);
+    _bar = _page->appBar();
     _bar->setObjectName(QStringLiteral("flash-bar"));
-    autorun(_bar, [this, c] {
-        _bar->setTitle(PlayerTexts::positionTitle(c->currentIndex(), int(c->questions().size())));
-    });
-
+    _page->bindTitle([c] { return PlayerTexts::positionTitle(c->currentIndex(), int(c->questions().size())); });
     _body = new QWidget;
     _body->setObjectName(QStringLiteral("flash-body"));
     auto* progress = new QMProgressBar(0.0);
@@ -125,8 +125,13 @@ FlashGoPlayer::FlashGoPlayer(TestPlayerController& controller, ServiceRegistry& 
     }
     {
         using namespace layout;
-        Column{progress, _panel, Grow{_questionArea, 1}, footer}.spacing(Space::none).attachTo(_body);
-        Column{_bar, Grow{_body, 1}}.spacing(Space::none).attachTo(this);
+        Column{progress, _panel, Grow{_questionArea, 1}}.spacing(Space::none).attachTo(_body);
+    }
+    _page->setContent(_body);
+    _page->addFooter(footer);
+    {
+        using namespace layout;
+        Column{_page}.spacing(Space::none).attachTo(this);
     }
     autorun(_footerGo, [this] { refreshFooter(); });
     autorun(_questionArea, [this, c] {
@@ -171,8 +176,8 @@ void FlashGoPlayer::refreshVerdict()
             seq = reaction->seq;
         }
     }
-    _overlay = new FlashVerdictOverlay(*verdict, pose, seq, _body);
-    _overlay->setGeometry(_body->rect());
+    _overlay = new FlashVerdictOverlay(*verdict, pose, seq, _page);
+    _overlay->setGeometry(verdictRect());
     _overlay->show();
     _overlay->raise();
     _overlay->setFocus(Qt::OtherFocusReason);
@@ -282,12 +287,18 @@ void FlashGoPlayer::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     updatePanelLimit();
     if (_scroll) _scroll->setGeometry(_questionArea->rect());
-    if (_overlay) _overlay->setGeometry(_body->rect());
+    if (_overlay) _overlay->setGeometry(verdictRect());
+}
+
+QRect FlashGoPlayer::verdictRect() const
+{
+    // Everything under the bar: the progress, the question and the footer.
+    return QRect(0, _bar->height(), _page->width(), _page->height() - _bar->height());
 }
 
 void FlashGoPlayer::updatePanelLimit()
 {
-    const int room = _footer->geometry().top() - _progress->geometry().bottom() - 1;
+    const int room = _body->height() - _progress->height();
     if (room <= 0) return; // not laid out yet
     const int limit = int(room * PassagePanel::areaShare);
     if (limit == _panel->limit() && _panel->maximumHeight() == limit) return;
@@ -305,7 +316,7 @@ bool FlashGoPlayer::eventFilter(QObject* watched, QEvent* event)
     if (watched == _questionArea && event->type() == QEvent::Resize && _scroll && !_slide)
         _scroll->setGeometry(_questionArea->rect());
     if (watched == _questionArea && event->type() == QEvent::Resize && _overlay)
-        _overlay->setGeometry(_body->rect());
+        _overlay->setGeometry(verdictRect());
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,6 +4,8 @@
 // body for a second with the practice mascot's reaction, and the player moves on by itself.
 // The close button and Escape leave (hand in, or go back when nothing was answered); Enter is
 // Go. A failed final hand-in shows the server's sentence, what it means, Leave and Try again.
+// It stands on the page frame: the progress and the question are the page's content, Go the
+// page's footer.
 //
 // Keys: "flash-go-player", "flash-close", "flash-title", "flash-progress", "flash-go",
 // "flash-question-<id>", "flash-submit-error", "flash-submit-leave", "flash-submit-retry",
@@ -24,6 +26,7 @@ class QMAppBar;
 class QMButton;
 class QMLabel;
 class QuestionCard;
+class ScreenPage;
 class ServiceRegistry;
 class TestPlayerController;
 
@@ -55,10 +58,13 @@ private:
     // The passage panel's limit: its share of the room between the progress bar and the footer
     // (the panel and the question area together), whether the panel shows or not.
     void updatePanelLimit();
+    // Where the verdict covers the page: all of it under the bar.
+    QRect verdictRect() const;
 
     TestPlayerController& _controller;
     ServiceRegistry& _registry;
     const Observable<bool>& _wide;
+    ScreenPage* _page;
     QMAppBar* _bar;
     QWidget* _body;
     QWidget* _progress;

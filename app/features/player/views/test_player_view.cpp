@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/player/controllers/test_player_controller.h"
 #include "app/features/player/question/player_texts.h"
@@ -19,7 +20,6 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_banner.h"
 
 #include <QAbstractSpinBox>
@@ -43,8 +43,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPlayerView, "TestPlayerView")
 
-constexpr int kPvViewSpinnerSize = 32;
-constexpr int kPvViewSpinnerStroke = 3;
 constexpr Space kPvViewFooterGap = Space::m;
 constexpr Space kPvViewPageInset = Space::l;
 constexpr Space kPvViewBannerGap = Space::s;
@@ -124,75 +122,15 @@ void TestPlayerView::build()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_root);
+    // The player's page (its states, then the questions), and the go player, which has a page
+    // of its own.
     _pages = new QStackedWidget(_root);
     auto* rootLayout = new QVBoxLayout(_root);
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->addWidget(_pages);
 
-    auto* loading = new QWidget;
-    loading->setObjectName(QStringLiteral("player-loading"));
-    auto* spinner = new QMSpinner(kPvViewSpinnerSize, kPvViewSpinnerStroke, loading);
-    {
-        using namespace layout;
-        Column{Stretch{}, Row{Stretch{}, spinner, Stretch{}}, Stretch{}}.attachTo(loading);
-    }
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline);
-    error->setObjectName(QStringLiteral("player-error"));
-    error->messageLabel()->setObjectName(QStringLiteral("player-error-text"));
-    auto* empty = new QWidget;
-    empty->setObjectName(QStringLiteral("player-empty"));
-    auto* emptyText = new QMLabel(QStringLiteral("No questions in this test."), bodyMediumStyle(), empty);
-    emptyText->setAlignment(Qt::AlignCenter);
-    {
-        using namespace layout;
-        Column{Stretch{}, emptyText, Stretch{}}.attachTo(empty);
-    }
-    _pages->addWidget(loading);
-    _pages->addWidget(error);
-    _pages->addWidget(empty);
-    _pages->addWidget(new QWidget); // the player, built once the questions are there
-    _pages->addWidget(new QWidget); // the go player, likewise
-
     TestPlayerController* c = _controller.get();
-    bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
-    autorun(_pages, [this, c] {
-        Page page = Page::player;
-        if (c->loading())
-            page = Page::loading;
-        else if (c->error() && c->questions().empty())
-            page = Page::error;
-        else if (c->questions().empty())
-            page = Page::empty;
-        else if (c->goFlow)
-            page = Page::go;
-        if (page == Page::player && !_player) {
-            _player = buildPlayer();
-            QWidget* placeholder = _pages->widget(int(Page::player));
-            _pages->insertWidget(int(Page::player), _player);
-            delete placeholder;
-        }
-        if (page == Page::go && !_go) {
-            _go = new FlashGoPlayer(*c, _registry, _wide);
-            QWidget* placeholder = _pages->widget(int(Page::go));
-            _pages->insertWidget(int(Page::go), _go);
-            delete placeholder;
-        }
-        const bool changed = _pages->currentIndex() != int(page);
-        _pages->setCurrentIndex(int(page));
-        // The player takes the focus at once, so the arrow keys (Enter in the go player) work.
-        if (changed && page == Page::player) _player->setFocus(Qt::OtherFocusReason);
-        if (changed && page == Page::go) _go->setFocus(Qt::OtherFocusReason);
-    });
-}
-
-QWidget* TestPlayerView::buildPlayer()
-{
-    TestPlayerController* c = _controller.get();
-    auto* player = new QWidget;
-    player->setObjectName(QStringLiteral("player"));
-    player->setFocusPolicy(Qt::StrongFocus);
-
-    // App bar: the title, the question-format menu and the countdown.
+    // The bar: the answered count or position, the question-format menu and the countdown.
     auto* format = new QMIconButton(QMIconKind::sliders, QStringLiteral("Question format"));
     format->setObjectName(QStringLiteral("layout-menu"));
     _menu = new QMenu;
@@ -228,18 +166,80 @@ QWidget* TestPlayerView::buildPlayer()
             .margins(Space::none, Space::none, Space(kPvViewTimerRightInset), Space::none)
             .attachTo(timerBox);
     }
-    QMAppBarOptions options;
-    options.actions = {format, timerBox};
-    options.automaticallyImplyLeading = false;
-    options.showGlobalActions = false;
-    auto* bar = new QMAppBar(QString(), options);
-    bar->setObjectName(QStringLiteral("player-bar"));
-    autorun(bar, [bar, c] {
+    _page = new ScreenPage(QStringLiteral("player"),
+                           {.actions = {format, timerBox},
+                            .retry = [c] { c->reload(); },
+                            .globalActions = false,
+                            .back = false,
+                            .maxWidth = 0,
+                            .names = {.loading = QStringLiteral("player-loading"),
+                                      .error = QStringLiteral("player-error"),
+                                      .empty = QStringLiteral("player-empty")}});
+    _page->appBar()->setObjectName(QStringLiteral("player-bar"));
+    _page->errorState()->messageLabel()->setObjectName(QStringLiteral("player-error-text"));
+    _page->setEmpty(QMIconKind::quiz, QStringLiteral("No questions in this test."));
+    _page->bindTitle([c] {
         const int count = int(c->questions().size());
-        bar->setTitle(c->layout() == PlayerLayout::continuous
-                          ? PlayerTexts::answeredTitle(c->answeredCount(), count)
-                          : PlayerTexts::positionTitle(c->currentIndex(), count));
+        return c->layout() == PlayerLayout::continuous ? PlayerTexts::answeredTitle(c->answeredCount(), count)
+                                                       : PlayerTexts::positionTitle(c->currentIndex(), count);
     });
+    _pages->addWidget(_page);
+    _pages->addWidget(new QWidget); // the go player, built once the questions are there
+
+    autorun(_pages, [this, c] {
+        Page page = Page::player;
+        if (c->loading())
+            page = Page::loading;
+        else if (c->error() && c->questions().empty())
+            page = Page::error;
+        else if (c->questions().empty())
+            page = Page::empty;
+        else if (c->goFlow)
+            page = Page::go;
+        if (page == Page::player && !_player) {
+            _player = buildPlayer();
+            _page->setContent(_player);
+        }
+        if (page == Page::go && !_go) {
+            _go = new FlashGoPlayer(*c, _registry, _wide);
+            QWidget* placeholder = _pages->widget(1);
+            _pages->insertWidget(1, _go);
+            delete placeholder;
+        }
+        switch (page) {
+        case Page::loading:
+            _page->setState(ScreenState::loading());
+            break;
+        case Page::error:
+            _page->setState(ScreenState::failed(c->error().value_or(QString())));
+            break;
+        case Page::empty:
+            _page->setState(ScreenState::empty());
+            break;
+        case Page::player:
+        case Page::go:
+            _page->setState(ScreenState::content());
+            break;
+        }
+        // The bar and the footer belong to the questions: the states stand alone on the page.
+        _page->appBar()->setVisible(page == Page::player);
+        if (_below) _below->setVisible(page == Page::player);
+        QWidget* shown = page == Page::go ? static_cast<QWidget*>(_go) : _page;
+        const bool changed = _shown != page;
+        _shown = page;
+        _pages->setCurrentWidget(shown);
+        // The player takes the focus at once, so the arrow keys (Enter in the go player) work.
+        if (changed && page == Page::player) _player->setFocus(Qt::OtherFocusReason);
+        if (changed && page == Page::go) _go->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+QWidget* TestPlayerView::buildPlayer()
+{
+    TestPlayerController* c = _controller.get();
+    auto* player = new QWidget;
+    player->setObjectName(QStringLiteral("player"));
+    player->setFocusPolicy(Qt::StrongFocus);
 
     // Banners: a hand-in that failed, and a time-up not yet handed in.
     auto* failed = new QWidget;
@@ -355,10 +355,10 @@ QWidget* TestPlayerView::buildPlayer()
             .spacing(Space::none)
             .attachTo(_leftColumn);
     }
-    auto* stripRow = new QWidget;
+    _stripRow = new QWidget;
     {
         using namespace layout;
-        Row{Grow{_horizontalStrip, 1}}.margins(Space::s, Space::xs).attachTo(stripRow);
+        Row{Grow{_horizontalStrip, 1}}.margins(Space::s, Space::xs).attachTo(_stripRow);
     }
     auto* main = new QWidget;
     {
@@ -366,21 +366,22 @@ QWidget* TestPlayerView::buildPlayer()
         Column{Column{failed, refused, timeUp}
                    .spacing(kPvViewBannerGap)
                    .margins(kPvViewPageInset, Space::s, kPvViewPageInset, Space::none),
-               Grow{_area, 1}, stripRow, footer}
+               Grow{_area, 1}}
             .spacing(Space::none)
             .attachTo(main);
     }
-    autorun(main, [this, stripRow] {
+    autorun(main, [this] {
         const bool wide = _wide();
         _leftColumn->setVisible(wide);
-        stripRow->setVisible(!wide);
+        _stripRow->setVisible(!wide);
     });
     {
         using namespace layout;
-        Column{bar, Row{_leftColumn, Grow{main, 1}}.spacing(Space::none)}
-            .spacing(Space::none)
-            .attachTo(player);
+        Row{_leftColumn, Grow{main, 1}}.spacing(Space::none).attachTo(player);
     }
+    // Under the questions: the horizontal strip of a narrow window, then Previous, Next, Submit.
+    _below = layout::Column{_stripRow, footer}.spacing(Space::none).widget();
+    _page->addFooter(_below);
     return player;
 }
 
@@ -427,7 +428,7 @@ bool TestPlayerView::eventFilter(QObject* watched, QEvent* event)
     if (key->key() != Qt::Key_Left && key->key() != Qt::Key_Right) return false;
     if (key->modifiers() & ~Qt::KeypadModifier) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != _player && !_player->isAncestorOf(widget))) return false;
+    if (!widget || (widget != _player && !_page->isAncestorOf(widget))) return false;
     if (pvKeepsArrowKeys(widget)) return false;
     if (key->key() == Qt::Key_Right)
         _controller->next();

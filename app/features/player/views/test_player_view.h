@@ -7,13 +7,17 @@
 // above the footer of a narrow one), the questions in the chosen layout and the footer with
 // Previous, Next and Submit. Submit asks first.
 //
+// The player stands on the page frame: its questions are the page's content, the strip of a
+// narrow window and the footer are the page's footer; the states (spinner, failure with
+// "Retry", empty) show without the bar.
+//
 // Keyboard: Left and Right go to the previous and next question (not inside a text field),
 // Tab reaches every control, Enter or Space presses it; the player takes the focus when shown.
 // A failed hand-in and a time-up that has not been handed in yet show as banners over the
 // questions, with the number of answers not saved when that was the cause.
 //
-// Keys: "player-loading", "player-error", "player-empty", "player", "player-title",
-// "layout-menu", "player-footer", "player-previous", "player-next", "player-submit",
+// Keys: "player-loading", "player-error" (its "player-retry"), "player-empty", "player",
+// "player-title", "layout-menu", "player-footer", "player-previous", "player-next", "player-submit",
 // "player-submit-error", "player-time-up", "question-nav-strip", "player-timer".
 #include "platform/state/rx.h"
 
@@ -34,6 +38,7 @@ class QMAppBar;
 class QMButton;
 class QMIconButton;
 class QuestionNavStrip;
+class ScreenPage;
 class ServiceRegistry;
 class SingleQuestionLayout;
 class TestPlayerController;
@@ -71,7 +76,11 @@ private:
     Rx<bool> _wide{true};
     QWidget* _root = nullptr;
     QStackedWidget* _pages = nullptr;
+    ScreenPage* _page = nullptr;
+    Page _shown = Page::loading;
     QWidget* _player = nullptr;
+    QWidget* _stripRow = nullptr;
+    QWidget* _below = nullptr;
     FlashGoPlayer* _go = nullptr;
     QStackedWidget* _area = nullptr;
     SingleQuestionLayout* _single = nullptr;

@@ -8,15 +8,13 @@
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_text_field.h"
 
-#include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,46 +24,6 @@ namespace {
 
 constexpr int kQdWidth = 520;
 constexpr int kQdMenuIcon = 20;
-constexpr int kQdFallbackHeight = 520;
-
-// The dialog's content: as tall as it needs up to 60 % of the window, scrolling beyond that.
-class QdScroll : public QScrollArea
-{
-public:
-    explicit QdScroll(QWidget* content)
-    {
-        setWidget(content);
-        setWidgetResizable(true);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        // The card's own colour shows through.
-        viewport()->setAutoFillBackground(false);
-        content->setAutoFillBackground(false);
-        content->installEventFilter(this);
-    }
-    QSize sizeHint() const override
-    {
-        const QSize wanted = widget() ? widget()->sizeHint() : QSize();
-        return {wanted.width(), std::min(wanted.height(), capHeight())};
-    }
-    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest) updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
-    }
-
-private:
-    int capHeight() const
-    {
-        const QWidget* top = window();
-        const int tall = top && top != this ? top->height() : 0;
-        return tall > 0 ? tall * 6 / 10 : kQdFallbackHeight;
-    }
-};
 
 Job<> qdRun(QPointer<QueueDialogFrame> frame, QueueDialogAction action)
 {
@@ -87,17 +45,15 @@ Job<std::optional<QString>> qdNoteAction(std::function<Job<std::optional<QString
 QueueDialogFrame::QueueDialogFrame(OverlayResult<bool> done, std::shared_ptr<Controller> owner,
                                    const QString& key, const QString& title, const QString& confirmLabel,
                                    QWidget* parent)
-    : QWidget(parent), _done(done), _owner(std::move(owner))
+    : QMOverlayScaffold(title, new QWidget, nullptr, parent), _done(done), _owner(std::move(owner))
 {
     setObjectName(key + QStringLiteral("-dialog"));
-    setMinimumWidth(kQdWidth);
-    setMaximumWidth(kQdWidth);
-    auto* heading =
-        consoleText(title, consoleStyle(&TextTheme::headlineSmall), key + QStringLiteral("-title"));
-    auto* body = new QWidget;
-    _content = new QVBoxLayout(body);
+    setPreferredWidth(kQdWidth);
+    titleLabel()->setObjectName(key + QStringLiteral("-title"));
+    _content = new QVBoxLayout(body());
     _content->setContentsMargins(0, 0, 0, 0);
     _content->setSpacing(px(Space::m));
+    // The error stays in view under the body, over the actions, however far the body scrolls.
     _error = consoleText(QString(), queueColoured(queueRed), key + QStringLiteral("-error"));
     _error->hide();
     auto* cancel = new QMButton(
@@ -105,11 +61,10 @@ QueueDialogFrame::QueueDialogFrame(OverlayResult<bool> done, std::shared_ptr<Con
     cancel->setObjectName(key + QStringLiteral("-cancel"));
     _confirm = new QMButton(confirmLabel, [this] { confirm(); });
     _confirm->setObjectName(key + QStringLiteral("-send"));
+    auto* foot = new QWidget;
     using namespace layout;
-    Column{heading, new QdScroll(body), _error, Row{Stretch{1}, cancel, _confirm}.spacing(Space::s)}
-        .spacing(Space::m)
-        .margins(Space::xl, Space::xl, Space::xl, Space::l)
-        .attachTo(this);
+    Column{_error, QMOverlayScaffold::actionRow({cancel, _confirm})}.spacing(Space::m).attachTo(foot);
+    setActions(foot);
 }
 
 void QueueDialogFrame::confirmOnEnter(QMTextField* field)

@@ -2,7 +2,8 @@
 // The dialogs of the directory and request queues.
 //
 // QueueDialogFrame: a dialog card with a title, the caller's content, a red error line and the
-// actions "Cancel" and one confirming action. The action may run a request that answers nothing
+// actions "Cancel" and one confirming action. The dialog sizes to all of it up to the window; in a
+// short window only the content scrolls, so the title, the error and the actions stay in view. The action may run a request that answers nothing
 // (the dialog closes) or a sentence (shown in red; the dialog stays, the fields keep what was
 // typed). Enter in any of its text fields confirms, Escape cancels, Tab reaches every control.
 //
@@ -14,6 +15,7 @@
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/overlays.h"
+#include "widgets/qm_overlay_scaffold.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -34,7 +36,7 @@ class QMTextField;
 // A job of the dialog's owner: nothing when it went through, else the sentence to show.
 using QueueDialogAction = std::function<Job<std::optional<QString>>()>;
 
-class QueueDialogFrame : public QWidget
+class QueueDialogFrame : public QMOverlayScaffold
 {
     Q_OBJECT
 public:

@@ -526,6 +526,9 @@ StudentPaperView::StudentPaperView(const RouteContext& route, QWidget* parent) :
             if (a.isCorrect == false) {
                 auto* wrong = pageText(mark, pageErrorStyle(), QStringLiteral("paper-wrong-") + QString::number(n));
                 wrong->setWordWrap(false);
+                // The row shares its width among its labels: the mark keeps to the end, where the
+                // chips of the other answers stand.
+                wrong->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 markWidget = wrong;
             } else {
                 markWidget = new QMStatusChip(
@@ -625,6 +628,8 @@ ClassScoreChangesView::ClassScoreChangesView(const RouteContext& route, QWidget*
                               QStringLiteral(" went up · ") + QString::number(shown->wentDown) +
                                              QStringLiteral(" went down");
     });
+    // Nothing re-marked: the empty state says so alone, with no row of noughts above it.
+    bindVisible(totals, [c] { return !c->items().empty(); });
     page->addHeader(totals);
     using Change = qm::api::ClassScoreChangeDto;
     page->column()->addWidget(pageRows(cardList<Change>(

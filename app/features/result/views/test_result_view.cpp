@@ -4,6 +4,7 @@
 #include "app/core/markdown/passage_fold.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/flag_question_sheet.h"
 #include "app/core/shared_ui/vasker_reactions.h"
 #include "app/features/result/bindings/test_result_binding.h"
@@ -18,15 +19,12 @@
 #include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_banner.h"
 
 #include <QFontMetricsF>
@@ -34,8 +32,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -44,12 +40,9 @@ namespace qm {
 
 namespace {
 
-constexpr Space kViewPageMargin = Space::l;
 constexpr Space kViewBlockGap = Space::m;
 constexpr Space kViewCardLineGap = Space::xs;
 constexpr int kViewCardPadding = 20;
-constexpr int kViewSpinnerSize = 32;
-constexpr qreal kViewSpinnerStroke = 3;
 constexpr int kViewMascotSize = 120;
 constexpr int kViewLockIcon = 28;
 constexpr int kViewMascotGap = 12;
@@ -61,8 +54,6 @@ constexpr int kViewChipPadV = 4;
 constexpr int kViewChipGap = 6;
 constexpr qreal kViewChipFillOpacity = 0.12;
 const QColor kViewAmber = QColor::fromRgba(AnswerResultTile::amber);
-
-enum class ResultViewPage : int { spinner = 0, error = 1, empty = 2, result = 3 };
 
 StyleOf viewSmallSecondary() { return resultSmallSecondaryStyle(); }
 
@@ -174,49 +165,47 @@ void TestResultView::build()
         backButton->setToolTip(tip);
         backButton->setAccessibleName(tip);
     });
-    QMAppBarOptions bar;
-    bar.leading = backButton;
-    auto* appBar = new QMAppBar(QStringLiteral("Results"), bar, this);
-
-    _body = new QStackedWidget(this);
-    auto* spinner =
-        layout::Column{layout::Align{new QMSpinner(kViewSpinnerSize, kViewSpinnerStroke), Qt::AlignCenter}}
-            .widget();
-    spinner->setObjectName(QStringLiteral("result-loading"));
-    _body->addWidget(spinner);
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                    QStringLiteral("Retry"), [c] { c->launch(c->load()); });
-    failed->setObjectName(QStringLiteral("result-error"));
-    if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("result-retry"));
-    bindText(failed->messageLabel(), [c] { return c->error().value_or(QString()); });
-    _body->addWidget(failed);
-    _body->addWidget(new QWidget);
-    _scroll = new QScrollArea;
-    _scroll->setObjectName(QStringLiteral("result-scroll"));
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _body->addWidget(_scroll);
-    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(ResultViewPage::spinner);
-        if (c->error() && !c->result()) return int(ResultViewPage::error);
-        if (!c->result()) return int(ResultViewPage::empty);
-        return int(ResultViewPage::result);
+    auto* page = new ScreenPage(QStringLiteral("result"),
+                                {.title = QStringLiteral("Results"),
+                                 .retry = [c] { c->launch(c->load()); },
+                                 .leading = backButton,
+                                 .maxWidth = contentMaxWidth,
+                                 .gap = kViewBlockGap,
+                                 .names = {.list = QStringLiteral("result-scroll")}},
+                                this);
+    _resultHolder = new QWidget;
+    auto* holderColumn = new QVBoxLayout(_resultHolder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    page->column()->addWidget(_resultHolder);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error() && !c->result()) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
     // The result page is made again only when a new result arrives (a load or "Retry").
     QPointer<TestResultView> self(this);
     Disposer watch = c->result.subscribe([self](const std::optional<qm::api::ScoreDto>&) {
-        if (self) self->_scroll->setWidget(self->buildResult());
+        if (self) self->showResult();
     });
     detail::disposeWithWidget(this, std::move(watch));
-    if (c->result.peek()) _scroll->setWidget(buildResult());
+    if (c->result.peek()) showResult();
 
-    layout::Column{
-        appBar,
-        layout::Grow{_body, 1},
-        new AppBottomNav(0, {}, &_registry, this),
+    page->addFooter(new AppBottomNav(0, {}, &_registry, page));
+    layout::Column{page}.spacing(Space::none).attachTo(this);
+}
+
+void TestResultView::showResult()
+{
+    QLayout* holder = _resultHolder->layout();
+    while (QLayoutItem* old = holder->takeAt(0)) {
+        if (QWidget* w = old->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete old;
     }
-        .spacing(Space::none)
-        .attachTo(this);
+    holder->addWidget(buildResult());
+    ScreenPane::layOutNow(_resultHolder);
 }
 
 QWidget* TestResultView::buildResult()
@@ -227,9 +216,7 @@ QWidget* TestResultView::buildResult()
     page->setObjectName(QStringLiteral("result-page"));
     if (!score) return page;
 
-    auto* content = new QWidget(page);
-    content->setMaximumWidth(contentMaxWidth);
-    auto* column = new QVBoxLayout(content);
+    auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(kViewBlockGap));
 
@@ -296,14 +283,6 @@ QWidget* TestResultView::buildResult()
 
     column->addWidget(buildFollowUps());
     column->addWidget(buildAnswers());
-    column->addStretch(1);
-
-    auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(px(kViewPageMargin), px(kViewPageMargin), px(kViewPageMargin),
-                              px(kViewPageMargin));
-    outer->addStretch(0);
-    outer->addWidget(content, 1);
-    outer->addStretch(0);
     return page;
 }
 

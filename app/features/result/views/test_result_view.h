@@ -16,10 +16,6 @@
 
 #include <memory>
 
-class QScrollArea;
-class QStackedWidget;
-class QVBoxLayout;
-
 namespace qm {
 
 struct RouteContext;
@@ -40,6 +36,8 @@ public:
 
 private:
     void build();
+    // Puts a page built from the current result in place of the last.
+    void showResult();
     QWidget* buildResult();
     QWidget* buildScoreCard();
     QWidget* buildFollowUps();
@@ -49,8 +47,6 @@ private:
 
     std::shared_ptr<TestResultController> _controller;
     ServiceRegistry& _registry;
-    QStackedWidget* _body = nullptr;
-    QScrollArea* _scroll = nullptr;
     QWidget* _resultHolder = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/widgets/value_words.h"
 #include "app/features/tests/choose/choose_test_questions_controller.h"
 #include "app/features/tests/create/test_create_widgets.h"
@@ -11,7 +12,6 @@
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_control_paint.h"
@@ -35,10 +35,8 @@ namespace qm {
 
 namespace {
 
-constexpr Space kChoosePageMargin = Space::l;
 constexpr Space kChooseBlockGap = Space::m;
 constexpr int kChooseMaxWidth = 760;
-constexpr int kChooseCentreStretch = 100;
 constexpr int kChooseCardPadding = 12;
 constexpr int kChooseNumberWidth = 28;
 constexpr int kChooseStemLines = 4;
@@ -368,21 +366,14 @@ ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWid
     const CuratedTestDraft& draft = c->draft();
     using namespace layout;
 
-    auto* appBar = new QMAppBar(c->editing() ? QStringLiteral("Edit the questions")
-                                             : QStringLiteral("Choose the questions"), {}, this);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("choose-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* holder = new QWidget(content);
-    holder->setMaximumWidth(kChooseMaxWidth);
-    auto* list = static_cast<QVBoxLayout*>(Column{}.spacing(kChooseBlockGap).attachTo(holder));
-    Row{Stretch{1}, Grow{holder, kChooseCentreStretch}, Stretch{1}}
-        .spacing(Space::none)
-        .margins(kChoosePageMargin)
-        .attachTo(content);
-    scroll->setWidget(content);
+    auto* page = new ScreenPage(QStringLiteral("choose"),
+                                {.title = c->editing() ? QStringLiteral("Edit the questions")
+                                                       : QStringLiteral("Choose the questions"),
+                                 .maxWidth = kChooseMaxWidth,
+                                 .gap = kChooseBlockGap,
+                                 .names = {.list = QStringLiteral("choose-scroll")}},
+                                this);
+    QVBoxLayout* list = page->column();
 
     // 1-2. Title and summary.
     auto* title = createText(draft.title, [](const AppTheme& t) { return t.textTheme.headlineSmall; });
@@ -571,11 +562,9 @@ ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWid
         create->setEnabled(c->canCreate());
     });
     list->addWidget(create);
-    list->addStretch(1);
 
-    Column{appBar, Grow{scroll, 1}, new AppBottomNav(0, {}, &route.services(), this)}
-        .spacing(Space::none)
-        .attachTo(this);
+    page->addFooter(new AppBottomNav(0, {}, &route.services(), page));
+    Column{page}.spacing(Space::none).attachTo(this);
 }
 
 void ChooseTestQuestionsView::keepFocusOn(std::vector<QString> keys) { _focusKeys = std::move(keys); }

@@ -3,6 +3,7 @@
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/test_review/daily_tests.h"
 #include "app/core/test_review/test_mix.h"
 #include "app/core/widgets/value_words.h"
@@ -13,7 +14,6 @@
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_check_row.h"
@@ -22,12 +22,11 @@
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_list_tile.h"
+#include "widgets/qm_radio_group.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QRadioButton>
-#include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -35,11 +34,9 @@ namespace qm {
 
 namespace {
 
-constexpr Space kCreatePageMargin = Space::l;
 constexpr Space kCreateBlockGap = Space::l;
 constexpr Space kCreateInnerGap = Space::s;
 constexpr int kCreateMaxWidth = 720;
-constexpr int kCreateCentreStretch = 100;
 constexpr int kCreateIconSize = 20;
 constexpr int kCreateSmallIcon = 16;
 constexpr int kCreateCountMin = 1;
@@ -92,25 +89,6 @@ QMIconView* createIcon(QMIconKind kind, int size, std::function<QColor(const App
     return icon;
 }
 
-// A radio indicator in the theme's colours (the platform's is faint on the dark page).
-QString radioStyle(const AppTheme& theme)
-{
-    const auto hex = [](const QColor& colour) { return colour.name(QColor::HexRgb); };
-    QColor faint = theme.colorScheme.outline;
-    faint.setAlphaF(0.4);
-    return QStringLiteral("QRadioButton { color: %1; spacing: 8px; }"
-                          "QRadioButton:disabled { color: %5; }"
-                          "QRadioButton::indicator { width: 12px; height: 12px; border-radius: 8px;"
-                          " border: 2px solid %2; background: transparent; }"
-                          "QRadioButton::indicator:checked { border: 5px solid %3; width: 6px; height: 6px;"
-                          " background: %4; }"
-                          "QRadioButton::indicator:disabled { border: 2px solid %5; }"
-                          "QRadioButton:focus { color: %3; text-decoration: underline; }")
-                              .arg(hex(theme.colorScheme.onSurface), hex(theme.colorScheme.outline),
-                                   hex(theme.colorScheme.primary), hex(theme.colorScheme.onPrimary),
-                                   faint.name(QColor::HexArgb));
-}
-
 QString noveltySuffix(std::optional<qint64> fresh, qint64 available)
 {
     if (!fresh || available == 0 || *fresh >= available) return {};
@@ -141,21 +119,13 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
     Clock* clock = &route.clock();
     using namespace layout;
 
-    auto* appBar = new QMAppBar(QStringLiteral("New Test"), {}, this);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("test-create-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* holder = new QWidget(content);
-    holder->setMaximumWidth(kCreateMaxWidth);
-    auto* list = static_cast<QVBoxLayout*>(Column{}.spacing(kCreateBlockGap).attachTo(holder));
-    Row{Stretch{1}, Grow{holder, kCreateCentreStretch}, Stretch{1}}
-        .spacing(Space::none)
-        .margins(kCreatePageMargin)
-        .attachTo(content);
-    scroll->setWidget(content);
+    auto* frame = new ScreenPage(QStringLiteral("test-create"),
+                                 {.title = QStringLiteral("New Test"),
+                                  .maxWidth = kCreateMaxWidth,
+                                  .gap = kCreateBlockGap,
+                                  .names = {.list = QStringLiteral("test-create-scroll")}},
+                                 this);
+    QVBoxLayout* list = frame->column();
 
     // 1-2. Title and description.
     _title = new QMTextField(QStringLiteral("Title"));
@@ -446,19 +416,21 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
     list->addWidget(Column{
         createHeading(QStringLiteral("Difficulty")), bands, balanced}.spacing(kCreateInnerGap).widget());
 
-    // 8. Question sources.
-    auto* sources = new QWidget;
-    sources->setObjectName(QStringLiteral("test-create-sources"));
-    auto* sourceList = static_cast<QVBoxLayout*>(
-        Column{createHeading(QStringLiteral("Questions from"))}.spacing(Space::xs).attachTo(sources));
+    // 8. Question sources: one chosen; a source the scope does not offer is greyed and says why.
+    std::vector<QMRadioGroup::Option> sourceOptions;
+    for (const CreateSource& source : createSources())
+        sourceOptions.push_back({source.key, source.title, source.subtitle});
+    auto* sourceGroup = new QMRadioGroup(std::move(sourceOptions), QStringLiteral("test-create-source"));
+    QPointer<QMRadioGroup> groupGuard(sourceGroup);
+    sourceGroup->onChosen = [weak, groupGuard](const QString& key) {
+        auto n = weak.lock();
+        if (!n) return;
+        n->selectSource(key);
+        if (groupGuard) groupGuard->setCurrent(n->sourceMode.peek()); // a refused choice springs back
+    };
+    bindProperty(sourceGroup, &QMRadioGroup::setCurrent, [c] { return c->sourceMode(); });
     for (const CreateSource& source : createSources()) {
-        auto* radio = new QRadioButton(source.title);
-        radio->setObjectName(QStringLiteral("test-create-source-") + source.key);
-        radio->setAutoExclusive(false);
-        radio->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed); // its click area is its own width
-        watchTheme(radio, [radio] { radio->setStyleSheet(radioStyle(activeTheme())); });
-        auto* subtitle = createText(QString(), createSmallSecondaryStyle());
-        subtitle->setContentsMargins(px(Space::xl), 0, 0, 0);
+        QMCheckRow* row = sourceGroup->row(source.key);
         const QString key = source.key;
         const auto fixedSubtitle = source.subtitle;
         const auto selectable = [c, key] {
@@ -466,31 +438,17 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
             const auto option = sourceFor(c->sources(), key);
             return option && option->offered.value_or(false);
         };
-        bindEnabled(radio, selectable);
-        bindChecked(radio, [c, key] { return c->sourceMode() == key; });
-        QPointer<QRadioButton> guard(radio);
-        QObject::connect(radio, &QAbstractButton::clicked, radio, [weak, key, guard](bool) {
-            auto n = weak.lock();
-            if (!n) return;
-            n->selectSource(key);
-            if (guard) guard->setChecked(n->sourceMode.peek() == key);
-        });
-        bindText(subtitle, [c, key, fixedSubtitle, selectable]() -> QString {
+        bindEnabled(row, selectable);
+        bindProperty(row, &QMCheckRow::setSecondary, [c, key, fixedSubtitle, selectable]() -> QString {
             if (!selectable()) {
                 const auto option = sourceFor(c->sources(), key);
                 if (option && option->reason) return *option->reason;
             }
             return fixedSubtitle.value_or(QString());
         });
-        bindVisible(subtitle, [c, key, fixedSubtitle, selectable] {
-            if (!selectable()) {
-                const auto option = sourceFor(c->sources(), key);
-                if (option && option->reason) return true;
-            }
-            return fixedSubtitle.has_value();
-        });
-        sourceList->addWidget(Column{radio, subtitle}.spacing(Space::none).widget());
     }
+    auto* sources = Column{createHeading(QStringLiteral("Questions from")), sourceGroup}.spacing(Space::xs).widget();
+    sources->setObjectName(QStringLiteral("test-create-sources"));
     bindVisible(sources, [c] { return !c->sources().empty() && c->showSourceRow(); });
     list->addWidget(sources);
 
@@ -558,15 +516,9 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
         advancedLayout->addWidget(new CompositionComposer(*space, services));
     });
     list->addWidget(Column{Align{advanced, Qt::AlignLeft}, advancedBody}.spacing(Space::s).widget());
-    list->addStretch(1);
 
-    Column{
-        appBar,
-        Grow{scroll, 1},
-        new AppBottomNav(0, {}, services, this),
-    }
-        .spacing(Space::none)
-        .attachTo(this);
+    frame->addFooter(new AppBottomNav(0, {}, services, frame));
+    Column{frame}.spacing(Space::none).attachTo(this);
     setTabOrder(_title->lineEdit(), _description->lineEdit());
 }
 

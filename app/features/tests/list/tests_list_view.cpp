@@ -5,6 +5,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/chevron_view.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/test_review/daily_tests.h"
 #include "app/features/tests/list/tests_list_controller.h"
 #include "app/features/tests/list/tests_list_widgets.h"
@@ -16,23 +17,17 @@
 #include "theme/app_theme.h"
 #include "theme/qm_tag_colors.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
-#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_choice_chip.h"
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
-#include "widgets/qm_spinner.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -48,7 +43,7 @@ const WordTable& testStatusWords()
 }
 
 // Spacing: steps of the scale.
-constexpr Space kTlPageInset = Space::l; // the page's insets around the filters and the rows
+constexpr Space kTlPageInset = Space::l; // above the filters
 constexpr Space kTlRowGap = Space::s;    // between rows
 constexpr Space kTlFilterGap = Space::s; // between the filter bar's rows and pieces
 constexpr Space kTlChipGap = Space::s;   // between chips; the space chips start after a wider gap
@@ -58,8 +53,6 @@ constexpr Space kTlLineGap = Space::xxs; // between a row's lines
 constexpr Space kTlBadgeGap = Space::s;  // between the badges on a row's right side
 
 // Sizes in logical pixels.
-constexpr int kTlSpinnerSize = 32;
-constexpr int kTlSpinnerStroke = 3;
 constexpr int kTlRowPadding = 14;
 constexpr int kTlScopeCardPadding = 10;
 constexpr int kTlFilterIconSize = 20;
@@ -71,8 +64,6 @@ constexpr int kTlChipsHeight = 40;
 constexpr int kTlContentMaxWidth = 960; // rows and filters stay readable on wide windows
 
 const QColor kTlGreen = QColor::fromRgba(TestsBadge::green);
-
-enum class TlPage : int { spinner = 0, error = 1, filtered = 2, list = 3, empty = 4 };
 
 StyleOf tlTitleStyle()
 {
@@ -97,17 +88,6 @@ QMLabel* tlLabel(const QString& text, StyleOf style, const char* name)
 TestRowCard::Parts tlParts(const TestsListController& c, const qm::api::TestSummary& summary)
 {
     return {summary, c.dailyLifecycle(summary), c.dailyLine(summary)};
-}
-
-// Centres `inner` and keeps it at most kTlContentMaxWidth wide.
-QWidget* tlCentred(QWidget* inner)
-{
-    inner->setMaximumWidth(kTlContentMaxWidth);
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(inner, 1);
-    return holder;
 }
 
 } // namespace
@@ -227,36 +207,27 @@ void TestsListView::build()
         if (auto list = weak.lock()) list->openDisputes();
     });
     bindProperty(disputes, &DisputesAction::setCount, c->disputes);
-    auto* create = new QMIconButton(QMIconKind::add, QStringLiteral("Create test"));
-    create->setObjectName(QStringLiteral("tests-create"));
-    create->setAccessibleName(QStringLiteral("Create test"));
-    connect(create, &QAbstractButton::clicked, this, [weak] {
-        if (auto list = weak.lock()) list->createTest();
-    });
+    auto* create = screenAction(QMIconKind::add, QStringLiteral("Create test"), QStringLiteral("tests-create"),
+                                [weak] {
+                                    if (auto list = weak.lock()) list->createTest();
+                                });
 
-    QMAppBarOptions bar;
-    bar.actions = {disputes, create};
-    bar.bottom = new RefreshingStrip(c->list.refreshing, c->list.loading);
-    auto* appBar = new QMAppBar(QStringLiteral("My Tests"), bar, this);
-
-    for (const QKeySequence& keys :
-         {QKeySequence(QKeySequence::Refresh), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
-        auto* refresh = new QShortcut(keys, this);
-        refresh->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(refresh, &QShortcut::activated, this, [weak] {
-            if (auto list = weak.lock()) list->load();
-        });
-    }
-
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        tlCentred(buildFilters()),
-        Grow{buildBody(), 1},
-        new AppBottomNav(0, {}, nullptr, this),
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    _page = new ScreenPage(QStringLiteral("tests"),
+                           {.title = QStringLiteral("My Tests"),
+                            .actions = {disputes, create},
+                            .refresh = [weak] {
+                                if (auto list = weak.lock()) list->load();
+                            },
+                            .barBottom = new RefreshingStrip(c->list.refreshing, c->list.loading),
+                            .maxWidth = kTlContentMaxWidth,
+                            .gap = kTlRowGap,
+                            .names = {.loading = QStringLiteral("tests-spinner"),
+                                      .retry = QStringLiteral("action")}},
+                           this);
+    _page->setHeader(buildFilters());
+    buildBody();
+    _page->addFooter(new AppBottomNav(0, {}, nullptr, _page));
+    layout::Column{_page}.spacing(Space::none).attachTo(this);
 }
 
 QWidget* TestsListView::buildFilters()
@@ -370,30 +341,17 @@ QWidget* TestsListView::buildFilters()
     Column{
         Row{Grow{scopeCard, 1}, status}.spacing(kTlFilterGap),
         chipScroll,
-    }.spacing(kTlFilterGap).margins(kTlPageInset, kTlPageInset, kTlPageInset, Space::xs).attachTo(filters);
+    }.spacing(kTlFilterGap).margins(Space::none, kTlPageInset, Space::none, Space::none).attachTo(filters);
     // clang-format on
     return filters;
 }
 
-QWidget* TestsListView::buildBody()
+void TestsListView::buildBody()
 {
-    using namespace layout;
     TestsListController* c = _controller.get();
     std::weak_ptr<TestsListController> weak = _controller;
-    _body = new QStackedWidget;
-    _body->setObjectName(QStringLiteral("tests-body"));
 
-    auto* spinner = Column{Align{new QMSpinner(kTlSpinnerSize, kTlSpinnerStroke), Qt::AlignCenter}}.widget();
-    spinner->setObjectName(QStringLiteral("tests-spinner"));
-    _body->addWidget(spinner);
-
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                       if (auto list = weak.lock()) list->load();
-                                   });
-    error->setObjectName(QStringLiteral("tests-error"));
-    bindText(error->messageLabel(), [c] { return c->error().value_or(QString()); });
-    _body->addWidget(error);
-
+    // Two empty states: the filters hide every test ("Show all"), or there are none at all.
     auto* filtered = new QMEmptyState(QString(), QMIconKind::filterOff, QStringLiteral("Show all"), [weak] {
                                           if (auto list = weak.lock()) list->showAll();
                                       });
@@ -403,7 +361,17 @@ QWidget* TestsListView::buildBody()
             ? QStringLiteral("You haven't completed any of these yet.")
             : QStringLiteral("Nothing matches these filters.");
     });
-    _body->addWidget(filtered);
+    auto* empty = new QMEmptyState(QStringLiteral("No tests yet. Create one from a Course, Module, Subtopic, Knowledge Point, or Resource."),
+        QMIconKind::quiz, QStringLiteral("Create test"), [weak] {
+            if (auto list = weak.lock()) list->createTest();
+        });
+    empty->setObjectName(QStringLiteral("tests-empty"));
+    const auto anyLoaded = [c] { return !c->tests().empty(); };
+    bindVisible(filtered, anyLoaded);
+    bindVisible(empty, [anyLoaded] { return !anyLoaded(); });
+    _page->setEmptyWidget(layout::Column{layout::Grow{filtered, 1}, layout::Grow{empty, 1}}
+                              .spacing(Space::none)
+                              .widget());
 
     auto* rows = bindList(c->visibleTests,
                           ListRows<qm::api::TestSummary>{
@@ -423,38 +391,17 @@ QWidget* TestsListView::buildBody()
                                   },
                           });
     rows->rowLayout()->setSpacing(px(kTlRowGap));
-    auto* content = new QWidget;
-    auto* column = static_cast<QVBoxLayout*>(Column{tlCentred(rows), Stretch{}}
-                                                 .spacing(Space::none)
-                                                 .margins(kTlPageInset, Space::s)
-                                                 .attachTo(content));
-    QMargins margins = column->contentsMargins();
-    margins.setBottom(margins.bottom() + QMBottomBar::inset(this));
-    column->setContentsMargins(margins);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("tests-list"));
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    _body->addWidget(scroll);
+    _page->column()->addWidget(rows);
 
-    auto* empty = new QMEmptyState(QStringLiteral("No tests yet. Create one from a Course, Module, Subtopic, Knowledge Point, or Resource."),
-        QMIconKind::quiz, QStringLiteral("Create test"), [weak] {
-            if (auto list = weak.lock()) list->createTest();
-        });
-    empty->setObjectName(QStringLiteral("tests-empty"));
-    _body->addWidget(empty);
-
-    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
-        const auto& state = c->list();
-        if (state.loading) return int(TlPage::spinner);
+    // The shown tests stay through a failed refresh: the error shows only while none are loaded.
+    _page->bindState([c] {
+        if (c->list().loading) return ScreenState::loading();
         const bool loaded = !c->tests().empty();
-        if (c->error() && !loaded) return int(TlPage::error);
-        if (loaded && c->visibleTests().empty()) return int(TlPage::filtered);
-        if (loaded) return int(TlPage::list);
-        return int(TlPage::empty);
+        if (c->error() && !loaded) return ScreenState::failed(*c->error());
+        if (loaded && c->visibleTests().empty()) return ScreenState::empty();
+        if (loaded) return ScreenState::content();
+        return ScreenState::empty();
     });
-    return _body;
 }
 
 } // namespace qm

@@ -4,12 +4,12 @@
 // clear button, status drop-down, progress chips and, for tests of several spaces, space
 // chips); the list area (spinner, error with "Retry", filters hiding everything with "Show
 // all", the rows, or "No tests yet." with "Create test"); the bottom navigation with Home
-// current. F5 (or Ctrl+R) refreshes, as pulling the list down does on touch screens.
+// current. "Refresh", F5 or Ctrl+R refreshes, as pulling the list down does on touch screens.
 //
 // Keys (objectName): "tests-list-view", "tests-disputes", "tests-create", "tests-scope-card",
 // "tests-scope-text", "tests-scope-clear", "tests-status", "tests-progress-ALL" / "-TODO" /
 // "-DONE", "tests-space-<spaceId>", "tests-spinner", "tests-error", "tests-filtered-empty",
-// "tests-empty", "tests-list", rows "tests-row-<id>" with "tests-title", "tests-detail-line",
+// "tests-empty", "tests-list", "tests-refresh", rows "tests-row-<id>" with "tests-title", "tests-detail-line",
 // "tests-daily-line-<id>", "tests-attempted", "daily-state-<lifecycle>", "tests-closed-badge",
 // "tests-group-badge" and "tests-status-badge".
 #include "quillmere_api_client/model/test_summary.h"
@@ -21,11 +21,10 @@
 #include <memory>
 #include <optional>
 
-class QStackedWidget;
-
 namespace qm {
 
 struct RouteContext;
+class ScreenPage;
 class TestsListController;
 
 // One row: a tappable card showing a summary.
@@ -62,10 +61,10 @@ protected:
 private:
     void build();
     QWidget* buildFilters();
-    QWidget* buildBody();
+    void buildBody();
 
     std::shared_ptr<TestsListController> _controller;
-    QStackedWidget* _body = nullptr;
+    ScreenPage* _page = nullptr;
     bool _shownBefore = false;
 };
 

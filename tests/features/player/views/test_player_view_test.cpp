@@ -79,6 +79,20 @@ TEST_F(PlayerViewTest, StatesBeforeThePlayer)
     EXPECT_FALSE(screen.find("player"));
 }
 
+TEST_F(PlayerViewTest, RetryAfterAFailedLoadOpensThePlayer)
+{
+    serve(QStringLiteral("flaky"), choices(2));
+    screen.service().failNext("GET", "/api/v1/attempts/flaky",
+                              test::Failure::status(503, "UNAVAILABLE", "The service is busy."));
+    ASSERT_TRUE(openPlayer(QStringLiteral("flaky")));
+    ASSERT_TRUE(screen.waitFor("player-error"));
+    EXPECT_EQ(screen.text("player-error-text"), "The service is busy.");
+    ASSERT_TRUE(screen.click("player-retry"));
+    ASSERT_TRUE(screen.waitFor("player"));
+    EXPECT_FALSE(screen.find("player-error"));
+    EXPECT_EQ(title(), "0 of 2 answered");
+}
+
 TEST_F(PlayerViewTest, TheLoadingPageShowsOnlyTheSpinner)
 {
     serve(QStringLiteral("slow"), choices(2));
@@ -188,6 +202,7 @@ TEST_F(PlayerViewTest, TheStripShowsStatusesWithTheFlagWinning)
     EXPECT_TRUE(badge(3)->current());
     EXPECT_FALSE(badge(1)->current());
     EXPECT_EQ(title(), "2 of 3 answered");
+    ASSERT_TRUE(screen.waitForAnimations()); // the pick has filled in and the list has scrolled
     screen.shotSet("player/player-continuous-flags");
 
     // Narrow: the strip lies above the footer, the flag beside the save line.

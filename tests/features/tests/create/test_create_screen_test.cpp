@@ -30,6 +30,7 @@
 #include "quillmere_api_client/api/tests_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
+#include "widgets/qm_check_row.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,7 +40,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QNetworkAccessManager>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -187,7 +187,7 @@ TEST_F(TestCreateScreen, APersonalTestFromAPickedScopeAndSourceReplacesTheForm)
     }));
     EXPECT_EQ(screen.text("test-create-scope-label"), QStringLiteral("Module: Cell biology"));
     ASSERT_TRUE(screen.waitFor("test-create-sources"));
-    EXPECT_FALSE(screen.find<QRadioButton>("test-create-source-PAST_PAPER")->isEnabled());
+    EXPECT_FALSE(screen.find<qm::QMCheckRow>("test-create-source-PAST_PAPER")->isEnabled());
     EXPECT_EQ(screen.text("test-create-balanced-line"), QStringLiteral("3 easy, 5 medium, 2 hard"));
     ASSERT_TRUE(screen.click("test-create-source-SYLLABUS"));
     ASSERT_TRUE(screen.waitUntil([&] {
@@ -195,6 +195,7 @@ TEST_F(TestCreateScreen, APersonalTestFromAPickedScopeAndSourceReplacesTheForm)
         return !previews.empty() && previews.back().queryValue("sourceMode") == "SYLLABUS";
     }));
     screen.type("test-create-title", QStringLiteral("Cells recap "));
+    ASSERT_TRUE(screen.waitForAnimations()); // the title's label has floated onto the border
     screen.shotSet(QStringLiteral("tests/create-source"));
 
     ASSERT_TRUE(screen.click("test-create-submit"));
@@ -238,6 +239,7 @@ TEST_F(TestCreateScreen, AGroupsDailyTestGoesThroughTheChooserAndIsCreatedOnce)
     EXPECT_TRUE(screen.text("test-create-ends-title").startsWith(QStringLiteral("Ends: ")));
     EXPECT_NE(screen.text("test-create-ends-title"), QStringLiteral("Ends: not set"));
     screen.type("test-create-title", QStringLiteral("Daily starter"));
+    ASSERT_TRUE(screen.waitForAnimations());
     screen.shotSet(QStringLiteral("tests/create-daily"));
 
     ASSERT_TRUE(screen.click("test-create-submit"));

@@ -5,6 +5,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/chevron_view.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/detail_kit.h"
 #include "app/core/shared_ui/review_session_card.h"
 #include "app/core/shared_ui/review_session_panel.h"
@@ -14,8 +15,6 @@
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "theme/app_theme.h"
-#include "widgets/qm_app_bar.h"
-#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
@@ -23,9 +22,7 @@
 #include "widgets/qm_spinner.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QShowEvent>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -39,8 +36,6 @@ constexpr int kViewCardPadding = 16;
 constexpr int kViewSmallSpinnerSize = 22;
 constexpr int kViewChevronSize = 20;
 constexpr int kViewIconSize = 20;
-
-enum class ViewBodyPage : int { spinner = 0, error = 1, content = 2 };
 
 QWidget* viewKeyed(QWidget* widget, const QString& key)
 {
@@ -290,31 +285,19 @@ void TestDetailView::build()
     std::shared_ptr<TestDetailController> shared = _controller;
     std::weak_ptr<TestDetailController> weak = _controller;
 
-    QMAppBarOptions bar;
-    bar.bottom = new RefreshingStrip(c->page.refreshing, c->page.loading);
-    auto* appBar = new QMAppBar(QStringLiteral("Test"), bar, this);
-
-    const DetailPageBody parts = detailPageBody(
-        this, QStringLiteral("test-detail"), QString(),
-                             [weak] {
-                                 if (auto s = weak.lock()) s->load();
-                             },
-                             maxContentWidth, QMBottomBar::inset(this));
-    QStackedWidget* body = parts.stack;
-    QMEmptyState* errorState = parts.error;
-    QWidget* content = parts.content;
-
-    bindText(errorState->messageLabel(), [c] { return c->page().errorMessage(); });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        const auto& state = c->page();
-        if (state.loading) return int(ViewBodyPage::spinner);
-        if (!state.value) return state.error ? int(ViewBodyPage::error) : int(ViewBodyPage::content);
-        return int(ViewBodyPage::content);
-    });
-
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(kViewSectionGap));
+    auto* page = new ScreenPage(QStringLiteral("test-detail"),
+                                {.title = QStringLiteral("Test"),
+                                 .refresh = [weak] {
+                                     if (auto s = weak.lock()) s->load();
+                                 },
+                                 .barBottom = new RefreshingStrip(c->page.refreshing, c->page.loading),
+                                 .maxWidth = maxContentWidth,
+                                 .gap = kViewSectionGap,
+                                 .names = {.view = QStringLiteral("test-detail-page"),
+                                           .loading = QStringLiteral("test-detail-spinner"),
+                                           .list = QStringLiteral("test-detail-body")}},
+                                this);
+    QVBoxLayout* column = page->column();
 
     auto* title = detailText(QString(), DetailText::headline);
     title->setObjectName(QStringLiteral("test-detail-title"));
@@ -399,13 +382,14 @@ void TestDetailView::build()
     });
     attempts->setObjectName(QStringLiteral("test-detail-attempts"));
     column->addWidget(attempts);
-    column->addStretch(1);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->addWidget(appBar);
-    root->addWidget(body, 1);
+    page->bindState([c] {
+        const auto& state = c->page();
+        if (state.loading) return ScreenState::loading();
+        if (!state.value && state.error) return ScreenState::failed(state.errorMessage());
+        return ScreenState::content();
+    });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

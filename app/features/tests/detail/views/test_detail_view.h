@@ -1,17 +1,18 @@
 #pragma once
-// TestDetailView: the page of "/home/test/:testId" (app bar "Test"). A spinner while the first
-// load runs; the error with "Retry" when no test could be shown; else one scrolling column: the
-// title, the daily state chip, the closed note, the description, the facts, the availability
-// card, the daily staff card, the daily student card, the error line, "Start / Resume",
-// "Archive test", the re-tests and the attempts. Sections whose shape changes are rebuilt from
-// the controller's observables; the rest is bound.
+// TestDetailView: the page of "/home/test/:testId" (app bar "Test" with "Refresh", also F5 and
+// Ctrl+R). A spinner while the first load runs; the error with "Retry" when no test could be
+// shown; else one scrolling column: the title, the daily state chip, the closed note, the
+// description, the facts, the availability card, the daily staff card, the daily student card,
+// the error line, "Start / Resume", "Archive test", the re-tests and the attempts. Sections whose
+// shape changes are rebuilt from the controller's observables; the rest is bound.
 //
-// Keys: "test-detail-spinner", "test-detail-error", "test-detail-body", "test-detail-title",
-// "test-detail-closed", "test-detail-description", "test-detail-info" (rows
-// "test-detail-info-<label>"), "test-detail-mix", "test-detail-short-band",
-// "test-detail-availability", "test-detail-open-switch", "test-detail-plan-note",
-// "test-detail-open-plan", "test-detail-error-line", "test-detail-start", "test-detail-archive",
-// "test-detail-attempts", "attempt-<id>", "attempt-resume-<id>", "attempts-error", "attempts-empty".
+// Keys: "test-detail-spinner", "test-detail-error" (its "test-detail-retry"), "test-detail-body",
+// "test-detail-refresh", "test-detail-title", "test-detail-closed", "test-detail-description",
+// "test-detail-info" (rows "test-detail-info-<label>"), "test-detail-mix",
+// "test-detail-short-band", "test-detail-availability", "test-detail-open-switch",
+// "test-detail-plan-note", "test-detail-open-plan", "test-detail-error-line", "test-detail-start",
+// "test-detail-archive", "test-detail-attempts", "attempt-<id>", "attempt-resume-<id>",
+// "attempts-error", "attempts-empty".
 #include "platform/state/router.h"
 #include "quillmere_api_client/model/attempt_summary.h"
 
