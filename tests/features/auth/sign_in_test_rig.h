@@ -38,6 +38,7 @@
 #include "demo_data.h"
 #include "screen_harness.h"
 #include "task_probe.h"
+#include "box_settle.h"
 
 #include <QDir>
 #include <QLabel>
@@ -175,7 +176,7 @@ public:
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/auth"));
     }
 
-    ~AuthScreenRig() { finishTask(box->flush()); }
+    ~AuthScreenRig() { qm::testing::settleBox(*box); }
 
     qm::ServiceRegistry& registry() { return screen.registry(); }
 
