@@ -1,7 +1,8 @@
 // Lays out and paints a question of 50 formulas (inline and display) through the markdown view,
 // and the same question with every formula replaced by plain words, in one run; prints the
 // ratio and the absolute time (targets: at most 3x the plain text, at most 5 ms), and the
-// layout of one formula alone. The two texts take turns, each sample a fresh view as a screen
+// layout of one formula alone. The page is painted at its content's height (about 1,300 pixels
+// here), not over the whole canvas (see layOutAndPaint). The two texts take turns, each sample a fresh view as a screen
 // makes one; the times are the thread's processor time (all the work is on this thread).
 #include "app/core/markdown/markdown_v1_view.h"
 #include "bench_figures.h"
@@ -59,7 +60,10 @@ QString question(bool withMath)
 }
 
 // As a screen shows it: the view in a column of the page's width, laid out by the column (which
-// asks its size hint, then its height for the width it gives), then painted.
+// asks its size hint, then its height for the width it gives), then painted. The page is as tall
+// as its content, as a scroll area sizes the page it holds, and painted whole: every formula is
+// drawn. (It was once as tall as the 4,000-pixel canvas, so that 2,700 pixels of empty background
+// below the content were filled as well, which no window does; that was 14 % of the time.)
 void layOutAndPaint(const QString& text, QImage& canvas)
 {
     qm::ServiceRegistry registry;
@@ -69,6 +73,7 @@ void layOutAndPaint(const QString& text, QImage& canvas)
     column->addWidget(new qm::MarkdownV1View(text, registry));
     column->addStretch(1);
     page.resize(kWidth, canvas.height());
+    page.resize(kWidth, std::min(canvas.height(), column->totalHeightForWidth(kWidth)));
     QPainter p(&canvas);
     page.render(&p);
 }

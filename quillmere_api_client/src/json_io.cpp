@@ -8,6 +8,8 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -187,8 +189,20 @@ void readJson(const JsonIn& in, ReadContext& ctx, JsonValue& out)
 
 void writeJson(JsonWriter& w, const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
-    w.String(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()));
+    // Most texts of the wire are ASCII (ids, enumeration texts, numbers written as text): those
+    // are narrowed into a buffer on the stack instead of a QByteArray allocated for each field.
+    const qsizetype n = value.size();
+    const ushort* const s = value.utf16();
+    QVarLengthArray<char, 256> ascii(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] >= 0x80) {
+            const QByteArray utf8 = value.toUtf8();
+            w.String(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()));
+            return;
+        }
+        ascii[i] = static_cast<char>(s[i]);
+    }
+    w.String(ascii.constData(), static_cast<rapidjson::SizeType>(n));
 }
 
 void writeJson(JsonWriter& w, qint64 value) { w.Int64(value); }

@@ -111,6 +111,30 @@ TEST(WireWrite, KeysFollowDeclarationOrderWhateverTheInputOrder)
     EXPECT_EQ(toJson(LoginRequest{}), QByteArray(R"({"email":"","password":""})"));
 }
 
+
+// Texts go out as UTF-8 with JSON's escapes, whether they are ASCII or not, short or long.
+TEST(WireWrite, TextsAreWrittenAsEscapedUtf8)
+{
+    const QString longAscii(300, QLatin1Char('a'));
+    const QString longAccented = longAscii + QStringLiteral("\u00e9");
+    const struct
+    {
+        QString text;
+        QByteArray json;
+    } cases[] = {
+        {QString(), R"("")"},
+        {QStringLiteral("q-1"), R"("q-1")"},
+        {QStringLiteral("a \"quote\"\\ and\nline\t\x01"), R"("a \"quote\"\\ and\nline\t\u0001")"},
+        {QStringLiteral("caf\u00e9 \u20ac"), "\"caf\xc3\xa9 \xe2\x82\xac\""},
+        {QString::fromUtf8("x \xf0\x9f\x99\x82"), "\"x \xf0\x9f\x99\x82\""},
+        {longAscii, '"' + longAscii.toLatin1() + '"'},
+        {longAccented, '"' + longAccented.toUtf8() + '"'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toJson(c.text), c.json) << c.text.toStdString();
+        EXPECT_EQ(fromJson<QString>(c.json), c.text);
+    }
+}
 TEST(WireRead, TrailingUnderscoreMemberKeepsItsKey)
 {
     const auto t = fromJson<TutorAssignmentDto>(QByteArray(R"({"source":"LIBRARY"})"));

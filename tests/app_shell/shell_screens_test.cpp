@@ -32,6 +32,7 @@
 #include "demo_navigation.h"
 #include "platform/state/overlays.h"
 #include "qt_printers.h"
+#include "raw_keys.h"
 #include "request_settle.h"
 #include "quillmere_api_client/api/navigation_api.h"
 #include "quillmere_api_client/api/tests_api.h"
@@ -386,6 +387,18 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
     EXPECT_EQ(rulings->shownText(), QStringLiteral("99+"));
     EXPECT_TRUE(screen.find("manage-update-holoDeck"));
     EXPECT_FALSE(screen.find("manage-badge-holoDeck")); // cannot be opened: no badge, no taps
+    // Why each card is there comes as role keys ("STAFF") and shows in words.
+    QStringList reasons;
+    for (const QLabel* line : screen.find("manage-card-providerClasses")->findChildren<QLabel*>())
+        reasons << line->text();
+    EXPECT_TRUE(reasons.contains(QStringLiteral("Staff"))) << reasons.join(u'|').toStdString();
+    int cards = 0;
+    for (const QWidget* card : screen.page()->findChildren<QWidget*>()) {
+        if (!card->objectName().startsWith(QStringLiteral("manage-card-")) || !card->isVisible()) continue;
+        ++cards;
+        EXPECT_EQ(qm::test::rawKeysShown(card), QStringList{}) << card->objectName().toStdString();
+    }
+    EXPECT_GT(cards, 0);
     shots("manage-staff");
 
     // The fold card "Question checks" opens the member with work waiting.

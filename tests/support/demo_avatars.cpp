@@ -199,38 +199,150 @@ void avatarsDemoChunk(std::string& png, const char* type, const std::string& dat
     avatarsDemoPut32(png, avatarsDemoCrc(body));
 }
 
-// A drawn cartoon: a coloured sky and a round animal face with ears, eyes and a nose.
+// The shapes the demo pictures are drawn from, painted in order (a later one over an earlier).
+struct AvatarsDemoShape
+{
+    enum Kind { ellipse, ring, box, triangle } kind;
+    double a, b, c, d, e = 0, f = 0; // ellipse and ring: centre, radii (ring: e its inner share);
+                                     // box: left, top, right, bottom; triangle: three corners
+    quint32 rgb;
+
+    bool covers(double x, double y) const
+    {
+        switch (kind) {
+        case ellipse:
+        case ring: {
+            const double dx = (x - a) / c, dy = (y - b) / d;
+            const double r = dx * dx + dy * dy;
+            return kind == ellipse ? r <= 1 : r <= 1 && r >= e * e;
+        }
+        case box:
+            return x >= a && x <= c && y >= b && y <= d;
+        case triangle: {
+            const auto side = [&](double x1, double y1, double x2, double y2) {
+                return (x - x2) * (y1 - y2) - (x1 - x2) * (y - y2);
+            };
+            const double s1 = side(a, b, c, d), s2 = side(c, d, e, f), s3 = side(e, f, a, b);
+            return !((s1 < 0 || s2 < 0 || s3 < 0) && (s1 > 0 || s2 > 0 || s3 > 0));
+        }
+        }
+        return false;
+    }
+};
+
+quint32 avatarsDemoDarker(quint32 rgb)
+{
+    return (((rgb >> 16) & 0xFF) * 4 / 5) << 16 | (((rgb >> 8) & 0xFF) * 4 / 5) << 8 | ((rgb & 0xFF) * 4 / 5);
+}
+
+// What people put up in place of a photo of themselves, six kinds in turn (a bear, a cat, a
+// sunset over hills, a flower, a football on grass, a ringed planet), in colours that vary.
+struct AvatarsDemoScene
+{
+    quint32 skyTop, skyBottom;
+    std::vector<AvatarsDemoShape> shapes;
+};
+
+AvatarsDemoScene avatarsDemoScene(int seed)
+{
+    using S = AvatarsDemoShape;
+    const int variant = seed / 6;
+    switch (seed % 6) {
+    case 0: { // a bear
+        static const quint32 furs[] = {0x8D6E63, 0xE08E45, 0x5D4037, 0x9E9E9E};
+        const quint32 fur = furs[variant % 4];
+        return {0xB5F2C8, 0x8EC5FC,
+                {{S::ellipse, 78, 75, 30, 35, 0, 0, avatarsDemoDarker(fur)},
+                 {S::ellipse, 178, 75, 30, 35, 0, 0, avatarsDemoDarker(fur)},
+                 {S::ellipse, 128, 148, 88, 84, 0, 0, fur},
+                 {S::ellipse, 128, 172, 40, 32, 0, 0, 0xFFF3E0},
+                 {S::ellipse, 98, 124, 10, 12, 0, 0, 0x212121},
+                 {S::ellipse, 158, 124, 10, 12, 0, 0, 0x212121},
+                 {S::ellipse, 128, 157, 10, 7, 0, 0, 0x212121}}};
+    }
+    case 1: { // a cat
+        static const quint32 furs[] = {0xFFB74D, 0x757575, 0xF5F5F5, 0x3E2723};
+        const quint32 fur = furs[variant % 4];
+        return {0xE0C3FC, 0xFFD3A5,
+                {{S::triangle, 52, 118, 70, 30, 118, 80, avatarsDemoDarker(fur)},
+                 {S::triangle, 204, 118, 186, 30, 138, 80, avatarsDemoDarker(fur)},
+                 {S::ellipse, 128, 150, 86, 76, 0, 0, fur},
+                 {S::ellipse, 96, 136, 14, 16, 0, 0, 0x43A047},
+                 {S::ellipse, 160, 136, 14, 16, 0, 0, 0x43A047},
+                 {S::ellipse, 96, 136, 4, 13, 0, 0, 0x1B1B1B},
+                 {S::ellipse, 160, 136, 4, 13, 0, 0, 0x1B1B1B},
+                 {S::triangle, 118, 166, 138, 166, 128, 178, 0xF48FB1}}};
+    }
+    case 2: { // a sunset over hills
+        static const quint32 suns[] = {0xFFEB3B, 0xFFF59D, 0xFFCC80};
+        return {0xFF8A65, 0xFFE0B2,
+                {{S::ellipse, 150, 150, 46, 46, 0, 0, suns[variant % 3]},
+                 {S::ellipse, 60, 270, 150, 90, 0, 0, 0x689F38},
+                 {S::ellipse, 220, 280, 140, 96, 0, 0, 0x33691E},
+                 {S::box, 0, 236, 256, 256, 0, 0, 0x558B2F}}};
+    }
+    case 3: { // a flower
+        static const quint32 petals[] = {0xEC407A, 0xAB47BC, 0xFF7043, 0x42A5F5};
+        const quint32 petal = petals[variant % 4];
+        std::vector<AvatarsDemoShape> shapes{{S::box, 122, 128, 134, 230, 0, 0, 0x388E3C},
+                                             {S::ellipse, 156, 196, 26, 10, 0, 0, 0x43A047},
+                                             {S::box, 0, 222, 256, 256, 0, 0, 0x7CB342}};
+        const double offsets[][2] = {{0, -44}, {38, -22}, {38, 22}, {0, 44}, {-38, 22}, {-38, -22}};
+        for (const auto& o : offsets)
+            shapes.push_back({S::ellipse, 128 + o[0], 104 + o[1], 26, 26, 0, 0, petal});
+        shapes.push_back({S::ellipse, 128, 104, 24, 24, 0, 0, 0xFDD835});
+        return {0xA8E6FF, 0xE1F5FE, shapes};
+    }
+    case 4: { // a football on grass
+        return {0x81D4FA, 0xB3E5FC,
+                {{S::box, 0, 176, 256, 256, 0, 0, variant % 2 ? 0x2E7D32u : 0x43A047u},
+                 {S::ellipse, 128, 190, 78, 14, 0, 0, 0x1B5E20},
+                 {S::ellipse, 128, 140, 62, 62, 0, 0, 0xFAFAFA},
+                 {S::ellipse, 128, 140, 18, 17, 0, 0, 0x212121},
+                 {S::ellipse, 84, 122, 12, 14, 0, 0, 0x212121},
+                 {S::ellipse, 172, 122, 12, 14, 0, 0, 0x212121},
+                 {S::ellipse, 100, 186, 14, 10, 0, 0, 0x212121},
+                 {S::ellipse, 156, 186, 14, 10, 0, 0, 0x212121},
+                 {S::ellipse, 128, 84, 14, 8, 0, 0, 0x212121}}};
+    }
+    default: { // a ringed planet among stars
+        static const quint32 planets[] = {0xFFB74D, 0x4FC3F7, 0xBA68C8};
+        const quint32 planet = planets[variant % 3];
+        std::vector<AvatarsDemoShape> shapes;
+        const double stars[][2] = {{30, 40}, {200, 28}, {226, 190}, {44, 206}, {160, 230}, {90, 20}, {236, 100}};
+        for (const auto& star : stars)
+            shapes.push_back({S::ellipse, star[0], star[1], 3, 3, 0, 0, 0xFFFFFF});
+        shapes.push_back({S::ellipse, 128, 128, 60, 60, 0, 0, planet});
+        shapes.push_back({S::ellipse, 108, 108, 16, 12, 0, 0, avatarsDemoDarker(planet)});
+        shapes.push_back({S::ring, 128, 132, 108, 26, 0.78, 0, 0xFFE082});
+        return {0x1A237E, 0x311B92, shapes};
+    }
+    }
+}
+
+// A drawn picture of one of the scenes above: a sky that shades from top to bottom, then the
+// scene's shapes.
 std::string avatarsDemoPicture(int seed)
 {
-    static const quint32 skies[] = {0x8EC5FC, 0xFFD3A5, 0xB5F2C8, 0xE0C3FC, 0xFFF1A8, 0xA8E6FF};
-    static const quint32 furs[] = {0xE08E45, 0x8D6E63, 0x9E9E9E, 0xFFB74D, 0x5D4037, 0xF06292};
     const int side = kAvatarsDemoPictureSide;
-    const quint32 sky = skies[seed % 6];
-    const quint32 fur = furs[(seed * 5 + 1) % 6];
-    const auto darker = [](quint32 rgb) {
-        return (((rgb >> 16) & 0xFF) * 4 / 5) << 16 | (((rgb >> 8) & 0xFF) * 4 / 5) << 8 |
-               ((rgb & 0xFF) * 4 / 5);
-    };
-    struct Disc
-    {
-        double x, y, rx, ry;
-        quint32 rgb;
-    };
-    const Disc discs[] = {
-        {78, 75, 30, 35, darker(fur)}, {178, 75, 30, 35, darker(fur)}, {128, 148, 88, 84, fur},
-        {128, 172, 40, 32, 0xFFF3E0},  {98, 124, 10, 12, 0x212121},    {158, 124, 10, 12, 0x212121},
-        {128, 157, 10, 7, 0x212121},
+    const AvatarsDemoScene scene = avatarsDemoScene(seed);
+    const auto mix = [](quint32 top, quint32 bottom, double t) {
+        quint32 rgb = 0;
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            const double from = (top >> shift) & 0xFF, to = (bottom >> shift) & 0xFF;
+            rgb |= quint32(from + (to - from) * t) << shift;
+        }
+        return rgb;
     };
     std::string raw;
     raw.reserve(size_t(side) * (side * 3 + 1));
     for (int y = 0; y < side; ++y) {
         raw.push_back('\0'); // no filter
+        const quint32 sky = mix(scene.skyTop, scene.skyBottom, double(y) / (side - 1));
         for (int x = 0; x < side; ++x) {
             quint32 rgb = sky;
-            for (const Disc& d : discs) {
-                const double dx = (x - d.x) / d.rx, dy = (y - d.y) / d.ry;
-                if (dx * dx + dy * dy <= 1) rgb = d.rgb;
-            }
+            for (const AvatarsDemoShape& shape : scene.shapes)
+                if (shape.covers(x, y)) rgb = shape.rgb;
             raw.push_back(char((rgb >> 16) & 0xFF));
             raw.push_back(char((rgb >> 8) & 0xFF));
             raw.push_back(char(rgb & 0xFF));
@@ -494,8 +606,12 @@ void installAvatarsDemo(FakeService& service)
                       return decide(request, "REJECTED");
                   });
     service.route("GET", "/demo-storage/pictures/:file", [](const FakeRequest& request) {
+        // The picture's number (the id's last digits) picks its scene, so the rows differ in turn.
         const std::string file = request.pathParam("file");
-        const int seed = int(std::hash<std::string>{}(file) % 97);
+        const std::string stem = file.substr(0, file.find('.'));
+        const std::size_t digits = stem.find_last_not_of("0123456789");
+        const std::string number = digits == std::string::npos ? stem : stem.substr(digits + 1);
+        const int seed = number.empty() ? int(std::hash<std::string>{}(file) % 97) : std::atoi(number.c_str()) % 97;
         return FakeResponse::text(200, avatarsDemoPicture(seed), "image/png");
     });
 }

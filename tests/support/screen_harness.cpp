@@ -3,6 +3,7 @@
 #include "demo_data.h"
 #include "task_probe.h"
 
+#include "app/core/widgets/overlay_theme.h"
 #include "theme/theme_host.h"
 
 #include <QAbstractAnimation>
@@ -108,7 +109,7 @@ void ScreenHarness::setRoutes(std::vector<RouteEntry> entries, RouteEntry unknow
 void ScreenHarness::setRoutes(std::shared_ptr<const RouteTable> table)
 {
     _table = std::move(table);
-    if (_navigator) rebuildNavigator();
+    rebuildNavigator(); // at once: Navigator::instance() is the one the routes open in
 }
 
 void ScreenHarness::rebuildNavigator()
@@ -118,6 +119,8 @@ void ScreenHarness::rebuildNavigator()
     _navigator->setClock(&clock());
     _window->layout()->addWidget(_navigator);
     Navigator::setInstance(_navigator);
+    // Dialogs and sheets in the theme's colours, as the root view styles them.
+    followThemeForOverlays(_navigator->overlays());
     QObject::connect(_navigator, &Navigator::pageReady, _navigator,
                      [this](QWidget*, const QString&) { ++_readyCount; });
 }

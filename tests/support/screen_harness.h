@@ -75,7 +75,8 @@ public:
     Clock& clock();
     FakeClock* fakeClock() { return _fakeClock.get(); }
 
-    // The routes the navigator opens (set before the first open; a later call rebuilds it).
+    // The routes the navigator opens: makes the navigator anew (installed as Navigator::instance(),
+    // its dialogs and sheets in the theme's colours as the root view styles them).
     void setRoutes(std::vector<RouteEntry> entries, RouteEntry unknown = {});
     void setRoutes(std::shared_ptr<const RouteTable> table);
 

@@ -30,7 +30,6 @@
 #include "app/core/session/auth_service.h"
 #include "app/core/session/sign_out_marker.h"
 #include "app/core/session/token_storage_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/routes/app_pages.h"
 #include "platform/state/overlays.h"
 #include "platform/state/router.h"
@@ -132,7 +131,6 @@ protected:
         std::vector<RouteEntry> entries = unguardedAppRoutes();
         if (adjust) adjust(entries);
         screen.setRoutes(entries, AppPages::unknownLink());
-        followThemeForOverlays(screen.navigator().overlays());
     }
 
     void TearDown() override

@@ -648,6 +648,24 @@ TEST_F(KitControls, TimesFollowTheLocalesClock)
     EXPECT_EQ(picker.list()->item(15)->text(), QStringLiteral("7:30 AM"));
 }
 
+TEST_F(KitControls, TimePickerWordsItsTimesAsTheAppDoesAndStillReadsThem)
+{
+    auto* picker = new QMTimePicker;
+    picker->setLocale(QLocale(QStringLiteral("en_US")));
+    picker->setTime(QTime(21, 15));
+    picker->setTimeWords([](QTime t) { return t.toString(QStringLiteral("h:mm ap")); });
+    host(picker);
+    // The time already shown takes the new words, and so does every row of the list.
+    EXPECT_EQ(picker->field()->text(), QStringLiteral("9:15 pm"));
+    EXPECT_EQ(picker->time(), QTime(21, 15));
+    EXPECT_EQ(picker->list()->item(4 * 7 + 2)->text(), QStringLiteral("7:30 am"));
+    // A row the keys reach is written into the field in the same words.
+    picker->list()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker->list(), Qt::Key_Down);
+    EXPECT_EQ(picker->field()->text(), QStringLiteral("9:30 pm"));
+    EXPECT_EQ(picker->time(), QTime(21, 30));
+}
+
 TEST_F(KitControls, TimePickerSaysWhatItCannotRead)
 {
     auto* picker = new QMTimePicker;

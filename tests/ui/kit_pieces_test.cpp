@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -47,6 +48,7 @@
 namespace qm {
 namespace {
 
+using namespace Qt::StringLiterals;
 using test::SheetSection;
 
 constexpr Brightness kBothThemes[] = {Brightness::light, Brightness::dark};
@@ -140,6 +142,124 @@ TEST_F(KitPieces, TextAreaCountsAgainstItsMaximumWithoutCuttingText)
     cut->setText(QStringLiteral("abc") + QString::fromUtf8("\xF0\x9F\x98\x80")); // a face past the limit
     EXPECT_EQ(cut->text(), QStringLiteral("abc"));
     delete cut;
+}
+
+TEST_F(KitPieces, TextAreaHardStopKeepsWhatFitsWhereItWasPutWithTheCaretAfterIt)
+{
+    enum class Way { type, paste, inputMethod };
+    struct Case
+    {
+        const char* name;
+        QString before;
+        int caret;
+        int selectTo; // the caret when nothing is selected
+        Way way;
+        QString put;
+        QString after;
+        int caretAfter;
+    };
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const Case cases[] = {
+        {"a paste in the middle keeps its start", u"abcd"_s, 2, 2, Way::paste, u"XYZ"_s, u"abXYcd"_s, 4},
+        {"a full field types nothing", u"abcdef"_s, 3, 3, Way::type, u"x"_s, u"abcdef"_s, 3},
+        {"a line break counts too", u"abcdef"_s, 6, 6, Way::type, u"\n"_s, u"abcdef"_s, 6},
+        {"a pasted selection frees its room", u"abcdef"_s, 2, 4, Way::paste, u"XYZ"_s, u"abXYef"_s, 4},
+        {"a pair that does not fit whole stays out", u"abcde"_s, 5, 5, Way::paste, face, u"abcde"_s, 5},
+        {"an input method's text is cut where it went", u"abcd"_s, 1, 1, Way::inputMethod, u"XYZ"_s,
+         u"aXYbcd"_s, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* area = new QMTextArea(QStringLiteral("Reason"));
+        area->setMaxLength(6, QMTextArea::Limit::cut);
+        host(area);
+        area->setText(c.before);
+        area->editor()->setFocus(Qt::OtherFocusReason);
+        QTextCursor cursor = area->editor()->textCursor();
+        cursor.setPosition(c.caret);
+        cursor.setPosition(c.selectTo, QTextCursor::KeepAnchor);
+        area->editor()->setTextCursor(cursor);
+        QStringList told;
+        QObject::connect(area, &QMTextArea::textChanged, area, [&](const QString& t) { told << t; });
+        switch (c.way) {
+        case Way::type:
+            if (c.put == u"\n"_s) QTest::keyClick(area->editor(), Qt::Key_Return);
+            else QTest::keyClicks(area->editor(), c.put);
+            break;
+        case Way::paste: {
+            auto* clip = new QMimeData;
+            clip->setText(c.put);
+            QApplication::clipboard()->setMimeData(clip);
+            QTest::keyClick(area->editor(), Qt::Key_V, Qt::ControlModifier);
+            break;
+        }
+        case Way::inputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.put);
+            QApplication::sendEvent(area->editor(), &commit);
+            break;
+        }
+        }
+        EXPECT_EQ(area->text(), c.after);
+        EXPECT_EQ(area->editor()->textCursor().position(), c.caretAfter);
+        for (const QString& t : told) EXPECT_LE(t.size(), 6) << "a text past the limit is never told";
+        EXPECT_EQ(area->counterText(), QString::number(c.after.size()) + u"/6"_s);
+    }
+
+    // A limit far beyond what people write stops there without a counter under the box.
+    auto* quiet = new QMTextArea(QStringLiteral("Message"));
+    auto* plainArea = new QMTextArea(QStringLiteral("Message"));
+    quiet->setMaxLength(2000, QMTextArea::Limit::cut);
+    quiet->setCounterShown(false);
+    EXPECT_EQ(quiet->counterText(), QString());
+    EXPECT_EQ(quiet->heightForWidth(300), plainArea->heightForWidth(300)) << "no footer line is kept for it";
+    quiet->setText(QString(2100, QLatin1Char('a')));
+    EXPECT_EQ(quiet->text().size(), 2000);
+    delete quiet;
+    delete plainArea;
+}
+
+TEST_F(KitPieces, TextAreaHandsKeysAndPastesToItsOwnerFirst)
+{
+    auto* area = new QMTextArea(QStringLiteral("Message"));
+    host(area);
+    area->editor()->setFocus(Qt::OtherFocusReason);
+    QList<int> offered;
+    area->setKeyHook([&](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Control) offered << e->key();
+        return e->key() == Qt::Key_Up || e->key() == Qt::Key_Return;
+    });
+    int submitted = 0;
+    QObject::connect(area, &QMTextArea::submitted, area, [&] { ++submitted; });
+    QTest::keyClicks(area->editor(), u"ab"_s);
+    QTest::keyClick(area->editor(), Qt::Key_Return); // taken: no line break
+    QTest::keyClick(area->editor(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(area->text(), u"ab"_s);
+    EXPECT_EQ(offered, (QList<int>{Qt::Key_A, Qt::Key_B, Qt::Key_Return, Qt::Key_Return}));
+    EXPECT_EQ(submitted, 0) << "a key the owner took is not the field's";
+    area->setKeyHook({});
+    QTest::keyClick(area->editor(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(submitted, 1);
+
+    // The owner takes the paste (a picture, say) or leaves it to the field; it can paste the
+    // text later itself.
+    auto* clip = new QMimeData;
+    clip->setText(u"cd"_s);
+    QApplication::clipboard()->setMimeData(clip);
+    bool take = true;
+    int asked = 0;
+    area->setPasteHook([&] {
+        ++asked;
+        return take;
+    });
+    QTest::keyClick(area->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(area->text(), u"ab"_s);
+    area->pasteText();
+    EXPECT_EQ(area->text(), u"abcd"_s);
+    take = false;
+    QTest::keyClick(area->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(area->text(), u"abcdcd"_s);
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(KitPieces, TextAreaTakesPlainTextLeavesByTabAndSubmitsOnControlReturn)

@@ -454,7 +454,7 @@ namespace {
 // Every icon of the kit, in rows of twelve: each one paints something.
 TEST_F(KitShots, Icons)
 {
-    constexpr int last = int(QMIconKind::checkBoxOutline);
+    constexpr int last = int(QMIconKind::arrowDownward);
     for (int k = 1; k <= last; ++k) {
         QImage image(24, 24, QImage::Format_ARGB32);
         image.fill(Qt::transparent);

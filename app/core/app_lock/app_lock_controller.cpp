@@ -14,15 +14,8 @@
 
 namespace qm {
 
-// Kept out of the anonymous namespace: they live in coroutine frames.
+// Kept out of the anonymous namespace: it lives in coroutine frames.
 namespace app_lock_detail {
-
-// Clears the busy flag when the action ends, however it ends.
-struct LockBusyScope
-{
-    Rx<bool>& flag;
-    ~LockBusyScope() { flag.set(false); }
-};
 
 // Clears the sign-out flag when the sign-out ends, however it ends.
 struct LockSigningOutScope
@@ -33,8 +26,8 @@ struct LockSigningOutScope
 
 } // namespace app_lock_detail
 
-using app_lock_detail::LockBusyScope;
 using app_lock_detail::LockSigningOutScope;
+using LockBusyScope = PinEntry<LockStep>::BusyScope;
 
 namespace {
 
@@ -125,7 +118,7 @@ AppLockController::AppLockController(Deps deps)
     if (!_deps.logout) _deps.logout = &lockNoLogout;
 }
 
-AppLockController::~AppLockController() { wipePin(_firstPin); }
+AppLockController::~AppLockController() = default;
 
 void AppLockController::onInit()
 {
@@ -140,7 +133,7 @@ void AppLockController::onInit()
 
 void AppLockController::onClose() { clearFirstPin(); }
 
-void AppLockController::clearFirstPin() { wipePin(_firstPin); }
+void AppLockController::clearFirstPin() { _entry.dropFirst(); }
 
 void AppLockController::lockedNow()
 {
@@ -169,9 +162,7 @@ Job<> AppLockController::readBiometricsReady(quint64 engagement)
 
 void AppLockController::submitPin(QString pin)
 {
-    if (busy.peek()) return;
-    busy.set(true);
-    error.set(std::nullopt);
+    if (!_entry.begin()) return;
     launch(runSubmit(std::move(pin)), lcAppLockController(), QStringLiteral("PIN step"));
 }
 
@@ -185,11 +176,7 @@ Job<> AppLockController::runSubmit(QString pin)
         break;
     }
     case LockStep::choosePin:
-        if (const std::optional<QString> problem = takeFirstPin(pin, _firstPin))
-            error.set(problem);
-        else
-            step.set(LockStep::confirmPin);
-        nextAttempt();
+        _entry.choose(pin);
         break;
     case LockStep::confirmPin: {
         auto confirm = confirmPin(std::move(pin));
@@ -208,18 +195,14 @@ Job<> AppLockController::checkPin(QString pin)
     case PinCheck::right:
         // The service has unlocked; the gate takes the screen away.
         break;
-    case PinCheck::wrong:
-        error.set(wrongPinMessage(result.triesLeft));
-        nextAttempt();
-        break;
     case PinCheck::tooManyTries: {
         auto out = signOut(lockoutNotice);
         co_await std::move(out);
         break;
     }
+    case PinCheck::wrong:
     case PinCheck::couldNotCheck:
-        error.set(couldNotCheckMessage);
-        nextAttempt();
+        _entry.refuseCheck(result);
         break;
     }
 }
@@ -227,30 +210,19 @@ Job<> AppLockController::checkPin(QString pin)
 Job<> AppLockController::confirmPin(QString pin)
 {
     std::shared_ptr<AppLockService> lock = _deps.lock;
-    if (!_firstPin || pin != *_firstPin) {
-        pin.fill(QChar(u'0'));
-        clearFirstPin();
-        error.set(mismatchMessage);
-        step.set(LockStep::choosePin);
-        nextAttempt();
-        co_return;
-    }
+    if (!_entry.confirms(pin)) co_return;
     // The Windows Hello confirmation that led to the new PIN must still be current; a sign-out
     // or a reload in between ends it.
     if (!lock->confirmationArmed()) {
         pin.fill(QChar(u'0'));
-        clearFirstPin();
-        error.set(confirmationExpiredMessage);
-        step.set(LockStep::unlock);
-        nextAttempt();
+        _entry.restart(LockStep::unlock, confirmationExpiredMessage);
         co_return;
     }
     auto change = lock->changePin(std::move(pin));
     const bool saved = co_await std::move(change);
     if (!saved) {
         // Nothing opens without the saved PIN; the user may confirm again.
-        error.set(saveFailedMessage);
-        nextAttempt();
+        _entry.refuse(saveFailedMessage);
         co_return;
     }
     clearFirstPin();
@@ -266,9 +238,7 @@ Job<> AppLockController::confirmPin(QString pin)
 
 void AppLockController::useBiometrics()
 {
-    if (busy.peek()) return;
-    busy.set(true);
-    error.set(std::nullopt);
+    if (!_entry.begin()) return;
     launch(runBiometrics(), lcAppLockController(), QStringLiteral("Windows Hello"));
 }
 
@@ -294,9 +264,7 @@ Job<> AppLockController::runBiometrics()
 
 void AppLockController::turnLockOff()
 {
-    if (busy.peek()) return;
-    busy.set(true);
-    error.set(std::nullopt);
+    if (!_entry.begin()) return;
     launch(runTurnOff(), lcAppLockController(), QStringLiteral("turning the lock off"));
 }
 
@@ -306,17 +274,13 @@ Job<> AppLockController::runTurnOff()
     std::shared_ptr<AppLockService> lock = _deps.lock;
     // Only the Windows Hello confirmation that led to this step may switch the lock off.
     if (!lock->confirmationArmed()) {
-        clearFirstPin();
-        error.set(confirmationExpiredMessage);
-        step.set(LockStep::unlock);
-        nextAttempt();
+        _entry.restart(LockStep::unlock, confirmationExpiredMessage);
         co_return;
     }
     auto off = lock->turnOff();
     const bool saved = co_await std::move(off);
     if (!saved) {
-        error.set(turnOffFailedMessage);
-        nextAttempt();
+        _entry.refuse(turnOffFailedMessage);
         co_return;
     }
     clearFirstPin();

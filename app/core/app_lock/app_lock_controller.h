@@ -22,6 +22,7 @@
 // sign-in page is in place, so the gate keeps covering the application meanwhile.
 //
 // UI thread only.
+#include "app/core/app_lock/pin_entry.h"
 #include "app/core/app_lock/pin_hasher.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
@@ -43,8 +44,7 @@ enum class LockStep { unlock, choosePin, confirmPin };
 // "unlock", "choosePin", "confirmPin".
 QString lockStepName(LockStep step);
 
-// The sentence for a wrong PIN with `triesLeft` further tries before the lockout.
-QString wrongPinMessage(int triesLeft);
+
 
 class AppLockController : public Controller
 {
@@ -53,10 +53,8 @@ public:
     static inline const QString biometricLabel = QStringLiteral("Unlock with Windows Hello");
     static inline const QString lockoutNotice =
         QStringLiteral("Too many wrong PINs, so you were signed out. Sign in with your password.");
-    static inline const QString couldNotCheckMessage =
-        QStringLiteral("Could not check your PIN just now. Try again.");
-    static inline const QString mismatchMessage =
-        QStringLiteral("The two PINs did not match. Choose one again.");
+    static inline const QString& couldNotCheckMessage = PinSentences::couldNotCheck;
+    static inline const QString& mismatchMessage = PinSentences::mismatch;
     static inline const QString notRecognisedWithoutPin =
         QStringLiteral("Not recognised. Try again, or sign in with your password.");
     static inline const QString notRecognisedWithPin =
@@ -124,12 +122,12 @@ public:
 
     AppLockService& service() const { return *_deps.lock; }
     // For tests: a first PIN is being kept for the confirmation.
-    bool holdsFirstPin() const { return _firstPin.has_value(); }
+    bool holdsFirstPin() const { return _entry.holdsFirst(); }
 
 private:
     void lockedNow();
     void clearFirstPin();
-    void nextAttempt() { attempt.set(attempt.peek() + 1); }
+    void nextAttempt() { _entry.next(); }
 
     [[nodiscard]] Job<> runSubmit(QString pin);
     [[nodiscard]] Job<> checkPin(QString pin);
@@ -139,7 +137,8 @@ private:
     [[nodiscard]] Job<> signOut(std::optional<QString> notice);
     [[nodiscard]] Job<> readBiometricsReady(quint64 engagement);
 
-    std::optional<QString> _firstPin;
+    // After the observables it works on.
+    PinEntry<LockStep> _entry{step, {LockStep::choosePin, LockStep::confirmPin}, error, busy, attempt};
     quint64 _engagements = 0;
 };
 

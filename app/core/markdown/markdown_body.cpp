@@ -13,6 +13,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -143,11 +144,35 @@ int MarkdownBody::heightForWidth(int width) const
     return height;
 }
 
+int MarkdownBody::expectedWidth() const
+{
+    if (_laidOutWidth > 0) return _laidOutWidth;
+    if (testAttribute(Qt::WA_Resized) && width() > 0) return width();
+    // Not placed yet: a layout asks the hint before it gives the width. The place it is about to
+    // fill is the width of the nearest ancestor already sized, less the margins of the layouts
+    // between; laid out at that width, the hint's layout is the one the body is shown with, not
+    // one more at a width it never has.
+    int margins = 0;
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (const QLayout* l = w->layout()) {
+            const QMargins m = l->contentsMargins();
+            margins += m.left() + m.right();
+        }
+        const QMargins own = w->contentsMargins();
+        margins += own.left() + own.right();
+        if (w->testAttribute(Qt::WA_Resized) && w->width() > 0) {
+            const int guess = w->width() - margins;
+            return guess > 0 ? guess : preferredWidth;
+        }
+        if (w->isWindow()) break;
+    }
+    return preferredWidth;
+}
+
 QSize MarkdownBody::sizeHint() const
 {
     if (!_doc) return {};
-    const int w = _laidOutWidth > 0 ? _laidOutWidth : preferredWidth;
-    return {preferredWidth, heightForWidth(w)};
+    return {preferredWidth, heightForWidth(expectedWidth())};
 }
 
 QSize MarkdownBody::minimumSizeHint() const { return {0, 0}; }

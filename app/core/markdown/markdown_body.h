@@ -50,6 +50,8 @@ protected:
 private:
     void rebuild();
     void layoutAt(int width) const;
+    // The width the body has, or is about to be given (its size hint's height is taken there).
+    int expectedWidth() const;
     void placeWidgets();
     qreal currentScale() const;
     bool slotHeightsChanged() const;

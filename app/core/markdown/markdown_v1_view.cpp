@@ -110,6 +110,12 @@ bool MarkdownV1View::hasHeightForWidth() const { return true; }
 
 int MarkdownV1View::heightForWidth(int width) const { return _content ? _content->heightForWidth(width) : 0; }
 
+QSize MarkdownV1View::sizeHint() const
+{
+    const QSize forwarded = QuestionTextScale::hintOfOnlyChild(_content);
+    return forwarded.isValid() ? forwarded : QWidget::sizeHint();
+}
+
 QString MarkdownV1View::unwrapProseMaths(const QString& text)
 {
     if (!text.contains(QLatin1String("\\text")) && !text.contains(QLatin1String("\\emph"))) return text;

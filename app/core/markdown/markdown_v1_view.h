@@ -67,6 +67,7 @@ public:
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
 
 private:
     void rebuild();

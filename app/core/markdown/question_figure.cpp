@@ -17,6 +17,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
@@ -40,6 +41,7 @@ constexpr qreal kUnavailableRadius = 12;
 constexpr int kUnavailableAlpha = 0x14;
 constexpr qreal kFigureFocusWidth = 2;
 constexpr qreal kFigureFocusRadius = 6;
+constexpr qreal kFigureFrameRadius = 6;
 constexpr int kZoomMargin = 12;
 constexpr qreal kCreditOnDarkOpacity = 0.7;
 constexpr qreal kZoomStep = 1.25;
@@ -187,7 +189,19 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The picture keeps its own colours, on a frame of rounded corners and the theme's
+        // outline, so a light picture reads as a picture on a dark page rather than a hole in it.
+        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath rounded;
+        rounded.addRoundedRect(frame, kFigureFrameRadius, kFigureFrameRadius);
+        p.save();
+        p.setClipPath(rounded);
         p.drawImage(QRectF(rect()), _image);
+        p.restore();
+        p.setPen(QPen(activeTheme().colorScheme.outlineVariant, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(rounded);
         if (keyboardFocus()) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(activeTheme().colorScheme.primary, kFigureFocusWidth));

@@ -61,4 +61,19 @@ int QuestionTextScale::heightForWidth(int width) const
     return _child ? _child->heightForWidth(width) : QWidget::heightForWidth(width);
 }
 
+QSize QuestionTextScale::sizeHint() const
+{
+    const QSize forwarded = hintOfOnlyChild(_child);
+    return forwarded.isValid() ? forwarded : QWidget::sizeHint();
+}
+
+QSize QuestionTextScale::hintOfOnlyChild(const QWidget* child)
+{
+    // A wrapper that adds nothing around its child hints the child's size. (Through its layout,
+    // the hint's height would be asked again at the hint's width, and a text whose width is still
+    // to come would be laid out once more, at a width it is never shown at.)
+    if (!child || child->isHidden()) return {};
+    return child->sizeHint().expandedTo(child->minimumSize()).boundedTo(child->maximumSize());
+}
+
 } // namespace qm

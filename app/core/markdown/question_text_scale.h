@@ -37,6 +37,10 @@ public:
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    // The size hint of a zero-margin wrapper around `child` alone: the child's own (invalid when
+    // there is no child shown).
+    static QSize hintOfOnlyChild(const QWidget* child);
 
 Q_SIGNALS:
     void readingScaleChanged();

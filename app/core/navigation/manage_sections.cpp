@@ -276,12 +276,13 @@ std::optional<QString> cardTabs(const ManageCard& card)
     return labels.join(kSectionsJoin);
 }
 
-std::optional<QString> cardReason(const ManageCard& card)
+std::optional<QString> cardReason(const ManageCard& card, const std::function<QString(const QString&)>& word)
 {
     QStringList reasons;
     for (const auto& destination : card.destinations)
-        for (const QString& reason : destination.because.value_or(std::vector<QString>{}))
-            if (!reasons.contains(reason)) reasons.append(reason);
+        for (const QString& because : destination.because.value_or(std::vector<QString>{}))
+            if (const QString reason = word ? word(because) : because; !reasons.contains(reason))
+                reasons.append(reason);
     if (reasons.isEmpty()) return std::nullopt;
     return reasons.join(kSectionsJoin);
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,7 +65,9 @@ std::vector<ManageSection> manageSections(const std::vector<qm::api::NavDestinat
 QString destinationLabel(const qm::api::NavDestination& destination);
 QString cardLabel(const ManageCard& card);
 std::optional<QString> cardTabs(const ManageCard& card);
-std::optional<QString> cardReason(const ManageCard& card);
+// Why the user has the card: its destinations' distinct reasons joined with " · ", each through
+// `word` when given (the view passes the role words, so "TUTOR" shows as "Tutor").
+std::optional<QString> cardReason(const ManageCard& card, const std::function<QString(const QString&)>& word = {});
 qint64 cardPending(const ManageCard& card);
 bool canOpen(const qm::api::NavDestination& destination);
 bool canOpenCard(const ManageCard& card);

@@ -204,10 +204,11 @@ void ScreenPane::addHeader(QWidget* widget) { _headerRows->addWidget(widget); }
 void ScreenPane::setContent(QWidget* content)
 {
     if (!content || content == _contentPage) return;
-    // The empty state moves to a page of its own beside the content.
+    // The empty state moves to a page of its own beside the content. It is never shown while it
+    // has no parent: it would open as a window of its own for a moment and take the activation
+    // from the page's window (the stack shows it when it is the current page).
     if (!_emptyPage) {
         _emptyHolder->setParent(nullptr);
-        _emptyHolder->show();
         _emptyPage = _emptyHolder;
         _stack->addWidget(_emptyPage);
     }

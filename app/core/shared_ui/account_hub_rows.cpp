@@ -66,11 +66,6 @@ QMIconView* accountIcon(QMIconKind kind, qreal size)
 
 QWidget* accountChevron() { return QMListTile::chevron(); }
 
-QVBoxLayout* accountCardColumn(QStackedWidget* body, const QString& objectName, int maxWidth, Space gap)
-{
-    return layout::scrolledColumn(body, objectName, maxWidth, gap);
-}
-
 QWidget* accountDivider() { return layout::divider(); }
 
 // --- Rows

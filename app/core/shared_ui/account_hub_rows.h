@@ -45,9 +45,6 @@ QMIconView* accountIcon(QMIconKind kind, qreal size = 24);
 QWidget* accountChevron();
 // A hairline between the rows of a card.
 QWidget* accountDivider();
-// The scrolled body of an account page, named `objectName`: a column of cards `gap` apart,
-// centred and at most `maxWidth` wide, added to `body`. Returns the column to fill.
-QVBoxLayout* accountCardColumn(QStackedWidget* body, const QString& objectName, int maxWidth, Space gap);
 
 // A row of the account pages: the kit's list tile with these pages' secondary style.
 QMListTile* accountRow(QWidget* leading, const QString& title, std::optional<QString> subtitle,

@@ -13,6 +13,12 @@ QColor linkBlue(const AppTheme& theme)
 }
 QColor accent(const AppTheme& theme) { return theme.isDark() ? linkBlue(theme) : theme.colorScheme.primary; }
 QColor secondary(const AppTheme& theme) { return QMTagColorsOf::secondaryText(theme); }
+QColor bubble(const AppTheme& theme, bool mine)
+{
+    const auto& scheme = theme.colorScheme;
+    if (mine) return scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary;
+    return scheme.surfaceContainerHighest.isValid() ? scheme.surfaceContainerHighest : scheme.surface;
+}
 } // namespace chatcolors
 
 QLabel* chatSmallLabel(const QString& text, bool italic)

@@ -26,6 +26,9 @@ QColor linkBlue(const AppTheme& theme);
 // theme (the dark primary does not read on the dark surfaces).
 QColor accent(const AppTheme& theme);
 QColor secondary(const AppTheme& theme);
+// A message bubble's fill: the own side in the primary container, the other on the raised
+// surface; its text reads in onSurface on both.
+QColor bubble(const AppTheme& theme, bool mine);
 } // namespace chatcolors
 
 // A small secondary label.

@@ -63,8 +63,65 @@ protected:
     }
 };
 
-// One day: hour lines, the left edge, the blocks in their lanes, the current-time line, taps
-// on empty time.
+// The "+N" mark of a crowded cluster: how many of its entries have no lane of their own here
+// ("3 events" when it stands for the whole cluster). A tap lists the cluster's entries.
+class MoreMark : public QAbstractButton
+{
+public:
+    explicit MoreMark(QWidget* parent) : QAbstractButton(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        watchTheme(this);
+    }
+
+    void present(const std::vector<TimetableEntry>& hidden, bool whole)
+    {
+        const int count = int(hidden.size());
+        setText(whole ? QString::number(count) + QStringLiteral(" events") : QStringLiteral("+") + QString::number(count));
+        QStringList titles;
+        for (const TimetableEntry& entry : hidden)
+            titles << entry.title + QStringLiteral(", ") + timetableTimeRange(entry.start, entry.end);
+        const QString name = QString::number(count) + (count == 1 ? QStringLiteral(" more event: ")
+                                                                 : QStringLiteral(" more events: ")) +
+                             titles.join(QStringLiteral("; "));
+        setAccessibleName(name);
+        setToolTip(titles.join(QLatin1Char('\n')));
+        setVisible(true);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto& scheme = activeTheme().colorScheme;
+        QColor fill = scheme.surfaceContainerHighest;
+        if (underMouse()) fill = fill.darker(106);
+        p.setPen(QPen(hasFocus() ? scheme.onSurface : scheme.outline, hasFocus() ? 2 : 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        const QRect inner = rect().adjusted(4, 3, -4, -3);
+        if (inner.width() <= 0 || inner.height() <= 0) return;
+        const QFont font = scaledFont(activeTheme().textTheme.labelSmall.withWeight(700));
+        p.setFont(font);
+        p.setPen(scheme.onSurface);
+        const QFontMetrics fm(font);
+        p.drawText(inner, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(text(), Qt::ElideRight, inner.width()));
+    }
+};
+
+// One day: hour lines, the left edge, the blocks in their lanes (a crowded cluster keeps the
+// lanes that fit and gives the rest to its "+N" mark), the current-time line, taps on empty time.
 class DayColumn : public QWidget
 {
 public:
@@ -76,12 +133,28 @@ public:
         setMinimumHeight(int(timetableDayHeight));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         _today = sameDay(_day, _now.toTimeZone(_day.timeZone()));
-        for (const PlacedEntry& placed : layoutLanes(entriesOfDay(_day, entries))) {
+        const std::vector<PlacedEntry> lanes = layoutLanes(entriesOfDay(_day, entries));
+        for (const PlacedEntry& placed : lanes) {
             auto* block = new TimetableEventBlock(placed.entry, compact, this);
             QObject::connect(block, &QAbstractButton::clicked, this, [grid, entry = placed.entry] {
                 if (grid->onEntryTap) grid->onEntryTap(entry);
             });
             _blocks.push_back({block, placed});
+        }
+        const std::vector<std::size_t> starts = clusterStarts(lanes);
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : lanes.size();
+            if (lanes[starts[i]].laneCount <= 1) continue;
+            std::vector<TimetableEntry> members;
+            for (std::size_t at = starts[i]; at < end; ++at)
+                members.push_back(lanes[at].entry);
+            auto* mark = new MoreMark(this);
+            mark->setObjectName(QStringLiteral("timetable-more-") + members.front().id);
+            mark->hide();
+            QObject::connect(mark, &QAbstractButton::clicked, this, [grid, members] {
+                if (grid->onMoreTap) grid->onMoreTap(members);
+            });
+            _clusters.push_back({starts[i], end, mark});
         }
         if (_today) {
             _nowLine = new QWidget(this);
@@ -102,6 +175,26 @@ protected:
     {
         for (auto& [block, placed] : _blocks)
             block->setGeometry(blockRect(_day, placed, width()).toAlignedRect());
+        for (const Cluster& cluster : _clusters) {
+            const int lanes = _blocks[cluster.first].second.laneCount;
+            const int shown = lanesShown(lanes, width());
+            std::vector<TimetableEntry> hidden;
+            for (std::size_t at = cluster.first; at < cluster.end; ++at) {
+                auto& [block, placed] = _blocks[at];
+                const bool keeps = placed.lane < shown;
+                block->setVisible(keeps);
+                if (keeps)
+                    block->setGeometry(crowdedBlockRect(_day, placed, width(), shown).toAlignedRect());
+                else
+                    hidden.push_back(placed.entry);
+            }
+            if (hidden.empty()) {
+                cluster.mark->hide();
+                continue;
+            }
+            cluster.mark->setGeometry(moreMarkRect(_day, hidden, width(), shown).toAlignedRect());
+            cluster.mark->present(hidden, shown == 0);
+        }
         if (_nowLine) {
             _nowLine->setGeometry(0, int(nowOffset(_day, _now)), width(), 2);
             _nowLine->raise();
@@ -129,7 +222,15 @@ private:
     QDateTime _now;
     TimetableGrid* _grid;
     bool _today = false;
+    // The blocks of one cluster, [first, end) of _blocks, and its mark.
+    struct Cluster
+    {
+        std::size_t first;
+        std::size_t end;
+        MoreMark* mark;
+    };
     std::vector<std::pair<TimetableEventBlock*, PlacedEntry>> _blocks;
+    std::vector<Cluster> _clusters;
     QWidget* _nowLine = nullptr;
 };
 

@@ -10,7 +10,12 @@
 //   grid->onSlotTap = [c](const QDateTime& start) { c->addEvent(start); };
 //   grid->onDayTap = [c](const QDateTime& day) { c->openDay(day); };
 //
-// Blocks are buttons named "timetable-block-<id>" (Tab reaches them, Return opens); day columns
+// A column too narrow for a cluster's lanes (each under timetableMinLaneWidth) keeps the lanes
+// that fit and shows a "+N" mark for the rest ("4 events" in place of the whole cluster when none
+// fits); its tap hands the cluster's entries to onMoreTap.
+//
+// Blocks are buttons named "timetable-block-<id>" (Tab reaches them, Return opens), marks
+// "timetable-more-<id of the cluster's first entry>"; day columns
 // are "timetable-day-<yyyy-MM-dd>", heading cells "timetable-heading-<yyyy-MM-dd>", the
 // current-time line "timetable-now".
 #include "app/core/organisation/timetable/timetable_models.h"
@@ -66,6 +71,8 @@ public:
     std::function<void(const TimetableEntry&)> onEntryTap;
     std::function<void(const QDateTime&)> onSlotTap;
     std::function<void(const QDateTime&)> onDayTap;
+    // The "+N" mark of a crowded cluster: every entry of the cluster, by start.
+    std::function<void(const std::vector<TimetableEntry>&)> onMoreTap;
 
     const std::vector<QDateTime>& days() const { return _days; }
     QScrollArea* scrollArea() const { return _scroll; }

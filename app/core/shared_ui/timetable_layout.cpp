@@ -89,6 +89,56 @@ QRectF blockRect(const QDateTime& dayMidnight, const PlacedEntry& placed, double
     return QRectF(placed.lane * laneWidth + 1, top, std::max(0.0, laneWidth - 2), height);
 }
 
+std::vector<std::size_t> clusterStarts(const std::vector<PlacedEntry>& placed)
+{
+    std::vector<std::size_t> starts;
+    std::optional<QDateTime> end;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const TimetableEntry& entry = placed[i].entry;
+        if (!end || !(entry.start < *end)) {
+            starts.push_back(i);
+            end = entry.end;
+        } else if (entry.end > *end) {
+            end = entry.end;
+        }
+    }
+    return starts;
+}
+
+int lanesShown(int laneCount, double width)
+{
+    const int lanes = std::max(1, laneCount);
+    if (lanes == 1 || width / lanes >= timetableMinLaneWidth) return lanes;
+    const int fit = int(std::floor((width - timetableMoreMarkWidth) / timetableMinLaneWidth));
+    return std::clamp(fit, 0, lanes - 1);
+}
+
+QRectF crowdedBlockRect(const QDateTime& dayMidnight, const PlacedEntry& placed, double width, int shown)
+{
+    if (shown >= placed.laneCount) return blockRect(dayMidnight, placed, width);
+    PlacedEntry narrowed = placed;
+    narrowed.laneCount = std::max(1, shown);
+    return blockRect(dayMidnight, narrowed, std::max(0.0, width - timetableMoreMarkWidth));
+}
+
+QRectF moreMarkRect(const QDateTime& dayMidnight, const std::vector<TimetableEntry>& hidden, double width,
+                    int shown)
+{
+    if (hidden.empty()) return {};
+    QDateTime start = hidden.front().start;
+    QDateTime end = hidden.front().end;
+    for (const TimetableEntry& entry : hidden) {
+        start = std::min(start, entry.start);
+        end = std::max(end, entry.end);
+    }
+    const double top = minutesIntoDay(dayMidnight, start) / 60.0 * timetableHourHeight;
+    const double bottom = minutesIntoDay(dayMidnight, end) / 60.0 * timetableHourHeight;
+    const double height = std::max(bottom - top, timetableMinBlockHeight);
+    if (shown <= 0) return QRectF(1, top, std::max(0.0, width - 2), height);
+    const double left = std::max(0.0, width - timetableMoreMarkWidth);
+    return QRectF(left + 1, top, std::max(0.0, timetableMoreMarkWidth - 2), height);
+}
+
 double nowOffset(const QDateTime& dayMidnight, const QDateTime& now)
 {
     return minutesIntoDay(dayMidnight, now) / 60.0 * timetableHourHeight;

@@ -24,6 +24,10 @@ inline constexpr int timetableGutterWidth = 44;
 inline constexpr double timetableMinBlockHeight = 20;
 inline constexpr double timetableSlotHeight = timetableHourHeight / 2;
 inline constexpr int timetableMinutesPerDay = 24 * 60;
+// The narrowest lane whose block still shows a readable title, and the width of the "+N" mark
+// that stands for the lanes a column has no room for.
+inline constexpr double timetableMinLaneWidth = 64;
+inline constexpr double timetableMoreMarkWidth = 28;
 
 struct PlacedEntry
 {
@@ -50,6 +54,24 @@ int minutesIntoDay(const QDateTime& dayMidnight, const QDateTime& time);
 
 // Where a placed entry's block sits in a day column of `width`.
 QRectF blockRect(const QDateTime& dayMidnight, const PlacedEntry& placed, double width);
+
+// The clusters of a layoutLanes result (entries that overlap, directly or through a chain): the
+// index of each one's first entry, in order.
+std::vector<std::size_t> clusterStarts(const std::vector<PlacedEntry>& placed);
+
+// How many of a cluster's `laneCount` lanes a column of `width` shows side by side: all while
+// each is at least timetableMinLaneWidth wide; otherwise as many as fit at that width beside the
+// "+N" mark, which stands for the entries of the other lanes (0: the mark takes the column).
+int lanesShown(int laneCount, double width);
+
+// Where a placed entry's block sits when its cluster shows `shown` lanes (fewer than its lane
+// count: left of the mark).
+QRectF crowdedBlockRect(const QDateTime& dayMidnight, const PlacedEntry& placed, double width, int shown);
+
+// Where the "+N" mark sits: from the earliest start to the latest end of the entries it stands
+// for, at the column's right edge beside `shown` lanes, or across the column when none shows.
+QRectF moreMarkRect(const QDateTime& dayMidnight, const std::vector<TimetableEntry>& hidden, double width,
+                    int shown);
 
 // The y of the current-time line in the day's column.
 double nowOffset(const QDateTime& dayMidnight, const QDateTime& now);

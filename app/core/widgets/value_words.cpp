@@ -1,5 +1,7 @@
 #include "app/core/widgets/value_words.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -68,6 +70,14 @@ const WordTable& platformRoleWords()
                                   {w("MEMBER"), w("Member")},
                                   {w("STUDENT"), w("Student")}}};
     return table;
+}
+
+QString roleWords(const QString& role)
+{
+    if (auto word = platformRoleWords().lookup(role)) return *word;
+    if (auto word = spaceRoleWords().lookup(role)) return *word;
+    const bool key = std::none_of(role.begin(), role.end(), [](QChar c) { return c.isLower() || c.isSpace(); });
+    return key ? WordTable::plainWords(role) : role.trimmed();
 }
 
 const WordTable& memberStatusWords()

@@ -33,6 +33,10 @@ const WordTable& paymentProviderWords();
 const WordTable& jobStatusWords(); // RUNNING, DONE, FAILED …
 const WordTable& sourceTypeWords(); // how a resource's text was read: SCANNED_PDF, FILE, …
 
+// A role of any kind ("STUDENT", "COORDINATOR", "SME"): the platform's word, else a class's, else
+// the key in plain words; a text that is no key ("Runs Biology 101") stands as it is.
+QString roleWords(const QString& role);
+
 inline QString words(const WordTable& table, const QString& value) { return table(value); }
 inline QString words(const WordTable& table, const std::optional<QString>& value)
 {

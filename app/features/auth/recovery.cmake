@@ -1,7 +1,7 @@
 # The auth/recovery screens: e-mail verification (the code page, the link page, the nudge page
 # and the home feed's card) and the password reset pages. Included from app/CMakeLists.txt, so
 # paths are relative to app/. The link and nudge pages are views of the shared AuthController
-# (auth/sign_in); their message cards and page body are its AuthMessageBanner and AuthPageBody.
+# (auth/sign_in); their message cards and page frame are its AuthMessageBanner and AuthPage.
 target_sources(qm_app PRIVATE
   features/auth/controllers/email_code.h
   features/auth/controllers/email_code.cpp

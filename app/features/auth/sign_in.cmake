@@ -7,8 +7,8 @@ target_sources(qm_app PRIVATE
   features/auth/controllers/sign_in_app_lock_offer.h
   features/auth/views/auth_message_banner.cpp
   features/auth/views/auth_message_banner.h
-  features/auth/views/auth_page_body.cpp
-  features/auth/views/auth_page_body.h
+  features/auth/views/auth_page.cpp
+  features/auth/views/auth_page.h
   features/auth/views/login_view.cpp
   features/auth/views/login_view.h
   features/auth/views/register_view.cpp

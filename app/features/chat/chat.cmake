@@ -20,6 +20,8 @@ target_sources(qm_app PRIVATE
   features/chat/widgets/chat_parts.cpp
   features/chat/widgets/chat_sheets.h
   features/chat/widgets/chat_sheets.cpp
+  features/chat/widgets/composer_input.h
+  features/chat/widgets/composer_input.cpp
   features/chat/widgets/message_tile.h
   features/chat/widgets/message_tile.cpp
   features/chat/widgets/poll_card.h

@@ -13,7 +13,6 @@ target_sources(qm_app PRIVATE
   features/chat/views/chat_search_view.h
   features/chat/views/chat_search_view.cpp
   features/chat/widgets/report_list_page.h
-  features/chat/widgets/report_list_page.cpp
   features/chat/controllers/chat_moderation_controller.h
   features/chat/controllers/chat_moderation_controller.cpp
   features/chat/controllers/profile_reports_controller.h

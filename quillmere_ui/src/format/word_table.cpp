@@ -17,6 +17,12 @@ const QString* WordTable::find(const QString& value) const
 
 bool WordTable::knows(const QString& value) const { return find(value) != nullptr; }
 
+std::optional<QString> WordTable::lookup(const QString& value) const
+{
+    if (const QString* word = find(value.trimmed())) return *word;
+    return std::nullopt;
+}
+
 QString WordTable::operator()(const QString& value) const
 {
     const QString trimmed = value.trimmed();

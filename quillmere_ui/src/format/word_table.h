@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     QString operator()(const QString& value) const;
     QString word(const QString& value) const { return (*this)(value); }
     bool knows(const QString& value) const;
+    // The table's own word for `value` (matched as above), or none: for a caller that tries
+    // several tables, or keeps a text that is no key as it stands.
+    std::optional<QString> lookup(const QString& value) const;
 
     // A key in plain words: "SHORT_ANSWER" → "Short answer", "inProgress" → "In progress",
     // "sme-approved" → "Sme approved".

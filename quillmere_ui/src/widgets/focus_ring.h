@@ -13,4 +13,35 @@ bool isKeyboardFocus(const QFocusEvent* e);
 // Starts telling Qt's own focus moves apart (once per process; every kit widget calls it).
 void trackFocusMoves();
 
+// A widget that draws its focus ring only for keyboard focus remembers where its focus came from;
+// `Base` is the Qt class it extends (QWidget, QAbstractButton).
+//
+//   class Segment : public qm::KeyboardFocused<QAbstractButton> {
+//       void paintEvent(QPaintEvent*) override { ...; if (keyboardFocus()) paintFocusRing(p, box, 8); }
+//   };
+template <class Base>
+class KeyboardFocused : public Base
+{
+public:
+    using Base::Base;
+
+protected:
+    // Focused, and the focus came from the keyboard.
+    bool keyboardFocus() const { return _keyboardFocus && this->hasFocus(); }
+
+    void focusInEvent(QFocusEvent* e) override
+    {
+        _keyboardFocus = isKeyboardFocus(e);
+        Base::focusInEvent(e); // repaints
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        _keyboardFocus = false;
+        Base::focusOutEvent(e);
+    }
+
+private:
+    bool _keyboardFocus = false;
+};
+
 } // namespace qm

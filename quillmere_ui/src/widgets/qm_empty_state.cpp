@@ -26,10 +26,13 @@ public:
         const int w = qMin(naturalWidth(), emptyStateMeasure);
         return {w, heightForWidth(w)};
     }
+    // It may narrow to the least width, but its height is asked for the width it is given
+    // (heightForWidth): a minimum as tall as the text at the least width would hold that many
+    // lines' room under a message that wraps at the page's width, a gap above the button.
     QSize minimumSizeHint() const override
     {
         const int w = qMin(naturalWidth(), emptyStateLeast);
-        return {w, heightForWidth(w)};
+        return {w, heightForWidth(qMin(naturalWidth(), emptyStateMeasure))};
     }
 
 private:

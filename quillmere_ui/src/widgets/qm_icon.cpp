@@ -894,6 +894,14 @@ void drawIconPath(QPainter& p, QMIconKind kind)
     case QMIconKind::checkBoxOutline:
         p.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
         return;
+    case QMIconKind::arrowUpward: // the back arrow turned to point up
+        p.drawLine(QPointF(12, 20), QPointF(12, 4.5));
+        p.drawPolyline(QPolygonF({QPointF(5.5, 11), QPointF(12, 4.5), QPointF(18.5, 11)}));
+        return;
+    case QMIconKind::arrowDownward:
+        p.drawLine(QPointF(12, 4), QPointF(12, 19.5));
+        p.drawPolyline(QPolygonF({QPointF(5.5, 13), QPointF(12, 19.5), QPointF(18.5, 13)}));
+        return;
     }
 }
 

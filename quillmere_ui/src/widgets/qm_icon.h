@@ -135,6 +135,9 @@ enum class QMIconKind {
     // The choices of a multiple-choice poll.
     checkBox,
     checkBoxOutline,
+    // Lists that reorder: move an entry up or down.
+    arrowUpward,
+    arrowDownward,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

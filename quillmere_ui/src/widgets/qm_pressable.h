@@ -14,15 +14,13 @@
 
 namespace qm {
 
-class QMPressable : public QWidget
+class QMPressable : public KeyboardFocused<QWidget>
 {
 public:
-    using QWidget::QWidget;
+    using KeyboardFocused::KeyboardFocused;
 
 protected:
     virtual void activate() = 0;
-    // Focused, and the focus came from the keyboard.
-    bool keyboardFocus() const { return _keyboardFocus && hasFocus(); }
 
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -36,19 +34,6 @@ protected:
         }
         QWidget::keyPressEvent(e);
     }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = isKeyboardFocus(e);
-        update();
-    }
-    void focusOutEvent(QFocusEvent*) override
-    {
-        _keyboardFocus = false;
-        update();
-    }
-
-private:
-    bool _keyboardFocus = false;
 };
 
 } // namespace qm

@@ -19,11 +19,11 @@ namespace qm {
 namespace {
 
 // One segment: its share of the joined pill, rounded only at the row's two ends.
-class Segment : public QAbstractButton
+class Segment : public KeyboardFocused<QAbstractButton>
 {
 public:
     Segment(const QString& label, int place, int count, QWidget* parent)
-        : QAbstractButton(parent), _place(place), _count(count)
+        : KeyboardFocused(parent), _place(place), _count(count)
     {
         setText(label);
         setAccessibleName(label);
@@ -100,22 +100,12 @@ protected:
         p.drawText(QRectF(x, box.top(), labelRoom, box.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
         if (_countValue)
             paintCountPill(p, x + metrics.horizontalAdvance(shown) + gap, box.center().y(), *_countValue, ink);
-        if (_keyboardFocus && hasFocus()) {
+        if (keyboardFocus()) {
             p.setOpacity(1);
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(theme.input.focusedBorder, theme.controls.focusRingWidth));
             p.drawPath(shape(box.adjusted(1, 1, -1, -1)));
         }
-    }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = isKeyboardFocus(e);
-        QAbstractButton::focusInEvent(e);
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = false;
-        QAbstractButton::focusOutEvent(e);
     }
     void enterEvent(QEnterEvent* e) override
     {
@@ -157,7 +147,6 @@ private:
     int _place;
     int _count;
     std::optional<qint64> _countValue;
-    bool _keyboardFocus = false;
 };
 
 } // namespace

@@ -19,10 +19,10 @@ namespace qm {
 
 namespace {
 
-class TabButton : public QAbstractButton
+class TabButton : public KeyboardFocused<QAbstractButton>
 {
 public:
-    TabButton(const QString& label, QWidget* parent) : QAbstractButton(parent)
+    TabButton(const QString& label, QWidget* parent) : KeyboardFocused(parent)
     {
         setText(label);
         setCheckable(true);
@@ -83,18 +83,8 @@ protected:
             p.setBrush(theme.navigationRail.selectedLabel);
             p.drawRoundedRect(line, bar / 2, bar / 2);
         }
-        if (_keyboardFocus && hasFocus())
+        if (keyboardFocus())
             paintFocusRing(p, QRectF(rect()).adjusted(1, 1, -1, -1), m.chipRadius);
-    }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = isKeyboardFocus(e);
-        QAbstractButton::focusInEvent(e);
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = false;
-        QAbstractButton::focusOutEvent(e);
     }
     void enterEvent(QEnterEvent* e) override
     {
@@ -117,7 +107,6 @@ private:
     qreal countWidth() const { return _count ? countPillWidth(*_count) : 0; }
     void refreshName() { setAccessibleName(withCountName(text(), _count)); }
     std::optional<qint64> _count;
-    bool _keyboardFocus = false;
 };
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_control_paint.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -14,6 +16,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace qm {
 
@@ -25,19 +28,48 @@ constexpr int kWrapSlack = 4;
 
 TextStyle inputStyle(const AppTheme& t) { return t.textTheme.bodyLarge.withLineHeight(0); }
 
-// Pasted text arrives as plain text, whatever the source offered.
+// Pasted text arrives as plain text, whatever the source offered. Under a hard limit a paste,
+// a drop or a typed key keeps only what fits (`room`: what the text may still take once the
+// selection it replaces is gone).
 class PlainEditor : public QPlainTextEdit
 {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    std::function<qsizetype()> room = [] { return std::numeric_limits<qsizetype>::max(); };
+    std::function<void(QMenu*)> menuHook;
+
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override { return source->hasText(); }
     void insertFromMimeData(const QMimeData* source) override
     {
-        if (source->hasText()) insertPlainText(source->text());
+        if (!source->hasText()) return;
+        QString text = source->text();
+        if (const qsizetype fits = qMax<qsizetype>(0, room()); text.size() > fits) {
+            text.truncate(fits);
+            if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
+        }
+        if (!text.isEmpty()) insertPlainText(text);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const QString typed = e->text();
+        const bool types = !typed.isEmpty() && !(e->modifiers() & Qt::ControlModifier) &&
+                           (typed.front().isPrint() || typed.front().isSurrogate() || e->key() == Qt::Key_Return ||
+                            e->key() == Qt::Key_Enter);
+        if (types && typed.size() > room()) return; // full: the key types nothing
+        QPlainTextEdit::keyPressEvent(e);
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        QMenu* menu = createStandardContextMenu(e->pos());
+        if (menuHook) menuHook(menu);
+        menu->exec(e->globalPos());
+        delete menu;
     }
 };
+
+PlainEditor* plain(QPlainTextEdit* edit) { return static_cast<PlainEditor*>(edit); }
 } // namespace
 
 QMTextArea::QMTextArea(const QString& label, std::optional<QString> hint, QWidget* parent)
@@ -63,6 +95,10 @@ QMTextArea::QMTextArea(const QString& label, std::optional<QString> hint, QWidge
     _edit->setAccessibleName(label);
     _edit->installEventFilter(this);
     connect(_edit, &QPlainTextEdit::textChanged, this, &QMTextArea::textEdited);
+    plain(_edit)->room = [this]() -> qsizetype {
+        if (_limit != Limit::cut || !_maxLength) return std::numeric_limits<qsizetype>::max();
+        return *_maxLength - (_edit->toPlainText().size() - _edit->textCursor().selectedText().size());
+    };
     _float.setAt(labelFloats());
     watchTheme(this, [this] { applyTheme(); });
 }
@@ -114,9 +150,24 @@ bool QMTextArea::overLimit() const { return _maxLength && _edit->toPlainText().s
 
 QString QMTextArea::counterText() const
 {
-    if (!_maxLength) return {};
+    if (!_maxLength || !_counterShown) return {};
     return QString::number(_edit->toPlainText().size()) + QLatin1Char('/') + QString::number(*_maxLength);
 }
+
+void QMTextArea::setCounterShown(bool shown)
+{
+    _counterShown = shown;
+    updateGeometry();
+    update();
+}
+
+void QMTextArea::setKeyHook(std::function<bool(QKeyEvent*)> hook) { _keyHook = std::move(hook); }
+
+void QMTextArea::setPasteHook(std::function<bool()> hook) { _pasteHook = std::move(hook); }
+
+void QMTextArea::pasteText() { _edit->paste(); }
+
+void QMTextArea::setMenuHook(std::function<void(QMenu*)> hook) { plain(_edit)->menuHook = std::move(hook); }
 
 void QMTextArea::setLines(int minLines, int maxLines)
 {
@@ -159,17 +210,46 @@ void QMTextArea::followLines()
 
 void QMTextArea::textEdited()
 {
-    if (_limit == Limit::cut && overLimit()) {
-        QString kept = _edit->toPlainText().left(*_maxLength);
-        if (!kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
-        _edit->setPlainText(kept); // comes back here once, within the limit
-        _edit->moveCursor(QTextCursor::End);
-        return;
-    }
+    if (stopAtLimit()) return; // comes back here once, within the limit
     animateLabel();
     followLines();
     update(); // the counter
-    Q_EMIT textChanged(_edit->toPlainText());
+    Q_EMIT textChanged(_told);
+}
+
+bool QMTextArea::stopAtLimit()
+{
+    const QString text = _edit->toPlainText();
+    if (_limit != Limit::cut || !_maxLength || text.size() <= *_maxLength) {
+        _told = text;
+        return false;
+    }
+    // What the last edit put in (the text between what it kept of the start and of the end) loses
+    // its own end beyond the maximum, so the text around it and the caret after it stay; a text
+    // that was already too long keeps its start.
+    const int length = int(text.size());
+    const int before = int(_told.size());
+    int start = 0;
+    while (start < qMin(length, before) && text.at(start) == _told.at(start))
+        ++start;
+    int tail = 0;
+    while (tail < qMin(length, before) - start && text.at(length - 1 - tail) == _told.at(before - 1 - tail))
+        ++tail;
+    const int excess = length - *_maxLength;
+    int end = length - tail;
+    int from = end - excess;
+    if (from < start) {
+        from = *_maxLength;
+        end = length;
+    }
+    if (from > 0 && text.at(from - 1).isHighSurrogate()) --from;
+    QTextCursor cut(_edit->document());
+    cut.setPosition(from);
+    cut.setPosition(end, QTextCursor::KeepAnchor);
+    cut.joinPreviousEditBlock(); // one undo step takes back the edit and its cut together
+    cut.removeSelectedText();
+    cut.endEditBlock();
+    return true;
 }
 
 void QMTextArea::animateLabel()
@@ -209,7 +289,7 @@ QString QMTextArea::footerText() const { return _error ? *_error : _helper.value
 
 qreal QMTextArea::footerHeightAt(int width) const
 {
-    if (!_error && !_helper && !_maxLength) return 0;
+    if (!_error && !_helper && counterText().isEmpty()) return 0;
     // The sentence wraps to the field's width beside the counter, never cut off.
     const InputStyle& in = activeTheme().input;
     const qreal room = width - 2 * in.paddingH - outlinedFieldCounterWidth(counterText());
@@ -318,11 +398,13 @@ bool QMTextArea::eventFilter(QObject* watched, QEvent* event)
             if (event->type() == QEvent::FocusOut) Q_EMIT focusLeft();
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (_keyHook && _keyHook(key)) return true;
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                 (key->modifiers() & Qt::ControlModifier)) {
                 Q_EMIT submitted(_edit->toPlainText());
                 return true;
             }
+            if (key->matches(QKeySequence::Paste) && _pasteHook && _pasteHook()) return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -16,14 +16,22 @@
 //
 // By default the maximum is told, not enforced: text beyond it stays (a prefilled text is never
 // cut) and the counter and the border turn to the error colour; `overLimit()` says so for the
-// caller's save button. `Limit::cut` cuts typed and pasted text at the maximum instead.
+// caller's save button. `Limit::cut` stops typed and pasted text at the maximum instead.
+//
+// A field that does more than take text (a chat composer) keeps that in its owner, through hooks:
+//   area->setKeyHook([](QKeyEvent* e) { return e->key() == Qt::Key_Escape && cancelReply(); });
+//   area->setPasteHook([] { return pictureOnClipboard() && (pastePicture(), true); });
+//   area->setMenuHook([](QMenu* menu) { menu->addAction(QStringLiteral("Paste picture"), ...); });
 #include "theme/app_typography.h"
 #include "widgets/qm_control_paint.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
+class QKeyEvent;
+class QMenu;
 class QPlainTextEdit;
 
 namespace qm {
@@ -49,13 +57,30 @@ public:
     void setErrorText(std::optional<QString> error);
     std::optional<QString> errorText() const { return _error; }
     // The counter "n/max" under the box, right-aligned (none: no counter). `tell` keeps text past
-    // the maximum and shows the error colour; `cut` drops what is typed or pasted past it (a
-    // surrogate pair is never split), for a limit the server enforces by refusing.
+    // the maximum and shows the error colour; `cut` is a hard stop for a limit the server enforces
+    // by refusing: what is typed, pasted or dropped keeps only the part that fits, where it was
+    // put, with the caret after it (a surrogate pair is never split); a longer `setText` keeps its
+    // start.
     enum class Limit { tell, cut };
     void setMaxLength(std::optional<int> maxLength, Limit limit = Limit::tell);
     std::optional<int> maxLength() const { return _maxLength; }
     bool overLimit() const;
+    // "n/max", or nothing without a maximum or with the counter hidden.
     QString counterText() const;
+    // Whether a maximum shows its counter (default true): a field whose limit is far beyond what
+    // people write (a chat message) stops at it without counting under the box.
+    void setCounterShown(bool shown);
+
+    // Each key press on the field reaches `hook` first; it answers true when it took the key, and
+    // the field then does nothing with it (Ctrl+Return still tells `submitted` when it does not).
+    void setKeyHook(std::function<bool(QKeyEvent*)> hook);
+    // A paste by the keyboard (Ctrl+V, Shift+Insert) reaches `hook` first; it answers true when it
+    // took the paste (a picture on the clipboard, say) and may call `pasteText()` later itself.
+    void setPasteHook(std::function<bool()> hook);
+    // The ordinary paste: the clipboard's text at the caret, within a hard limit.
+    void pasteText();
+    // The field's context menu is the editor's own, then what `hook` adds to it.
+    void setMenuHook(std::function<void(QMenu*)> hook);
 
     // The box shows at least `minLines` and grows to `maxLines` lines, then scrolls (defaults 3
     // and 8; a maximum below the minimum is taken as the minimum).
@@ -94,6 +119,7 @@ private:
     void animateLabel();
     void placeEditor();
     void textEdited();
+    bool stopAtLimit();
     void followLines();
     int linesAt(int editorWidth) const;
     int editorWidthFor(int width) const;
@@ -111,6 +137,11 @@ private:
     std::optional<QString> _error;
     std::optional<int> _maxLength;
     Limit _limit = Limit::tell;
+    bool _counterShown = true;
+    std::function<bool(QKeyEvent*)> _keyHook;
+    std::function<bool()> _pasteHook;
+    std::function<void(QMenu*)> _menuHook;
+    QString _told; // the text last told, for the hard stop to see what an edit put in
     int _minLines = 3;
     int _maxLines = 8;
     int _lastLines = -1;

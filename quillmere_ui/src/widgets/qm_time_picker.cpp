@@ -120,7 +120,7 @@ QMTimePicker::QMTimePicker(QWidget* parent) : QWidget(parent)
     });
     connect(_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (!item || !_list->hasFocus()) return;
-        _field->setText(timeText(item->data(Qt::UserRole).toTime(), _locale));
+        _field->setText(wordsFor(item->data(Qt::UserRole).toTime()));
         check();
     });
     watchTheme(this, [this] { applyStyle(); });
@@ -171,6 +171,16 @@ void QMTimePicker::setLocale(const QLocale& locale)
     if (kept) setTime(*kept);
 }
 
+void QMTimePicker::setTimeWords(std::function<QString(QTime)> words)
+{
+    _words = std::move(words);
+    const std::optional<QTime> kept = time();
+    fillList();
+    if (kept) setTime(*kept);
+}
+
+QString QMTimePicker::wordsFor(QTime time) const { return _words ? _words(time) : timeText(time, _locale); }
+
 void QMTimePicker::setStepMinutes(int minutes)
 {
     _step = std::clamp(minutes, 1, kMinutesPerDay);
@@ -183,7 +193,7 @@ void QMTimePicker::fillList()
     _list->clear();
     for (int minute = 0; minute < kMinutesPerDay; minute += _step) {
         const QTime t(minute / 60, minute % 60);
-        auto* item = new QListWidgetItem(timeText(t, _locale), _list);
+        auto* item = new QListWidgetItem(wordsFor(t), _list);
         item->setData(Qt::UserRole, t);
     }
 }
@@ -192,7 +202,7 @@ std::optional<QTime> QMTimePicker::time() const { return parseTimeText(_field->t
 
 void QMTimePicker::setTime(QTime t)
 {
-    _field->setText(timeText(t, _locale));
+    _field->setText(wordsFor(t));
     check();
     // The list shows the nearest time at or before it.
     const int row = (t.hour() * 60 + t.minute()) / _step;

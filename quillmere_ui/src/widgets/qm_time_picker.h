@@ -9,11 +9,17 @@
 //   picker->setTime(QTime(18, 0));
 //   QObject::connect(picker, &qm::QMTimePicker::chosen, ...);   // Return on a good time, or a list pick
 //
+// An app that words every time on screen one way gives the picker its words, so the field and
+// the list read as the rest of the app does (the typed forms above are read either way):
+//
+//   picker->setTimeWords([](QTime t) { return t.toString(u"h:mm ap"_s); });   // "7:30 pm"
+//
 // Keyboard: the field first, then the list (Up and Down, Return chooses).
 #include <QLocale>
 #include <QTime>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QListWidget;
@@ -40,6 +46,8 @@ public:
     explicit QMTimePicker(QWidget* parent = nullptr);
 
     void setLocale(const QLocale& locale);
+    // How the field and the list word a time; empty: timeText in the picker's locale.
+    void setTimeWords(std::function<QString(QTime)> words);
     void setStepMinutes(int minutes);
     // The time typed or picked; none while the field holds something it cannot read.
     std::optional<QTime> time() const;
@@ -54,9 +62,11 @@ Q_SIGNALS:
 
 private:
     void fillList();
+    QString wordsFor(QTime time) const;
     void check();
     void applyStyle();
     QLocale _locale;
+    std::function<QString(QTime)> _words;
     int _step = defaultStepMinutes;
     QLineEdit* _field;
     QMLabel* _error;

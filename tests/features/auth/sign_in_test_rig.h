@@ -20,7 +20,6 @@
 #include "app/core/session/sign_out_marker.h"
 #include "app/core/session/token_storage_service.h"
 #include "app/core/test_review/review_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/features/auth/bindings/auth_binding.h"
 #include "app/features/auth/controllers/auth_controller.h"
 #include "app/features/auth/views/login_view.h"
@@ -171,8 +170,6 @@ public:
                 std::make_shared<qm::AppLockService>(tokens, biometrics, preference, *box, lock), {}, true);
         }
         screen.setRoutes(routes());
-        // Dialogs look as in the application, in both themes.
-        qm::followThemeForOverlays(screen.navigator().overlays());
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/auth"));
     }
 

@@ -410,6 +410,42 @@ TEST_F(ConversationTest, AMessageSentDuringAnothersFlushGoesOutUnprompted)
     EXPECT_EQ(bodies, (std::vector<QString>{"first", "second"}));
 }
 
+TEST_F(ConversationTest, TheNetworkReturningDuringAFailingFlushSendsOnceWhenItEnds)
+{
+    auto c = open();
+    down = true;
+    c->setInput("from the tunnel", 15);
+    run(c->send());
+    ASSERT_EQ(c->pending.peek().size(), 1u);
+    // The network's return starts a flush whose post is held, and will fail, as the line was
+    // still down when it left.
+    posts = 0;
+    onPost = [&](const QJsonObject&) { down = posts == 1; };
+    adapter->holdWhen([](const ApiRequest& r) { return r.method == "POST" && r.path.endsWith("/messages"); });
+    network->servingSavedCopy().set(true);
+    network->servingSavedCopy().set(false);
+    const auto postsAsked = [&] {
+        int n = 0;
+        for (const auto& r : adapter->requests())
+            n += r.method == "POST" && r.path == "/api/v1/chat/channels/c/messages";
+        return n;
+    };
+    const int before = postsAsked();
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return postsAsked() == before + 1; }, 3000));
+    // It comes back again while that flush is still running.
+    network->servingSavedCopy().set(true);
+    network->servingSavedCopy().set(false);
+    adapter->release();
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return c->pending.peek().empty(); }, 3000));
+    settle();
+    EXPECT_EQ(posts, 2); // the failed post, then one more: never two at once, never twice sent
+    int shown = 0;
+    for (const auto& m : c->messages.peek())
+        shown += m.body == "from the tunnel";
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(accepted.size(), 1u);
+}
+
 TEST_F(ConversationTest, SendingRules)
 {
     auto c = open();

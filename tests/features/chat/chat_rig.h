@@ -17,7 +17,6 @@
 #include "app/core/session/auth_service.h"
 #include "app/core/session/sign_out_marker.h"
 #include "app/core/session/token_storage_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/routes/app_pages.h"
 #include "box_settle.h"
 #include "screen_harness.h"
@@ -94,7 +93,6 @@ protected:
         registry.put(pictures, {}, true);
         registerMore(registry);
         screen.setRoutes(unguardedAppRoutes(), qm::AppPages::unknownLink());
-        qm::followThemeForOverlays(screen.navigator().overlays());
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/chat"));
     }
 

@@ -13,6 +13,7 @@
 #include "chat_rig.h"
 #include "widgets/qm_count_badge.h"
 #include "widgets/qm_icon.h"
+#include "widgets/qm_text_area.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -21,7 +22,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QStackedWidget>
 #include <QTest>
 #include <QVariantMap>
 
@@ -352,9 +352,13 @@ TEST_F(ChatScreens, UnsentRowsShowOverTheEmptyStateAndALoadErrorWinsOverThem)
 {
     ASSERT_TRUE(openConversation(u"demo-chat-sam"_s, u"Sam"_s));
     auto* c = controller();
-    auto* body = view()->findChild<QStackedWidget*>(u"chatBody"_s);
-    ASSERT_TRUE(body);
-    const auto shown = [&] { return body->currentWidget() ? body->currentWidget()->objectName() : QString(); };
+    // Which one body the page shows.
+    const auto shown = [&]() -> QString {
+        QString seen;
+        for (const QString& name : {u"chatSpinner"_s, u"chatError"_s, u"chatEmpty"_s, u"chatMessageList"_s})
+            if (screen.find(name)) seen += seen.isEmpty() ? name : u" and "_s + name;
+        return seen;
+    };
     qm::OutboxMessage unsent;
     unsent.localId = u"local-1"_s;
     unsent.channelId = u"demo-chat-sam"_s;
@@ -490,4 +494,67 @@ TEST_F(ChatScreens, AMentionIsOfferedWithTheMembersAvatarAndNameAndPickedByATap)
     ASSERT_TRUE(screen.click(u"mentionSuggestion"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return c->mentionSuggestions.peek().empty(); }));
     EXPECT_EQ(c->input.peek(), u"Ask @"_s + member.name.value_or(QString()) + u" "_s);
+}
+
+TEST_F(ChatScreens, TheMentionListIsReachedByTheArrowKeysAndThePickBringsTheCaretBack)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    ASSERT_TRUE(screen.type(u"composerInput"_s, u"Ask @"_s));
+    ASSERT_TRUE(screen.waitFor(u"mentionSuggestion"_s));
+    const auto offered = c->mentionSuggestions.peek();
+    ASSERT_GE(offered.size(), 2u);
+    auto* field = screen.find<QPlainTextEdit>(u"composerInput"_s);
+    const auto rows = screen.find(u"mentionSuggestions"_s)->findChildren<QWidget*>(u"mentionSuggestion"_s);
+    ASSERT_EQ(rows.size(), qsizetype(offered.size()));
+
+    // Up goes to the row nearest the field; Down past the last row comes back, as does Escape.
+    ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_Up));
+    EXPECT_TRUE(rows.back()->hasFocus());
+    ASSERT_TRUE(screen.press(QString(), Qt::Key_Down));
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(c->input.peek(), u"Ask @"_s) << "the arrows only moved the focus";
+    ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_Up));
+    ASSERT_TRUE(screen.press(QString(), Qt::Key_Escape));
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_FALSE(c->mentionSuggestions.peek().empty()) << "Escape leaves the list offered";
+
+    // Up twice is the second row from the field; Return picks it and the caret is back after it.
+    ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_Up));
+    ASSERT_TRUE(screen.press(QString(), Qt::Key_Up));
+    const auto& picked = offered[offered.size() - 2];
+    ASSERT_TRUE(screen.press(QString(), Qt::Key_Return));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->mentionSuggestions.peek().empty(); }));
+    const QString expected = u"Ask @"_s + picked.name.value_or(QString()) + u" "_s;
+    EXPECT_EQ(c->input.peek(), expected);
+    EXPECT_TRUE(field->hasFocus());
+    ASSERT_TRUE(screen.waitUntil([&] { return field->textCursor().position() == expected.size(); }));
+    ASSERT_TRUE(screen.type(u"composerInput"_s, u"please"_s));
+    EXPECT_EQ(c->input.peek(), expected + u"please"_s);
+}
+
+TEST_F(ChatScreens, TheFieldStopsAtTheMessageLimitWithoutACounter)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    const QString almost(qm::ChatController::kMaxLength - 2, u'a');
+    c->setInput(almost, int(almost.size()));
+    auto* field = screen.find<QPlainTextEdit>(u"composerInput"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return field->toPlainText() == almost; }));
+    ASSERT_TRUE(screen.type(u"composerInput"_s, u"xyz"_s));
+    EXPECT_EQ(c->input.peek(), almost + u"xy"_s);
+
+    // A paste keeps what fits.
+    c->setInput(almost, int(almost.size()));
+    ASSERT_TRUE(screen.waitUntil([&] { return field->toPlainText() == almost; }));
+    auto* clip = new QMimeData;
+    clip->setText(u"some words"_s);
+    QGuiApplication::clipboard()->setMimeData(clip);
+    ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_V, Qt::ControlModifier));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->input.peek() != almost; }));
+    EXPECT_EQ(c->input.peek(), almost + u"so"_s);
+    auto* area = qobject_cast<qm::QMTextArea*>(field->parentWidget());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->counterText(), QString());
+    screen.shotSet(u"chat/composer-full"_s);
 }

@@ -66,7 +66,6 @@ protected:
         host.view = [](const qm::RouteContext& route) -> QWidget* { return new ChatSettingsHost(route); };
         entries.push_back(host);
         screen.setRoutes(entries, qm::AppPages::unknownLink());
-        qm::followThemeForOverlays(screen.navigator().overlays()); // the new navigator's overlays
     }
 
     qm::ChatSwitches* switches()

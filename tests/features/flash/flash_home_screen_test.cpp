@@ -4,7 +4,6 @@
 // busy row while a start runs, the source sheet, the custom subject choice, the reminder and the
 // mascot setting. Shots under shots/flash-home/.
 #include "app/core/navigation/routes.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/features/flash/home/flash_view.h"
 #include "app/features/flash/home/reminder_time_dialog.h"
 #include "app/routes/app_pages.h"
@@ -17,13 +16,15 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_switch.h"
+#include "widgets/qm_time_picker.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimeEdit>
+#include <QLineEdit>
+#include <QListWidget>
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,6 @@ protected:
         });
         page.view = [](const qm::RouteContext& route) -> QWidget* { return new FlashView(route); };
         screen.setRoutes({page});
-        qm::followThemeForOverlays(screen.navigator().overlays());
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/flash-home"));
     }
 
@@ -343,17 +343,38 @@ namespace {
 TEST_F(FlashHomeScreen, TheReminderDialogAnswersThePickedTimeOrNothing)
 {
     ASSERT_TRUE(openList());
+    // Typed: the field reads the time as every time on screen, and Set stays off while it
+    // holds something it cannot read.
     auto picked = qm::testing::watch(qm::askReminderTime(QTime(7, 30)));
-    auto* field = screen.waitFor<QTimeEdit>(qm::ReminderTimeDialog::timeKey);
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->time(), QTime(7, 30));
-    field->setTime(QTime(21, 15));
-    EXPECT_EQ(field->text(), QStringLiteral("9:15 pm"));
+    auto* picker = screen.waitFor<qm::QMTimePicker>(qm::ReminderTimeDialog::timeKey);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->field()->text(), QStringLiteral("7:30 am"));
+    ASSERT_NE(picker->list()->currentItem(), nullptr);
+    EXPECT_EQ(picker->list()->currentItem()->text(), QStringLiteral("7:30 am"));
+    picker->field()->clear();
+    ASSERT_TRUE(screen.type(QStringLiteral("qmTimePickerField"), QStringLiteral("25:00")));
+    EXPECT_TRUE(screen.waitForEnabled(qm::ReminderTimeDialog::setKey, false));
+    EXPECT_FALSE(screen.click(qm::ReminderTimeDialog::setKey));
+    picker->field()->clear();
+    ASSERT_TRUE(screen.type(QStringLiteral("qmTimePickerField"), QStringLiteral("9:15 pm")));
+    ASSERT_TRUE(screen.waitForEnabled(qm::ReminderTimeDialog::setKey));
     shots("reminder-dialog");
     ASSERT_TRUE(screen.click(qm::ReminderTimeDialog::setKey));
     ASSERT_TRUE(screen.waitUntil([&] { return picked->done; }));
     ASSERT_TRUE(picked->value.has_value());
     EXPECT_EQ(*picked->value, std::optional<QTime>(QTime(21, 15)));
+
+    // With the keys: down the list a quarter hour, and Return sets it.
+    auto listed = qm::testing::watch(qm::askReminderTime(QTime(19, 0)));
+    picker = screen.waitFor<qm::QMTimePicker>(qm::ReminderTimeDialog::timeKey);
+    ASSERT_NE(picker, nullptr);
+    picker->list()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(screen.press(QStringLiteral("qmTimePickerList"), Qt::Key_Down));
+    EXPECT_EQ(picker->field()->text(), QStringLiteral("7:15 pm"));
+    ASSERT_TRUE(screen.press(QStringLiteral("qmTimePickerList"), Qt::Key_Return));
+    ASSERT_TRUE(screen.waitUntil([&] { return listed->done; }));
+    ASSERT_TRUE(listed->value.has_value());
+    EXPECT_EQ(*listed->value, std::optional<QTime>(QTime(19, 15)));
 
     auto cancelled = qm::testing::watch(qm::askReminderTime(QTime(19, 0)));
     ASSERT_TRUE(screen.waitFor(qm::ReminderTimeDialog::cancelKey));

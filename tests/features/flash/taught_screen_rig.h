@@ -8,7 +8,6 @@
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/study_bank/question_bank_service.h"
 #include "app/core/test_review/test_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/features/flash/taught/bindings/flash_taught_binding.h"
 #include "app/features/flash/taught/bindings/topic_test_review_binding.h"
 #include "app/features/flash/taught/views/flash_taught_view.h"
@@ -100,7 +99,6 @@ public:
             {Routes::chooseTestQuestions, nullptr, taughtStandIn, {}},
             {Routes::classTestResults, nullptr, taughtStandIn, {}},
         });
-        followThemeForOverlays(screen.navigator().overlays());
         QDir().mkpath(test::ScreenHarness::shotsDir() + u"/flash"_s);
     }
     ~TaughtScreenRig()

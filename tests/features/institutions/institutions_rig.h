@@ -7,7 +7,6 @@
 #include "app/core/organisation/institutions/institutions_service.h"
 #include "app/core/organisation/institutions/marketing_site_service.h"
 #include "app/core/organisation/institutions/programmes_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "platform/state/binding.h"
 #include "platform/state/router.h"
 #include "qt_printers.h"
@@ -85,7 +84,6 @@ protected:
             return label;
         };
         screen.setRoutes(std::move(entries), unknown);
-        followThemeForOverlays(screen.navigator().overlays());
     }
 
     void shots(const QString& name)

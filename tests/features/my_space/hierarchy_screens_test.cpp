@@ -212,16 +212,35 @@ TEST_F(HierarchyScreens, ARefusedCreateKeepsTheFormAndItsTextAndSaysWhy)
     }));
     EXPECT_TRUE(screen.find("item-form"));
     EXPECT_EQ(fieldText("item-form-title"), QStringLiteral("Hydrocarbons"));
-    EXPECT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().overlays()->currentNoticeText() ==
-               QStringLiteral("A module with this title already exists.");
-    }));
+    // Said once, under the field: no notice repeats it over the form.
+    EXPECT_TRUE(screen.navigator().overlays()->currentNoticeText().isEmpty());
     myShots(QStringLiteral("item-form-refused"));
     // The second try goes through and closes the form.
     ASSERT_TRUE(enter("item-form-title", QStringLiteral("Hydrocarbons II")));
     ASSERT_TRUE(screen.click("item-form-save"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-form"); }));
     EXPECT_EQ(asked("POST", "/api/v1/modules"), 2u);
+
+    // A form closed while its change was on the way: the refusal comes as a notice.
+    qm::test::FakeGate refused;
+    // Every send is held (a connection the client opens again sends it anew).
+    screen.service().failAlways(
+        "POST", "/api/v1/modules",
+        Failure::status(409, "MODULE_EXISTS", "A module with this title already exists.").until(refused));
+    ASSERT_TRUE(screen.click("hierarchy-add"));
+    ASSERT_TRUE(screen.waitFor("item-form"));
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Hydrocarbons")));
+    ASSERT_TRUE(screen.click("item-form-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return asked("POST", "/api/v1/modules") >= 3u; }));
+    ASSERT_TRUE(pressIn("item-form-title", Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitFor("dialog-confirm"));
+    ASSERT_TRUE(screen.click("dialog-confirm"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-form"); }));
+    refused.open();
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().overlays()->currentNoticeText() ==
+               QStringLiteral("A module with this title already exists.");
+    }));
 }
 
 TEST_F(HierarchyScreens, EscapeOverTypedTextAsksFirst)

@@ -8,6 +8,7 @@
 #include "app/features/notices/views/admin_inbox_view.h"
 #include "notices_rig.h"
 #include "notices_screen_rig.h"
+#include "raw_keys.h"
 
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_segmented.h"
@@ -314,7 +315,13 @@ TEST_F(AdminScreens, APersonIsFoundAndWrittenTo)
     ASSERT_TRUE(screen.type("person-search-field", u"ada"_s));
     screen.fakeClock()->advance(300ms);
     ASSERT_TRUE(screen.waitFor("person-u-adaeze"));
-    EXPECT_TRUE(screen.find("person-u-ada"));
+    ASSERT_TRUE(screen.find("person-u-ada"));
+    // The rows name the person's roles in words, never as the server's keys.
+    QStringList lines;
+    for (const QLabel* line : screen.find("person-u-ada")->findChildren<QLabel*>()) lines << line->text();
+    EXPECT_TRUE(lines.filter(u"Student · Coordinator · Joined "_s).size() == 1) << lines.join(u'|').toStdString();
+    for (const char* row : {"person-u-ada", "person-u-adaeze", "person-staff-2"})
+        EXPECT_EQ(qm::test::rawKeysShown(screen.find(row)), QStringList{}) << row;
     qm::test::letAnimationsEnd();
     screen.shotSet(shotName(u"person-search"_s));
     ASSERT_TRUE(screen.click("person-u-adaeze"));

@@ -6,7 +6,6 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/notifications/notification_service.h"
 #include "app/core/organisation/spaces/class_notices_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/features/notices/bindings/notices_bindings.h"
 #include "app/features/notices/views/member_conversation_views.h"
@@ -88,8 +87,6 @@ protected:
         if (screen.fakeClock()) screen.fakeClock()->setNow(QDateTime::currentDateTimeUtc());
         signInAs(demoStudentEmail);
         screen.setRoutes(routes());
-        // Sheets and dialogs in the theme's colours, as the application shows them.
-        followThemeForOverlays(screen.navigator().overlays());
     }
 
     // Every later request goes out as this demo account.

@@ -6,7 +6,6 @@
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/resources/resource_service.h"
 #include "app/core/study_bank/question_bank_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "quality_rig.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/knowledge_points_api.h"
@@ -27,8 +26,6 @@ protected:
     void SetUp() override
     {
         QualityScreens::SetUp();
-        // The overlays follow the theme, as under the application's root view.
-        followThemeForOverlays(screen.navigator().overlays());
     }
 
     void registerMore(ServiceRegistry& r) override

@@ -6,7 +6,6 @@
 
 #include "app/core/markdown/passage_fold.h"
 #include "app/core/navigation/routes.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "screen_harness.h"
@@ -99,7 +98,6 @@ protected:
 
     bool openResult(const QString& testId, const QString& attemptId)
     {
-        followThemeForOverlays(screen.navigator().overlays()); // as the root view does
         return screen.open(Routes::testResultPath(testId, attemptId)) && screen.waitUntil([&] {
             return screen.find<QWidget>("result-page") || screen.find<QWidget>("result-error");
         });

@@ -13,7 +13,6 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/session/token_storage_service.h"
 #include "app/core/test_review/review_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/features/review/controllers/review_code_controller.h"
 #include "app/features/review/controllers/review_session_controller.h"
 #include "app/features/review/views/review_code_view.h"
@@ -81,7 +80,6 @@ public:
                                     std::make_shared<qm::api::ReviewApi>(client->transport()), reviewOptions),
                                 {}, true);
         screen.setRoutes(routes());
-        qm::followThemeForOverlays(screen.navigator().overlays());
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/review"));
     }
 

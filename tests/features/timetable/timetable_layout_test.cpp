@@ -317,6 +317,51 @@ TEST(TimetableGeometry, AcrossMidnightShortBlocksLanesAndTaps)
     EXPECT_EQ(qm::slotStart(monday, 5000), at(2024, 1, 8, 23, 30));
 }
 
+TEST(TimetableCrowding, NarrowColumnsKeepTheLanesThatFitAndMarkTheRest)
+{
+    // Lanes of at least 64 points stay side by side; otherwise as many as fit beside the
+    // 28-point mark, down to none (the mark takes the column).
+    struct Case
+    {
+        int lanes;
+        double width;
+        int shown;
+    };
+    for (const Case& c : std::vector<Case>{{1, 20, 1}, {2, 128, 2}, {3, 200, 3}, {3, 174, 2},
+                                           {2, 100, 1}, {3, 77, 0}, {4, 540, 4}}) {
+        EXPECT_EQ(qm::lanesShown(c.lanes, c.width), c.shown) << c.lanes << " lanes in " << c.width;
+    }
+
+    // The cluster of four on three lanes, and one after it.
+    const auto placed = qm::layoutLanes({hours(u"A"_s, 9, 0, 11, 0), hours(u"B"_s, 9, 30, 10, 0),
+                                         hours(u"C"_s, 10, 0, 10, 30), hours(u"D"_s, 10, 15, 12, 0),
+                                         hours(u"E"_s, 12, 0, 13, 0)});
+    EXPECT_EQ(qm::clusterStarts(placed), (std::vector<std::size_t>{0, 4}));
+    EXPECT_TRUE(qm::clusterStarts({}).empty());
+
+    const QDateTime monday = at(2024, 1, 8);
+    // Two of three lanes in 174 points: each lane 73 wide left of the mark, which spans D alone.
+    const QRectF second = qm::crowdedBlockRect(monday, placed[1], 174, 2);
+    EXPECT_DOUBLE_EQ(second.left(), 74.0);
+    EXPECT_DOUBLE_EQ(second.width(), 71.0);
+    const QRectF mark = qm::moreMarkRect(monday, {placed[3].entry}, 174, 2);
+    EXPECT_DOUBLE_EQ(mark.left(), 147.0);
+    EXPECT_DOUBLE_EQ(mark.width(), 26.0);
+    EXPECT_DOUBLE_EQ(mark.top(), 10.25 * 56);
+    EXPECT_DOUBLE_EQ(mark.bottom(), 12 * 56.0);
+    // No lane fits: the mark covers the whole cluster across the column.
+    std::vector<qm::TimetableEntry> all;
+    for (std::size_t i = 0; i < 4; ++i)
+        all.push_back(placed[i].entry);
+    const QRectF whole = qm::moreMarkRect(monday, all, 77, 0);
+    EXPECT_DOUBLE_EQ(whole.left(), 1.0);
+    EXPECT_DOUBLE_EQ(whole.width(), 75.0);
+    EXPECT_DOUBLE_EQ(whole.top(), 9 * 56.0);
+    EXPECT_DOUBLE_EQ(whole.bottom(), 12 * 56.0);
+    // A cluster with room for all its lanes is placed as blockRect places it.
+    EXPECT_EQ(qm::crowdedBlockRect(monday, placed[3], 200, 3), qm::blockRect(monday, placed[3], 200));
+}
+
 TEST(TimetableRange, LabelsForADayAWeekAndAcrossMonthsAndYears)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));

@@ -25,6 +25,7 @@
 #include "widgets/qm_destructive.h"
 #include "widgets/qm_text_field.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -98,13 +99,19 @@ private:
 TEST_F(TimetableScreens, TheWeekLaysOutItsLanesAndMarksNow)
 {
     ASSERT_TRUE(screen.open(qm::Routes::timetable));
-    auto* reading = screen.waitFor("timetable-block-tt-read");
-    ASSERT_NE(reading, nullptr);
-    auto* lecture = screen.find("timetable-block-tt-mech");
+    auto* lecture = screen.waitFor("timetable-block-tt-mech");
     ASSERT_NE(lecture, nullptr);
-    // The three-lane cluster: the lecture in lane 0, the reading group in lane 2.
-    EXPECT_LT(lecture->x(), reading->x());
-    EXPECT_NEAR(lecture->width(), reading->width(), 1);
+    auto* problems = screen.find("timetable-block-tt-tut");
+    ASSERT_NE(problems, nullptr);
+    // Monday's three-lane cluster keeps two lanes at this width: the lecture in lane 0, the
+    // problem class in lane 1; the reading group, in lane 2, is counted in the "+1" beside them.
+    EXPECT_LT(lecture->x(), problems->x());
+    EXPECT_NEAR(lecture->width(), problems->width(), 1);
+    EXPECT_EQ(screen.find("timetable-block-tt-read"), nullptr);
+    auto* more = screen.find<QAbstractButton>("timetable-more-tt-mech");
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->text(), u"+1"_s);
+    EXPECT_GT(more->x(), problems->x() + problems->width() - 1);
     auto* touchingA = screen.find("timetable-block-tt-opt");
     auto* touchingB = screen.find("timetable-block-tt-opt-tut");
     ASSERT_TRUE(touchingA && touchingB);
@@ -117,6 +124,44 @@ TEST_F(TimetableScreens, TheWeekLaysOutItsLanesAndMarksNow)
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->verticalScrollBar()->value(), 7 * 56);
     shots(u"week"_s);
+}
+
+TEST_F(TimetableScreens, ACrowdedClusterListsItsEventsAndItsDayShowsEveryLane)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::timetable));
+    ASSERT_NE(screen.waitFor("timetable-more-tt-mech"), nullptr);
+    // Too narrow for even one lane beside the mark: the mark stands for the whole cluster.
+    screen.window().resize(ScreenHarness::kNarrowSize);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("timetable-more-tt-mech") == u"4 events"_s; }));
+    EXPECT_EQ(screen.find("timetable-block-tt-mech"), nullptr);
+    screen.window().resize(ScreenHarness::kWideSize);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("timetable-more-tt-mech") == u"+1"_s; }));
+
+    // The mark lists the cluster by start; the one chosen opens.
+    ASSERT_TRUE(screen.click("timetable-more-tt-mech"));
+    ASSERT_NE(screen.waitFor("id-picker-row-3"), nullptr);
+    EXPECT_EQ(screen.text("id-picker-title"), u"At the same time"_s);
+    shots(u"week-crowded-list"_s);
+    ASSERT_TRUE(screen.click("id-picker-row-3"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* title = screen.find<qm::QMTextField>("event-title");
+        return title && title->text() == u"Reading group"_s;
+    }));
+    ASSERT_TRUE(screen.navigator().back());
+
+    // Monday's own day has room for the three lanes side by side.
+    auto c = controllerOnTop();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(screen.waitUntil([&] { return c->days.peek().size() == 7u; }));
+    const QString monday = c->days.peek().front().date().toString(Qt::ISODate);
+    ASSERT_TRUE(screen.click(u"timetable-heading-"_s + monday));
+    auto* reading = screen.waitFor("timetable-block-tt-read");
+    ASSERT_NE(reading, nullptr);
+    auto* lecture = screen.find("timetable-block-tt-mech");
+    ASSERT_NE(lecture, nullptr);
+    EXPECT_LT(lecture->x(), reading->x());
+    EXPECT_NEAR(lecture->width(), reading->width(), 1);
+    EXPECT_EQ(screen.find("timetable-more-tt-mech"), nullptr);
 }
 
 TEST_F(TimetableScreens, ADateOpensItsDayAndTheLinkIsShownInPlaceOnlyOnTop)

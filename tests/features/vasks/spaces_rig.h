@@ -15,7 +15,6 @@
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/core/preferences/feature_flag_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/routes/app_pages.h"
 #include "demo_accounts.h"
 #include "demo_data.h"
@@ -108,9 +107,6 @@ protected:
             std::make_shared<qm::api::KnowledgePointsApi>(transport), transport));
         // The application's routes without guards (the guards have tests of their own).
         screen.setRoutes(unguardedAppRoutes(), AppPages::unknownLink());
-        // The overlays follow the theme, as under the application's root view: set before any
-        // dialog opens, so a theme change reaches the overlay's style first and its labels after.
-        qm::followThemeForOverlays(screen.navigator().overlays());
     }
 
     // What the services of signIn send through: the account's transport as it is, unless a rig

@@ -5,19 +5,17 @@
 #include "app/core/preferences/text_scale_service.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/account_hub_rows.h"
 #include "app/features/account/controllers/account_hub_controller.h"
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_spinner.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -31,17 +29,12 @@ constexpr int kHubCardPadding = 4;
 constexpr int kHubTextCardPadding = 16;
 constexpr int kHubAvatarSize = 40;
 constexpr int kHubIconSize = 24;
-constexpr int kHubSpinnerSize = 32;
-constexpr qreal kHubSpinnerStroke = 3;
 constexpr int kHubSmallSpinnerSize = 18;
-constexpr int kHubMaxListWidth = 760;
 constexpr int kHubDialogWidth = 320;
 
 const QString kHubNoName = QStringLiteral("—");
 const QString kHubSampleQuestion =
     QStringLiteral("Solve for $x$ when $\\frac{3x + 1}{4} = \\frac{x}{2}$, then check your answer.");
-
-enum class HubPage : int { spinner = 0, list = 1 };
 
 QWidget* hubCard(std::initializer_list<QWidget*> rows, const QString& key = {})
 {
@@ -196,18 +189,13 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
     };
     const AccountSecurityController::Switches& on = c->switches();
 
-    auto* appBar = new QMAppBar(QStringLiteral("Account & security"), {}, this);
-    auto* body = new QStackedWidget(this);
-    auto* spinnerPage =
-        layout::Column{layout::Align{new QMSpinner(kHubSpinnerSize, kHubSpinnerStroke), Qt::AlignCenter}}
-            .widget(body);
-    spinnerPage->setObjectName(QStringLiteral("account-spinner"));
-    body->addWidget(spinnerPage);
-
-    QVBoxLayout* list =
-        accountCardColumn(body, QStringLiteral("account-list"), kHubMaxListWidth, kHubCardGap);
-    bindProperty(body, &QStackedWidget::setCurrentIndex,
-                 [c] { return int(c->loading() ? HubPage::spinner : HubPage::list); });
+    auto* page = new ScreenPage(QStringLiteral("account"),
+                                {.title = QStringLiteral("Account & security"),
+                                 .gap = kHubCardGap,
+                                 .names = {.loading = QStringLiteral("account-spinner"),
+                                           .list = QStringLiteral("account-list")}},
+                                this);
+    QVBoxLayout* list = page->column();
 
     bool firstSection = true;
     const auto heading = [&](const QString& text) {
@@ -470,15 +458,8 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
         });
         list->addWidget(hubCard({row}, QStringLiteral("account-fingerprint-card")));
     }
-    list->addStretch(1);
-
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    page->bindState([c] { return c->loading() ? ScreenState::loading() : ScreenState::content(); });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

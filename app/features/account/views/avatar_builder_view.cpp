@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/avatar_view_sections.h"
 #include "app/features/account/controllers/avatar_builder_controller.h"
 #include "app/features/account/views/avatar_ring_tile.h"
@@ -9,13 +10,10 @@
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_choice_chip.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
@@ -23,7 +21,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace qm {
 
@@ -34,12 +32,8 @@ constexpr Space kBuilderCardGap = Space::s; // inside a card
 constexpr Space kBuilderTileGap = Space::s; // between tiles
 constexpr Space kBuilderChipGap = Space::s; // between slot chips
 constexpr int kBuilderCardPadding = 16;
-constexpr int kBuilderSpinnerSize = 32;
-constexpr int kBuilderSpinnerStroke = 3;
 constexpr int kBuilderLookLabelWidth = 84;
 constexpr int kBuilderLookLabelLines = 2;
-
-enum class BuilderPage : int { spinner = 0, error = 1, content = 2 };
 
 const QString kBuilderViewGlasses = QStringLiteral("glasses");
 const QString kBuilderViewOutfit = QStringLiteral("outfit");
@@ -144,20 +138,14 @@ AvatarBuilderView::AvatarBuilderView(std::shared_ptr<AvatarBuilderController> co
 void AvatarBuilderView::build()
 {
     AvatarBuilderController* c = _controller.get();
-    auto* appBar = new QMAppBar(QStringLiteral("Build my avatar"), {}, this);
-
-    _body = new QStackedWidget(this);
-    auto* spinner = layout::Column{layout::Align{new QMSpinner(kBuilderSpinnerSize, kBuilderSpinnerStroke),
-                                                 Qt::AlignCenter}}
-                        .widget(_body);
-    spinner->setObjectName(QStringLiteral("builder-loading"));
-    _body->addWidget(spinner);
-
-    auto* failure =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->load(); });
-    failure->setObjectName(QStringLiteral("builder-error"));
-    bindText(failure->messageLabel(), [c] { return c->error().value_or(QString()); });
-    _body->addWidget(failure);
+    auto* page = new ScreenPage(QStringLiteral("builder"),
+                                {.title = QStringLiteral("Build my avatar"),
+                                 .retry = [c] { c->load(); },
+                                 .maxWidth = contentMaxWidth,
+                                 .gap = kBuilderGap,
+                                 .names = {.loading = QStringLiteral("builder-loading"),
+                                           .list = QStringLiteral("builder-content")}},
+                                this);
 
     auto* preview = new QMAvatar({.size = previewSize});
     preview->setObjectName(QStringLiteral("builder-preview"));
@@ -176,33 +164,21 @@ void AvatarBuilderView::build()
     bindProperty(save, &QMButton::setBusy, [c] { return c->saving(); });
     bindEnabled(save, [c] { return !c->saving() && !c->describing(); });
 
-    auto* content = new QWidget;
-    using namespace layout;
-    QBoxLayout* column =
-        Column{
-            Align{preview, Qt::AlignHCenter},
-            buildDressUp(),
-        }
-            .spacing(kBuilderGap)
-            .attachTo(content);
+    QVBoxLayout* column = page->column();
+    column->addWidget(preview, 0, Qt::AlignHCenter);
+    column->addWidget(buildDressUp());
     if (c->describeEnabled()) column->addWidget(buildDescribe());
     column->addWidget(buildSlotChips());
     column->addWidget(buildOptions());
     column->addWidget(saveError);
     column->addWidget(save);
-    column->addStretch(1);
 
-    auto* scroll = avatarPageScroll(content, contentMaxWidth, _body);
-    scroll->setObjectName(QStringLiteral("builder-content"));
-    _body->addWidget(scroll);
-
-    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(BuilderPage::spinner);
-        if (c->error()) return int(BuilderPage::error);
-        return int(BuilderPage::content);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
-
-    Column{appBar, Grow{_body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 QWidget* AvatarBuilderView::buildDressUp()

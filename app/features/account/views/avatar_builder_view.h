@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace qm {
@@ -40,7 +39,6 @@ private:
     QWidget* buildOptions();
 
     std::shared_ptr<AvatarBuilderController> _controller;
-    QStackedWidget* _body = nullptr;
 };
 
 } // namespace qm

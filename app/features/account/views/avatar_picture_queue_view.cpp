@@ -6,31 +6,25 @@
 #include "app/core/people/person_avatar.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/avatar_view_sections.h"
 #include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/features/account/controllers/avatar_picture_queue_controller.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_choice_chip.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
-#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_tab_strip.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
-#include <QShortcut>
-#include <QStackedWidget>
 
 namespace qm {
 
@@ -39,15 +33,9 @@ namespace {
 constexpr Space kQueueGap = Space::m;
 constexpr int kQueueCardPadding = 4;
 constexpr Space kQueueRowPadding = Space::m;
-constexpr Space kQueuePageSide = Space::l; // the page insets' sides
-constexpr int kQueueSpinnerSize = 32;
-constexpr int kQueueSmallSpinner = 22;
-constexpr int kQueueSpinnerStroke = 3;
 constexpr int kQueueChipsTop = 8;
 constexpr int kQueueChipsBottom = 4;
 constexpr int kQueueThumbIcon = 24;
-
-enum class QueuePage : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
 const QString kQueueNoneWaiting =
     QStringLiteral("No pictures waiting. New ones appear here after the face check.");
@@ -227,20 +215,20 @@ void AvatarPictureQueueView::build(const RouteContext& route)
 
     const std::optional<ScreenFold> fold =
         manageFoldOf(route, Routes::adminAvatarPictures, QStringLiteral("picture-queue-fold-tabs"), this);
-    QMAppBarOptions bar;
-    auto* refresh = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    refresh->setObjectName(QStringLiteral("picture-queue-refresh"));
-    QObject::connect(refresh, &QAbstractButton::clicked, refresh, [c] { c->load(); });
-    bar.actions = {refresh};
-    if (fold) bar.bottom = fold->tabs;
-    auto* appBar = new QMAppBar(fold && !fold->title.isEmpty() ? fold->title : fallbackTitle, bar, this);
-    auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
-    QObject::connect(shortcut, &QShortcut::activated, this, [c] { c->load(); });
+    auto* page = new ScreenPage(QStringLiteral("picture-queue"),
+                                {.title = fallbackTitle,
+                                 .refresh = [c] { c->load(); },
+                                 .fold = fold,
+                                 .maxWidth = contentMaxWidth,
+                                 .gap = kQueueGap,
+                                 .names = {.view = QStringLiteral("picture-queue-page"),
+                                           .list = QStringLiteral("picture-queue-scroll")}},
+                                this);
 
     // The filter.
-    auto* chips = new QWidget(this);
+    auto* chips = new QWidget;
     auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(px(kQueuePageSide), kQueueChipsTop, px(kQueuePageSide), kQueueChipsBottom);
+    chipRow->setContentsMargins(0, kQueueChipsTop, 0, kQueueChipsBottom);
     chipRow->setSpacing(px(Space::s));
     for (const auto& [status, label] : AvatarPictureQueueController::statuses()) {
         auto* chip = new QMChoiceChip(
@@ -259,24 +247,12 @@ void AvatarPictureQueueView::build(const RouteContext& route)
     }
     chipRow->addStretch(1);
 
-    auto* body = new QStackedWidget(this);
-    body->addWidget(
-        layout::Column{layout::Align{new QMSpinner(kQueueSpinnerSize, kQueueSpinnerStroke), Qt::AlignCenter}}
-            .widget(body));
-    auto* failure =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->load(); });
-    failure->setObjectName(QStringLiteral("picture-queue-error"));
-    bindText(failure->messageLabel(), [c] { return c->loadError().value_or(QString()); });
-    body->addWidget(failure);
-    auto* empty = new QMEmptyState(QString(), QMIconKind::checkCircle);
-    empty->setObjectName(QStringLiteral("picture-queue-empty"));
-    bindText(empty->messageLabel(), [c] {
-        return c->status() == AvatarPictureQueueController::waiting ? kQueueNoneWaiting : kQueueNoneYet;
-    });
-    body->addWidget(empty);
+    page->setHeader(chips);
+    page->setEmpty(QMIconKind::checkCircle, kQueueNoneWaiting);
+    page->bindEmptyText(
+        [c] { return c->status() == AvatarPictureQueueController::waiting ? kQueueNoneWaiting : kQueueNoneYet; });
 
-    auto* list = new QWidget;
-    auto* actionError = avatarLabel(QString(), avatarErrorStyle(), list);
+    auto* actionError = avatarLabel(QString(), avatarErrorStyle());
     actionError->setObjectName(QStringLiteral("picture-queue-action-error"));
     bindText(actionError, [c] { return c->actionError().value_or(QString()); });
     bindVisible(actionError, [c] { return c->actionError().has_value(); });
@@ -295,37 +271,22 @@ void AvatarPictureQueueView::build(const RouteContext& route)
     auto* card = new QMCard(rows, kQueueCardPadding);
     card->setObjectName(QStringLiteral("picture-queue-list"));
 
-    auto* more = new QMButton(
-        QStringLiteral("Show more"), [c] { c->loadMore(); }, QMButtonVariant::text, list);
-    more->setObjectName(QStringLiteral("picture-queue-more"));
-    bindVisible(more, [c] { return c->hasMore() && !c->loadingMore(); });
-    auto* moreSpinner = new QMSpinner(kQueueSmallSpinner, kQueueSpinnerStroke, list);
-    moreSpinner->setObjectName(QStringLiteral("picture-queue-more-loading"));
-    bindVisible(moreSpinner, [c] { return c->loadingMore(); });
     auto* footer =
         avatarLabel(QStringLiteral("No face found in any of these; hidden data removed. Approve shows it "
                                               "beside the person's name everywhere. Reject deletes it and tells them "
                                               "the reason."),
-                                   avatarSmallSecondaryStyle(), list);
-    layout::Column{actionError,
-                   card,
-                   layout::Align{more, Qt::AlignHCenter},
-                   layout::Align{moreSpinner, Qt::AlignHCenter},
-                   footer,
-                   layout::Stretch{}}
-        .spacing(kQueueGap)
-        .attachTo(list);
-    auto* scroll = avatarPageScroll(list, contentMaxWidth, body);
-    body->addWidget(scroll);
-
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(QueuePage::spinner);
-        if (c->loadError()) return int(QueuePage::error);
-        if (c->items().empty()) return int(QueuePage::empty);
-        return int(QueuePage::list);
+                                   avatarSmallSecondaryStyle());
+    page->column()->addWidget(actionError);
+    page->column()->addWidget(card);
+    page->column()->addWidget(footer);
+    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); }, [c] { c->loadMore(); });
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->loadError()) return ScreenState::failed(*c->loadError());
+        if (c->items().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
-
-    layout::Column{appBar, chips, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

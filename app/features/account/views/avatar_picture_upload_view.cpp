@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/avatar_view_sections.h"
 #include "app/features/account/controllers/avatar_picture_upload_controller.h"
 #include "app/features/account/views/avatar_cropper.h"
@@ -9,7 +10,6 @@
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_icon.h"
@@ -19,7 +19,6 @@
 #include <QBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QStackedWidget>
 
 namespace qm {
@@ -32,7 +31,7 @@ constexpr int kUploadCardPadding = 14;
 constexpr int kUploadSpinnerSize = 36;
 constexpr int kUploadSpinnerStroke = 3;
 
-enum class UploadPage : int { choose = 0, crop = 1, checking = 2, refused = 3 };
+enum class UploadPage : int { choose = 0, crop = 1, refused = 2 };
 
 QColor uploadCheckColour(bool dark) { return dark ? QColor(0xFF5FD49A) : QColor(0xFF12663C); }
 
@@ -139,26 +138,37 @@ AvatarPictureUploadView::AvatarPictureUploadView(std::shared_ptr<AvatarPictureUp
 void AvatarPictureUploadView::build()
 {
     AvatarPictureUploadController* c = _controller.get();
-    auto* appBar = new QMAppBar(QStringLiteral("Upload a picture"), {}, this);
-    _steps = new QStackedWidget(this);
-    for (QWidget* step : {buildChoose(), buildCrop(), buildChecking(), buildRefused()}) {
-        auto* scroll = avatarPageScroll(step, contentMaxWidth, _steps);
-        _steps->addWidget(scroll);
+    // Checking is the page's loading body; the other steps are panes of their own.
+    auto* page = new ScreenPage(QStringLiteral("picture-upload"),
+                                {.title = QStringLiteral("Upload a picture"),
+                                 .names = {.loading = QStringLiteral("picture-checking")}},
+                                this);
+    page->setLoadingWidget(buildChecking());
+    _steps = new QStackedWidget;
+    const std::pair<const char*, QWidget*> steps[] = {
+        {"choose", buildChoose()}, {"crop", buildCrop()}, {"refused", buildRefused()}};
+    for (const auto& [key, step] : steps) {
+        auto* pane = new ScreenPane(QStringLiteral("picture-upload-") + QLatin1String(key),
+                                    {.maxWidth = contentMaxWidth, .gap = kUploadGap});
+        pane->column()->addWidget(step);
+        _steps->addWidget(pane);
     }
+    page->setContent(_steps);
     bindProperty(_steps, &QStackedWidget::setCurrentIndex, [c] {
         switch (c->step()) {
         case PictureStep::choose:
+        case PictureStep::checking:
             return int(UploadPage::choose);
         case PictureStep::crop:
             return int(UploadPage::crop);
-        case PictureStep::checking:
-            return int(UploadPage::checking);
         case PictureStep::refused:
             return int(UploadPage::refused);
         }
         return int(UploadPage::choose);
     });
-    layout::Column{appBar, layout::Grow{_steps, 1}}.spacing(Space::none).attachTo(this);
+    page->bindState(
+        [c] { return c->step() == PictureStep::checking ? ScreenState::loading() : ScreenState::content(); });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 QWidget* AvatarPictureUploadView::buildChoose()

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/avatar_view_sections.h"
 #include "app/features/account/controllers/avatar_set_preview_controller.h"
 #include "app/features/account/views/avatar_ring_tile.h"
@@ -9,12 +10,9 @@
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_segmented.h"
-#include "widgets/qm_spinner.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,8 +27,6 @@ namespace {
 constexpr Space kPreviewGap = Space::l;
 constexpr Space kPreviewCardGap = Space::s;
 constexpr int kPreviewCardPadding = 16;
-constexpr int kPreviewSpinnerSize = 32;
-constexpr int kPreviewSpinnerStroke = 3;
 constexpr int kPreviewChatSize = 32;
 constexpr int kPreviewHeaderSize = 96;
 constexpr int kPreviewMentionSize = 24;
@@ -42,8 +38,6 @@ constexpr int kPreviewSkinRows = 8;
 constexpr int kPreviewBackgrounds = 12;
 constexpr int kPreviewTopStep = 5;
 constexpr int kPreviewTopStart = 2;
-
-enum class PreviewPage : int { spinner = 0, locked = 1, content = 2 };
 
 QMAvatar* previewAvatar(QMAvatarInput input, QWidget* parent = nullptr)
 {
@@ -154,24 +148,23 @@ AvatarSetPreviewView::AvatarSetPreviewView(std::shared_ptr<AvatarSetPreviewContr
 void AvatarSetPreviewView::build()
 {
     AvatarSetPreviewController* c = _controller.get();
-    auto* appBar = new QMAppBar(QStringLiteral("Preview avatars"), {}, this);
-    auto* body = new QStackedWidget(this);
-    auto* spinner = layout::Column{layout::Align{new QMSpinner(kPreviewSpinnerSize, kPreviewSpinnerStroke),
-                                                 Qt::AlignCenter}}
-                        .widget(body);
-    body->addWidget(spinner);
-    auto* locked =
-        new QMEmptyState(QStringLiteral("This preview is for platform administrators."), QMIconKind::lock);
-    locked->setObjectName(QStringLiteral("preview-locked"));
-    body->addWidget(locked);
+    auto* page = new ScreenPage(QStringLiteral("preview"),
+                                {.title = QStringLiteral("Preview avatars"),
+                                 .names = {.empty = QStringLiteral("preview-locked")}},
+                                this);
+    page->setEmpty(QMIconKind::lock, QStringLiteral("This preview is for platform administrators."));
 
+    // The two tabs, each a pane of its own under the tab strip.
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("preview-content"));
     auto* pages = new QStackedWidget(content);
-    pages->addWidget(avatarPageScroll(buildAnimals(), contentMaxWidth, pages));
-    auto* partsScroll = avatarPageScroll(buildParts(), contentMaxWidth, pages);
-    partsScroll->setObjectName(QStringLiteral("preview-parts"));
-    pages->addWidget(partsScroll);
+    auto* animals = new ScreenPane(QStringLiteral("preview-animals"), {.maxWidth = contentMaxWidth});
+    animals->column()->addWidget(buildAnimals());
+    pages->addWidget(animals);
+    auto* parts = new ScreenPane(QStringLiteral("preview-parts-tab"),
+                                 {.maxWidth = contentMaxWidth, .names = {.list = QStringLiteral("preview-parts")}});
+    parts->column()->addWidget(buildParts());
+    pages->addWidget(parts);
 
     auto* tabs =
         new QMSegmented({{QStringLiteral("animals"), QStringLiteral("Animals")},
@@ -187,14 +180,14 @@ void AvatarSetPreviewView::build()
     }
         .spacing(Space::none)
         .attachTo(content);
-    body->addWidget(content);
+    page->setContent(content);
 
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(PreviewPage::spinner);
-        if (!c->allowed()) return int(PreviewPage::locked);
-        return int(PreviewPage::content);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (!c->allowed()) return ScreenState::empty();
+        return ScreenState::content();
     });
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 QWidget* AvatarSetPreviewView::buildAnimals()

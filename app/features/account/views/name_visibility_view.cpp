@@ -2,24 +2,20 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/account_hub_rows.h"
 #include "app/features/account/controllers/name_visibility_controller.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -29,8 +25,6 @@ namespace {
 constexpr Space kNameGap = Space::m;
 constexpr Space kNameCardInner = Space::s;
 constexpr int kNameCardPadding = 16;
-constexpr int kNameSpinnerSize = 32;
-constexpr qreal kNameSpinnerStroke = 3;
 constexpr int kNameIconSize = 22;
 constexpr int kNameBadgeSize = 18;
 constexpr int kNameMaxListWidth = 720;
@@ -38,13 +32,11 @@ constexpr int kNameChipPaddingH = 14;
 constexpr int kNameChipHeight = 32;
 constexpr qreal kNameChipDisabledOpacity = 0.45;
 
-enum class NamePage : int { spinner = 0, error = 1, list = 2 };
-
 // A choice chip: a rounded pill, filled with the primary container while selected.
-class NameModeChip : public QAbstractButton
+class NameModeChip : public KeyboardFocused<QAbstractButton>
 {
 public:
-    explicit NameModeChip(const QString& label, QWidget* parent = nullptr) : QAbstractButton(parent)
+    explicit NameModeChip(const QString& label, QWidget* parent = nullptr) : KeyboardFocused(parent)
     {
         setText(label);
         setAccessibleName(label);
@@ -88,27 +80,14 @@ protected:
             textBox.setLeft(textBox.left() + 18);
         }
         p.drawText(textBox, Qt::AlignCenter, text());
-        if (_keyboardFocus && hasFocus()) {
+        if (keyboardFocus()) {
             p.setOpacity(1);
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(theme.colorScheme.primary, 2));
             p.drawRoundedRect(box, radius, radius);
         }
     }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = isKeyboardFocus(e);
-        QAbstractButton::focusInEvent(e);
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = false;
-        QAbstractButton::focusOutEvent(e);
-    }
     void checkStateSet() override { updateGeometry(); }
-
-private:
-    bool _keyboardFocus = false;
 };
 
 struct NamePlace
@@ -195,26 +174,16 @@ NameVisibilityView::NameVisibilityView(std::shared_ptr<NameVisibilityController>
     NameVisibilityController* c = _controller.get();
     std::weak_ptr<NameVisibilityController> weak = _controller;
 
-    auto* appBar = new QMAppBar(QStringLiteral("How your name appears"), {}, this);
-    auto* body = new QStackedWidget(this);
-    auto* spinnerPage =
-        layout::Column{layout::Align{new QMSpinner(kNameSpinnerSize, kNameSpinnerStroke), Qt::AlignCenter}}
-            .widget(body);
-    spinnerPage->setObjectName(QStringLiteral("name-spinner"));
-    body->addWidget(spinnerPage);
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                            if (auto n = weak.lock()) n->reload();
-                                        });
-    errorState->setObjectName(QStringLiteral("name-error"));
-    bindText(errorState->messageLabel(), [c]() -> QString { return c->loadError().value_or(QString()); });
-    body->addWidget(errorState);
-
-    QVBoxLayout* list = accountCardColumn(body, QStringLiteral("name-list"), kNameMaxListWidth, kNameGap);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading() && !c->settings()) return int(NamePage::spinner);
-        if (c->loadError() && !c->settings()) return int(NamePage::error);
-        return int(NamePage::list);
-    });
+    auto* page = new ScreenPage(QStringLiteral("name"),
+                                {.title = QStringLiteral("How your name appears"),
+                                 .retry = [weak] {
+                                     if (auto n = weak.lock()) n->reload();
+                                 },
+                                 .maxWidth = kNameMaxListWidth,
+                                 .gap = kNameGap,
+                                 .names = {.loading = QStringLiteral("name-spinner")}},
+                                this);
+    QVBoxLayout* list = page->column();
 
     // 1. What this page is about.
     list->addWidget(
@@ -302,15 +271,12 @@ NameVisibilityView::NameVisibilityView(std::shared_ptr<NameVisibilityController>
     bindVisible(realCard, [c] { return !c->realNamesNotices().isEmpty(); });
     list->addWidget(realHeading);
     list->addWidget(realCard);
-    list->addStretch(1);
-
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    page->bindState([c] {
+        if (c->loading() && !c->settings()) return ScreenState::loading();
+        if (c->loadError() && !c->settings()) return ScreenState::failed(*c->loadError());
+        return ScreenState::content();
+    });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

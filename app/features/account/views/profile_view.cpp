@@ -5,17 +5,15 @@
 #include "app/core/people/person_avatar.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/account_hub_rows.h"
 #include "app/features/account/controllers/profile_controller.h"
 #include "avatar/qm_avatar.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_progress_bar.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_banner.h"
 
 #include <QGraphicsOpacityEffect>
@@ -24,8 +22,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -42,8 +38,6 @@ constexpr int kProfileSwatchSize = 36;
 constexpr int kProfileRing = 3;
 constexpr int kProfileRingGap = 3;
 constexpr int kProfileStripHeight = 4;
-constexpr int kProfileSpinnerSize = 32;
-constexpr qreal kProfileSpinnerStroke = 3;
 constexpr int kProfileSwatchColumns = 6;
 constexpr int kProfileTileColumns = 6;
 constexpr int kProfileMaxListWidth = 640;
@@ -53,8 +47,6 @@ constexpr int kProfileCheckStroke = 3;
 
 const QString kProfileApprovedStatus = QStringLiteral("APPROVED");
 const QString kProfileReviewStatus = QStringLiteral("PENDING_REVIEW");
-
-enum class ProfilePage : int { spinner = 0, error = 1, list = 2 };
 
 QString profileDay(const QDateTime& when)
 {
@@ -194,28 +186,14 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
         if (auto p = weak.lock()) p->start(make(*p));
     };
 
-    auto* appBar = new QMAppBar(QStringLiteral("Profile"), {}, this);
-    auto* body = new QStackedWidget(this);
-    auto* spinnerPage =
-        layout::Column{
-            layout::Align{new QMSpinner(kProfileSpinnerSize, kProfileSpinnerStroke), Qt::AlignCenter}}
-            .widget(body);
-    spinnerPage->setObjectName(QStringLiteral("profile-spinner"));
-    body->addWidget(spinnerPage);
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [run] {
-                                            run([](ProfileController& p) { return p.load(); });
-                                        });
-    errorState->setObjectName(QStringLiteral("profile-error"));
-    bindText(errorState->messageLabel(), [c]() -> QString { return c->loadError().value_or(QString()); });
-    body->addWidget(errorState);
-
-    QVBoxLayout* list =
-        accountCardColumn(body, QStringLiteral("profile-list"), kProfileMaxListWidth, kProfileGap);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(ProfilePage::spinner);
-        if (c->loadError()) return int(ProfilePage::error);
-        return int(ProfilePage::list);
-    });
+    auto* page = new ScreenPage(QStringLiteral("profile"),
+                                {.title = QStringLiteral("Profile"),
+                                 .retry = [run] { run([](ProfileController& p) { return p.load(); }); },
+                                 .maxWidth = kProfileMaxListWidth,
+                                 .gap = kProfileGap,
+                                 .names = {.loading = QStringLiteral("profile-spinner")}},
+                                this);
+    QVBoxLayout* list = page->column();
 
     // 1. The saving strip.
     auto* strip = new QWidget;
@@ -489,15 +467,12 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
     });
     pictureColumn->addWidget(tiles);
     list->addWidget(new QMCard(pictureCard, kProfileCardPadding));
-    list->addStretch(1);
-
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->loadError()) return ScreenState::failed(*c->loadError());
+        return ScreenState::content();
+    });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -66,12 +66,19 @@ public:
         if (_tone == GenTone::good) return QColor::fromRgba(kGenGood);
         return t.colorScheme.onSurface;
     }
+    // The words: a warning in the caution text colour (the bright amber stays the fill's hue, it
+    // does not read as text on the pale fill).
+    QColor textColour(const AppTheme& t) const
+    {
+        if (!_colour && _tone == GenTone::warning) return cautionTextColor(t.colorScheme.brightness);
+        return colour(t);
+    }
     StyleOf style() const
     {
         return [this](const AppTheme& t) {
             TextStyle s = t.textTheme.labelMedium;
             if (_tone != GenTone::plain || _colour) s = s.withWeight(600);
-            return s.withColor(colour(t));
+            return s.withColor(textColour(t));
         };
     }
     void add(QWidget* part) { _row->addWidget(part); }
@@ -284,10 +291,13 @@ QWidget* genSessionCard(const GenerationSessionRow& row)
     secondRow->setContentsMargins(0, 0, 0, 0);
     secondRow->setSpacing(px(Space::s));
     secondRow->addWidget(pill);
+    // The date takes the rest of the row, so it stays on one line beside the chip.
     if (row.createdAt)
         secondRow->addWidget(consoleText(GenerationSessionsController::createdText(*row.createdAt),
-                                         consoleSecondaryStyle(&TextTheme::bodySmall)));
-    secondRow->addStretch(1);
+                                         consoleSecondaryStyle(&TextTheme::bodySmall)),
+                             1);
+    else
+        secondRow->addStretch(1);
 
     auto* lines = new QVBoxLayout(column);
     lines->setContentsMargins(0, 0, 0, 0);

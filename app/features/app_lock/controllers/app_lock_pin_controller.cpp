@@ -21,19 +21,7 @@
 
 namespace qm {
 
-// Kept out of the anonymous namespace: it lives in coroutine frames.
-namespace app_lock_pin_detail {
-
-// Clears the busy flag when the step ends, however it ends.
-struct PinBusyScope
-{
-    Rx<bool>& flag;
-    ~PinBusyScope() { flag.set(false); }
-};
-
-} // namespace app_lock_pin_detail
-
-using app_lock_pin_detail::PinBusyScope;
+using PinBusyScope = PinEntry<AppLockPinStep>::BusyScope;
 
 namespace {
 
@@ -153,11 +141,11 @@ AppLockPinController::AppLockPinController(Deps deps, AppLockPinMode pageMode)
     if (!_deps.logout) _deps.logout = &pinNoLogout;
 }
 
-AppLockPinController::~AppLockPinController() { wipePin(_firstPin); }
+AppLockPinController::~AppLockPinController() = default;
 
 void AppLockPinController::onClose() { clearFirstPin(); }
 
-void AppLockPinController::clearFirstPin() { wipePin(_firstPin); }
+void AppLockPinController::clearFirstPin() { _entry.dropFirst(); }
 
 void AppLockPinController::finish(const QString& notice)
 {
@@ -168,9 +156,7 @@ void AppLockPinController::finish(const QString& notice)
 
 void AppLockPinController::submit(QString pin)
 {
-    if (busy.peek()) return;
-    busy.set(true);
-    error.set(std::nullopt);
+    if (!_entry.begin()) return;
     launch(runSubmit(std::move(pin)), lcAppLockPin(), QStringLiteral("PIN page step"));
 }
 
@@ -186,11 +172,7 @@ Job<> AppLockPinController::runSubmit(QString pin)
             break;
         }
         case AppLockPinStep::choose:
-            if (const std::optional<QString> problem = takeFirstPin(pin, _firstPin))
-                error.set(problem);
-            else
-                step.set(AppLockPinStep::confirm);
-            nextAttempt();
+            _entry.choose(pin);
             break;
         case AppLockPinStep::confirm: {
             auto done = confirm(std::move(pin));
@@ -204,9 +186,7 @@ Job<> AppLockPinController::runSubmit(QString pin)
     if (failure) {
         // The page stays, with a fresh field and no success notice.
         pinLogFailure("A PIN page step failed:", failure);
-        error.set(step.peek() == AppLockPinStep::current ? AppLockController::couldNotCheckMessage
-                                                         : saveFailedMessage);
-        nextAttempt();
+        _entry.refuse(step.peek() == AppLockPinStep::current ? PinSentences::couldNotCheck : saveFailedMessage);
     }
 }
 
@@ -221,8 +201,7 @@ Job<> AppLockPinController::checkCurrent(QString pin)
             auto off = lock->turnOff();
             const bool saved = co_await std::move(off);
             if (!saved) {
-                error.set(turnOffFailedMessage);
-                nextAttempt();
+                _entry.refuse(turnOffFailedMessage);
                 co_return;
             }
             finish(lockOffNotice);
@@ -231,40 +210,28 @@ Job<> AppLockPinController::checkCurrent(QString pin)
         step.set(AppLockPinStep::choose);
         nextAttempt();
         co_return;
-    case PinCheck::wrong:
-        error.set(wrongPinMessage(result.triesLeft));
-        nextAttempt();
-        co_return;
     case PinCheck::tooManyTries: {
         auto out = signOut();
         co_await std::move(out);
         co_return;
     }
+    case PinCheck::wrong:
     case PinCheck::couldNotCheck:
-        error.set(AppLockController::couldNotCheckMessage);
-        nextAttempt();
+        _entry.refuseCheck(result);
         co_return;
     }
 }
 
 Job<> AppLockPinController::confirm(QString pin)
 {
-    if (!_firstPin || pin != *_firstPin) {
-        pin.fill(QChar(u'0'));
-        clearFirstPin();
-        error.set(AppLockController::mismatchMessage);
-        step.set(AppLockPinStep::choose);
-        nextAttempt();
-        co_return;
-    }
+    if (!_entry.confirms(pin)) co_return;
     std::shared_ptr<AppLockService> lock = _deps.lock;
     const bool turningOn = mode == AppLockPinMode::setUp;
     auto save = turningOn ? lock->turnOn(std::move(pin)) : lock->changePin(std::move(pin));
     const bool saved = co_await std::move(save);
     if (!saved) {
         // Nothing changed: the same PIN may be confirmed again.
-        error.set(saveFailedMessage);
-        nextAttempt();
+        _entry.refuse(saveFailedMessage);
         co_return;
     }
     finish(turningOn ? appLockOnNotice(lock->wait()) : pinChangedNotice);

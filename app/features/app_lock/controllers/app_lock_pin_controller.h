@@ -15,6 +15,7 @@
 // Sound forms: the page closes with its success notice only when the lock record was really
 // saved (otherwise the error shows and the page stays), and the first PIN typed is wiped when
 // the page closes.
+#include "app/core/app_lock/pin_entry.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"
@@ -98,10 +99,10 @@ public:
     void submit(QString pin);
 
     // For tests: a first PIN is being kept for the confirmation.
-    bool holdsFirstPin() const { return _firstPin.has_value(); }
+    bool holdsFirstPin() const { return _entry.holdsFirst(); }
 
 private:
-    void nextAttempt() { attempt.set(attempt.peek() + 1); }
+    void nextAttempt() { _entry.next(); }
     void clearFirstPin();
     void finish(const QString& notice);
 
@@ -110,7 +111,8 @@ private:
     [[nodiscard]] Job<> confirm(QString pin);
     [[nodiscard]] Job<> signOut();
 
-    std::optional<QString> _firstPin;
+    // After the observables it works on.
+    PinEntry<AppLockPinStep> _entry{step, {AppLockPinStep::choose, AppLockPinStep::confirm}, error, busy, attempt};
 };
 
 } // namespace qm

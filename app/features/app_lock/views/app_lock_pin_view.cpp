@@ -2,12 +2,13 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "widgets/qm_app_bar.h"
 #include "app/features/app_lock/controllers/app_lock_pin_controller.h"
 #include "app/features/app_lock/widgets/keyed_pin_field.h"
 #include "app/features/app_lock/widgets/lock_layout.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
@@ -46,14 +47,10 @@ AppLockPinView::AppLockPinView(std::shared_ptr<AppLockPinController> controller,
     std::shared_ptr<AppLockPinController> c = _controller;
     std::weak_ptr<AppLockPinController> weak = c;
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    auto* bar = new QMAppBar(titleFor(int(c->mode)), {}, this);
-    bar->setObjectName(QStringLiteral("pin-app-bar"));
-    page->addWidget(bar);
+    auto* page = new ScreenPage(QStringLiteral("pin"), {.title = titleFor(int(c->mode))}, this);
+    page->appBar()->setObjectName(QStringLiteral("pin-app-bar"));
 
-    auto* column = new QWidget(this);
+    auto* column = new QWidget;
     column->setObjectName(QStringLiteral("pin-column"));
     auto* rows = new QVBoxLayout(column);
     rows->setContentsMargins(lockColumnMargin, lockColumnMargin, lockColumnMargin, lockColumnMargin);
@@ -98,7 +95,9 @@ AppLockPinView::AppLockPinView(std::shared_ptr<AppLockPinController> controller,
         rows->addWidget(note);
     }
 
-    page->addWidget(lockCentredScroll(column, lockColumnWidth, this), 1);
+    // The column stands in the middle of the page, like the lock screen's.
+    page->setContent(lockCentredScroll(column, lockColumnWidth, nullptr));
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

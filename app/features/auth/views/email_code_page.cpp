@@ -1,7 +1,6 @@
 #include "app/features/auth/views/email_code_page.h"
 
 #include "theme/app_theme.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
 
@@ -19,14 +18,6 @@ QMLabel* emailCodeLabel(const QString& text, StyleOf style, QWidget* parent, boo
 }
 
 } // namespace
-
-QMAppBar* emailCodeAppBar(const QString& title, bool backArrow, QWidget* parent)
-{
-    QMAppBarOptions options;
-    options.showGlobalActions = false;
-    options.automaticallyImplyLeading = backArrow;
-    return new QMAppBar(title, options, parent);
-}
 
 QMLabel* emailCodeHeading(const QString& text, QWidget* parent, bool centred)
 {

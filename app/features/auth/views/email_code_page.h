@@ -1,13 +1,11 @@
 #pragma once
-// What the e-mail code, verification and password pages share besides the account pages' body
-// (AuthPageBody) and message card (AuthMessageBanner): the kit's app bar without the
-// application-wide actions, and plain-text, word-wrapped kit labels in the styles these pages
-// use.
+// What the e-mail code, verification and password pages share besides the account pages' frame
+// (AuthPage) and message card (AuthMessageBanner): plain-text, word-wrapped kit labels in the
+// styles these pages use, and the state of a page opened without its address.
 //
-//   auto* body = new qm::AuthPageBody(this);
-//   body->add(qm::emailCodeHeading(u"Enter your code"_s));
-//   qm::layout::Column{qm::emailCodeAppBar(u"Reset password"_s, true, this),
-//                      qm::layout::Grow{body, 1}}.spacing(qm::Space::none).attachTo(this);
+//   auto* page = new qm::AuthPage(u"auth-reset-password"_s, {.title = u"Reset password"_s, .back = true}, this);
+//   page->add(qm::emailCodeHeading(u"Enter your code"_s));
+//   qm::layout::Column{page}.spacing(qm::Space::none).attachTo(this);
 #include "widgets/qm_label.h"
 
 #include <QString>
@@ -17,12 +15,6 @@
 class QWidget;
 
 namespace qm {
-
-class QMAppBar;
-
-// The kit's app bar with the title; the back arrow (the one start-up supplies while the
-// navigator can go back) only when `backArrow`; never the global actions.
-QMAppBar* emailCodeAppBar(const QString& title, bool backArrow, QWidget* parent);
 
 // The page's heading, body text and small secondary text; centred on request.
 QMLabel* emailCodeHeading(const QString& text, QWidget* parent = nullptr, bool centred = false);

@@ -4,7 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/features/auth/controllers/forgot_password_controller.h"
 #include "app/features/auth/views/auth_message_banner.h"
-#include "app/features/auth/views/auth_page_body.h"
+#include "app/features/auth/views/auth_page.h"
 #include "app/features/auth/views/email_code_page.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
@@ -46,7 +46,7 @@ ForgotPasswordView::ForgotPasswordView(std::shared_ptr<ForgotPasswordController>
         QStringLiteral("Back to log in"), [c] { c->backToLogin(); }, QMButtonVariant::text);
     back->setObjectName(QStringLiteral("forgot-password-back"));
 
-    auto* body = new AuthPageBody;
+    auto* body = new AuthPage(QStringLiteral("auth-forgot-password"), {.title = QStringLiteral("Forgot password"), .back = true}, this);
     body->add(emailCodeHeading(QStringLiteral("Reset your password")));
     body->add(emailCodeBodyText(
         QStringLiteral("Type the email you signed up with. We'll send you a 6-digit code.")));
@@ -54,9 +54,7 @@ ForgotPasswordView::ForgotPasswordView(std::shared_ptr<ForgotPasswordController>
     body->add(email);
     body->add(send);
     body->add(back, Qt::AlignHCenter);
-    Column{
-        emailCodeAppBar(QStringLiteral("Forgot password"), true, this), Grow{body, 1},
-        }
+    Column{body}
             .spacing(Space::none)
             .attachTo(this);
     setFocusProxy(email);

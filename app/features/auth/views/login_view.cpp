@@ -1,14 +1,14 @@
 #include "app/features/auth/views/login_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
 #include "app/features/auth/controllers/auth_controller.h"
 #include "app/features/auth/views/auth_message_banner.h"
-#include "app/features/auth/views/auth_page_body.h"
+#include "app/features/auth/views/auth_page.h"
 #include "app/core/shared_ui/invite_link_button.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
@@ -86,13 +86,8 @@ void LoginView::build()
     AuthController* c = _controller.get();
     std::weak_ptr<AuthController> weak = _controller;
 
-    QMAppBarOptions bar;
-    bar.automaticallyImplyLeading = false;
-    bar.showGlobalActions = false;
-    auto* appBar = new QMAppBar(QStringLiteral("Log in"), bar, this);
-
-    auto* body = new AuthPageBody(this);
-    QWidget* column = body->column();
+    auto* body = new AuthPage(QStringLiteral("auth-login"), {.title = QStringLiteral("Log in")}, this);
+    QWidget* column = body->pane();
 
     auto* heading = new QMLabel(QStringLiteral("Welcome back"), loginHeadingStyle(), column);
     heading->setObjectName(QStringLiteral("login-heading"));
@@ -166,11 +161,7 @@ void LoginView::build()
     bindVisible(review, c->reviewAvailable);
     body->add(review, Qt::AlignHCenter);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar);
-    layout->addWidget(body, 1);
+    layout::Column{body}.spacing(Space::none).attachTo(this);
 
     setTabOrder(_email->lineEdit(), _password->lineEdit());
 }

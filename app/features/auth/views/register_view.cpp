@@ -1,12 +1,12 @@
 #include "app/features/auth/views/register_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
 #include "app/features/auth/controllers/auth_controller.h"
 #include "app/features/auth/views/auth_message_banner.h"
-#include "app/features/auth/views/auth_page_body.h"
+#include "app/features/auth/views/auth_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
@@ -47,13 +47,9 @@ void RegisterView::build()
     auto* backButton = new QMIconButton(QMIconKind::arrowBack, QStringLiteral("Back"));
     backButton->setObjectName(QStringLiteral("register-back"));
     connect(backButton, &QAbstractButton::clicked, this, [c] { c->back(); });
-    QMAppBarOptions bar;
-    bar.leading = backButton;
-    bar.showGlobalActions = false;
-    auto* appBar = new QMAppBar(QStringLiteral("Create your account"), bar, this);
-
-    auto* body = new AuthPageBody(this);
-    QWidget* column = body->column();
+    auto* body = new AuthPage(QStringLiteral("auth-register"),
+                              {.title = QStringLiteral("Create your account"), .leading = backButton}, this);
+    QWidget* column = body->pane();
 
     auto* heading = new QMLabel(QStringLiteral("Start your Quillmere"), registerHeadingStyle(), column);
     heading->setObjectName(QStringLiteral("register-heading"));
@@ -106,11 +102,7 @@ void RegisterView::build()
     logIn->setObjectName(QStringLiteral("register-login"));
     body->add(logIn, Qt::AlignHCenter);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar);
-    layout->addWidget(body, 1);
+    layout::Column{body}.spacing(Space::none).attachTo(this);
 
     setTabOrder(_name->lineEdit(), _email->lineEdit());
     setTabOrder(_email->lineEdit(), _password->lineEdit());

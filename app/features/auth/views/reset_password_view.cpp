@@ -4,7 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/features/auth/controllers/reset_password_controller.h"
 #include "app/features/auth/views/auth_message_banner.h"
-#include "app/features/auth/views/auth_page_body.h"
+#include "app/features/auth/views/auth_page.h"
 #include "app/features/auth/views/email_code_page.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
@@ -28,12 +28,12 @@ ResetPasswordView::ResetPasswordView(std::shared_ptr<ResetPasswordController> co
 
     if (c->email().trimmed().isEmpty()) {
         // Opened without the address the code went to: the way on is the page that asks for it.
-        auto* body = new AuthPageBody;
+        auto* body = new AuthPage(QStringLiteral("auth-reset-password"), {.title = QStringLiteral("Reset password"), .back = true}, this);
         body->add(emailCodeNoAddress(QStringLiteral("We don't know which address to send a code to. Enter "
                                                     "your email address, and we'll send you one."),
                                      QStringLiteral("Enter your email"), [c] { c->enterAddress(); },
                                      QStringLiteral("reset-password-no-address")));
-        Column{emailCodeAppBar(QStringLiteral("Reset password"), true, this), Grow{body, 1}}
+        Column{body}
             .spacing(Space::none)
             .attachTo(this);
         return;
@@ -72,7 +72,7 @@ ResetPasswordView::ResetPasswordView(std::shared_ptr<ResetPasswordController> co
     resend->setFullWidth(true);
     bindProperty(resend, &QMButton::setBusy, c->sending);
 
-    auto* body = new AuthPageBody;
+    auto* body = new AuthPage(QStringLiteral("auth-reset-password"), {.title = QStringLiteral("Reset password"), .back = true}, this);
     body->add(emailCodeHeading(QStringLiteral("Enter your code")));
     body->add(emailCodeBodyText(
         QStringLiteral("If ") + c->email() +
@@ -86,9 +86,7 @@ ResetPasswordView::ResetPasswordView(std::shared_ptr<ResetPasswordController> co
     body->add(change);
     body->add(resend);
     body->add(emailCodeSmallText(QStringLiteral("No email? Look in Spam or Promotions, or check the address on the last screen."), nullptr, true));
-    Column{
-        emailCodeAppBar(QStringLiteral("Reset password"), true, this), Grow{body, 1},
-        }
+    Column{body}
             .spacing(Space::none)
             .attachTo(this);
     setFocusProxy(_code);

@@ -5,7 +5,7 @@
 #include "app/core/shared_ui/verify_email_glyph.h"
 #include "app/features/auth/controllers/verify_code_controller.h"
 #include "app/features/auth/views/auth_message_banner.h"
-#include "app/features/auth/views/auth_page_body.h"
+#include "app/features/auth/views/auth_page.h"
 #include "app/features/auth/views/email_code_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_colors.h"
@@ -38,7 +38,7 @@ VerifyCodeView::VerifyCodeView(std::shared_ptr<VerifyCodeController> controller,
     using namespace layout;
     setObjectName(QStringLiteral("verifyCodeView"));
     VerifyCodeController* c = _controller.get();
-    auto* body = new AuthPageBody;
+    auto* body = new AuthPage(QStringLiteral("auth-verify-code"), {.title = QStringLiteral("Verify your email"), .back = c->signedIn()}, this);
     if (c->email().trimmed().isEmpty()) {
         // Opened without the address the code went to: nothing here can be checked or sent.
         body->add(c->signedIn()
@@ -59,9 +59,7 @@ VerifyCodeView::VerifyCodeView(std::shared_ptr<VerifyCodeController> controller,
         body->add(form);
         body->add(verified);
     }
-    Column{
-        emailCodeAppBar(QStringLiteral("Verify your email"), c->signedIn(), this), Grow{body, 1},
-        }
+    Column{body}
             .spacing(Space::none)
             .attachTo(this);
 }

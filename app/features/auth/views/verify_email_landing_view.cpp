@@ -4,7 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/shared_ui/verify_email_glyph.h"
 #include "app/features/auth/controllers/auth_controller.h"
-#include "app/features/auth/views/auth_page_body.h"
+#include "app/features/auth/views/auth_page.h"
 #include "app/features/auth/views/email_code_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_colors.h"
@@ -129,11 +129,9 @@ VerifyEmailLandingView::VerifyEmailLandingView(std::shared_ptr<AuthController> c
         body = Column{loading, failed, done}.spacing(Space::none).widget();
     }
 
-    auto* page = new AuthPageBody;
+    auto* page = new AuthPage(QStringLiteral("auth-verify-link"), {.title = QStringLiteral("Email verification")}, this);
     page->add(body);
-    Column{
-        emailCodeAppBar(QStringLiteral("Email verification"), false, this), Grow{page, 1},
-        }
+    Column{page}
             .spacing(Space::none)
             .attachTo(this);
 }

@@ -4,7 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/shared_ui/verify_email_glyph.h"
 #include "app/features/auth/controllers/auth_controller.h"
-#include "app/features/auth/views/auth_page_body.h"
+#include "app/features/auth/views/auth_page.h"
 #include "app/features/auth/views/email_code_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_colors.h"
@@ -62,7 +62,7 @@ VerifyEmailNudgeView::VerifyEmailNudgeView(std::shared_ptr<AuthController> contr
         QStringLiteral("I've verified, log me in"), [c] { c->goToLogin(); }, QMButtonVariant::text);
     login->setObjectName(QStringLiteral("verify-nudge-login"));
 
-    auto* body = new AuthPageBody;
+    auto* body = new AuthPage(QStringLiteral("auth-verify-nudge"), {.title = QStringLiteral("Verify your email")}, this);
     body->add(new VerifyEmailGlyph(VerifyEmailGlyphKind::mailRead, kVerifyNudgeIconSize,
                                    fixedGlyphColour(kVerifyNudgeMailBlue)),
               Qt::AlignHCenter);
@@ -71,9 +71,7 @@ VerifyEmailNudgeView::VerifyEmailNudgeView(std::shared_ptr<AuthController> contr
     body->add(info);
     body->add(resend);
     body->add(login, Qt::AlignHCenter);
-    Column{
-        emailCodeAppBar(QStringLiteral("Verify your email"), false, this), Grow{body, 1},
-        }
+    Column{body}
             .spacing(Space::none)
             .attachTo(this);
 }

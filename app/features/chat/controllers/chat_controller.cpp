@@ -419,38 +419,38 @@ Job<> ChatController::loadPending() { pending.set(co_await _deps.engine->queued(
 
 Job<> ChatController::flushPending()
 {
+    // One flush at a time. A flush asked for meanwhile (the network came back, a message was
+    // queued) runs once more when this one ends, whether it sent, failed or threw: the request
+    // may be the very reason the failed rows can go now.
     if (_flushing) {
         _flushAgain = true;
         co_return;
     }
     if (pending.peek().empty()) co_return;
     _flushing = true;
-    try {
-        bool again = false;
-        do {
-            _flushAgain = false;
-            std::set<QString> before;
-            for (const auto& row : pending.peek())
-                before.insert(row.localId);
-            const auto sent = co_await _deps.engine->flush(channelId);
-            for (const auto& m : sent)
-                upsert(m);
-            co_await loadPending();
-            co_await takeReturned();
-            if (!sent.empty()) jumpToLatest();
-            bool failed = false;
-            for (const auto& row : pending.peek())
-                if (before.contains(row.localId)) failed = true;
-            // Rows queued while this flush ran go out now, unless something failed.
-            again = _flushAgain && !failed && !pending.peek().empty();
-        } while (again);
-    } catch (...) {
-        _flushing = false;
+    std::exception_ptr failure;
+    do {
         _flushAgain = false;
-        throw;
-    }
+        failure = nullptr;
+        try {
+            co_await flushRound();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    } while (_flushAgain && !pending.peek().empty());
     _flushing = false;
     _flushAgain = false;
+    if (failure) std::rethrow_exception(failure);
+}
+
+Job<> ChatController::flushRound()
+{
+    const auto sent = co_await _deps.engine->flush(channelId);
+    for (const auto& m : sent)
+        upsert(m);
+    co_await loadPending();
+    co_await takeReturned();
+    if (!sent.empty()) jumpToLatest();
 }
 
 Job<> ChatController::takeReturned()

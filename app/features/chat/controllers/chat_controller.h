@@ -267,6 +267,7 @@ public:
     void upsert(const qm::api::MessageDto& message);
     void mergeNewest(const std::vector<qm::api::MessageDto>& newest);
     [[nodiscard]] Job<> flushPending();
+    [[nodiscard]] Job<> flushRound();
     [[nodiscard]] Job<> loadPending();
     [[nodiscard]] Job<> takeReturned();
     [[nodiscard]] Job<> catchUp();

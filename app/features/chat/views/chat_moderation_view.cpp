@@ -5,6 +5,7 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/chat/controllers/chat_moderation_controller.h"
 #include "app/features/chat/controllers/profile_reports_controller.h"
@@ -15,12 +16,10 @@
 #include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
-#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
@@ -61,7 +60,15 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(activeTheme().colorScheme.surfaceContainerHigh);
+        // A tone of the card it sits on: the light theme's raised surface; in the dark theme a
+        // veil of the text colour over the card, so the box stays in the card's own hue.
+        const AppTheme& t = activeTheme();
+        QColor fill = t.colorScheme.surfaceContainerHigh;
+        if (t.isDark()) {
+            fill = t.colorScheme.onSurface;
+            fill.setAlphaF(0.07);
+        }
+        p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
 };
@@ -219,11 +226,10 @@ QWidget* messageReportsTab(std::shared_ptr<ChatModerationController> controller)
     auto* empty = new QMEmptyState(QStringLiteral("Nothing to review. Reports about messages in Vasks you moderate appear here."), QMIconKind::shield);
     empty->setObjectName(QStringLiteral("chat-reports-empty"));
     // The cards hold the controller for as long as the tab shows them.
-    QStackedWidget* tab =
-        reportListPage(c, QStringLiteral("chat-reports"), empty, Space::l,
-                                         [c, controller](const qm::api::ChatReportDto& report, bool busy) {
-                                             return reportCard(c, report, busy);
-                                         });
+    ScreenPane* tab = reportListPage(c, QStringLiteral("chat-reports"), empty,
+                                     [c, controller](const qm::api::ChatReportDto& report, bool busy) {
+                                         return reportCard(c, report, busy);
+                                     });
     tab->setObjectName(QStringLiteral("chat-reports-tab"));
     return tab;
 }
@@ -235,20 +241,26 @@ ChatModerationView::ChatModerationView(const RouteContext& route, QWidget* paren
 {
     setObjectName(QStringLiteral("chatModerationView"));
     _people = _registry->findOrNull<ProfileReportsController>();
-    auto* refresh = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    refresh->setObjectName(QStringLiteral("chat-moderation-refresh"));
     ServiceRegistry* registry = _registry;
     std::weak_ptr<ProfileReportsController> people = _people;
-    connect(refresh, &QAbstractButton::clicked, this, [registry, people] {
-        if (chatEnabled(registry))
-            if (auto c = registry->findOrNull<ChatModerationController>()) c->launch(c->load());
-        if (auto p = people.lock()) p->launch(p->load());
-    });
-    _appBar = new QMAppBar(kReportsTab, QMAppBarOptions{.actions = {refresh}});
+    _page = new ScreenPage(QStringLiteral("chat-moderation"),
+                           {.title = kReportsTab,
+                            .refresh =
+                                [registry, people] {
+                                    if (chatEnabled(registry))
+                                        if (auto c = registry->findOrNull<ChatModerationController>())
+                                            c->launch(c->load());
+                                    if (auto p = people.lock()) p->launch(p->load());
+                                },
+                            .names = {.loading = QStringLiteral("chat-moderation-deciding"),
+                                      .empty = QStringLiteral("chat-moderation-nothing")}},
+                           this);
+    _page->setEmpty(QMIconKind::shield, QStringLiteral("Nothing to review."));
     _frame = new QWidget;
     _frameLayout = new QVBoxLayout(_frame);
     _frameLayout->setContentsMargins(0, 0, 0, 0);
     _frameLayout->setSpacing(0);
+    _page->setContent(_frame);
     auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     next->setContext(Qt::WidgetWithChildrenShortcut);
     connect(next, &QShortcut::activated, this, [this] {
@@ -259,8 +271,7 @@ ChatModerationView::ChatModerationView(const RouteContext& route, QWidget* paren
     connect(previous, &QShortcut::activated, this, [this] {
         if (_strip) _strip->step(-1);
     });
-    using namespace layout;
-    Column{_appBar, Grow{_frame, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{_page}.spacing(Space::none).attachTo(this);
     if (!_people) {
         rebuild(false);
         return;
@@ -289,22 +300,17 @@ void ChatModerationView::rebuild(bool deciding)
         return new ProfileReportsTab(_people);
     };
     if (labels.isEmpty()) {
-        _appBar->setTitle(kReportsTab);
-        if (deciding) {
-            _frameLayout->addWidget(chatSpinnerPage(QStringLiteral("chat-moderation-deciding")));
-        } else {
-            auto* nothing = new QMEmptyState(QStringLiteral("Nothing to review."), QMIconKind::shield);
-            nothing->setObjectName(QStringLiteral("chat-moderation-nothing"));
-            _frameLayout->addWidget(nothing);
-        }
+        _page->setTitle(kReportsTab);
+        _page->setState(deciding ? ScreenState::loading() : ScreenState::empty());
         return;
     }
+    _page->setState(ScreenState::content());
     if (labels.size() == 1) {
-        _appBar->setTitle(kReportsTab);
+        _page->setTitle(kReportsTab);
         _frameLayout->addWidget(bodyOf(labels.front()));
         return;
     }
-    _appBar->setTitle(QStringLiteral("Moderation"));
+    _page->setTitle(QStringLiteral("Moderation"));
     // Reports or People: the one control for choosing a view, set in from the page's edges.
     QMSegmented::Options views;
     for (const QString& label : labels)

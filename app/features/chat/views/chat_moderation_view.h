@@ -21,8 +21,8 @@ namespace qm {
 struct RouteContext;
 class ChatModerationController;
 class ProfileReportsController;
-class QMAppBar;
 class QMSegmented;
+class ScreenPage;
 class ServiceRegistry;
 
 class ChatModerationView : public QWidget
@@ -37,7 +37,7 @@ private:
 
     ServiceRegistry* _registry;
     std::shared_ptr<ProfileReportsController> _people;
-    QMAppBar* _appBar = nullptr;
+    ScreenPage* _page = nullptr;
     QWidget* _frame = nullptr;
     QVBoxLayout* _frameLayout = nullptr;
     QMSegmented* _strip = nullptr;

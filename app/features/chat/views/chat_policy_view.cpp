@@ -3,20 +3,17 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/chat_policy_cards.h"
 #include "app/features/chat/controllers/chat_policy_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "platform/state/clock.h"
 #include "platform/state/router.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
-#include "widgets/qm_spinner.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,14 +22,11 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
-
-enum class PolicyPage { spinner, error, text };
 
 QString policyDay(const std::optional<qm::api::Instant>& at)
 {
@@ -104,27 +98,19 @@ ChatPolicyView::ChatPolicyView(const RouteContext& route, QWidget* parent)
 {
     setObjectName(QStringLiteral("chatPolicyView"));
     ChatPolicyController* c = _c.get();
-    auto* appBar = new QMAppBar(QStringLiteral("Chat policy"));
-
-    _body = new QStackedWidget;
-    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chat-policy-spinner"));
-    auto* error = retryState(
-        QStringLiteral("chat-policy-error"),
-                       [c]() -> QString {
-                           return c->error().value_or(QStringLiteral("The chat policy could not be loaded."));
-                       },
-                       [c] { c->launch(c->load()); });
+    _page = new ScreenPage(QStringLiteral("chat-policy"),
+                           {.title = QStringLiteral("Chat policy"),
+                            .retry = [c] { c->launch(c->load()); },
+                            .gap = Space::m,
+                            .names = {.loading = QStringLiteral("chat-policy-spinner"),
+                                      .error = QStringLiteral("chat-policy-error"),
+                                      .list = QStringLiteral("chat-policy-text")}},
+                           this);
 
     // The text: one scrolling list whose own metrics tell whether it was read to the end.
-    _scroll = new QScrollArea;
-    _scroll->setObjectName(QStringLiteral("chat-policy-text"));
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
-    column->setSpacing(px(Space::m));
+    _scroll = _page->scroll();
+    QVBoxLayout* column = _page->column();
+    QWidget* content = _scroll->widget();
     auto* banner = updatedBanner();
     bindVisible(banner, c->updatedWhileReading);
     column->addWidget(banner);
@@ -138,8 +124,6 @@ ChatPolicyView::ChatPolicyView(const RouteContext& route, QWidget* parent)
     agreed->setWordWrap(true);
     agreed->setVisible(c->openedToRead);
     column->addWidget(agreed);
-    column->addStretch();
-    _scroll->setWidget(content);
 
     autorun(content, [c, cards, version, agreed] {
         const auto policy = c->policy();
@@ -173,22 +157,16 @@ ChatPolicyView::ChatPolicyView(const RouteContext& route, QWidget* parent)
         agree->setEnabled(c->canAgree());
     });
     barColumn->addWidget(agree);
+    _page->addFooter(bar);
     bindVisible(bar, [c] {
         c->policy();
-        return !c->readOnly();
+        return !c->loading() && !c->error() && c->policy() && !c->readOnly();
     });
-
-    auto* textPage = new QWidget;
-    using namespace layout;
-    Column{Grow{_scroll, 1}, bar}.spacing(Space::none).attachTo(textPage);
-
-    _body->addWidget(spinnerBox);
-    _body->addWidget(error);
-    _body->addWidget(textPage);
-    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(PolicyPage::spinner);
-        if (c->error() || !c->policy()) return int(PolicyPage::error);
-        return int(PolicyPage::text);
+    _page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error() || !c->policy())
+            return ScreenState::failed(c->error().value_or(QStringLiteral("The chat policy could not be loaded.")));
+        return ScreenState::content();
     });
 
     // Scroll metrics: on every scroll, on every change of the list's range or size, and once the
@@ -196,11 +174,13 @@ ChatPolicyView::ChatPolicyView(const RouteContext& route, QWidget* parent)
     QScrollBar* vertical = _scroll->verticalScrollBar();
     connect(vertical, &QScrollBar::valueChanged, this, [this] { reportExtent(); });
     connect(vertical, &QScrollBar::rangeChanged, this, [this] { reportExtentSoon(); });
-    connect(_body, &QStackedWidget::currentChanged, this, [this] { reportExtentSoon(); });
     _scroll->viewport()->installEventFilter(this);
     content->installEventFilter(this);
+    // The body shown follows the load, the error and the policy.
     autorun(this, [this, c] {
         c->policy();
+        c->loading();
+        c->error();
         reportExtentSoon();
     });
     QPointer<QScrollArea> scroll(_scroll);
@@ -208,7 +188,7 @@ ChatPolicyView::ChatPolicyView(const RouteContext& route, QWidget* parent)
         if (scroll) scroll->verticalScrollBar()->setValue(0);
     });
 
-    Column{appBar, Grow{_body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{_page}.spacing(Space::none).attachTo(this);
 }
 
 bool ChatPolicyView::eventFilter(QObject* watched, QEvent* event)
@@ -236,7 +216,7 @@ void ChatPolicyView::reportExtentSoon()
 
 void ChatPolicyView::reportExtent()
 {
-    if (!_scroll || !_scroll->isVisible() || _body->currentIndex() != int(PolicyPage::text)) return;
+    if (!_scroll || !_scroll->isVisible() || _page->body() != ScreenBody::content) return;
     if (!_c->policy.peek() || _scroll->viewport()->height() <= 0) return;
     const QScrollBar* vertical = _scroll->verticalScrollBar();
     _c->noteScroll(double(vertical->maximum() - vertical->value()));

@@ -12,12 +12,12 @@
 #include <memory>
 
 class QScrollArea;
-class QStackedWidget;
 
 namespace qm {
 
 struct RouteContext;
 class ChatPolicyController;
+class ScreenPage;
 
 class ChatPolicyView : public QWidget
 {
@@ -35,7 +35,7 @@ private:
     void reportExtent();
 
     std::shared_ptr<ChatPolicyController> _c;
-    QStackedWidget* _body = nullptr;
+    ScreenPage* _page = nullptr;
     QScrollArea* _scroll = nullptr;
     bool _reportQueued = false;
 };

@@ -3,12 +3,12 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "platform/state/clock.h"
 #include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
@@ -23,16 +23,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
-
-enum class SearchPage { spinner, error, hint, empty, results };
 
 TextStyle excerptPlainStyle(const AppTheme& t) { return t.textTheme.bodyMedium; }
 
@@ -211,24 +207,31 @@ ChatSearchView::ChatSearchView(const RouteContext& route, QWidget* parent)
     const QString title =
         inside ? QStringLiteral("Search ") + c->title.value_or(QStringLiteral("this conversation"))
                                              : QStringLiteral("Search messages");
-    auto* appBar = new QMAppBar(title, QMAppBarOptions{.showGlobalActions = false});
-
     _field = searchField(inside ? QStringLiteral("Search this conversation")
                                 : QStringLiteral("Search all your messages"));
     connect(_field, &QLineEdit::textChanged, this, [c](const QString& text) { c->query.set(text); });
     connect(_field, &QLineEdit::returnPressed, this,
             [c, field = _field] { c->launch(c->search(field->text())); });
     _field->installEventFilter(this);
+    QPointer<QLineEdit> typed(_field);
+    auto* page = new ScreenPage(QStringLiteral("chat-search"),
+                                {.title = title,
+                                 .retry =
+                                     [c, typed] {
+                                         if (typed) c->launch(c->search(typed->text()));
+                                     },
+                                 .globalActions = false,
+                                 .gap = Space::xs,
+                                 .names = {.loading = QStringLiteral("chat-search-spinner"),
+                                           .list = QStringLiteral("chat-search-results")}},
+                                this);
     auto* fieldBox = new QWidget;
     auto* fieldRow = new QVBoxLayout(fieldBox);
-    fieldRow->setContentsMargins(px(Space::m), px(Space::s), px(Space::m), px(Space::xs));
+    fieldRow->setContentsMargins(0, px(Space::s), 0, 0);
     fieldRow->addWidget(_field);
+    page->setHeader(fieldBox);
 
-    auto* body = new QStackedWidget;
-    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chat-search-spinner"));
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline);
-    error->setObjectName(QStringLiteral("chat-search-error"));
-    bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
+    // Nothing to list: the opening hint until a search ran, then "No messages match."
     auto* hint =
         new QMEmptyState(QStringLiteral("Type a word or two. Each word matches the start of a word, so "
                                                  "\"ven\" finds \"venue\"."),
@@ -236,16 +239,12 @@ ChatSearchView::ChatSearchView(const RouteContext& route, QWidget* parent)
     hint->setObjectName(QStringLiteral("chat-search-hint"));
     auto* empty = new QMEmptyState(QStringLiteral("No messages match."), QMIconKind::filterOff);
     empty->setObjectName(QStringLiteral("chat-search-empty"));
+    // Placed before they are bound: a widget shown while it has no parent is a window of its own.
+    page->setEmptyWidget(layout::Column{hint, empty}.spacing(Space::none).widget());
+    bindVisible(hint, [c] { return !c->searched(); });
+    bindVisible(empty, [c] { return c->searched(); });
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("chat-search-results"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(1);
+    QVBoxLayout* column = page->column();
     _list = new QWidget;
     auto* rows = new QVBoxLayout(_list);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -267,22 +266,6 @@ ChatSearchView::ChatSearchView(const RouteContext& route, QWidget* parent)
     bindVisible(olderSpinner, c->loadingMore);
     bindVisible(olderButton, [c] { return !c->loadingMore(); });
     column->addWidget(older);
-    column->addStretch();
-    scroll->setWidget(content);
-
-    body->addWidget(spinnerBox);
-    body->addWidget(error);
-    body->addWidget(hint);
-    body->addWidget(empty);
-    body->addWidget(scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        const bool none = c->hits().empty();
-        if (c->loading() && none) return int(SearchPage::spinner);
-        if (c->error() && none) return int(SearchPage::error);
-        if (!c->searched()) return int(SearchPage::hint);
-        if (none) return int(SearchPage::empty);
-        return int(SearchPage::results);
-    });
 
     QPointer<QLineEdit> field(_field);
     autorun(_list, [this, c, rows, inside, field] {
@@ -299,8 +282,14 @@ ChatSearchView::ChatSearchView(const RouteContext& route, QWidget* parent)
         }
     });
 
-    using namespace layout;
-    Column{appBar, fieldBox, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    page->bindState([c] {
+        const bool none = c->hits().empty();
+        if (c->loading() && none) return ScreenState::loading();
+        if (c->error() && none) return ScreenState::failed(c->error().value_or(QString()));
+        if (!c->searched() || none) return ScreenState::empty();
+        return ScreenState::content();
+    });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
     QTimer::singleShot(0, _field, [field] {
         if (field) field->setFocus(Qt::OtherFocusReason);
     });

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/chat/controllers/chat_storage_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
@@ -9,20 +10,16 @@
 #include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
-#include "widgets/qm_spinner.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -99,18 +96,12 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
 {
     setObjectName(QStringLiteral("chatStorageView"));
     ChatStorageController* c = _c.get();
-    auto* appBar = new QMAppBar(QStringLiteral("Chat storage"));
-    auto* body = new QStackedWidget;
-    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chat-storage-spinner"));
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
-    column->setSpacing(px(Space::m));
+    auto* page = new ScreenPage(QStringLiteral("chat-storage"),
+                                {.title = QStringLiteral("Chat storage"),
+                                 .gap = Space::m,
+                                 .names = {.loading = QStringLiteral("chat-storage-spinner")}},
+                                this);
+    QVBoxLayout* column = page->column();
 
     // The summary.
     auto* summaryInner = new QWidget;
@@ -197,15 +188,10 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
             rows->addWidget(storageLineRow(c, line));
     });
     column->addWidget(new QMCard(list, 16));
-    column->addStretch();
-    scroll->setWidget(content);
 
-    body->addWidget(spinnerBox);
-    body->addWidget(scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex,
-                 [c] { return c->loading() && c->lines().empty() ? 0 : 1; });
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    page->bindState(
+        [c] { return c->loading() && c->lines().empty() ? ScreenState::loading() : ScreenState::content(); });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -4,16 +4,16 @@
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/chat/views/chat_rows_view.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/chat_sheets.h"
+#include "app/features/chat/widgets/composer_input.h"
 #include "app/features/chat/widgets/message_tile.h"
 #include "app/features/chat/widgets/poll_card.h"
 #include "platform/state/async.h"
 #include "platform/state/router.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
@@ -52,9 +52,6 @@ Q_LOGGING_CATEGORY(lcChatView, "qm.chat.view", QtWarningMsg)
 
 namespace {
 
-enum class BodyPage { spinner, error, empty, list };
-
-constexpr int kInputLines = 5;
 const QString kNoCamera = QStringLiteral("No camera on this device");
 
 // The icon of a composer line, 18 px in the secondary colour: a block sign when suspended, the
@@ -77,95 +74,6 @@ QWidget* lineIcon(ComposerMode mode)
         return new QMIconView(QMIconKind::info, size, chatcolors::secondary);
     }
 }
-
-// The composer's text field: grows from one line to five; Ctrl+Enter sends, Enter is a line
-// break, Escape cancels a reply or an edit, Ctrl+V may paste a picture.
-class ComposerInput : public QPlainTextEdit
-{
-public:
-    explicit ComposerInput(ChatController* c) : _c(c)
-    {
-        setObjectName(QStringLiteral("composerInput"));
-        setPlaceholderText(QStringLiteral("Message"));
-        setAccessibleName(QStringLiteral("Message"));
-        setTabChangesFocus(true);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        document()->setDocumentMargin(8);
-        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                [this] { fit(); });
-        fit();
-    }
-
-    void fit()
-    {
-        const int line = fontMetrics().lineSpacing();
-        const int lines = std::clamp(int(std::ceil(document()->size().height())), 1, kInputLines);
-        setFixedHeight(lines * line + 2 * 8 + 4);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        if (enter && (e->modifiers() & Qt::ControlModifier)) {
-            _c->launch(_c->send());
-            return;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            if (_c->editing.peek()) {
-                _c->cancelEdit();
-                return;
-            }
-            if (_c->replyTo.peek()) {
-                _c->cancelReply();
-                return;
-            }
-        }
-        if (e->matches(QKeySequence::Paste) && _c->canPastePictures()) {
-            pasteMaybePicture(false);
-            return;
-        }
-        if (toPlainText().size() >= ChatController::kMaxLength && !e->text().isEmpty() && !enter &&
-            e->key() != Qt::Key_Backspace && e->key() != Qt::Key_Delete && !textCursor().hasSelection())
-            return; // the field stops at 2000 characters
-        QPlainTextEdit::keyPressEvent(e);
-    }
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        QPlainTextEdit::insertFromMimeData(source);
-        if (toPlainText().size() > ChatController::kMaxLength) {
-            QString text = toPlainText();
-            text.truncate(ChatController::kMaxLength);
-            setPlainText(text);
-            moveCursor(QTextCursor::End);
-        }
-    }
-    void contextMenuEvent(QContextMenuEvent* e) override
-    {
-        QMenu* menu = createStandardContextMenu(e->pos());
-        if (_c->canPastePictures()) {
-            QAction* paste = menu->addAction(QStringLiteral("Paste picture"));
-            connect(paste, &QAction::triggered, this, [this] { pasteMaybePicture(true); });
-        }
-        menu->exec(e->globalPos());
-        delete menu;
-    }
-
-private:
-    void pasteMaybePicture(bool fromMenu)
-    {
-        QPointer<ComposerInput> self(this);
-        // Not a picture (and not the menu's paste): the ordinary text paste.
-        auto then = [](Job<bool> inner, QPointer<ComposerInput> field, bool menu) -> Job<> {
-            const bool handled = co_await std::move(inner);
-            if (field && !handled && !menu) field->paste();
-        };
-        _c->launch(then(_c->pastePicture(fromMenu), self, fromMenu));
-    }
-
-    ChatController* _c;
-};
 
 // One member offered for a mention: the avatar (24 px) with avatars on, else an "@" sign, and the
 // name with its alias; a tap, Return or Space picks it.
@@ -348,20 +256,20 @@ public:
         open->addWidget(inputBox);
 
         // The field follows the controller's text; typing writes it back.
-        QObject::connect(_input, &QPlainTextEdit::textChanged, this, [this] {
+        QObject::connect(_input, &QMTextArea::textChanged, this, [this] {
             if (_applying) return;
-            _c->setInput(_input->toPlainText(), _input->textCursor().position());
+            _c->setInput(_input->text(), _input->editor()->textCursor().position());
         });
-        QObject::connect(_input, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        QObject::connect(_input->editor(), &QPlainTextEdit::cursorPositionChanged, this, [this] {
             if (_applying) return;
-            _c->setInput(_input->toPlainText(), _input->textCursor().position());
+            _c->setInput(_input->text(), _input->editor()->textCursor().position());
         });
         autorun(this, [this] {
             const QString text = _c->input.value();
-            if (_input->toPlainText() == text) return;
+            if (_input->text() == text) return;
             _applying = true;
-            _input->setPlainText(text);
-            _input->moveCursor(QTextCursor::End);
+            _input->setText(text);
+            _input->editor()->moveCursor(QTextCursor::End);
             _applying = false;
         });
         _c->caretRequest.changes(
@@ -369,10 +277,10 @@ public:
                 if (!self || !at) return;
                 QTimer::singleShot(0, self, [self, at] {
                     if (!self) return;
-                    QTextCursor cursor = self->_input->textCursor();
-                    cursor.setPosition(std::min(*at, int(self->_input->toPlainText().size())));
+                    QTextCursor cursor = self->_input->editor()->textCursor();
+                    cursor.setPosition(std::min(*at, int(self->_input->text().size())));
                     self->_applying = true;
-                    self->_input->setTextCursor(cursor);
+                    self->_input->editor()->setTextCursor(cursor);
                     self->_applying = false;
                 });
             });
@@ -427,6 +335,7 @@ private:
         const auto tag = _c->canTagAdmin.value();
         auto* column = static_cast<QVBoxLayout*>(_status->layout());
         clearChatRows(column);
+        _input->followMentions(nullptr);
         if (state.closed() && state.message) column->addWidget(composerLine(state.mode, *state.message));
         if (!state.closed() && state.note) column->addWidget(composerLine(state.mode, *state.note));
         if (!oversight && !state.closed()) {
@@ -492,6 +401,7 @@ private:
                 }));
             }
             column->addWidget(list);
+            _input->followMentions(list);
         }
         if (picture) {
             auto* box = new QWidget;
@@ -607,35 +517,25 @@ void ChatView::build()
         name->setObjectName(QStringLiteral("chatTitle"));
         titleSlotRow->addWidget(name, 1, Qt::AlignVCenter);
     });
-    auto* appBar = new QMAppBar(QString(), QMAppBarOptions{.titleContent = titleBox, .actions = actions});
-
     auto* banner = oversightBanner();
+    _page = new ScreenPage(QStringLiteral("chat"),
+                           {.actions = actions,
+                            .retry = [c] { c->launch(c->load()); },
+                            .titleContent = titleBox,
+                            .barBottom = banner,
+                            .names = {.loading = QStringLiteral("chatSpinner"),
+                                      .error = QStringLiteral("chatError"),
+                                      .empty = QStringLiteral("chatEmpty")}},
+                           this);
     bindVisible(banner, c->oversight);
-
-    _body = new QStackedWidget;
-    _body->setObjectName(QStringLiteral("chatBody"));
-    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chatSpinner"));
-    auto* error = retryState(
-        QStringLiteral("chatError"), [c]() -> QString { return c->loadError().value_or(QString()); },
-                       [c] { c->launch(c->load()); });
-    auto* empty = new QMEmptyState(QString(), QMIconKind::forum);
-    empty->setObjectName(QStringLiteral("chatEmpty"));
-    bindText(empty->messageLabel(), [c]() -> QString {
+    _page->setEmpty(QMIconKind::forum, QString());
+    _page->bindEmptyText([c]() -> QString {
         return c->kind() == QLatin1String("DIRECT")
             ? QStringLiteral("No messages yet. Say hello.")
             : QStringLiteral("No messages yet. Start the conversation.");
     });
     _rows = new ChatRowsView;
-    _body->addWidget(spinnerBox);
-    _body->addWidget(error);
-    _body->addWidget(empty);
-    _body->addWidget(_rows);
-    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(BodyPage::spinner);
-        if (c->loadError() && c->messages().empty()) return int(BodyPage::error);
-        if (c->messages().empty() && c->pending().empty()) return int(BodyPage::empty);
-        return int(BodyPage::list);
-    });
+    _page->setContent(_rows);
     connect(_rows, &ChatRowsView::scrolled, this,
             [c](double offset, double max) { c->onScroll(offset, max); });
     connect(_rows, &ChatRowsView::menuRequested, this, [this](int index) {
@@ -659,17 +559,14 @@ void ChatView::build()
         syncRows();
     });
 
-    auto* composer = new Composer(c, _registry);
-
-    using namespace layout;
-    Column{
-        appBar,
-        banner,
-        Grow{_body, 1},
-        composer,
-    }
-        .spacing(Space::none)
-        .attachTo(this);
+    _page->addFooter(new Composer(c, _registry));
+    _page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->loadError() && c->messages().empty()) return ScreenState::failed(c->loadError().value_or(QString()));
+        if (c->messages().empty() && c->pending().empty()) return ScreenState::empty();
+        return ScreenState::content();
+    });
+    layout::Column{_page}.spacing(Space::none).attachTo(this);
 }
 
 void ChatView::syncRows()

@@ -14,12 +14,11 @@
 
 #include <memory>
 
-class QStackedWidget;
-
 namespace qm {
 
 struct RouteContext;
 class ChatRowsView;
+class ScreenPage;
 class ServiceRegistry;
 
 // The size of a waiting picture: "1000 B", "2 KB" (rounded), "1.5 MB".
@@ -53,7 +52,7 @@ private:
     std::shared_ptr<ChatController> _c;
     ServiceRegistry* _registry = nullptr;
     ChatRowsView* _rows = nullptr;
-    QStackedWidget* _body = nullptr;
+    ScreenPage* _page = nullptr;
     std::map<QString, std::pair<quint64, quint64>> _versions; // key -> (fingerprint, stamp)
 };
 

@@ -91,7 +91,7 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
     QMLabel* nick = nickname.isEmpty()
         ? chatPlainText(QStringLiteral("They had no nickname when this was reported — this is about their "
                                                     "registered name."),
-                                       [](const AppTheme& t) { return t.textTheme.bodySmall; })
+                                       [](const AppTheme& t) { return t.textTheme.bodyMedium; })
         : chatPlainText(
               QStringLiteral("Nickname when reported: \"") + nickname +
                              QStringLiteral("\""), [](const AppTheme& t) { return t.textTheme.bodyMedium; });
@@ -144,10 +144,11 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
             remove->setEnabled(!busy);
             actions->addWidget(remove);
         }
-        column->addLayout(actions);
+        // What the removal does is read before its button.
         if (pictures)
             column->addWidget(chatPlainText(QStringLiteral("Remove picture deletes it, puts back their other avatar and blocks new uploads for 30 days."),
                 [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::secondary(t)); }));
+        column->addLayout(actions);
     }
     auto* card = new QMCard(inner, 16);
     card->setObjectName(QStringLiteral("profile-report-card"));
@@ -261,26 +262,12 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
                                                   "in a class or group you are staff of appear here."),
                                         QMIconKind::verified);
     empty->setObjectName(QStringLiteral("profile-reports-empty"));
-    auto* more = new QWidget;
-    auto* moreRow = new QHBoxLayout(more);
-    moreRow->setContentsMargins(0, 0, 0, 0);
-    auto* moreSpinner = new QMSpinner(22);
-    auto* moreButton = new QMButton(
-        QStringLiteral("Show more"), [c] { c->launch(c->loadMore()); }, QMButtonVariant::text);
-    moreButton->setObjectName(QStringLiteral("profile-reports-more"));
-    moreRow->addStretch();
-    moreRow->addWidget(moreSpinner);
-    moreRow->addWidget(moreButton);
-    moreRow->addStretch();
-    bindVisible(more, c->hasMore);
-    bindVisible(moreSpinner, c->loadingMore);
-    bindVisible(moreButton, [c] { return !c->loadingMore(); });
-    QStackedWidget* body = reportListPage(
-        c, QStringLiteral("profile-reports"), empty, Space::m,
-                          [c](const qm::api::ProfileReportDto& report, bool busy) {
-                              return profileReportCard(c, report, busy);
-                          },
-                          more);
+    ScreenPane* body = reportListPage(c, QStringLiteral("profile-reports"), empty,
+                                      [c](const qm::api::ProfileReportDto& report, bool busy) {
+                                          return profileReportCard(c, report, busy);
+                                      });
+    body->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
+                   [c] { c->launch(c->loadMore()); });
     using namespace layout;
     Column{chipsBox, Grow{body, 1}}.spacing(Space::none).attachTo(this);
 }

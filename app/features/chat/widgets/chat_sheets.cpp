@@ -5,10 +5,11 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_check_row.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -44,12 +45,15 @@ public:
             rows->setContentsMargins(0, 0, 0, 0);
             for (int i = 0; i < int(_targets.size()); ++i) {
                 const auto& t = _targets[std::size_t(i)];
-                auto* box = new QCheckBox(t.title.value_or(QStringLiteral("Conversation")));
+                // The kit's check row: a full-size mark and the body text, a person or a group
+                // at its end.
+                auto* box = new QMCheckRow(QMCheckRow::Mark::checkbox,
+                                           t.title.value_or(QStringLiteral("Conversation")));
                 box->setObjectName(QStringLiteral("forwardTarget"));
-                box->setIcon(
-                    makeIcon(t.kind == QStringLiteral("DIRECT") ? QMIconKind::person : QMIconKind::groups,
-                                                      chatcolors::secondary(activeTheme()), 20));
-                connect(box, &QCheckBox::clicked, this, [this, i] { toggle(i); });
+                box->setTrailing(new QMIconView(
+                    t.kind == QStringLiteral("DIRECT") ? QMIconKind::person : QMIconKind::groups, 20,
+                    chatcolors::secondary));
+                connect(box, &QAbstractButton::clicked, this, [this, i] { toggle(i); });
                 _boxes.push_back(box);
                 rows->addWidget(box);
             }
@@ -59,16 +63,26 @@ public:
             scroll->setWidgetResizable(true);
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setMaximumHeight(360);
+            // The sheet's own surface shows through: no box of another colour inside it.
+            list->setAutoFillBackground(false);
+            scroll->viewport()->setAutoFillBackground(false);
             column->addWidget(scroll, 1);
         }
         _limit = chatSmallLabel(QStringLiteral("You can forward to 5 chats at a time."));
         _limit->setObjectName(QStringLiteral("forwardLimit"));
         _limit->hide();
         column->addWidget(_limit);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [this] { _done.dismiss(); }, QMButtonVariant::text);
+        cancel->setObjectName(QStringLiteral("forwardCancel"));
         _button = new QMButton(QStringLiteral("Forward"), {});
         _button->setObjectName(QStringLiteral("forwardSend"));
-        _button->setFullWidth(true);
-        column->addWidget(_button);
+        auto* actions = new QHBoxLayout;
+        actions->setSpacing(8);
+        actions->addStretch();
+        actions->addWidget(cancel);
+        actions->addWidget(_button);
+        column->addLayout(actions);
         sync();
     }
 
@@ -107,7 +121,7 @@ private:
 
     std::vector<qm::api::ChannelSummaryDto> _targets;
     OverlayResult<std::vector<qm::api::ChannelSummaryDto>> _done;
-    std::vector<QCheckBox*> _boxes;
+    std::vector<QMCheckRow*> _boxes;
     QSet<int> _selected;
     QLabel* _limit;
     QMButton* _button;

@@ -56,11 +56,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const AppTheme& t = activeTheme();
-        QColor color =
-            _mine ? (t.colorScheme.primaryContainer.isValid() ? t.colorScheme.primaryContainer
-                                                              : t.colorScheme.primary)
-                  : (t.colorScheme.surfaceContainerHighest.isValid() ? t.colorScheme.surfaceContainerHighest
-                                                                     : t.colorScheme.surface);
+        QColor color = chatcolors::bubble(t, _mine);
         if (_highlighted && _highlighted()) {
             QColor over = t.colorScheme.primary;
             const qreal a = 0.2;

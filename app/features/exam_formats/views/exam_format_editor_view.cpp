@@ -2,8 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/page_frame.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
@@ -13,7 +12,6 @@
 #include "platform/state/binding.h"
 #include "theme/app_colors.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -32,19 +30,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
 
-enum class EfvPage { spinner = 0, error = 1, empty = 2, content = 3 };
-
 constexpr int kEfvMinutesWidth = 110;
-constexpr int kEfvBottomRoom = 80;
-constexpr int kEfvMaxWidth = 880;
 constexpr Space kEfvGap = Space::m;
 
 using Efc = ExamFormatEditorController;
@@ -401,7 +393,6 @@ QString ExamFormatEditorView::supplyText(const qm::api::SectionFeasibilityDto& s
 ExamFormatEditorView::ExamFormatEditorView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<ExamFormatEditorController>(route))
 {
-    setObjectName(QStringLiteral("examFormatEditorView"));
     Efc* c = _controller.get();
 
     // The "More" menu, made again for each version shown.
@@ -427,49 +418,35 @@ ExamFormatEditorView::ExamFormatEditorView(const RouteContext& route, QWidget* p
             libMenuButton(QMIconKind::moreVert, QStringLiteral("More"), QStringLiteral("exam-format-more"),
                                                                                        std::move(entries)));
     });
-    QMAppBarOptions options;
-    options.actions = {more};
-    addPageRefresh(this, options, [c] {
-        if (!c->busy.peek() && !c->dirty.peek()) c->reload();
-    });
-    auto* appBar = new QMAppBar(QStringLiteral("Exam format"), options, this);
-
-    auto* body = new QStackedWidget(this);
-    auto* spinner = pageSpinner(28);
-    spinner->setObjectName(QStringLiteral("exam-format-spinner"));
-    body->addWidget(spinner);
-    body->addWidget(retryState(
-        QStringLiteral("exam-format-error"), [c] { return c->error().value_or(QString()); },
-                       [c] { c->reload(); }));
-    auto* none = new QMEmptyState(
-        c->title() + QStringLiteral(" has no format yet. Capture its papers, sections and timing once, "
-                                                              "and anyone can practise with papers shaped like the real exam."),
-                                    QMIconKind::article,
-                                    QStringLiteral("Create format"), [c] { c->launch(c->createFormat()); });
-    none->setObjectName(QStringLiteral("exam-format-empty"));
-    if (QMButton* create = none->actionButton()) {
+    auto* page = new ScreenPage(QStringLiteral("exam-format"),
+                                {.title = QStringLiteral("Exam format"),
+                                 .actions = {more},
+                                 .refresh =
+                                     [c] {
+                                         if (!c->busy.peek() && !c->dirty.peek()) c->reload();
+                                     },
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .gap = kEfvGap,
+                                 .names = {.view = QStringLiteral("examFormatEditorView"),
+                                           .loading = QStringLiteral("exam-format-spinner")}},
+                                this);
+    page->setEmpty(QMIconKind::article,
+                   c->title() + QStringLiteral(" has no format yet. Capture its papers, sections and timing once, "
+                                               "and anyone can practise with papers shaped like the real exam."),
+                   QStringLiteral("Create format"), [c] { c->launch(c->createFormat()); });
+    if (QMButton* create = page->emptyState()->actionButton()) {
         create->setObjectName(QStringLiteral("exam-format-create"));
         bindEnabled(create, [c] { return !c->busy(); });
     }
-    body->addWidget(none);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    auto* pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), 0);
     auto* content = new QWidget;
-    content->setMaximumWidth(kEfvMaxWidth);
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(px(kEfvGap));
-    pageRow->addWidget(content, 1);
-    scroll->setWidget(page);
-    body->addWidget(scroll);
+    page->column()->addWidget(content);
 
     auto lastKey = std::make_shared<QString>();
-    autorun(content, [c, list, lastKey] {
+    autorun(content, [c, list, lastKey, content] {
         const QString key = efvContentKey(c);
         if (key == *lastKey) return;
         *lastKey = key;
@@ -491,15 +468,14 @@ ExamFormatEditorView::ExamFormatEditorView(const RouteContext& route, QWidget* p
             row->addStretch(1);
             list->addLayout(row);
         }
-        list->addSpacing(kEfvBottomRoom);
-        list->addStretch(1);
+        ScreenPane::layOutNow(content);
     });
 
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(EfvPage::spinner);
-        if (c->error() && !c->hasFormat()) return int(EfvPage::error);
-        if (!c->hasFormat()) return int(EfvPage::empty);
-        return int(EfvPage::content);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error() && !c->hasFormat()) return ScreenState::failed(*c->error());
+        if (!c->hasFormat()) return ScreenState::empty();
+        return ScreenState::content();
     });
 
     auto* save = new QMButton(
@@ -524,8 +500,8 @@ ExamFormatEditorView::ExamFormatEditorView(const RouteContext& route, QWidget* p
     bottom->setObjectName(QStringLiteral("exam-format-bottom"));
     bindVisible(bottom, [c] { return !c->loading() && c->hasFormat() && c->editable(); });
 
-    using namespace layout;
-    Column{appBar, Grow{body, 1}, bottom}.spacing(Space::none).attachTo(this);
+    page->addFooter(bottom);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -2,31 +2,21 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/page_frame.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/exam_formats/controllers/exam_papers_controller.h"
 #include "app/features/exam_formats/widgets/exam_format_fields.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "platform/state/binding.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
-#include "widgets/qm_spinner.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QStringList>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
-
-enum class EpvPage { spinner = 0, error = 1, empty = 2, list = 3 };
-
-constexpr int kEpvMaxWidth = 880;
 
 QWidget* epvPaperRow(ExamPapersController* c, const qm::api::ExamFormatDto& format, int i,
                      const qm::api::ExamPaperSpec& paper)
@@ -118,54 +108,38 @@ QWidget* epvFormatCard(ExamPapersController* c, const qm::api::ExamFormatDto& fo
 ExamPapersView::ExamPapersView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<ExamPapersController>(route))
 {
-    setObjectName(QStringLiteral("examPapersView"));
     ExamPapersController* c = _controller.get();
-    QMAppBarOptions options;
-    addPageRefresh(this, options, [c] { c->reload(); });
-    auto* appBar = new QMAppBar(c->title(), options, this);
+    auto* page = new ScreenPage(QStringLiteral("exam-papers"),
+                                {.title = c->title(),
+                                 .refresh = [c] { c->reload(); },
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .gap = Space::m,
+                                 .names = {.view = QStringLiteral("examPapersView"),
+                                           .retry = QStringLiteral("action")}},
+                                this);
+    page->setEmpty(QMIconKind::article,
+                   QStringLiteral("No exam formats for this subject yet. When one is published, you can "
+                                  "practise with papers shaped like the real exam here."));
 
-    auto* body = new QStackedWidget(this);
-    body->addWidget(pageSpinner(28));
-    body->addWidget(retryState(
-        QStringLiteral("exam-papers-error"), [c] { return c->error().value_or(QString()); },
-                       [c] { c->reload(); }));
-    auto* none = new QMEmptyState(
-        QStringLiteral("No exam formats for this subject yet. When one is published, you can "
-                                                 "practise with papers shaped like the real exam here."),
-                       QMIconKind::article);
-    none->setObjectName(QStringLiteral("exam-papers-empty"));
-    body->addWidget(none);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("exam-papers-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    auto* pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
-    auto* content = new QWidget;
-    content->setMaximumWidth(kEpvMaxWidth);
-    auto* list = new QVBoxLayout(content);
+    auto* cards = new QWidget;
+    auto* list = new QVBoxLayout(cards);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(px(Space::m));
-    pageRow->addWidget(content, 1);
-    scroll->setWidget(page);
-    body->addWidget(scroll);
-    autorun(content, [c, list] {
+    autorun(cards, [c, list] {
         libClear(list);
         for (const auto& format : c->formats())
             list->addWidget(epvFormatCard(c, format));
-        list->addStretch(1);
+        ScreenPane::layOutNow(list->parentWidget());
     });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(EpvPage::spinner);
-        if (c->error()) return int(EpvPage::error);
-        if (c->formats().empty()) return int(EpvPage::empty);
-        return int(EpvPage::list);
+    page->column()->addWidget(cards);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(*c->error());
+        if (c->formats().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
 
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -6,6 +6,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/chevron_view.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/flash/home/flash_controller.h"
 #include "app/features/flash/home/flash_home_parts.h"
 #include "app/features/flash/home/vasker_settings_card.h"
@@ -13,27 +14,18 @@
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
-#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
-#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_banner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_switch.h"
 
-#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QPainter>
-#include <QScrollArea>
-#include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -50,12 +42,7 @@ constexpr Space kHomePageLineGap = Space::xxs;   // between a row's title and it
 constexpr Space kHomePageRowInnerGap = Space::m; // across a row
 constexpr int kHomePageRowPadding = 14;
 constexpr int kHomePageCardPadding = 16;
-constexpr int kHomePageSpinnerSize = 32;
-constexpr qreal kHomePageSpinnerStroke = 3;
 constexpr int kHomePageDividerHeight = 40;
-constexpr int kHomePageMessageMeasure = 320;
-
-enum class HomePageBody : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
 void homePageDim(QWidget* widget, double opacity)
 {
@@ -335,6 +322,21 @@ QWidget* homePageSection(std::initializer_list<layout::Item> items)
     return layout::Column(items).spacing(kHomePageRowGap).widget();
 }
 
+// Rows and sections that come and go while the page shows are laid out at once, so a row never
+// shows squeezed to no height while the layout catches up a level per turn.
+void homePageFollowRows(KeyedSection* rows)
+{
+    QObject::connect(rows, &KeyedSection::rowsChanged, rows, [rows] { ScreenPane::layOutNow(rows); });
+}
+
+void homePageBindShown(QWidget* section, std::function<bool()> shown)
+{
+    autorun(section, [section, shown = std::move(shown)] {
+        section->setVisible(shown());
+        if (section->parentWidget()) ScreenPane::layOutNow(section);
+    });
+}
+
 // --- The reminder ------------------------------------------------------------------------------
 
 QWidget* homePageReminderCard(FlashController* c)
@@ -383,22 +385,6 @@ QWidget* homePageReminderCard(FlashController* c)
     return card;
 }
 
-QScrollArea* homePageScroll(QWidget* content, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(QMPageInsets::of(parent));
-    content->setMaximumWidth(FlashView::contentMaxWidth);
-    row->addStretch(1);
-    row->addWidget(content, 100);
-    row->addStretch(1);
-    scroll->setWidget(page);
-    return scroll;
-}
-
 } // namespace
 
 // --- FlashView ---------------------------------------------------------------------------------
@@ -437,7 +423,6 @@ FlashView::FlashView(const RouteContext& route, QWidget* parent)
 FlashView::FlashView(std::shared_ptr<FlashController> controller, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
-    setObjectName(QStringLiteral("flash-home"));
     build();
 }
 
@@ -445,68 +430,35 @@ void FlashView::build()
 {
     FlashController* c = _controller.get();
     std::weak_ptr<FlashController> weak = _controller;
-    QMAppBarOptions bar;
-    // The desktop's pull to refresh: the button, F5 and Ctrl+R.
-    auto* refreshButton = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    refreshButton->setObjectName(QStringLiteral("flash-refresh"));
-    QObject::connect(refreshButton, &QAbstractButton::clicked, refreshButton, [weak] {
-        if (auto held = weak.lock()) held->load();
-    });
-    bar.actions = {refreshButton};
-    bar.bottom = new RefreshingStrip(c->refreshing, c->firstLoading);
-    auto* appBar = new QMAppBar(title, bar, this);
-    for (const QKeySequence& keys :
-         {QKeySequence(QKeySequence::Refresh), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
-        auto* refresh = new QShortcut(keys, this);
-        refresh->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(refresh, &QShortcut::activated, this, [weak] {
-            if (auto held = weak.lock()) held->load();
-        });
-    }
-
-    auto* body = new QStackedWidget(this);
-    auto* spinner = layout::Column{layout::Align{new QMSpinner(kHomePageSpinnerSize, kHomePageSpinnerStroke),
-                                                 Qt::AlignCenter}}
-                        .widget(body);
-    spinner->setObjectName(QStringLiteral("flash-loading"));
-    body->addWidget(spinner);
-    auto* failure = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+    // The desktop's pull to refresh: the bar's button, F5 and Ctrl+R.
+    auto* page = new ScreenPage(QStringLiteral("flash"),
+                                {.title = title,
+                                 .refresh =
+                                     [weak] {
                                          if (auto held = weak.lock()) held->load();
-                                     });
-    failure->setObjectName(QStringLiteral("flash-error"));
-    if (failure->actionButton()) failure->actionButton()->setObjectName(QStringLiteral("flash-retry"));
-    bindText(failure->messageLabel(), [c] { return c->error().value_or(QString()); });
-    // The kit sizes the message for its first text; the error arrives later.
-    QMLabel* failureText = failure->messageLabel();
-    autorun(failureText, [c, failureText] {
-        const QString text = c->error().value_or(QString());
-        failureText->setMinimumWidth(
-            qMin(QFontMetrics(failureText->font()).horizontalAdvance(text) + 2, kHomePageMessageMeasure));
-    });
-    body->addWidget(failure);
-    auto* empty = new QMEmptyState(emptyMessage, QMIconKind::bolt);
-    empty->setObjectName(QStringLiteral("flash-empty"));
-    body->addWidget(empty);
-    auto* list = homePageScroll(buildList(), body);
-    list->setObjectName(QStringLiteral("flash-list"));
-    body->addWidget(list);
-
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+                                     },
+                                 .barBottom = new RefreshingStrip(c->refreshing, c->firstLoading),
+                                 .maxWidth = contentMaxWidth,
+                                 .gap = kHomePageSectionGap,
+                                 .names = {.view = QStringLiteral("flash-home")}},
+                                this);
+    page->setEmpty(QMIconKind::bolt, emptyMessage);
+    buildList(page->column());
+    page->bindState([c] {
         const bool none = c->courses().empty();
-        if (c->loading() && none) return int(HomePageBody::spinner);
-        if (c->error() && none) return int(HomePageBody::error);
-        if (none) return int(HomePageBody::empty);
-        return int(HomePageBody::list);
+        if (c->loading() && none) return ScreenState::loading();
+        if (c->error() && none) return ScreenState::failed(*c->error());
+        if (none) return ScreenState::empty();
+        return ScreenState::content();
     });
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
-QWidget* FlashView::buildList()
+void FlashView::buildList(QVBoxLayout* column)
 {
     const std::shared_ptr<FlashController> shared = _controller;
     FlashController* c = shared.get();
     std::weak_ptr<FlashController> weak = shared;
-    auto* content = new QWidget;
     std::vector<QWidget*> sections;
     sections.push_back(homePageTodayCard(c));
 
@@ -519,7 +471,8 @@ QWidget* FlashView::buildList()
             });
         ready->setObjectName(QStringLiteral("flash-ready-list"));
         ready->rowLayout()->setSpacing(px(kHomePageRowGap));
-        bindVisible(ready, [c] { return !c->readySubjects().empty(); });
+        homePageFollowRows(ready);
+        homePageBindShown(ready, [c] { return !c->readySubjects().empty(); });
         sections.push_back(ready);
 
         auto* heading = homeLabel(QString(), homeHeadingStyle());
@@ -537,6 +490,7 @@ QWidget* FlashView::buildList()
             });
         subjects->setObjectName(QStringLiteral("flash-subjects"));
         subjects->rowLayout()->setSpacing(px(kHomePageRowGap));
+        homePageFollowRows(subjects);
         sections.push_back(
             homePageSection({layout::Column{heading, line}.spacing(kHomePageLineGap), subjects}));
 
@@ -552,7 +506,7 @@ QWidget* FlashView::buildList()
         auto* customHint = homeLabel(customLine, secondaryTextStyle(bodyMediumStyle()));
         customHint->setAlignment(Qt::AlignHCenter);
         auto* customSection = homePageSection({custom, customHint});
-        bindVisible(customSection, [c] { return !c->customSubjects().empty(); });
+        homePageBindShown(customSection, [c] { return !c->customSubjects().empty(); });
         bindEnabled(custom, [c] { return c->idle(); });
         sections.push_back(customSection);
 
@@ -564,10 +518,11 @@ QWidget* FlashView::buildList()
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
             });
         others->rowLayout()->setSpacing(px(kHomePageRowGap));
+        homePageFollowRows(others);
         auto* otherSection =
             homePageSection({homeLabel(QStringLiteral("Your other courses"), homeHeadingStyle()), others});
         otherSection->setObjectName(QStringLiteral("flash-other-courses"));
-        bindVisible(otherSection, [c] { return !c->otherCourses().empty(); });
+        homePageBindShown(otherSection, [c] { return !c->otherCourses().empty(); });
         sections.push_back(otherSection);
     } else {
         auto* start = new QMButton(
@@ -593,6 +548,7 @@ QWidget* FlashView::buildList()
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
             });
         all->rowLayout()->setSpacing(px(kHomePageRowGap));
+        homePageFollowRows(all);
         sections.push_back(
             homePageSection({homeLabel(QStringLiteral("Or pick a course"), homeHeadingStyle()), all}));
     }
@@ -601,13 +557,8 @@ QWidget* FlashView::buildList()
         {homeLabel(QStringLiteral("Daily reminder"), homeHeadingStyle()), homePageReminderCard(c)}));
     if (c->hasVaskerPrefs()) sections.push_back(new VaskerSettingsCard(shared));
 
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, px(Space::l));
-    column->setSpacing(px(kHomePageSectionGap));
     for (QWidget* section : sections)
         column->addWidget(section);
-    column->addStretch(1);
-    return content;
 }
 
 } // namespace qm

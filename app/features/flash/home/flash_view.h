@@ -22,6 +22,8 @@
 
 #include <memory>
 
+class QVBoxLayout;
+
 namespace qm {
 
 class FlashController;
@@ -62,7 +64,7 @@ public:
 
 private:
     void build();
-    QWidget* buildList();
+    void buildList(QVBoxLayout* column);
 
     std::shared_ptr<FlashController> _controller;
 };

@@ -1,6 +1,9 @@
 #pragma once
-// The reminder's time dialog: "Remind me at" with a clock-time field (hours and minutes, 24-hour)
-// and "Cancel" and "Set". Answers the time after "Set", none when cancelled or dismissed.
+// The reminder's time dialog: "Remind me at" with the kit's time picker (a field that reads a
+// typed time, and the day's quarter hours in a list, both worded as every time on screen:
+// "9:15 pm") and "Cancel" and "Set". Answers the time after "Set", Return on a time the field
+// reads, or a pick from the list; none when cancelled or dismissed. "Set" stays off while the
+// field holds something it cannot read.
 //
 //   std::optional<QTime> at = co_await qm::askReminderTime(QTime(19, 0));
 //
@@ -13,9 +16,10 @@
 #include <functional>
 #include <optional>
 
-class QTimeEdit;
 
 namespace qm {
+
+class QMTimePicker;
 
 class ReminderTimeDialog : public QWidget
 {
@@ -30,11 +34,12 @@ public:
     ReminderTimeDialog(QTime initial, std::function<void(std::optional<QTime>)> done,
                        QWidget* parent = nullptr);
 
-    QTime time() const;
+    // The time the field reads; none while it holds something it cannot read.
+    std::optional<QTime> time() const;
 
 private:
     std::function<void(std::optional<QTime>)> _done;
-    QTimeEdit* _time;
+    QMTimePicker* _time;
 };
 
 [[nodiscard]] QCoro::Task<std::optional<QTime>> askReminderTime(QTime initial);

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/avatar_view_sections.h"
 #include "app/core/shared_ui/vasker_lines.h"
 #include "app/features/flash/home/flash_home_parts.h"
@@ -9,19 +10,15 @@
 #include "mascot/mascot_widget.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_switch.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -31,8 +28,6 @@ namespace {
 using namespace flashhome;
 
 constexpr int kVaskerPreviewCardPadding = 16;
-constexpr int kVaskerPreviewSpinnerSize = 32;
-constexpr qreal kVaskerPreviewSpinnerStroke = 3;
 constexpr int kVaskerPreviewTileSpacing = 8;
 constexpr int kVaskerPreviewTileBorder = 2;
 constexpr int kVaskerPreviewTileRadius = 12;
@@ -41,8 +36,6 @@ constexpr int kVaskerPreviewDotSize = 26;
 constexpr int kVaskerPreviewDotCount = 5;
 constexpr int kVaskerPreviewDotsFilled = 2;
 constexpr Space kVaskerPreviewGap = Space::l;
-
-enum class VaskerPreviewPage : int { spinner = 0, locked = 1, content = 2 };
 
 StyleOf vaskerPreviewSecondary() { return secondaryTextStyle(bodyMediumStyle()); }
 
@@ -168,33 +161,29 @@ VaskerPreviewView::VaskerPreviewView(const RouteContext& route, QWidget* parent)
 VaskerPreviewView::VaskerPreviewView(std::shared_ptr<VaskerPreviewController> controller, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
-    setObjectName(QStringLiteral("vasker-preview"));
     build();
 }
 
 void VaskerPreviewView::build()
 {
     VaskerPreviewController* c = _controller.get();
-    auto* appBar = new QMAppBar(title, {}, this);
-    auto* body = new QStackedWidget(this);
-    auto* spinner =
-        layout::Column{layout::Align{new QMSpinner(kVaskerPreviewSpinnerSize, kVaskerPreviewSpinnerStroke),
-                                     Qt::AlignCenter}}
-            .widget(body);
-    spinner->setObjectName(QStringLiteral("vasker-preview-loading"));
-    body->addWidget(spinner);
-    auto* locked = new QMEmptyState(lockedMessage, QMIconKind::lock);
-    locked->setObjectName(QStringLiteral("vasker-preview-locked"));
-    body->addWidget(locked);
-    auto* scroll = avatarPageScroll(buildContent(), contentMaxWidth, body);
+    auto* page = new ScreenPage(QStringLiteral("vasker-preview"),
+                                {.title = title,
+                                 .names = {.view = QStringLiteral("vasker-preview"),
+                                           .empty = QStringLiteral("vasker-preview-locked")}},
+                                this);
+    // Locked is the page's one state without the preview (nothing here can fail to load): it
+    // stands alone, and the preview's own scroll is the content.
+    page->setEmpty(QMIconKind::lock, lockedMessage);
+    auto* scroll = avatarPageScroll(buildContent(), contentMaxWidth);
     scroll->setObjectName(QStringLiteral("vasker-preview-content"));
-    body->addWidget(scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(VaskerPreviewPage::spinner);
-        if (!c->allowed()) return int(VaskerPreviewPage::locked);
-        return int(VaskerPreviewPage::content);
+    page->setContent(scroll);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (!c->allowed()) return ScreenState::empty();
+        return ScreenState::content();
     });
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 QWidget* VaskerPreviewView::buildContent()

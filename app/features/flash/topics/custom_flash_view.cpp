@@ -2,21 +2,19 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/flash/topics/custom_flash_controller.h"
 #include "app/features/flash/topics/flash_choice_widgets.h"
 #include "app/features/flash/widgets/topic_state_chip.h"
 #include "platform/state/binding.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_dropdown.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
 
 #include <QComboBox>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -27,8 +25,6 @@ constexpr Space kCustomGap = Space::m;
 constexpr Space kCustomLabelGap = Space::xs; // a label and the choice below it
 constexpr int kCustomCardPadding = 12;
 constexpr int kCustomSpinnerSize = 22;
-
-enum class CustomPage : int { spinner = 0, off = 1, error = 2, list = 3 };
 
 // A label of the page and the control it names, close together.
 QWidget* customLabelled(const QString& label, QWidget* control)
@@ -147,35 +143,26 @@ CustomFlashView::CustomFlashView(const RouteContext& route, QWidget* parent)
 CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controller, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
-    setObjectName(QStringLiteral("customFlashView"));
     flashpages::holdsFocus(this);
     CustomFlashController* c = _controller.get();
     std::weak_ptr<CustomFlashController> weak = _controller;
 
-    auto* appBar = new QMAppBar(QStringLiteral("Custom Flash"), {}, this);
-    auto* body = new QStackedWidget(this);
-    body->addWidget(flashpages::spinnerPage(QStringLiteral("custom-spinner")));
-    auto* off =
-        new QMEmptyState(QStringLiteral("Custom Flash isn't switched on, so Flash works as before."),
-                                        QMIconKind::bolt, QStringLiteral("Open Flash topics"), [weak] {
-                                            if (auto custom = weak.lock()) custom->openPicker();
-                                        });
-    off->setObjectName(QStringLiteral("custom-off"));
-    body->addWidget(off);
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                            if (auto custom = weak.lock()) custom->load();
-                                        });
-    errorState->setObjectName(QStringLiteral("custom-error"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(errorState);
-    QVBoxLayout* list = flashpages::column(body, QStringLiteral("custom-list"), kCustomGap);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        const bool none = c->states().empty();
-        if (c->loading() && none) return int(CustomPage::spinner);
-        if (!c->statesOn()) return int(CustomPage::off);
-        if (c->error() && none) return int(CustomPage::error);
-        return int(CustomPage::list);
-    });
+    auto* page = new ScreenPage(QStringLiteral("custom"),
+                                {.title = QStringLiteral("Custom Flash"),
+                                 .retry =
+                                     [weak] {
+                                         if (auto custom = weak.lock()) custom->load();
+                                     },
+                                 .gap = kCustomGap,
+                                 .names = {.view = QStringLiteral("customFlashView"),
+                                           .loading = QStringLiteral("custom-spinner"),
+                                           .empty = QStringLiteral("custom-off")}},
+                                this);
+    page->setEmpty(QMIconKind::bolt, QStringLiteral("Custom Flash isn't switched on, so Flash works as before."),
+                   QStringLiteral("Open Flash topics"), [weak] {
+                       if (auto custom = weak.lock()) custom->openPicker();
+                   });
+    QVBoxLayout* list = page->column();
 
     if (const auto& title = c->routeTitle()) {
         auto* heading = flashpages::text(*title, flashpages::Text::heading);
@@ -245,9 +232,15 @@ CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controll
         start->setEnabled(c->canStart() && !c->starting());
     });
     list->addWidget(start);
-    list->addStretch(1);
 
-    flashpages::attachPage(this, appBar, body);
+    page->bindState([c] {
+        const bool none = c->states().empty();
+        if (c->loading() && none) return ScreenState::loading();
+        if (!c->statesOn()) return ScreenState::empty();
+        if (c->error() && none) return ScreenState::failed(*c->error());
+        return ScreenState::content();
+    });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #include "app/features/flash/topics/flash_choice_widgets.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/screen/screen_page.h"
 #include "platform/state/rx.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -17,8 +18,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -31,15 +30,8 @@ constexpr qreal kFlashDisabledOpacity = 0.45;
 constexpr int kFlashChoiceIcon = 24;
 constexpr int kFlashChoiceSpinner = 18;
 constexpr int kFlashChoicePadding = 16;
-constexpr int kFlashSpinnerSize = 32;
-constexpr qreal kFlashSpinnerStroke = 3;
 
 } // namespace
-
-QVBoxLayout* column(QStackedWidget* body, const QString& objectName, Space gap)
-{
-    return layout::scrolledColumn(body, objectName, columnMaxWidth, gap);
-}
 
 QMLabel* text(const QString& text, Text style, QWidget* parent)
 {
@@ -98,17 +90,6 @@ void settleFocus(QWidget* pressed)
     if (page->isAncestorOf(focused)) page->setFocus(Qt::OtherFocusReason);
 }
 
-void attachPage(QWidget* page, QWidget* appBar, QWidget* body)
-{
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(page);
-    // clang-format on
-}
-
 QMButton* moreButton(const QString& objectName, QMButtonVariant variant, std::function<void()> loadMore,
                      std::function<bool()> hasMore)
 {
@@ -122,16 +103,6 @@ void endList(QVBoxLayout* list, QMButton* more, const Observable<bool>& loadingM
 {
     bindProperty(more, &QMButton::setBusy, loadingMore);
     list->addWidget(more, 0, Qt::AlignHCenter);
-    list->addStretch(1);
-}
-
-QWidget* spinnerPage(const QString& objectName)
-{
-    auto* page =
-        layout::Column{layout::Align{new QMSpinner(kFlashSpinnerSize, kFlashSpinnerStroke), Qt::AlignCenter}}
-            .widget();
-    page->setObjectName(objectName);
-    return page;
 }
 
 QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap)
@@ -140,7 +111,7 @@ QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap)
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(gap));
-    autorun(holder, std::function<void()>([column, fill] {
+    autorun(holder, std::function<void()>([holder, column, fill] {
                 while (QLayoutItem* item = column->takeAt(0)) {
                     if (QWidget* old = item->widget()) {
                         old->hide();
@@ -149,6 +120,8 @@ QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap)
                     delete item;
                 }
                 fill(column);
+                // Rows built while the page shows are laid out at once, never squeezed.
+                if (holder->parentWidget()) ScreenPane::layOutNow(holder);
             }));
     return holder;
 }

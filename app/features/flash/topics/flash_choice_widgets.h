@@ -1,11 +1,10 @@
 #pragma once
-// Small pieces the topic states page, custom Flash and the flash picker share: the scrolled,
-// centred column the pages list their cards in, text in the pages' styles and the picker's
-// choice card (the segmented choices, tick and radio rows and drop-downs are the kit's
+// Small pieces the topic states page, custom Flash and the flash picker share (each stands on
+// the one page frame, ScreenPage): text in the pages' styles and the picker's choice card (the segmented choices, tick and radio rows and drop-downs are the kit's
 // QMSegmented, QMCheckRow and QMDropdown).
 // Every control takes Tab focus and shows a focus ring only for keyboard focus.
 //
-//   QVBoxLayout* list = qm::flashpages::column(body, u"flash-topics-list"_s);
+//   page->column()->addWidget(qm::flashpages::text(u"What should it cover?"_s, qm::flashpages::Text::heading));
 #include "app/core/screen/layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
@@ -22,7 +21,6 @@
 #include <vector>
 
 class QComboBox;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace qm {
@@ -35,13 +33,6 @@ class QMSpinner;
 } // namespace qm
 
 namespace qm::flashpages {
-
-// The widest the pages' column grows.
-inline constexpr int columnMaxWidth = 760;
-
-// A scroll area added to `body` holding a column centred up to columnMaxWidth, with the
-// page insets; returns the column's layout.
-QVBoxLayout* column(QStackedWidget* body, const QString& objectName, Space gap = Space::m);
 
 enum class Text { heading, title, body, secondary, caption, section, error };
 // A word-wrapped plain-text label in one of the pages' styles.
@@ -56,14 +47,10 @@ void holdsFocus(QWidget* page);
 // so a start that disables them does not send the focus, and the scroll position with it, to
 // the next control still enabled further down the list.
 void settleFocus(QWidget* pressed);
-// A centred spinner page.
-QWidget* spinnerPage(const QString& objectName);
 // A holder whose rows `fill` adds to its column; emptied and filled again (one run per
 // event-loop turn) whenever an observable that `fill` read changes. Bindings made inside the
 // rows follow their own reads only.
 QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap = Space::m);
-// Lays a page out: its app bar above its body, which takes the rest of the height.
-void attachPage(QWidget* page, QWidget* appBar, QWidget* body);
 
 // A "Show more topics" button named `objectName`: a press runs `loadMore`; it shows only while
 // `hasMore` holds.
@@ -82,7 +69,7 @@ QMButton* moreTopicsButton(const QString& objectName, QMButtonVariant variant, C
         },
         [c] { return c->hasMore(); });
 }
-// Ends a page's list with `more`, centred and busy while `loadingMore`, and the free space.
+// Ends a page's list with `more`, centred and busy while `loadingMore`.
 void endList(QVBoxLayout* list, QMButton* more, const Observable<bool>& loadingMore);
 
 // The picker's choice: a card with an icon in the accent blue, a title, an optional subtitle in

@@ -2,15 +2,13 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/flash/topics/flash_choice_widgets.h"
 #include "app/features/flash/topics/flash_picker_controller.h"
 #include "platform/state/binding.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -18,8 +16,6 @@ namespace qm {
 namespace {
 
 constexpr Space kPickGap = Space::s;
-
-enum class PickerPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
 } // namespace
 
@@ -30,30 +26,23 @@ FlashPickerView::FlashPickerView(const RouteContext& route, QWidget* parent)
 FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controller, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
-    setObjectName(QStringLiteral("flashPickerView"));
     flashpages::holdsFocus(this);
     FlashPickerController* c = _controller.get();
     std::weak_ptr<FlashPickerController> weak = _controller;
 
-    auto* appBar = new QMAppBar(c->routeTitle().value_or(QStringLiteral("Flash")), {}, this);
-    auto* body = new QStackedWidget(this);
-    body->addWidget(flashpages::spinnerPage(QStringLiteral("flash-pick-spinner")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                            if (auto picker = weak.lock()) picker->load();
-                                        });
-    errorState->setObjectName(QStringLiteral("flash-pick-error"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(errorState);
-    auto* empty = new QMEmptyState(QStringLiteral("Nothing to flash from in this subject yet. Topics open as they are taught."), QMIconKind::bolt);
-    empty->setObjectName(QStringLiteral("flash-pick-empty"));
-    body->addWidget(empty);
-    QVBoxLayout* list = flashpages::column(body, QStringLiteral("flash-pick-list"), kPickGap);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(PickerPage::spinner);
-        if (c->error()) return int(PickerPage::error);
-        if (c->isEmpty()) return int(PickerPage::empty);
-        return int(PickerPage::list);
-    });
+    auto* page = new ScreenPage(QStringLiteral("flash-pick"),
+                                {.title = c->routeTitle().value_or(QStringLiteral("Flash")),
+                                 .retry =
+                                     [weak] {
+                                         if (auto picker = weak.lock()) picker->load();
+                                     },
+                                 .gap = kPickGap,
+                                 .names = {.view = QStringLiteral("flashPickerView"),
+                                           .loading = QStringLiteral("flash-pick-spinner")}},
+                                this);
+    page->setEmpty(QMIconKind::bolt,
+                   QStringLiteral("Nothing to flash from in this subject yet. Topics open as they are taught."));
+    QVBoxLayout* list = page->column();
 
     list->addWidget(flashpages::text(QStringLiteral("What should it cover?"), flashpages::Text::heading));
     auto* whole =
@@ -101,7 +90,13 @@ FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controll
         flashpages::moreTopicsButton(QStringLiteral("flash-pick-more"), QMButtonVariant::secondary, c, weak);
     flashpages::endList(list, more, c->loadingMore);
 
-    flashpages::attachPage(this, appBar, body);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(*c->error());
+        if (c->isEmpty()) return ScreenState::empty();
+        return ScreenState::content();
+    });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

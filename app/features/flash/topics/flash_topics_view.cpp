@@ -4,6 +4,7 @@
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/flash/topics/flash_choice_widgets.h"
 #include "app/features/flash/topics/flash_topics_controller.h"
 #include "app/features/flash/widgets/last_ten_dots.h"
@@ -15,11 +16,7 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
-#include "widgets/qm_icon_button.h"
 
-#include <QKeySequence>
-#include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -35,8 +32,6 @@ constexpr Space kTopicsCardInner = Space::s;  // between the rows of a card
 constexpr int kTopicsCardPadding = 16;
 constexpr int kTopicsLineIcon = 18;
 constexpr int kTopicsTestMinutes = 30;
-
-enum class StatesPage : int { spinner = 0, error = 1, off = 2, notApplied = 3, list = 4 };
 
 const QString kTopicsDot = QStringLiteral(" · ");
 
@@ -261,7 +256,6 @@ FlashTopicsView::FlashTopicsView(const RouteContext& route, QWidget* parent)
 FlashTopicsView::FlashTopicsView(std::shared_ptr<FlashTopicsController> controller, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
-    setObjectName(QStringLiteral("flashTopicsView"));
     flashpages::holdsFocus(this);
     FlashTopicsController* c = _controller.get();
     std::weak_ptr<FlashTopicsController> weak = _controller;
@@ -272,44 +266,29 @@ FlashTopicsView::FlashTopicsView(std::shared_ptr<FlashTopicsController> controll
         if (auto topics = weak.lock()) topics->openPicker();
     };
 
-    auto* refresh = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    refresh->setObjectName(QStringLiteral("flash-topics-refresh"));
-    connect(refresh, &QAbstractButton::clicked, this, reload);
-    bindVisible(refresh, [c] { return c->statesOn(); });
-    QMAppBarOptions bar;
-    bar.actions = {refresh};
-    bar.bottom = new RefreshingStrip(c->refreshing, _never);
-    auto* appBar = new QMAppBar(c->routeTitle().value_or(QStringLiteral("Topics")), bar, this);
-    for (const QKeySequence& keys :
-         {QKeySequence(QKeySequence::Refresh), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, reload);
-    }
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(flashpages::spinnerPage(QStringLiteral("flash-topics-spinner")));
-    auto* errorState = statesEmpty(QStringLiteral("flash-topics-error"), QString(), QMIconKind::errorOutline,
-                                                  QStringLiteral("Retry"), reload);
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(errorState);
-    body->addWidget(statesEmpty(
-        QStringLiteral("flash-topics-off"),
-                       QStringLiteral("Topic states aren't switched on, so Flash works as before."),
-                                      QMIconKind::bolt, QStringLiteral("Open Flash topics"), openPicker));
-    body->addWidget(statesEmpty(
-        QStringLiteral("flash-topics-not-applied"),
-                       QStringLiteral("This class doesn't tick its topics, so Flash works as before here."),
-                                      QMIconKind::bolt, QStringLiteral("Open Flash topics"), openPicker));
-    QVBoxLayout* list = flashpages::column(body, QStringLiteral("flash-topics-list"), kTopicsGap);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        const bool none = c->states().empty();
-        if (c->loading() && none) return int(StatesPage::spinner);
-        if (c->error() && none) return int(StatesPage::error);
-        if (!c->statesOn()) return int(StatesPage::off);
-        if (!c->statesApply()) return int(StatesPage::notApplied);
-        return int(StatesPage::list);
-    });
+    auto* page = new ScreenPage(QStringLiteral("flash-topics"),
+                                {.title = c->routeTitle().value_or(QStringLiteral("Topics")),
+                                 .refresh = reload,
+                                 .barBottom = new RefreshingStrip(c->refreshing, _never),
+                                 .gap = kTopicsGap,
+                                 .names = {.view = QStringLiteral("flashTopicsView"),
+                                           .loading = QStringLiteral("flash-topics-spinner")}},
+                                this);
+    // Refreshing reads nothing while topic states are off.
+    if (auto* refresh = page->findChild<QWidget*>(QStringLiteral("flash-topics-refresh")))
+        bindVisible(refresh, [c] { return c->statesOn(); });
+    // Two ways Flash works as before, each with its own sentence.
+    auto* off = statesEmpty(QStringLiteral("flash-topics-off"),
+                            QStringLiteral("Topic states aren't switched on, so Flash works as before."),
+                            QMIconKind::bolt, QStringLiteral("Open Flash topics"), openPicker);
+    bindVisible(off, [c] { return !c->statesOn(); });
+    auto* notApplied =
+        statesEmpty(QStringLiteral("flash-topics-not-applied"),
+                    QStringLiteral("This class doesn't tick its topics, so Flash works as before here."),
+                    QMIconKind::bolt, QStringLiteral("Open Flash topics"), openPicker);
+    bindVisible(notApplied, [c] { return c->statesOn() && !c->statesApply(); });
+    page->setEmptyWidget(layout::Column{layout::Grow{off, 1}, layout::Grow{notApplied, 1}}.spacing(Space::none).widget());
+    QVBoxLayout* list = page->column();
 
     list->addWidget(statesTodayCard(c, weak));
     list->addWidget(flashpages::rebuilt(
@@ -338,7 +317,14 @@ FlashTopicsView::FlashTopicsView(std::shared_ptr<FlashTopicsController> controll
                                                              c, weak);
     flashpages::endList(list, more, c->loadingMore);
 
-    flashpages::attachPage(this, appBar, body);
+    page->bindState([c] {
+        const bool none = c->states().empty();
+        if (c->loading() && none) return ScreenState::loading();
+        if (c->error() && none) return ScreenState::failed(*c->error());
+        if (!c->statesOn() || !c->statesApply()) return ScreenState::empty();
+        return ScreenState::content();
+    });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -171,7 +171,7 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
 
     auto* excluded = groupsLabel(
         QStringLiteral("You were recalled from this seat and are not eligible to stand in this election."),
-                       groupsColoured(kGroupsAmber));
+                       cautionStyle(groupsColoured(kGroupsAmber)));
     excluded->setObjectName(QStringLiteral("ballot-excluded"));
     bindVisible(excluded, [c] { return c->iAmExcluded() && !c->isDecided(); });
     column->addWidget(excluded);

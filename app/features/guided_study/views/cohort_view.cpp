@@ -1,31 +1,24 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/page_frame.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/study_bank/guided_study_words.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/cohort_controller.h"
 #include "app/features/guided_study/views/guided_study_views.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
-#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_choice_chip.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
-#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "format/word_table.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -33,7 +26,6 @@ namespace qm {
 namespace {
 
 constexpr int kCohortMaxWidth = 960;
-enum class CohortBody : int { loading = 0, refused = 1, error = 2, nothing = 3, content = 4 };
 using CohortWeak = std::weak_ptr<CohortController>;
 
 template <class T, class Test>
@@ -290,53 +282,26 @@ QWidget* cohortContent(CohortController* c, CohortWeak weak)
 
 CohortView::CohortView(const RouteContext& route, QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("cohort"));
     _controller = findController<CohortController>(route, studyPageTag(route));
     CohortController* c = _controller.get();
     CohortWeak weak = _controller;
     // F5 and Ctrl+R, and the bar's button, read the cohort again.
-    QWidget* refresh = pageRefreshButton(this, [weak] {
-        if (auto p = weak.lock()) p->load();
-    });
-    refresh->setObjectName(QStringLiteral("cohort-refresh"));
-    auto* appBar = new QMAppBar(QStringLiteral("Cohort progress"), QMAppBarOptions{.actions = {refresh}});
-    auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    spinnerBox->setObjectName(QStringLiteral("cohort-loading"));
-    auto* sv = new QVBoxLayout(spinnerBox);
-    sv->addStretch(1);
-    sv->addWidget(new QMSpinner, 0, Qt::AlignCenter);
-    sv->addStretch(1);
-    body->addWidget(spinnerBox);
-    auto* refused =
-        new QMEmptyState(QStringLiteral("You do not have access to this cohort view."), QMIconKind::lock);
-    refused->setObjectName(QStringLiteral("cohort-refused"));
-    body->addWidget(refused);
-    auto* error = retryState(
-        QStringLiteral("cohort-error"), [c] { return c->error().value_or(QString()); },
-                       [weak] {
-                           if (auto p = weak.lock()) p->load();
-                       },
-                       QStringLiteral("cohort-retry"));
-    body->addWidget(error);
-    body->addWidget(new QWidget);
-
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* pageWidget = new QWidget;
-    auto* centred = new QHBoxLayout(pageWidget);
-    centred->setContentsMargins(QMPageInsets::of(this));
+    auto* page = new ScreenPage(QStringLiteral("cohort"),
+                                {.title = QStringLiteral("Cohort progress"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->load();
+                                     },
+                                 .maxWidth = kCohortMaxWidth,
+                                 .names = {.view = QStringLiteral("cohort"),
+                                           .empty = QStringLiteral("cohort-refused")}},
+                                this);
+    // The one state without the cohort besides an error: the server refused it.
+    page->setEmpty(QMIconKind::lock, QStringLiteral("You do not have access to this cohort view."));
     auto* holder = new QWidget;
-    holder->setMaximumWidth(kCohortMaxWidth);
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
-    centred->addStretch(0);
-    centred->addWidget(holder, 1);
-    centred->addStretch(0);
-    scroll->setWidget(pageWidget);
-    body->addWidget(scroll);
+    page->column()->addWidget(holder);
     autorun(holder, [c, weak, holderLayout] {
         c->cohort();
         c->shownView();
@@ -350,15 +315,15 @@ CohortView::CohortView(const RouteContext& route, QWidget* parent) : QWidget(par
         QWidget* shown = cohortContent(c, weak);
         holderLayout->addWidget(shown);
         shown->show(); // at once, not on the next turn of the loop
+        ScreenPane::layOutNow(shown);
     });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(CohortBody::loading);
-        if (c->refused()) return int(CohortBody::refused);
-        if (c->error() && !c->cohort()) return int(CohortBody::error);
-        if (!c->cohort()) return int(CohortBody::nothing);
-        return int(CohortBody::content);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->refused()) return ScreenState::empty();
+        if (c->error() && !c->cohort()) return ScreenState::failed(*c->error());
+        return ScreenState::content(); // without a cohort, an empty column
     });
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -1,7 +1,7 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/study_bank/guided_study_words.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_gate_controller.h"
@@ -9,8 +9,6 @@
 #include "format/qm_format.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
-#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_dropdown.h"
@@ -21,8 +19,6 @@
 #include "widgets/qm_spinner.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -30,7 +26,6 @@ namespace qm {
 namespace {
 
 constexpr int kGateMaxWidth = 760;
-enum class GateBody : int { loading = 0, error = 1, content = 2 };
 using GateWeak = std::weak_ptr<StudyGateController>;
 
 QMLabel* gateText(const QString& value, StyleOf style, const QString& key = {})
@@ -121,11 +116,11 @@ QWidget* gateContent(StudyGateController* c, GateWeak weak)
                 QObject::connect(b, &QAbstractButton::clicked, b, std::move(run));
                 h->addWidget(b, 0, Qt::AlignTop);
             };
-            button(QMIconKind::expandLess, QStringLiteral("Move up"),
+            button(QMIconKind::arrowUpward, QStringLiteral("Move up"),
                                                           QStringLiteral("gate-up-"), i > 0, [weak, i] {
                                                               if (auto p = weak.lock()) p->moveUp(i);
                                                           });
-            button(QMIconKind::expandMore,
+            button(QMIconKind::arrowDownward,
                    QStringLiteral("Move down"), QStringLiteral("gate-down-"), i + 1 < int(ids.size()),
                                                                [weak, i] {
                                                                    if (auto p = weak.lock()) p->moveDown(i);
@@ -255,42 +250,22 @@ QWidget* gateContent(StudyGateController* c, GateWeak weak)
 
 StudyGateView::StudyGateView(const RouteContext& route, QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("gate"));
     _controller = findController<StudyGateController>(route, studyPageTag(route));
     StudyGateController* c = _controller.get();
     GateWeak weak = _controller;
-    auto* appBar = new QMAppBar(QStringLiteral("Gate test"));
-    auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    spinnerBox->setObjectName(QStringLiteral("gate-loading"));
-    auto* sv = new QVBoxLayout(spinnerBox);
-    sv->addStretch(1);
-    sv->addWidget(new QMSpinner, 0, Qt::AlignCenter);
-    sv->addStretch(1);
-    body->addWidget(spinnerBox);
-    auto* error = retryState(
-        QStringLiteral("gate-error"), [c] { return c->error().value_or(QString()); },
-                       [weak] {
-                           if (auto p = weak.lock()) p->load();
-                       },
-                       QStringLiteral("gate-retry"));
-    body->addWidget(error);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* pageWidget = new QWidget;
-    auto* centred = new QHBoxLayout(pageWidget);
-    centred->setContentsMargins(QMPageInsets::of(this));
+    auto* page = new ScreenPage(QStringLiteral("gate"),
+                                {.title = QStringLiteral("Gate test"),
+                                 .retry =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->load();
+                                     },
+                                 .maxWidth = kGateMaxWidth,
+                                 .names = {.view = QStringLiteral("gate")}},
+                                this);
     auto* holder = new QWidget;
-    holder->setMaximumWidth(kGateMaxWidth);
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
-    centred->addStretch(0);
-    centred->addWidget(holder, 1);
-    centred->addStretch(0);
-    scroll->setWidget(pageWidget);
-    body->addWidget(scroll);
+    page->column()->addWidget(holder);
     autorun(holder, [c, weak, holderLayout] {
         c->gate();
         c->questionIds();
@@ -315,13 +290,14 @@ StudyGateView::StudyGateView(const RouteContext& route, QWidget* parent) : QWidg
         QWidget* shown = gateContent(c, weak);
         holderLayout->addWidget(shown);
         shown->show(); // at once, not on the next turn of the loop
+        ScreenPane::layOutNow(shown);
     });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(GateBody::loading);
-        if (c->error() && !c->gate()) return int(GateBody::error);
-        return int(GateBody::content);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error() && !c->gate()) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

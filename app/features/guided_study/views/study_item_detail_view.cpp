@@ -2,8 +2,7 @@
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/page_frame.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/study_bank/guided_study_words.h"
 #include "app/core/widgets/value_words.h"
@@ -14,19 +13,14 @@
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
-#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
-#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_spinner.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -34,7 +28,6 @@ namespace qm {
 namespace {
 
 constexpr int kTopicMaxWidth = 760;
-enum class TopicBody : int { loading = 0, gone = 1, error = 2, nothing = 3, content = 4 };
 using TopicWeak = std::weak_ptr<StudyItemDetailController>;
 
 QMLabel* topicText(const QString& value, StyleOf style, const QString& key = {})
@@ -293,59 +286,34 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
 
 StudyItemDetailView::StudyItemDetailView(const RouteContext& route, QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("study-topic"));
     _controller = findController<StudyItemDetailController>(route, studyPageTag(route));
     StudyItemDetailController* c = _controller.get();
     TopicWeak weak = _controller;
-    QWidget* refresh = pageRefreshButton(this, [weak] {
-                                               if (auto p = weak.lock()) p->load();
-                                           });
-    refresh->setObjectName(QStringLiteral("study-topic-refresh"));
     // A saved copy shows with the strip running until the server's answer replaces it.
-    auto* appBar = new QMAppBar(QStringLiteral("Topic"),
-                                QMAppBarOptions{.actions = {refresh},
-                                                .bottom = new RefreshingStrip(c->page.refreshing, c->page.loading)});
-
-    auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    spinnerBox->setObjectName(QStringLiteral("study-topic-loading"));
-    auto* sv = new QVBoxLayout(spinnerBox);
-    sv->addStretch(1);
-    sv->addWidget(new QMSpinner, 0, Qt::AlignCenter);
-    sv->addStretch(1);
-    body->addWidget(spinnerBox);
+    auto* page = new ScreenPage(QStringLiteral("study-topic"),
+                                {.title = QStringLiteral("Topic"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->load();
+                                     },
+                                 .barBottom = new RefreshingStrip(c->page.refreshing, c->page.loading),
+                                 .maxWidth = kTopicMaxWidth,
+                                 .names = {.view = QStringLiteral("study-topic")}},
+                                this);
+    // Without a topic to show: gone from the plan, or nothing at all.
     auto* gone =
         new QMEmptyState(QStringLiteral("This topic is no longer available on the plan."), QMIconKind::info);
     gone->setObjectName(QStringLiteral("study-topic-gone"));
-    body->addWidget(gone);
-    auto* error = retryState(
-        QStringLiteral("study-topic-error"), [c] { return c->page().errorMessage(); },
-                       [weak] {
-                           if (auto p = weak.lock()) p->load();
-                       },
-                       QStringLiteral("study-topic-retry"));
-    body->addWidget(error);
+    bindVisible(gone, [c] { return c->gone(); });
     auto* nothing = new QMEmptyState(QStringLiteral("Nothing to show."), QMIconKind::info);
-    body->addWidget(nothing);
+    bindVisible(nothing, [c] { return !c->gone(); });
+    page->setEmptyWidget(
+        layout::Column{layout::Grow{gone, 1}, layout::Grow{nothing, 1}}.spacing(Space::none).widget());
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* pageWidget = new QWidget;
-    auto* centred = new QHBoxLayout(pageWidget);
-    QMargins insets = QMPageInsets::of(this);
-    insets.setBottom(insets.bottom() + QMBottomBar::inset(this));
-    centred->setContentsMargins(insets);
     auto* holder = new QWidget;
-    holder->setMaximumWidth(kTopicMaxWidth);
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
-    centred->addStretch(0);
-    centred->addWidget(holder, 1);
-    centred->addStretch(0);
-    scroll->setWidget(pageWidget);
-    body->addWidget(scroll);
+    page->column()->addWidget(holder);
     autorun(holder, [c, weak, holderLayout] {
         c->page();
         c->item();
@@ -368,16 +336,17 @@ StudyItemDetailView::StudyItemDetailView(const RouteContext& route, QWidget* par
         QWidget* shown = topicContent(c, weak);
         holderLayout->addWidget(shown);
         shown->show(); // at once, not on the next turn of the loop
+        ScreenPane::layOutNow(shown);
     });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+    page->bindState([c] {
         const auto& state = c->page();
-        if (state.loading) return int(TopicBody::loading);
-        if (c->gone()) return int(TopicBody::gone);
-        if (state.error && !c->item()) return int(TopicBody::error);
-        if (!c->item()) return int(TopicBody::nothing);
-        return int(TopicBody::content);
+        if (state.loading) return ScreenState::loading();
+        if (c->gone()) return ScreenState::empty();
+        if (state.error && !c->item()) return ScreenState::failed(state.errorMessage());
+        if (!c->item()) return ScreenState::empty();
+        return ScreenState::content();
     });
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -1,8 +1,7 @@
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/page_frame.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/study_bank/guided_study_words.h"
 #include "app/core/widgets/confirm_dialog.h"
@@ -12,8 +11,6 @@
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
-#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
@@ -29,8 +26,6 @@
 #include "format/qm_format.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -39,8 +34,6 @@ namespace {
 
 constexpr Space kPlanGap = Space::m;
 constexpr int kPlanMaxWidth = 760;
-
-enum class PlanBody : int { loading = 0, gone = 1, error = 2, nothing = 3, content = 4 };
 
 using PlanWeak = std::weak_ptr<StudyPlanDashboardController>;
 using Item = qm::api::StudyPlanItemDto;
@@ -382,7 +375,6 @@ QWidget* planContent(StudyPlanDashboardController* c, PlanWeak weak)
 
 StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("study-plan"));
     _controller = findController<StudyPlanDashboardController>(route, studyPageTag(route));
     StudyPlanDashboardController* c = _controller.get();
     PlanWeak weak = _controller;
@@ -396,54 +388,33 @@ StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidge
         const auto& plan = c->plan();
         return plan && plan->mode.value_or(QString()) == QStringLiteral("COHORT");
     });
-    QWidget* refresh = pageRefreshButton(this, [weak] {
-                                               if (auto p = weak.lock()) p->load();
-                                           });
-    refresh->setObjectName(QStringLiteral("study-plan-refresh"));
     // A saved copy shows with the strip running until the server's answer replaces it.
-    auto* appBar = new QMAppBar(QStringLiteral("Study plan"),
-                                QMAppBarOptions{.actions = {cohort, refresh},
-                                                .bottom = new RefreshingStrip(c->page.refreshing, c->page.loading)});
-
-    auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    spinnerBox->setObjectName(QStringLiteral("study-plan-loading"));
-    auto* sv = new QVBoxLayout(spinnerBox);
-    sv->addStretch(1);
-    sv->addWidget(new QMSpinner, 0, Qt::AlignCenter);
-    sv->addStretch(1);
-    body->addWidget(spinnerBox);
+    auto* page = new ScreenPage(QStringLiteral("study-plan"),
+                                {.title = QStringLiteral("Study plan"),
+                                 .actions = {cohort},
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->load();
+                                     },
+                                 .barBottom = new RefreshingStrip(c->page.refreshing, c->page.loading),
+                                 .maxWidth = kPlanMaxWidth,
+                                 .names = {.view = QStringLiteral("study-plan")}},
+                                this);
+    // Without a plan to show: gone (withdrawn or removed), or nothing at all.
     auto* gone = new QMEmptyState(QStringLiteral("This study plan is no longer available. It may have been withdrawn or removed."), QMIconKind::info);
     gone->setObjectName(QStringLiteral("study-plan-gone"));
-    body->addWidget(gone);
-    auto* error = retryState(
-        QStringLiteral("study-plan-error"), [c] { return c->page().errorMessage(); },
-                       [weak] {
-                           if (auto p = weak.lock()) p->load();
-                       },
-                       QStringLiteral("study-plan-retry"));
-    body->addWidget(error);
+    bindVisible(gone, [c] { return c->gone(); });
     auto* nothing = new QMEmptyState(QStringLiteral("Nothing to show."), QMIconKind::info);
     nothing->setObjectName(QStringLiteral("study-plan-nothing"));
-    body->addWidget(nothing);
+    bindVisible(nothing, [c] { return !c->gone(); });
+    page->setEmptyWidget(
+        layout::Column{layout::Grow{gone, 1}, layout::Grow{nothing, 1}}.spacing(Space::none).widget());
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget;
-    auto* centred = new QHBoxLayout(page);
-    centred->setContentsMargins(QMPageInsets::of(this));
     auto* holder = new QWidget;
-    holder->setMaximumWidth(kPlanMaxWidth);
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
-    centred->addStretch(0);
-    centred->addWidget(holder, 1);
-    centred->addStretch(0);
-    scroll->setWidget(page);
-    body->addWidget(scroll);
-    autorun(holder, [c, weak, holder, holderLayout] {
+    page->column()->addWidget(holder);
+    autorun(holder, [c, weak, holderLayout] {
         // Follow everything the content shows.
         c->plan();
         c->page();
@@ -462,18 +433,17 @@ StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidge
         QWidget* shown = planContent(c, weak);
         holderLayout->addWidget(shown);
         shown->show(); // at once, not on the next turn of the loop
-        Q_UNUSED(holder);
+        ScreenPane::layOutNow(shown);
     });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+    page->bindState([c] {
         const auto& state = c->page();
-        if (state.loading) return int(PlanBody::loading);
-        if (c->gone()) return int(PlanBody::gone);
-        if (state.error && !c->plan()) return int(PlanBody::error);
-        if (!c->plan()) return int(PlanBody::nothing);
-        return int(PlanBody::content);
+        if (state.loading) return ScreenState::loading();
+        if (c->gone()) return ScreenState::empty();
+        if (state.error && !c->plan()) return ScreenState::failed(state.errorMessage());
+        if (!c->plan()) return ScreenState::empty();
+        return ScreenState::content();
     });
-
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

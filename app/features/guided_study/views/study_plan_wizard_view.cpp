@@ -1,6 +1,7 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/study_bank/guided_study_words.h"
 #include "app/core/widgets/date_time_pickers.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
@@ -10,7 +11,6 @@
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -171,18 +170,25 @@ QCoro::Task<> pickWizardDate(WizardWeak weak, bool end)
 
 StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("wizard"));
     _controller = findController<StudyPlanWizardController>(route, studyPageTag(route));
     StudyPlanWizardController* c = _controller.get();
     WizardWeak weak = _controller;
-    auto* appBar = new QMAppBar(QStringLiteral("Study plan"));
+    // The step bar and the error stand above the step, Back and Next below it; while the wizard
+    // looks for a plan already laid out, only the spinner shows.
+    auto* page = new ScreenPage(QStringLiteral("wizard"),
+                                {.title = QStringLiteral("Study plan"),
+                                 .maxWidth = kWizardMaxWidth,
+                                 .names = {.view = QStringLiteral("wizard"),
+                                           .loading = QStringLiteral("wizard-checking"),
+                                           .empty = QStringLiteral("wizard-invalid")}},
+                                this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 
     if (!c->hasValidArguments.peek()) {
-        auto* invalid = new QMEmptyState(
-            QStringLiteral("This wizard needs a course to plan against. Go back and open it from a course."),
-                           QMIconKind::errorOutline);
-        invalid->setObjectName(QStringLiteral("wizard-invalid"));
-        layout::Column{appBar, layout::Grow{invalid, 1}}.spacing(Space::none).attachTo(this);
+        page->setEmpty(
+            QMIconKind::errorOutline,
+            QStringLiteral("This wizard needs a course to plan against. Go back and open it from a course."));
+        page->setState(ScreenState::empty());
         return;
     }
 
@@ -197,7 +203,7 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
     auto* indicator = new QWidget;
     {
         auto* h = new QHBoxLayout(indicator);
-        h->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), 0);
+        h->setContentsMargins(0, px(Space::m), 0, 0);
         const QStringList labels{QStringLiteral("Course & dates"), QStringLiteral("Curate"),
                                                                                   QStringLiteral("Review")};
         for (int i = 0; i < 3; ++i) {
@@ -391,13 +397,13 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
         for (int i = 0; i < int(drafts.size()); ++i) {
             const StudyPlanItemDraft& d = drafts[i];
             const QString id = d.itemId;
-            auto* up = new QMIconButton(QMIconKind::expandLess, QStringLiteral("Move up"));
+            auto* up = new QMIconButton(QMIconKind::arrowUpward, QStringLiteral("Move up"));
             up->setObjectName(QStringLiteral("move-up-") + id);
             up->setEnabled(i > 0 && !locked);
             QObject::connect(up, &QAbstractButton::clicked, up, [weak, i] {
                 if (auto p = weak.lock()) p->moveItem(i, -1);
             });
-            auto* down = new QMIconButton(QMIconKind::expandMore, QStringLiteral("Move down"));
+            auto* down = new QMIconButton(QMIconKind::arrowDownward, QStringLiteral("Move down"));
             down->setObjectName(QStringLiteral("move-down-") + id);
             down->setEnabled(i + 1 < int(drafts.size()) && !locked);
             QObject::connect(down, &QAbstractButton::clicked, down, [weak, i] {
@@ -620,18 +626,7 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
     steps->addWidget(review);
     bindProperty(steps, &QStackedWidget::setCurrentIndex, [c] { return std::clamp(c->step(), 0, 2); });
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* pageWidget = new QWidget;
-    auto* centred = new QHBoxLayout(pageWidget);
-    centred->setContentsMargins(QMPageInsets::of(this));
-    steps->setMaximumWidth(kWizardMaxWidth);
-    centred->addStretch(0);
-    centred->addWidget(steps, 1);
-    centred->addStretch(0);
-    scroll->setWidget(pageWidget);
+    page->column()->addWidget(steps);
 
     // The step actions.
     auto* back = new QMButton(
@@ -688,34 +683,17 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
         .attachTo(actions);
     auto* bottom = new QMBottomBar(actions);
 
-    auto* checking = new QWidget;
-    checking->setObjectName(QStringLiteral("wizard-checking"));
-    {
-        auto* cv = new QVBoxLayout(checking);
-        cv->addStretch(1);
-        cv->addWidget(new QMSpinner, 0, Qt::AlignCenter);
-        cv->addStretch(1);
-    }
     // The steps stand over the page's column, not across the whole window.
-    indicator->setMaximumWidth(kWizardMaxWidth + 2 * px(Space::l));
-    auto* indicatorRow = new QWidget;
-    layout::Row{layout::Stretch{0}, layout::Grow{indicator, 1}, layout::Stretch{0}}
-        .spacing(Space::none)
-        .margins(Space::none)
-        .attachTo(indicatorRow);
-    auto* main = new QWidget;
-    layout::Column{indicatorRow,
-                   layout::Column{error, layout::Row{conflict, layout::Stretch{}}}.spacing(Space::xs).margins(
-                       Space::l, Space::none),
-                   layout::Grow{scroll, 1}, bottom}
-        .spacing(Space::s)
-        .margins(Space::none)
-        .attachTo(main);
-    auto* body = new QStackedWidget;
-    body->addWidget(checking);
-    body->addWidget(main);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] { return c->checkingExisting() ? 0 : 1; });
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    auto* top = layout::Column{indicator,
+                               layout::Column{error, layout::Row{conflict, layout::Stretch{}}}.spacing(Space::xs)}
+                    .spacing(Space::s)
+                    .margins(Space::none)
+                    .widget();
+    page->setHeader(top);
+    page->addFooter(bottom);
+    for (QWidget* part : {top, static_cast<QWidget*>(bottom)})
+        bindVisible(part, [c] { return !c->checkingExisting(); });
+    page->bindState([c] { return c->checkingExisting() ? ScreenState::loading() : ScreenState::content(); });
 }
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/chat_inbox_button.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/manage/controllers/manage_controller.h"
 #include "platform/state/binding.h"
 #include "platform/state/rx.h"
@@ -60,7 +61,7 @@ QWidget* manageDestinationCard(const ManageCard& card, std::weak_ptr<ManageContr
             .spacing(kManageLineGap)
             .build();
     if (auto tabs = cardTabs(card)) lines->addWidget(managePlain(*tabs, manageSmallMuted(), row));
-    if (auto reason = cardReason(card)) lines->addWidget(managePlain(*reason, manageSmallMuted(), row));
+    if (auto reason = cardReason(card, roleWords)) lines->addWidget(managePlain(*reason, manageSmallMuted(), row));
     const bool openable = canOpenCard(card);
     if (!openable) {
         auto* warning = managePlain(

@@ -252,7 +252,7 @@ bool HierarchyLevelController::refuseWhileBusy()
 {
     if (!busy.peek()) return false;
     formError.set(kBusyMessage);
-    NoticeService::error(kBusyMessage);
+    if (!formOpen) NoticeService::error(kBusyMessage);
     return true;
 }
 
@@ -261,7 +261,7 @@ void HierarchyLevelController::failChange(std::exception_ptr failure)
     const QString message = ApiErrorMapper::map(failure).message;
     actionError.set(message);
     formError.set(message);
-    NoticeService::error(message);
+    if (!formOpen) NoticeService::error(message);
 }
 
 QCoro::Task<HierarchyItem> HierarchyLevelController::sendCreate(HierarchyItemFormResult form)

@@ -16,8 +16,9 @@
 // One change at a time: while a create, rename or archive runs `busy` holds, the pages disable
 // their menus and add button, and a second change is refused with a message rather than
 // dropped. A create or rename reports back to its form (`formError`, `formSaved`) so the form
-// stays open with its text until the server took it; every failed change also shows an error
-// notice, as the page shows nothing over its rows. A course created before the space is known
+// stays open with its text until the server took it, and shows a refusal under its fields; a
+// failed change also shows an error notice when no form shows it (an archive, or a form closed
+// while its change was on the way), as the page shows nothing over its rows. A course created before the space is known
 // waits for the space. UI thread only.
 #include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
@@ -149,6 +150,8 @@ public:
     // server took.
     Rx<std::optional<QString>> formError;
     Rx<int> formSaved{0};
+    // An item form is open: it shows a refused change itself, so no notice repeats it.
+    bool formOpen = false;
     // Modules: the course is a library course (offers "Generate questions").
     Rx<bool> libraryCourse{false};
 

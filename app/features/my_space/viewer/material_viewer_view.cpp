@@ -2,15 +2,12 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/page_frame.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/my_space/viewer/material_viewer_controller.h"
 #include "platform/state/registry.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
-#include "widgets/qm_button.h"
-#include "widgets/qm_empty_state.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -19,14 +16,11 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
-
-enum class ViewerPage : int { loading = 0, error = 1, empty = 2, pages = 3 };
 
 constexpr int kPageGap = 12;
 constexpr int kReaderMaxWidth = 900;
@@ -289,34 +283,23 @@ MaterialViewerView::MaterialViewerView(const RouteContext& route, QWidget* paren
     : QWidget(parent),
       _controller(findController<MaterialViewerController>(route, route.param(QStringLiteral("resourceId"))))
 {
-    setObjectName(QStringLiteral("material-viewer"));
     MaterialViewerController* c = _controller.get();
     std::weak_ptr<MaterialViewerController> weak = _controller;
 
-    QMAppBarOptions bar;
-    bar.showGlobalActions = false;
-    auto* appBar = new QMAppBar(c->title, bar, this);
-
-    auto* body = new QStackedWidget;
-    QWidget* loading = pageSpinner(32);
-    loading->setObjectName(QStringLiteral("material-viewer-loading"));
-    body->addWidget(loading);
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                            if (auto held = weak.lock()) held->load();
-                                        });
-    errorState->setObjectName(QStringLiteral("material-viewer-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("material-viewer-retry"));
-    bindText(errorState->messageLabel(),
-             [c] { return c->error().value_or(QStringLiteral("This material could not be opened.")); });
-    body->addWidget(errorState);
-    auto* empty = new QMEmptyState(QStringLiteral("This material has no pages."), QMIconKind::book);
-    empty->setObjectName(QStringLiteral("material-viewer-empty"));
-    body->addWidget(empty);
+    auto* page = new ScreenPage(QStringLiteral("material-viewer"),
+                                {.title = c->title,
+                                 .retry =
+                                     [weak] {
+                                         if (auto held = weak.lock()) held->load();
+                                     },
+                                 .globalActions = false,
+                                 .names = {.view = QStringLiteral("material-viewer")}},
+                                this);
+    page->setEmpty(QMIconKind::book, QStringLiteral("This material has no pages."));
     auto* pagesHolder = new QWidget;
     auto* pagesBox = new QVBoxLayout(pagesHolder);
     pagesBox->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(pagesHolder);
+    page->setContent(pagesHolder);
 
     std::shared_ptr<MaterialPageCache> cache = _cache;
     // The page list is made once per document; a new document replaces it.
@@ -328,21 +311,20 @@ MaterialViewerView::MaterialViewerView(const RouteContext& route, QWidget* paren
             if (document && document->pageCount() > 0) pagesBox->addWidget(pagesOf(document, cache));
         });
     });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+    page->bindState([c] {
         switch (c->status()) {
         case MaterialViewerStatus::loading:
-            return int(ViewerPage::loading);
+            return ScreenState::loading();
         case MaterialViewerStatus::failed:
-            return int(ViewerPage::error);
+            return ScreenState::failed(c->error().value_or(QStringLiteral("This material could not be opened.")));
         case MaterialViewerStatus::ready:
             break;
         }
         const auto document = c->document();
-        return int(document && document->pageCount() > 0 ? ViewerPage::pages : ViewerPage::empty);
+        return document && document->pageCount() > 0 ? ScreenState::content() : ScreenState::empty();
     });
 
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 MaterialViewerView::~MaterialViewerView() { _cache->clear(); }

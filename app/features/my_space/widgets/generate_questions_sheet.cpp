@@ -6,9 +6,11 @@
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
+#include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_choice_chip.h"
+#include "widgets/qm_control_paint.h"
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_fit_scroll_area.h"
 #include "widgets/qm_label.h"
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace qm {
 
@@ -248,9 +252,13 @@ GenerateQuestionsSheet::GenerateQuestionsSheet(GenerateQuestionsSheetSource sour
     }
     chipRow->addStretch(1);
 
-    auto* count = countField(QStringLiteral("How many"), GenerateQuestionsForm::initialCount,
+    // "How many" and "Difficulty" side by side in one look: a label above each, boxes of one
+    // height with their tops in line (the field keeps room above its box for a floating label,
+    // so the drop-down keeps the same room).
+    auto* count = countField(QString(), GenerateQuestionsForm::initialCount,
                                             [f](std::optional<qint64> value) { f->count.set(value); });
     count->setObjectName(QStringLiteral("generate-count"));
+    count->lineEdit()->setAccessibleName(QStringLiteral("How many"));
     auto* difficulty = new QMDropdown(QStringLiteral("Difficulty"));
     difficulty->setObjectName(QStringLiteral("generate-difficulty"));
     difficulty->setOptions({{QString(), QStringLiteral("Mixed")},
@@ -260,15 +268,29 @@ GenerateQuestionsSheet::GenerateQuestionsSheet(GenerateQuestionsSheetSource sour
     difficulty->onChosen = [f](const QString& value) {
         f->difficulty.set(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
     };
+    auto* difficultyBox = new QWidget;
+    auto* difficultyLine = new QVBoxLayout(difficultyBox);
+    difficultyLine->setSpacing(0);
+    difficultyLine->addWidget(difficulty);
+    watchTheme(difficultyBox, [count, difficulty, difficultyLine] {
+        if (count->errorText()) return; // its hint holds the field's height without a message under it
+        const int room = int(std::floor(outlinedFieldFloatedLabelHeight() / 2));
+        difficultyLine->setContentsMargins(0, room, 0, 0);
+        difficulty->setFixedHeight(count->sizeHint().height() - room);
+    });
+    auto* countColumn =
+        layout::Column{spacesText(QStringLiteral("How many"), spacesStyle::bodySmallSecondary()), count}
+            .spacing(Space::xxs)
+            .widget();
     auto* difficultyColumn = layout::Column{
-        spacesText(QStringLiteral("Difficulty"), spacesStyle::bodySmallSecondary()), difficulty}
+        spacesText(QStringLiteral("Difficulty"), spacesStyle::bodySmallSecondary()), difficultyBox}
             .spacing(Space::xxs)
             .widget();
     auto* numbers =
-        layout::Row{layout::Grow{count, 1}, layout::Grow{difficultyColumn, 1}}.spacing(Space::m).widget();
+        layout::Row{layout::Grow{countColumn, 1}, layout::Grow{difficultyColumn, 1}}.spacing(Space::m).widget();
     auto* numbersRow = static_cast<QBoxLayout*>(numbers->layout());
-    numbersRow->setAlignment(count, Qt::AlignBottom);
-    numbersRow->setAlignment(difficultyColumn, Qt::AlignBottom);
+    numbersRow->setAlignment(countColumn, Qt::AlignTop);
+    numbersRow->setAlignment(difficultyColumn, Qt::AlignTop);
     numbers->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* diagram = new QMSwitchRow(

@@ -120,6 +120,7 @@ HierarchyItemFormSheet::HierarchyItemFormSheet(std::shared_ptr<HierarchyLevelCon
         if (c->formSaved() != before && _sent && onSaved) onSaved(*_sent);
     });
     c->formError.set(std::nullopt);
+    c->formOpen = true;
 
     using namespace layout;
     QBoxLayout* box = Column{heading, _title}.spacing(Space::m).margins(Space::xl, Space::l).attachTo(this);
@@ -130,6 +131,8 @@ HierarchyItemFormSheet::HierarchyItemFormSheet(std::shared_ptr<HierarchyLevelCon
     QObject::connect(_title, &QMTextField::submitted, this, [this] { save(); });
     if (_description) QObject::connect(_description, &QMTextField::submitted, this, [this] { save(); });
 }
+
+HierarchyItemFormSheet::~HierarchyItemFormSheet() { _controller->formOpen = false; }
 
 std::optional<HierarchyItemFormResult> HierarchyItemFormSheet::input() const
 {

@@ -8,8 +8,8 @@
 // The heading reads "Edit <noun>" when an initial title was given, else "New <noun>". "Save"
 // trims the title and does nothing while it is empty; otherwise the form hands the change to the
 // controller (create, or rename of `renameId`) and stays open, busy, with its text, until the
-// server took it: then it closes with the result. A refusal shows in the form ("item-form-error")
-// and nothing typed is lost. Enter in the title saves. Escape and a click beside the sheet close
+// server took it: then it closes with the result. A refusal shows in the form ("item-form-error"),
+// once (no notice repeats it while the form is open), and nothing typed is lost. Enter in the title saves. Escape and a click beside the sheet close
 // it at once while nothing was changed; after a change they ask "Discard changes?" first.
 //
 // Keys: "item-form", "item-form-heading", "item-form-title", "item-form-description",
@@ -47,6 +47,7 @@ public:
     HierarchyItemFormSheet(std::shared_ptr<HierarchyLevelController> controller, HierarchyItemForm form,
                            std::function<void(HierarchyItemFormResult)> onSaved,
                            std::function<void()> onDismiss, QWidget* parent = nullptr);
+    ~HierarchyItemFormSheet() override;
 
     // The trimmed input; none while the title is blank.
     std::optional<HierarchyItemFormResult> input() const;

@@ -90,9 +90,15 @@ Job<> NoticeComposeController::loadInitialPlaces()
     loading.set(false);
 }
 
+void NoticeComposeController::reload()
+{
+    if (editMode() && !loading.peek()) launch(loadForEdit());
+}
+
 Job<> NoticeComposeController::loadForEdit()
 {
     loading.set(true);
+    error.set(std::nullopt);
     try {
         auto ask = _service->adminNotice(*noticeId);
         qm::api::AdminNoticeDto notice = co_await std::move(ask);

@@ -74,6 +74,8 @@ public:
     void onClose() override;
 
     // The search input changed.
+    // The notice to edit, read again after its load failed.
+    void reload();
     void onQuery(const QString& text);
     [[nodiscard]] Job<> search(QString text);
     bool isChosen(const qm::api::NoticeTargetDto& target) const;

@@ -2,7 +2,8 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notices/controllers/admin_conversations.h"
 #include "app/features/notices/notice_labels.h"
@@ -11,10 +12,8 @@
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "widgets/device_handover.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 
 #include <QHBoxLayout>
@@ -39,17 +38,15 @@ QString adminWhen(const qm::api::Instant& at)
     return TimeLabels::when(at.toQDateTime(), Clock::instance().now());
 }
 
-QVBoxLayout* adminPageLayout(QWidget* self, const QString& title, QList<QWidget*> actions, QWidget* body)
+// A reading page of the team: its title and actions over `body`, and `footer` (the body's reply
+// box, when it has one) fixed under it.
+void adminPage(QWidget* self, const QString& key, const QString& title, QList<QWidget*> actions, QWidget* body,
+               QWidget* footer = nullptr)
 {
-    QMAppBarOptions options;
-    options.actions = std::move(actions);
-    auto* appBar = new QMAppBar(title, options, self);
-    auto* layout = new QVBoxLayout(self);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar);
-    layout->addWidget(body, 1);
-    return layout;
+    auto* page = new ScreenPage(key, {.title = title, .actions = std::move(actions), .names = {.view = key}}, self);
+    page->setContent(body);
+    if (footer) page->addFooter(footer);
+    layout::Column{page}.spacing(Space::none).attachTo(self);
 }
 
 QString adminThreadTitle(const qm::api::InboxThreadDto& thread)
@@ -160,27 +157,19 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
     setObjectName(QStringLiteral("admin-notice-body"));
     AdminNoticeController* c = _controller.get();
     std::weak_ptr<AdminNoticeController> weak = _controller;
-    auto* stack = new QStackedWidget;
-    stack->addWidget(noticeCentredSpinner());
-    auto* failed = retryState(
-        QStringLiteral("admin-notice-error"),
-                       [c]() -> QString {
-                           return c->error().value_or(QStringLiteral("This notice could not be opened."));
-                       },
-                       [weak] {
-                           if (auto p = weak.lock()) p->reload();
-                       });
-    stack->addWidget(failed);
-
-    // The notice and its threads.
-    NoticeScrollPage list =
-        NoticeScrollPage::make(QStringLiteral("admin-notice-list"), 760, Space::l, Space::s);
+    // The notice and its threads, on a pane that shows the spinner and the error too.
+    auto* pane = new ScreenPane(QStringLiteral("admin-notice"),
+                                {.retry =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .names = {.more = QStringLiteral("admin-notice-more")}});
+    QVBoxLayout* column = pane->column();
     auto* title = noticeText(QString(), noticeTitleLarge());
     title->setObjectName(QStringLiteral("admin-notice-title"));
     bindText(title,
              [c]() -> QString { return c->notice() ? c->notice()->title.value_or(QString()) : QString(); });
-    list.column->addWidget(
-        noticeRow({title, showMenu ? adminNoticeMenu(_controller) : nullptr}, 0, Space::s));
+    column->addWidget(noticeRow({title, showMenu ? adminNoticeMenu(_controller) : nullptr}, 0, Space::s));
     auto* meta = noticeText(QString(), noticeSmallSecondary());
     meta->setObjectName(QStringLiteral("admin-notice-meta"));
     bindText(meta, [c]() -> QString {
@@ -236,25 +225,24 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
                          const qm::api::InboxThreadDto& t) { static_cast<AdminThreadRow*>(row)->show(t); },
         });
     rows->rowLayout()->setSpacing(px(Space::s));
-    auto* more = new QMButton(
-        QStringLiteral("Show more"),
-                       [weak] {
-                           if (auto p = weak.lock()) p->more();
-                       },
-                       QMButtonVariant::text);
-    more->setObjectName(QStringLiteral("admin-notice-more"));
-    bindVisible(more, [c] { return c->threadsNextPage() < c->threadsPages(); });
-    list.column->addWidget(meta);
-    list.column->addWidget(to);
-    list.column->addWidget(withdrawn);
-    list.column->addWidget(edited);
-    list.column->addWidget(new QMCard(body, kAdminCardPadding));
-    list.column->addSpacing(px(Space::s));
-    list.column->addWidget(heading);
-    list.column->addWidget(rows);
-    list.column->addWidget(more, 0, Qt::AlignHCenter);
-    list.column->addStretch(1);
-    stack->addWidget(list.scroll);
+    pane->bindMore([c] { return c->threadsNextPage() < c->threadsPages(); }, [] { return false; },
+                   [weak] {
+                       if (auto p = weak.lock()) p->more();
+                   });
+    column->addWidget(meta);
+    column->addWidget(to);
+    column->addWidget(withdrawn);
+    column->addWidget(edited);
+    column->addWidget(new QMCard(body, kAdminCardPadding));
+    column->addSpacing(px(Space::s));
+    column->addWidget(heading);
+    column->addWidget(rows);
+    pane->bindState([c] {
+        if (c->loading() && !c->notice()) return ScreenState::loading();
+        if (c->error() || !c->notice())
+            return ScreenState::failed(c->error().value_or(QStringLiteral("This notice could not be opened.")));
+        return ScreenState::content();
+    });
 
     // One thread open in place.
     auto* conversation = new QWidget;
@@ -299,14 +287,11 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
     cv->setSpacing(0);
     cv->addWidget(talk, 1);
     cv->addWidget(composer);
-    stack->addWidget(conversation);
 
-    bindProperty(stack, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading() && !c->notice()) return 0;
-        if (c->error() || !c->notice()) return 1;
-        if (c->openThread()) return 3;
-        return 2;
-    });
+    auto* stack = new QStackedWidget;
+    stack->addWidget(pane);
+    stack->addWidget(conversation);
+    bindProperty(stack, &QStackedWidget::setCurrentIndex, [c] { return !c->error() && c->notice() && c->openThread() ? 1 : 0; });
     addNoticeRefreshKeys(this, [weak] {
         if (auto p = weak.lock()) {
             if (!p->openThread.peek()) p->reload();
@@ -325,8 +310,8 @@ AdminNoticeView::AdminNoticeView(std::shared_ptr<AdminNoticeController> controll
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("admin-notice-view"));
-    adminPageLayout(this, QStringLiteral("Notice"), {adminNoticeMenu(_controller)},
-                                         new AdminNoticeBody(_controller, false));
+    adminPage(this, QStringLiteral("admin-notice-page"), QStringLiteral("Notice"), {adminNoticeMenu(_controller)},
+              new AdminNoticeBody(_controller, false));
 }
 
 // --- alert
@@ -337,17 +322,19 @@ AdminAlertBody::AdminAlertBody(std::shared_ptr<AdminAlertController> controller,
     setObjectName(QStringLiteral("admin-alert-body"));
     AdminAlertController* c = _controller.get();
     std::weak_ptr<AdminAlertController> weak = _controller;
-    ConversationPage page = ConversationPage::make(QStringLiteral("admin-alert-list"), _controller,
-                                                                  QStringLiteral("No answer yet."), [weak] {
-                                                                      if (auto p = weak.lock()) p->reload();
-                                                                  });
-    bindText(page.failed->messageLabel(), [c]() -> QString {
-        return c->error().value_or(QStringLiteral("This alert could not be opened."));
-    });
-    bindProperty(page.body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading() && !c->alert()) return int(ConversationPage::spinner);
-        if (c->error() || !c->alert()) return int(ConversationPage::error);
-        return int(ConversationPage::shown);
+    auto* pane = new ScreenPane(QStringLiteral("admin-alert"),
+                                {.retry =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .names = {.error = QStringLiteral("admin-alert-list-error")}});
+    ConversationPage page = ConversationPage::make(pane, QStringLiteral("admin-alert-list"), _controller,
+                                                   QStringLiteral("No answer yet."));
+    pane->bindState([c] {
+        if (c->loading() && !c->alert()) return ScreenState::loading();
+        if (c->error() || !c->alert())
+            return ScreenState::failed(c->error().value_or(QStringLiteral("This alert could not be opened.")));
+        return ScreenState::content();
     });
     auto firstName = [c]() -> QString {
         return c->alert() ? firstWordOf(AdminAlertController::coordinatorName(*c->alert()), QString())
@@ -425,13 +412,15 @@ AdminAlertBody::AdminAlertBody(std::shared_ptr<AdminAlertController> controller,
         });
     }
     bindVisible(composer, [c] { return c->canWrite(); });
-    page.below->addWidget(composer);
+    _footer = composer;
     addNoticeRefreshKeys(this, [weak] {
         if (auto p = weak.lock()) p->reload();
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page.body);
+    layout->setSpacing(0);
+    layout->addWidget(pane, 1);
+    layout->addWidget(composer);
 }
 
 AdminAlertView::AdminAlertView(const RouteContext& route, QWidget* parent)
@@ -442,7 +431,8 @@ AdminAlertView::AdminAlertView(std::shared_ptr<AdminAlertController> controller,
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("admin-alert-view"));
-    adminPageLayout(this, QStringLiteral("Alert"), {}, new AdminAlertBody(_controller));
+    auto* body = new AdminAlertBody(_controller);
+    adminPage(this, QStringLiteral("admin-alert-page"), QStringLiteral("Alert"), {}, body, body->footer());
 }
 
 // --- thread
@@ -507,12 +497,12 @@ AdminThreadBody::AdminThreadBody(std::shared_ptr<AdminThreadController> controll
     addNoticeRefreshKeys(this, [weak] {
         if (auto p = weak.lock()) p->startRefresh();
     });
+    _footer = layout::Column{cannot, _composerHolder}.spacing(Space::none).widget();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(page, 1);
-    layout->addWidget(cannot);
-    layout->addWidget(_composerHolder);
+    layout->addWidget(_footer);
 }
 
 void AdminThreadBody::remakeComposer()
@@ -554,7 +544,8 @@ AdminThreadView::AdminThreadView(std::shared_ptr<AdminThreadController> controll
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("admin-thread-view"));
-    adminPageLayout(this, QStringLiteral("Reply"), {}, new AdminThreadBody(_controller));
+    auto* body = new AdminThreadBody(_controller);
+    adminPage(this, QStringLiteral("admin-thread-page"), QStringLiteral("Reply"), {}, body, body->footer());
 }
 
 } // namespace qm

@@ -47,9 +47,12 @@ class AdminAlertBody : public QWidget
     Q_OBJECT
 public:
     explicit AdminAlertBody(std::shared_ptr<AdminAlertController> controller, QWidget* parent = nullptr);
+    // The reply box under the conversation; a page moves it into its own footer.
+    QWidget* footer() const { return _footer; }
 
 private:
     std::shared_ptr<AdminAlertController> _controller;
+    QWidget* _footer = nullptr;
 };
 
 class AdminAlertView : public QWidget
@@ -68,12 +71,16 @@ class AdminThreadBody : public QWidget
     Q_OBJECT
 public:
     explicit AdminThreadBody(std::shared_ptr<AdminThreadController> controller, QWidget* parent = nullptr);
+    // What stands under the conversation (why writing is closed, the reply box); a page moves it
+    // into its own footer.
+    QWidget* footer() const { return _footer; }
 
 private:
     void remakeComposer();
     std::shared_ptr<AdminThreadController> _controller;
     QWidget* _composerHolder = nullptr;
     QWidget* _composer = nullptr;
+    QWidget* _footer = nullptr;
 };
 
 class AdminThreadView : public QWidget

@@ -2,7 +2,8 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/message_person_controller.h"
 #include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notices/controllers/admin_conversations.h"
@@ -13,7 +14,6 @@
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
@@ -34,6 +34,8 @@ namespace qm {
 namespace {
 
 constexpr int kInboxRowPadding = 12;
+// The lists' rows stand in from the pane's edges by the page inset; their headers line up.
+constexpr Space kInboxListInset = Space::l;
 constexpr int kInboxSelectedBar = 3;
 constexpr int kInboxSelectedIndent = 8;
 
@@ -199,19 +201,11 @@ QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QSt
                        std::function<void()> more, const QString& name, const QString& rowPrefix)
 {
     InboxList<Item>* l = &list;
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    auto* stack = new QStackedWidget;
-    stack->addWidget(noticeCentredSpinner());
-    auto* failed = retryState(
-        name + QStringLiteral("-error"), [l]() -> QString { return l->error().value_or(QString()); }, retry);
-    stack->addWidget(failed);
-    auto* empty = new QMEmptyState(QString(), emptyIcon);
-    empty->setObjectName(name + QStringLiteral("-empty"));
-    bindText(empty->messageLabel(), [emptyText]() -> QString { return emptyText(); });
-    stack->addWidget(empty);
-    NoticeScrollPage scroll =
-        NoticeScrollPage::make(name + QStringLiteral("-scroll"), 100000, Space::m, Space::s);
+    auto* pane = new ScreenPane(name, {.retry = std::move(retry),
+                                       .maxWidth = 0,
+                                       .names = {.list = name + QStringLiteral("-scroll")}});
+    pane->setEmpty(emptyIcon, QString());
+    pane->bindEmptyText([emptyText]() -> QString { return emptyText(); });
     auto* rows =
         bindList(l->items, ListRows<Item>{
                                .key = key,
@@ -227,25 +221,18 @@ QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QSt
                                },
                            });
     rows->rowLayout()->setSpacing(px(Space::s));
-    scroll.column->addWidget(rows);
-    auto* moreButton = new QMButton(QStringLiteral("Show more"), more, QMButtonVariant::text);
-    moreButton->setObjectName(name + QStringLiteral("-more"));
-    bindVisible(moreButton, [l] { return l->more(); });
-    scroll.column->addWidget(moreButton, 0, Qt::AlignHCenter);
-    scroll.column->addStretch(1);
-    stack->addWidget(scroll.scroll);
-    bindProperty(stack, &QStackedWidget::setCurrentIndex, [l] {
+    pane->column()->addWidget(rows);
+    pane->bindMore([l] { return l->more(); }, [] { return false; }, std::move(more));
+    pane->bindState([l] {
         const bool none = l->items().empty();
-        if (l->loading() && none) return 0;
-        if (l->error() && none) return 1;
-        if (none) return 2;
-        return 3;
+        if (l->loading() && none) return ScreenState::loading();
+        if (l->error() && none) return ScreenState::failed(l->error().value_or(QString()));
+        if (none) return ScreenState::empty();
+        return ScreenState::content();
     });
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    if (header) v->addWidget(header);
-    v->addWidget(stack, 1);
+    // The header (the filters) stays above the list in every state.
+    auto* page = layout::Column{header, layout::Grow{pane, 1}}.spacing(Space::none).widget();
+    page->setObjectName(name);
     return page;
 }
 
@@ -276,7 +263,7 @@ QWidget* filterChips(const QString& allKey, const QString& newKey, Rx<QString>& 
     });
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(px(Space::m), px(Space::m), px(Space::m), 0);
+    h->setContentsMargins(px(kInboxListInset), px(Space::m), px(kInboxListInset), 0);
     h->setSpacing(px(Space::s));
     h->addWidget(all);
     h->addWidget(fresh);
@@ -292,7 +279,7 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("admin-inbox-view"));
     AdminInboxController* c = _controller.get();
     std::weak_ptr<AdminInboxController> weak = _controller;
-    QMAppBarOptions bar;
+    QList<QWidget*> actions;
     if (c->noticesOn) {
         auto* create = new QMButton(
             QStringLiteral("New notice"),
@@ -303,7 +290,7 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
         create->setIconKind(QMIconKind::add);
         create->setCompact(true);
         create->setObjectName(QStringLiteral("admin-inbox-new-notice"));
-        bar.actions << create;
+        actions << create;
     }
     // The view switch: the kit's segmented control under the bar, made again when the set of
     // views or their labels change.
@@ -311,8 +298,18 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
     auto* tabLayout = new QVBoxLayout(_tabHolder);
     tabLayout->setContentsMargins(px(Space::l), px(Space::xs), px(Space::l), px(Space::s));
     tabLayout->setSpacing(0);
-    bar.bottom = _tabHolder;
-    auto* appBar = new QMAppBar(QStringLiteral("Admin inbox"), bar, this);
+    _page = new ScreenPage(QStringLiteral("admin-inbox"),
+                           {.title = QStringLiteral("Admin inbox"),
+                            .actions = actions,
+                            .refresh =
+                                [weak] {
+                                    if (auto p = weak.lock()) p->reload();
+                                },
+                            .barBottom = _tabHolder,
+                            .names = {.view = QStringLiteral("admin-inbox-page"),
+                                      .empty = QStringLiteral("admin-inbox-nothing")}},
+                           this);
+    _page->setEmpty(QMIconKind::inbox, QStringLiteral("Nothing is switched on here yet."));
 
     // The lists.
     _alertsList = inboxListPage<qm::api::AdminAlertDto>(
@@ -381,7 +378,7 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
     auto* messagesHeader = new QWidget;
     {
         auto* v = new QVBoxLayout(messagesHeader);
-        v->setContentsMargins(px(Space::m), px(Space::m), px(Space::m), 0);
+        v->setContentsMargins(px(kInboxListInset), px(Space::m), px(kInboxListInset), 0);
         v->setSpacing(0);
         v->addWidget(newMessageButton);
         v->addWidget(messageChips);
@@ -454,11 +451,7 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
     h->addWidget(_divider);
     h->addWidget(_pane, 1);
 
-    _root = new QStackedWidget;
-    auto* nothing = new QMEmptyState(QStringLiteral("Nothing is switched on here yet."), QMIconKind::inbox);
-    nothing->setObjectName(QStringLiteral("admin-inbox-nothing"));
-    _root->addWidget(nothing);
-    _root->addWidget(_row);
+    _page->setContent(_row);
 
     autorun(this, [this, c] {
         (void)c->tabs();
@@ -466,14 +459,7 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
         (void)c->tab();
         rebuildTabs();
     });
-    addNoticeRefreshKeys(this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar);
-    layout->addWidget(_root, 1);
+    layout::Column{_page}.spacing(Space::none).attachTo(this);
     place();
 }
 
@@ -509,7 +495,7 @@ void AdminInboxView::rebuildTabs()
     }
     _tabHolder->setVisible(ids.size() >= 2);
     if (QWidget* bar = _tabHolder->parentWidget()) bar->updateGeometry(); // its height follows the strip
-    _root->setCurrentIndex(ids.empty() ? 0 : 1);
+    _page->setState(ids.empty() ? ScreenState::empty() : ScreenState::content());
     if (ids.empty()) return;
     const int shown = _controller->paneTab();
     auto at = std::find(ids.begin(), ids.end(), shown);

@@ -12,6 +12,7 @@ class QStackedWidget;
 namespace qm {
 
 class QMSegmented;
+class ScreenPage;
 
 class AdminInboxController;
 class AdminAlertController;
@@ -46,7 +47,7 @@ private:
     std::shared_ptr<AdminInboxController> _controller;
     std::shared_ptr<MessagePersonController> _messages;
     QWidget* _pageBody = nullptr;
-    QStackedWidget* _root = nullptr;
+    ScreenPage* _page = nullptr;
     QWidget* _tabHolder = nullptr;
     QMSegmented* _tabs = nullptr;
     QStackedWidget* _lists = nullptr;

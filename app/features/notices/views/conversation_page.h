@@ -1,13 +1,18 @@
 #pragma once
-// The frame the conversation screens share: a body that is a spinner while the record loads
-// with nothing shown, an empty state with "Retry" when it failed, else the conversation (a long
-// list whose head holds the screen's header, added to `column`) with the composer below it.
+// The body the conversation screens share, on the page frame's pane: a spinner while the record
+// loads with nothing shown, the error with "Retry" when it failed, else the conversation (a long
+// list whose head holds the screen's header, added to `column`). A page puts its composer under
+// the pane as a footer.
+//
+//   auto* page = new ScreenPage(u"my-alert"_s, {.title = ..., .refresh = ..., .retry = reload});
+//   ConversationPage talk = ConversationPage::make(page->pane(), u"my-alert-list"_s, c, u"Nothing yet."_s);
+//   talk.column->addWidget(card);
+//   page->bindState([c] { ... });
+//   page->addFooter(composer);
 #include "app/core/shared_ui/notice_kit.h"
 
-#include <QStackedWidget>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QVBoxLayout;
@@ -16,21 +21,16 @@ namespace qm {
 
 class InboxConversation;
 class InboxConversationList;
-class QMEmptyState;
+class ScreenPane;
 
 struct ConversationPage
 {
-    QStackedWidget* body = nullptr;
-    QMEmptyState* failed = nullptr;
     InboxConversationList* conversation = nullptr; // named `listKey`
     QVBoxLayout* column = nullptr;                 // the header above the messages
-    QWidget* content = nullptr;                    // the conversation plus what stands below it
-    QVBoxLayout* below = nullptr;
 
-    enum Page { spinner = 0, error = 1, shown = 2 };
-
-    static ConversationPage make(const QString& listKey, std::shared_ptr<InboxConversation> conversation,
-                                 const QString& emptyText, std::function<void()> retry,
+    // Makes the conversation `pane`'s content.
+    static ConversationPage make(ScreenPane* pane, const QString& listKey,
+                                 std::shared_ptr<InboxConversation> conversation, const QString& emptyText,
                                  bool teamView = false);
 };
 

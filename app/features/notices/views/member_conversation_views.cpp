@@ -2,17 +2,19 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/notices/controllers/member_conversations.h"
 #include "app/features/notices/notice_labels.h"
 #include "app/features/notices/views/conversation_page.h"
 #include "app/features/notices/widgets/inbox_conversation_widgets.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace qm {
 
@@ -25,14 +27,20 @@ QString memberDateTime(const qm::api::Instant& at)
     return TimeLabels::dateTime(at.toQDateTime(), Clock::instance().now());
 }
 
-void placeMemberPage(QWidget* self, const QString& title, ConversationPage& page)
+// The page of a member's conversation: its title, "Refresh" (F5, Ctrl+R) running `refresh`, and
+// "Retry" on a failed load running `retry`.
+ScreenPage* memberPage(QWidget* self, const QString& key, const QString& title, std::function<void()> refresh,
+                       std::function<void()> retry)
 {
-    auto* appBar = new QMAppBar(title, {}, self);
-    auto* layout = new QVBoxLayout(self);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar);
-    layout->addWidget(page.body, 1);
+    auto* page = new ScreenPage(key,
+                                {.title = title,
+                                 .refresh = std::move(refresh),
+                                 .retry = std::move(retry),
+                                 .names = {.view = key + QStringLiteral("-page"),
+                                           .error = key + QStringLiteral("-list-error")}},
+                                self);
+    layout::Column{page}.spacing(Space::none).attachTo(self);
+    return page;
 }
 
 } // namespace
@@ -49,17 +57,22 @@ MyAdminAlertView::MyAdminAlertView(std::shared_ptr<MyAdminAlertController> contr
     setObjectName(QStringLiteral("my-alert-view"));
     MyAdminAlertController* c = _controller.get();
     std::weak_ptr<MyAdminAlertController> weak = _controller;
+    ScreenPage* screen = memberPage(
+        this, QStringLiteral("my-alert"), QStringLiteral("Your @admin message"),
+        [weak] {
+            if (auto p = weak.lock()) p->startRefreshAll();
+        },
+        [weak] {
+            if (auto p = weak.lock()) p->reload();
+        });
     ConversationPage page = ConversationPage::make(
-        QStringLiteral("my-alert-list"), _controller,
-                       QStringLiteral("The team has not answered yet. You’ll be told when they do."), [weak] {
-                           if (auto p = weak.lock()) p->reload();
-                       });
-    bindText(page.failed->messageLabel(),
-             [c]() -> QString { return c->error().value_or(QStringLiteral("This could not be opened.")); });
-    bindProperty(page.body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading() && !c->alert()) return int(ConversationPage::spinner);
-        if (c->error() || !c->alert()) return int(ConversationPage::error);
-        return int(ConversationPage::shown);
+        screen->pane(), QStringLiteral("my-alert-list"), _controller,
+        QStringLiteral("The team has not answered yet. You’ll be told when they do."));
+    screen->bindState([c] {
+        if (c->loading() && !c->alert()) return ScreenState::loading();
+        if (c->error() || !c->alert())
+            return ScreenState::failed(c->error().value_or(QStringLiteral("This could not be opened.")));
+        return ScreenState::content();
     });
 
     auto* inner = new QWidget;
@@ -106,12 +119,8 @@ MyAdminAlertView::MyAdminAlertView(std::shared_ptr<MyAdminAlertController> contr
                        ? std::optional<QString>(QStringLiteral("Writing again opens this for the team."))
                        : std::nullopt);
     });
+    screen->addFooter(composer);
     bindVisible(composer, [c] { return c->canWrite(); });
-    page.below->addWidget(composer);
-    addNoticeRefreshKeys(this, [weak] {
-        if (auto p = weak.lock()) p->startRefreshAll();
-    });
-    placeMemberPage(this, QStringLiteral("Your @admin message"), page);
 }
 
 // --- notice detail
@@ -126,17 +135,21 @@ NoticeDetailView::NoticeDetailView(std::shared_ptr<NoticeDetailController> contr
     setObjectName(QStringLiteral("notice-detail-view"));
     NoticeDetailController* c = _controller.get();
     std::weak_ptr<NoticeDetailController> weak = _controller;
-    ConversationPage page = ConversationPage::make(QStringLiteral("notice-detail-list"), _controller,
-                                                                  QStringLiteral("Nothing yet."), [weak] {
-                                                                      if (auto p = weak.lock()) p->reload();
-                                                                  });
-    bindText(page.failed->messageLabel(), [c]() -> QString {
-        return c->error().value_or(QStringLiteral("This notice could not be opened."));
-    });
-    bindProperty(page.body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading() && !c->notice()) return int(ConversationPage::spinner);
-        if (c->error() || !c->notice()) return int(ConversationPage::error);
-        return int(ConversationPage::shown);
+    ScreenPage* screen = memberPage(
+        this, QStringLiteral("notice-detail"), QStringLiteral("Notice"),
+        [weak] {
+            if (auto p = weak.lock()) p->startRefreshAll();
+        },
+        [weak] {
+            if (auto p = weak.lock()) p->reload();
+        });
+    ConversationPage page = ConversationPage::make(screen->pane(), QStringLiteral("notice-detail-list"),
+                                                   _controller, QStringLiteral("Nothing yet."));
+    screen->bindState([c] {
+        if (c->loading() && !c->notice()) return ScreenState::loading();
+        if (c->error() || !c->notice())
+            return ScreenState::failed(c->error().value_or(QStringLiteral("This notice could not be opened.")));
+        return ScreenState::content();
     });
 
     // The notice itself, or only the withdrawn line.
@@ -211,20 +224,16 @@ NoticeDetailView::NoticeDetailView(std::shared_ptr<NoticeDetailController> contr
     closed->setObjectName(QStringLiteral("notice-replies-closed"));
     closed->setAlignment(Qt::AlignHCenter);
     closed->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::m));
-    bindVisible(closed, [c] { return !c->canWrite() && c->withdrawn(); });
     auto* composer = new InboxComposer(
         _controller,
         QStringLiteral("Reply privately…"),
                        QStringLiteral("Only the Quillmere team sees your reply. Your classmates don’t."),
                                       QStringLiteral("notice-reply-field"),
                                                      QStringLiteral("notice-reply-send"));
+    screen->addFooter(closed);
+    screen->addFooter(composer);
+    bindVisible(closed, [c] { return !c->canWrite() && c->withdrawn(); });
     bindVisible(composer, [c] { return c->canWrite(); });
-    page.below->addWidget(closed);
-    page.below->addWidget(composer);
-    addNoticeRefreshKeys(this, [weak] {
-        if (auto p = weak.lock()) p->startRefreshAll();
-    });
-    placeMemberPage(this, QStringLiteral("Notice"), page);
 }
 
 // --- the conversation with the service team
@@ -240,9 +249,14 @@ QuillmereConversationView::QuillmereConversationView(
     setObjectName(QStringLiteral("quillmere-view"));
     QuillmereConversationController* c = _controller.get();
     std::weak_ptr<QuillmereConversationController> weak = _controller;
-    ConversationPage page = ConversationPage::make(QStringLiteral("quillmere-list"), _controller,
-                                                                  QStringLiteral("Nothing here yet."), {});
-    page.body->setCurrentIndex(ConversationPage::shown);
+    ScreenPage* screen = memberPage(
+        this, QStringLiteral("quillmere"), QStringLiteral("Quillmere"),
+        [weak] {
+            if (auto p = weak.lock()) p->startRefresh();
+        },
+        {});
+    ConversationPage page = ConversationPage::make(screen->pane(), QStringLiteral("quillmere-list"), _controller,
+                                                   QStringLiteral("Nothing here yet."));
     auto* intro = noticeText(QStringLiteral("Messages from the Quillmere team. Only you and the team see this conversation."), noticeBody());
     auto* introCard = new QMCard(intro, kMemberCardPadding);
     introCard->setObjectName(QStringLiteral("quillmere-intro"));
@@ -259,12 +273,8 @@ QuillmereConversationView::QuillmereConversationView(
                                     QStringLiteral("Only the Quillmere team sees this."),
                                                    QStringLiteral("quillmere-reply-field"),
                                                                   QStringLiteral("quillmere-reply-send"));
+    screen->addFooter(composer);
     bindVisible(composer, [c] { return c->canWrite() && !c->notYet(); });
-    page.below->addWidget(composer);
-    addNoticeRefreshKeys(this, [weak] {
-        if (auto p = weak.lock()) p->startRefresh();
-    });
-    placeMemberPage(this, QStringLiteral("Quillmere"), page);
 }
 
 } // namespace qm

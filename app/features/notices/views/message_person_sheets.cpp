@@ -4,6 +4,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/message_person_controller.h"
 #include "app/core/shared_ui/notice_kit.h"
+#include "app/core/widgets/value_words.h"
 #include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
@@ -58,7 +59,7 @@ QWidget* personTile(const qm::api::MessagePersonDto& person, const QString& rela
     if (relatedAt) pieces << shortDate(*relatedAt);
     if (showDetails) {
         for (const QString& role : person.roles.value_or(std::vector<QString>{}))
-            pieces << role;
+            pieces << roleWords(role);
         if (person.joinedAt) pieces << QStringLiteral("Joined ") + monthYear(*person.joinedAt);
     }
     if (!pieces.isEmpty())

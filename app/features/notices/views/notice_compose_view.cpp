@@ -1,13 +1,14 @@
 #include "app/features/notices/views/notice_compose_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notices/controllers/notice_compose_controller.h"
 #include "app/features/notices/notice_labels.h"
 #include "app/features/notices/widgets/inbox_conversation_widgets.h"
 #include "platform/state/binding.h"
 #include "widgets/device_handover.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
@@ -21,7 +22,6 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -150,8 +150,14 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
     NoticeComposeController* c = _controller.get();
     std::weak_ptr<NoticeComposeController> weak = _controller;
     const bool edit = c->editMode();
-    auto* appBar =
-        new QMAppBar(edit ? QStringLiteral("Edit notice") : QStringLiteral("New notice"), {}, this);
+    auto* page = new ScreenPage(QStringLiteral("notice-compose"),
+                                {.title = edit ? QStringLiteral("Edit notice") : QStringLiteral("New notice"),
+                                 .retry =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .names = {.view = QStringLiteral("notice-compose-page")}},
+                                this);
 
     // _Words
     QWidget* templates = nullptr;
@@ -283,27 +289,17 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
     });
     _send = send;
 
-    auto* body_ = new QStackedWidget;
-    body_->addWidget(noticeCentredSpinner());
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline);
-    failed->setObjectName(QStringLiteral("notice-compose-error"));
-    bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
-    body_->addWidget(failed);
+    // The form: one scrolling column, or two side by side on a wide window (arrange).
     _form = new QWidget;
     auto* formLayout = new QVBoxLayout(_form);
     formLayout->setContentsMargins(0, 0, 0, 0);
-    body_->addWidget(_form);
-    bindProperty(body_, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return 0;
-        if (c->editMode() && c->error()) return 1;
-        return 2;
+    page->setContent(_form);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->editMode() && c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::content();
     });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar);
-    layout->addWidget(body_, 1);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
     arrange();
 }
 

@@ -2,18 +2,16 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notices/controllers/space_notices_controller.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_spinner.h"
 
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -88,19 +86,16 @@ SpaceNoticesView::SpaceNoticesView(std::shared_ptr<SpaceNoticesController> contr
     setObjectName(QStringLiteral("space-notices-view"));
     SpaceNoticesController* c = _controller.get();
     std::weak_ptr<SpaceNoticesController> weak = _controller;
-    auto* appBar = new QMAppBar(QStringLiteral("Notices"), {}, this);
-    auto* body = new QStackedWidget;
-    body->addWidget(noticeCentredSpinner());
-    auto* failed = retryState(
-        QStringLiteral("space-notices-error"), [c]() -> QString { return c->error().value_or(QString()); },
-                       [weak] {
-                           if (auto p = weak.lock()) p->reload();
-                       });
-    body->addWidget(failed);
-    auto* empty = new QMEmptyState(QStringLiteral("No notices here yet."), QMIconKind::campaign);
-    empty->setObjectName(QStringLiteral("space-notices-empty"));
-    body->addWidget(empty);
-    NoticeScrollPage list = NoticeScrollPage::make(QStringLiteral("space-notices-list"));
+    auto* page = new ScreenPage(QStringLiteral("space-notices"),
+                                {.title = QStringLiteral("Notices"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .names = {.view = QStringLiteral("space-notices-page"),
+                                           .more = QStringLiteral("space-notices-show-more")}},
+                                this);
+    page->setEmpty(QMIconKind::campaign, QStringLiteral("No notices here yet."));
     auto* cards = bindList(
         c->notices,
         ListRows<qm::api::NoticeDto>{
@@ -112,21 +107,19 @@ SpaceNoticesView::SpaceNoticesView(std::shared_ptr<SpaceNoticesController> contr
                          const qm::api::NoticeDto& n) { static_cast<SpaceNoticeCardRow*>(row)->show(n); },
         });
     cards->rowLayout()->setSpacing(px(Space::s));
-    list.column->addWidget(cards);
+    page->column()->addWidget(cards);
     auto* more = new QMSpinner(24, 3);
     more->setObjectName(QStringLiteral("space-notices-more"));
     bindVisible(more, [c] { return c->morePages(); });
-    list.column->addWidget(more, 0, Qt::AlignHCenter);
-    list.column->addStretch(1);
-    body->addWidget(list.scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return 0;
-        if (c->error()) return 1;
-        if (c->notices().empty()) return 2;
-        return 3;
+    page->column()->addWidget(more, 0, Qt::AlignHCenter);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        if (c->notices().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
     // Near the end of the list the next page loads; so does a list too short to scroll.
-    QScrollBar* bar = list.scroll->verticalScrollBar();
+    QScrollBar* bar = page->scroll()->verticalScrollBar();
     auto nearEnd = [weak, bar] {
         auto p = weak.lock();
         if (!p || !p->morePages()) return;
@@ -134,14 +127,7 @@ SpaceNoticesView::SpaceNoticesView(std::shared_ptr<SpaceNoticesController> contr
     };
     connect(bar, &QScrollBar::valueChanged, this, nearEnd);
     connect(bar, &QScrollBar::rangeChanged, this, nearEnd);
-    addNoticeRefreshKeys(this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar);
-    layout->addWidget(body, 1);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/chat_text_parts.h"
 #include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notices/controllers/inbox_conversation.h"
 #include "platform/state/clock.h"
@@ -193,9 +194,8 @@ void InboxBubble::applyColours()
 {
     const bool mine = _mine;
     _colouredFor = mine;
-    auto textColour = [mine](const AppTheme& t) {
-        return mine ? t.colorScheme.onPrimary : t.colorScheme.onSurface;
-    };
+    // The chat's bubble colours: onSurface reads on both sides.
+    auto textColour = [](const AppTheme& t) { return t.colorScheme.onSurface; };
     _body->setStyleOf(
         [textColour](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(textColour(t)); });
     _about->setStyleOf([textColour](const AppTheme& t) {
@@ -204,10 +204,7 @@ void InboxBubble::applyColours()
     _state->setStyleOf([textColour](const AppTheme& t) {
         return t.textTheme.labelSmall.withColor(bubbleAlpha(textColour(t), 0.85));
     });
-    _sender->setStyleOf([mine](const AppTheme& t) {
-        return t.textTheme.labelSmall.withColor(mine ? bubbleAlpha(t.colorScheme.onPrimary, 0.8)
-                                                     : noticeSecondaryColour(t));
-    });
+    _sender->setStyleOf([](const AppTheme& t) { return t.textTheme.labelSmall.withColor(noticeSecondaryColour(t)); });
 }
 
 void InboxBubble::paintEvent(QPaintEvent*)
@@ -230,14 +227,7 @@ void InboxBubble::paintEvent(QPaintEvent*)
     path.quadTo(box.left(), box.bottom(), box.left(), box.bottom() - bl);
     path.lineTo(box.left(), box.top() + r);
     path.quadTo(box.left(), box.top(), box.left() + r, box.top());
-    if (_mine) {
-        p.fillPath(path, theme.colorScheme.primary);
-    } else {
-        const QColor fill = theme.card.color.isValid() ? theme.card.color : theme.colorScheme.surface;
-        p.fillPath(path, fill);
-        p.setPen(QPen(noticeDividerColour(theme), 1));
-        p.drawPath(path);
-    }
+    p.fillPath(path, chatcolors::bubble(theme, _mine));
 }
 
 // --- the conversation as a long list
@@ -565,6 +555,35 @@ void InboxConversationList::headChanged()
 
 // --- composer
 
+namespace {
+
+// The composer's column: the conversation's own (columnIn), so the field and its button stand
+// edge to edge with the bubbles above; it asks for no width beyond the column's margins.
+class ComposerColumnLayout : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    int heightForWidth(int width) const override { return QVBoxLayout::heightForWidth(inner(width)); }
+    int minimumHeightForWidth(int width) const override
+    {
+        return QVBoxLayout::minimumHeightForWidth(inner(width));
+    }
+    QSize sizeHint() const override { return around(QVBoxLayout::sizeHint()); }
+    QSize minimumSize() const override { return around(QVBoxLayout::minimumSize()); }
+    void setGeometry(const QRect& rect) override
+    {
+        const QRect column = columnIn(rect.width());
+        QVBoxLayout::setGeometry(QRect(rect.x() + column.x(), rect.y(), column.width(), rect.height()));
+    }
+
+private:
+    static int inner(int width) { return columnIn(width).width(); }
+    static QSize around(QSize size) { return {size.width() + 2 * px(kColumnMargin), size.height()}; }
+};
+
+} // namespace
+
 InboxComposer::InboxComposer(std::shared_ptr<InboxConversation> conversation, const QString& hint,
                              std::optional<QString> note, const QString& fieldKey, const QString& sendKey,
                              QWidget* parent)
@@ -611,8 +630,8 @@ InboxComposer::InboxComposer(std::shared_ptr<InboxConversation> conversation, co
     row->setSpacing(px(Space::s));
     row->addWidget(_field, 1, Qt::AlignBottom);
     row->addWidget(_send, 0, Qt::AlignBottom);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::m));
+    auto* layout = new ComposerColumnLayout(this);
+    layout->setContentsMargins(0, px(Space::s), 0, px(Space::m));
     layout->setSpacing(px(Space::xs));
     layout->addLayout(row);
     layout->addWidget(_note);

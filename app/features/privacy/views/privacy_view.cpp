@@ -4,26 +4,24 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/account_hub_rows.h"
 #include "app/features/privacy/controllers/privacy_controller.h"
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_progress_bar.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
 
-constexpr Space kPrivacyPageMargin = Space::l;
 constexpr Space kPrivacyCardGap = Space::s;
 constexpr Space kPrivacySectionGap = Space::m;
 constexpr Space kPrivacyInnerGap = Space::m;
@@ -33,7 +31,6 @@ constexpr int kPrivacyIconSize = 22;
 constexpr int kPrivacyBarHeight = 4;
 constexpr int kPrivacyExportRowHeight = 40; // rows with and without "Download" line up
 constexpr int kPrivacyMaxListWidth = 760;
-constexpr int kPrivacyListStretch = 100;
 constexpr int kPrivacyDialogWidth = 380;
 
 QWidget* privacyCard(QWidget* inner) { return new QMCard(inner, kPrivacyCardPadding); }
@@ -119,21 +116,14 @@ PrivacyView::PrivacyView(std::shared_ptr<PrivacyController> controller, Navigato
     setObjectName(QStringLiteral("privacyView"));
     PrivacyController* c = _controller.get();
     std::weak_ptr<PrivacyController> weak = _controller;
-    auto* appBar = new QMAppBar(QStringLiteral("Privacy & data"), {}, this);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("privacy-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* holder = new QWidget(content);
-    holder->setMaximumWidth(kPrivacyMaxListWidth);
-    auto* list = static_cast<QVBoxLayout*>(layout::Column{}.spacing(kPrivacyCardGap).attachTo(holder));
-    layout::Row{layout::Stretch{1}, layout::Grow{holder, kPrivacyListStretch}, layout::Stretch{1}}
-        .spacing(Space::none)
-        .margins(kPrivacyPageMargin)
-        .attachTo(content);
-    scroll->setWidget(content);
+    // Keyed apart from the exports' own "privacy-empty" and "privacy-retry".
+    auto* page = new ScreenPage(QStringLiteral("privacy-page"),
+                                {.title = QStringLiteral("Privacy & data"),
+                                 .maxWidth = kPrivacyMaxListWidth,
+                                 .gap = kPrivacyCardGap,
+                                 .names = {.list = QStringLiteral("privacy-list")}},
+                                this);
+    QVBoxLayout* list = page->column();
 
     // 1. The draft note.
     {
@@ -267,21 +257,13 @@ PrivacyView::PrivacyView(std::shared_ptr<PrivacyController> controller, Navigato
                           .widget();
         list->addWidget(privacyCard(inner));
     }
-    list->addStretch(1);
-
     // Leaves for the sign-in page once the account is gone.
     const NavigationService navigation(navigator);
     autorun(this, [c, navigation] {
         if (c->erased()) navigation.offAllNamed(Routes::login);
     });
 
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{scroll, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -300,7 +300,7 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
         row->setContentsMargins(0, px(Space::xs), 0, px(Space::xs));
         row->setSpacing(px(Space::s));
         auto* icon = new QMIconView(QMIconKind::warning, kManageIconSize, kProgrammeAmber);
-        auto* text = directoryPlain(QString(), directoryColoured(kProgrammeAmber));
+        auto* text = directoryPlain(QString(), cautionStyle(directoryColoured(kProgrammeAmber)));
         text->setObjectName(QStringLiteral("programme-banner-text"));
         row->addWidget(icon, 0, Qt::AlignTop);
         row->addWidget(text, 1);
@@ -311,7 +311,8 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
             const QColor colour = live ? kProgrammeGreen : kProgrammeAmber;
             icon->setKind(live ? QMIconKind::checkCircle : QMIconKind::warning);
             icon->setColor(colour);
-            text->setStyleOf(directoryColoured(colour));
+            // A warning's words in the caution text colour; the bright amber is the icon's.
+            text->setStyleOf(live ? directoryColoured(colour) : cautionStyle(directoryColoured(colour)));
             text->setText(visibilityBannerText(*status));
         });
         verifier->addWidget(banner);

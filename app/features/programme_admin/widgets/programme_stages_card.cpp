@@ -332,7 +332,9 @@ QWidget* stageClassRow(const std::shared_ptr<ProgrammeManageController>& control
     const QColor stateColour = state == QLatin1String("Active")     ? kProgrammeGreen
                                : state == QLatin1String("Inactive") ? kProgrammeAmber
                                                                     : QColor();
-    auto* stateLabel = new QMLabel(state, [stateColour](const AppTheme& t) {
+    const bool inactive = state == QLatin1String("Inactive");
+    auto* stateLabel = new QMLabel(state, [stateColour, inactive](const AppTheme& t) {
+        if (inactive) return t.textTheme.labelSmall.withColor(cautionTextColor(t.colorScheme.brightness));
         return t.textTheme.labelSmall.withColor(stateColour.isValid() ? stateColour
                                                                       : QMTagColorsOf::secondaryText(t));
     });

@@ -57,8 +57,10 @@ QWidget* palCard(ProgrammeAdminListController* c, const PalRow& row)
     auto* mark =
         new QMIconView(row.live ? QMIconKind::checkCircle : QMIconKind::warning, kPalStatusIcon, tone);
     auto* word = consoleText(row.live ? QStringLiteral("Live")
-                                      : QStringLiteral("Not visible"), [tone](const AppTheme& t) {
-                                            return t.textTheme.labelLarge.withColor(tone);
+                                      : QStringLiteral("Not visible"), [tone, live = row.live](const AppTheme& t) {
+                                            // A warning's words in the caution text colour.
+                                            return t.textTheme.labelLarge.withColor(
+                                                live ? tone : cautionTextColor(t.colorScheme.brightness));
                                         });
     word->setWordWrap(false);
     word->setObjectName(QStringLiteral("programme-visibility-") + row.programmeId);

@@ -2,15 +2,13 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/page_frame.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/question_sufficiency/controllers/sufficiency_course_controller.h"
 #include "app/features/question_sufficiency/sufficiency_text.h"
 #include "app/features/question_sufficiency/widgets/sufficiency_widgets.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
@@ -27,16 +25,12 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
 
-enum class ScvPage { spinner = 0, error = 1, content = 2 };
-
-constexpr int kScvMaxWidth = 880;
 constexpr int kScvCardGap = 8;
 constexpr int kScvPointIndent = 18;
 constexpr int kScvColumns[] = {52, 68, 68, 68, 72};
@@ -423,32 +417,20 @@ QString scvStillNeeded(const qm::api::CourseSufficiencyDetailDto& detail)
 SufficiencyCourseView::SufficiencyCourseView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<SufficiencyCourseController>(route))
 {
-    setObjectName(QStringLiteral("sufficiencyCourseView"));
     Scc* c = _controller.get();
-    QMAppBarOptions options;
-    addPageRefresh(this, options, [c] { c->reload(); });
-    auto* appBar = new QMAppBar(c->title(), options, this);
-    bindProperty(appBar, &QMAppBar::setTitle, [c]() -> QString { return c->title(); });
+    auto* page = new ScreenPage(QStringLiteral("sufficiency-course"),
+                                {.title = c->title(),
+                                 .refresh = [c] { c->reload(); },
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .names = {.view = QStringLiteral("sufficiencyCourseView")}},
+                                this);
+    page->bindTitle([c]() -> QString { return c->title(); });
 
-    auto* body = new QStackedWidget(this);
-    body->addWidget(pageSpinner(28));
-    body->addWidget(retryState(
-        QStringLiteral("sufficiency-course-error"),
-                       [c]() -> QString {
-                           return c->error().value_or(QStringLiteral("This course could not be read."));
-                       },
-                       [c] { c->reload(); }));
-
-    auto* page = new QWidget;
-    auto* pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
     auto* content = new QWidget;
-    content->setMaximumWidth(kScvMaxWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::m));
-    pageRow->addWidget(content, 1);
-    autorun(content, [c, column] {
+    autorun(content, [c, column, content] {
         libClear(column);
         const auto& held = c->detail();
         if (!held) return;
@@ -474,21 +456,17 @@ SufficiencyCourseView::SufficiencyCourseView(const RouteContext& route, QWidget*
         }
         for (const auto& topic : topics)
             column->addWidget(scvTopicTile(c, topic));
-        column->addStretch(1);
+        ScreenPane::layOutNow(content);
     });
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    body->addWidget(scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading() && !c->detail()) return int(ScvPage::spinner);
-        if (!c->detail()) return int(ScvPage::error);
-        return int(ScvPage::content);
+    page->column()->addWidget(content);
+    page->bindState([c] {
+        if (c->loading() && !c->detail()) return ScreenState::loading();
+        if (!c->detail())
+            return ScreenState::failed(c->error().value_or(QStringLiteral("This course could not be read.")));
+        return ScreenState::content();
     });
 
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -4,7 +4,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/page_frame.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/features/question_sufficiency/controllers/sufficiency_list_controller.h"
@@ -13,11 +13,9 @@
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_score_ring.h"
 #include "widgets/qm_spinner.h"
@@ -37,7 +35,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kSlvMaxWidth = 880;
 constexpr int kSlvTarget = 80;
 
 StyleOf slvMuted()
@@ -201,27 +198,22 @@ Job<> slvPickDiscipline(SufficiencyListController* c)
 SufficiencyListView::SufficiencyListView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<SufficiencyListController>(route))
 {
-    setObjectName(QStringLiteral("sufficiencyListView"));
     SufficiencyListController* c = _controller.get();
-    QMAppBarOptions options;
-    addPageRefresh(this, options, [c] { c->reload(); });
-    QString title = QStringLiteral("Question sufficiency");
-    if (const std::optional<ScreenFold> fold =
-            manageFoldOf(route, Routes::adminSufficiency, QStringLiteral("sufficiency-fold-tabs"), this)) {
-        options.bottom = fold->tabs;
-        if (!fold->title.isEmpty()) title = fold->title;
-    }
-    auto* appBar = new QMAppBar(title, options, this);
+    auto* page = new ScreenPage(
+        QStringLiteral("sufficiency"),
+        {.title = QStringLiteral("Question sufficiency"),
+         .refresh = [c] { c->reload(); },
+         .retry = [c] { c->reload(); },
+         .fold = manageFoldOf(route, Routes::adminSufficiency, QStringLiteral("sufficiency-fold-tabs"), this),
+         .maxWidth = kScreenWideColumnWidth,
+         .names = {.view = QStringLiteral("sufficiencyListView"), .retry = QStringLiteral("action")}},
+        this);
 
-    auto* page = new QWidget;
-    auto* pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
-    auto* content = new QWidget;
-    content->setMaximumWidth(kSlvMaxWidth);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The discipline and the filters stay above the list, also while it loads or has failed.
+    auto* filtersBox = new QWidget;
+    auto* column = new QVBoxLayout(filtersBox);
+    column->setContentsMargins(0, px(Space::l), 0, 0);
     column->setSpacing(px(Space::m));
-    pageRow->addWidget(content, 1);
 
     auto* discipline =
         new QMListTile(QMListTile::icon(QMIconKind::hierarchy), c->disciplineLabel(), std::nullopt,
@@ -264,6 +256,28 @@ SufficiencyListView::SufficiencyListView(const RouteContext& route, QWidget* par
     filters->addWidget(sort, 0, Qt::AlignVCenter);
     column->addLayout(filters);
 
+    page->setHeader(filtersBox);
+
+    auto* count = libText(QString(), slvMuted());
+    count->setObjectName(QStringLiteral("sufficiency-count"));
+    bindText(count, [c] { return c->countLine(); });
+    page->addHeader(count);
+    // A failed further read or reload, while the courses read before stay.
+    auto* lineError = libText(QString(), [](const AppTheme& t) {
+        return t.textTheme.bodySmall.withColor(t.colorScheme.error);
+    });
+    lineError->setObjectName(QStringLiteral("sufficiency-line-error"));
+    bindText(lineError, [c] { return c->error().value_or(QString()); });
+    bindVisible(lineError, [c] { return c->error().has_value(); });
+    page->addHeader(lineError);
+    page->setEmpty(QMIconKind::insights, QString());
+    page->bindEmptyText([c] {
+        if (!c->query().trimmed().isEmpty()) return QStringLiteral("No course matches that.");
+        if (!c->disciplineId())
+            return QStringLiteral("No course has been worked out yet. The count runs every hour.");
+        return QStringLiteral("No course under this discipline has been worked out yet.");
+    });
+
     auto* results = new QWidget;
     auto* list = new QVBoxLayout(results);
     list->setContentsMargins(0, 0, 0, 0);
@@ -271,41 +285,6 @@ SufficiencyListView::SufficiencyListView(const RouteContext& route, QWidget* par
     autorun(results, [c, list] {
         libClear(list);
         const auto& items = c->items();
-        const auto& failed = c->error();
-        if (c->loading() && items.empty()) {
-            list->addSpacing(px(Space::xl));
-            list->addWidget(new QMSpinner(28), 0, Qt::AlignHCenter);
-            return;
-        }
-        if (failed && items.empty()) {
-            auto* state = new QMEmptyState(*failed, QMIconKind::errorOutline,
-                                           QStringLiteral("Retry"), [c] { c->reload(); });
-            state->setObjectName(QStringLiteral("sufficiency-error"));
-            list->addWidget(state);
-            return;
-        }
-        auto* count = libText(c->countLine(), slvMuted());
-        count->setObjectName(QStringLiteral("sufficiency-count"));
-        list->addWidget(count);
-        if (failed) {
-            auto* line = libText(*failed, [](const AppTheme& t) {
-                return t.textTheme.bodySmall.withColor(t.colorScheme.error);
-            });
-            line->setObjectName(QStringLiteral("sufficiency-line-error"));
-            list->addWidget(line);
-        }
-        if (items.empty()) {
-            QString message;
-            if (!c->query().trimmed().isEmpty())
-                message = QStringLiteral("No course matches that.");
-            else if (!c->disciplineId())
-                message = QStringLiteral("No course has been worked out yet. The count runs every hour.");
-            else
-                message = QStringLiteral("No course under this discipline has been worked out yet.");
-            auto* empty = new QMEmptyState(message, QMIconKind::insights);
-            empty->setObjectName(QStringLiteral("sufficiency-empty"));
-            list->addWidget(empty);
-        }
         for (const auto& course : items)
             list->addWidget(slvCourseRow(c, course));
         if (c->hasMore()) {
@@ -321,24 +300,21 @@ SufficiencyListView::SufficiencyListView(const RouteContext& route, QWidget* par
                                                                  QMButtonVariant::secondary);
                 more->setObjectName(QStringLiteral("sufficiency-more"));
                 more->setEnabled(!c->busy());
-                auto* row = new QHBoxLayout;
-                row->addStretch(1);
-                row->addWidget(more);
-                row->addStretch(1);
-                list->addLayout(row);
+                list->addWidget(more, 0, Qt::AlignHCenter);
             }
         }
+        ScreenPane::layOutNow(list->parentWidget());
     });
-    column->addWidget(results);
-    column->addStretch(1);
+    page->column()->addWidget(results);
+    page->bindState([c] {
+        const bool none = c->items().empty();
+        if (c->loading() && none) return ScreenState::loading();
+        if (c->error() && none) return ScreenState::failed(*c->error());
+        if (none) return ScreenState::empty();
+        return ScreenState::content();
+    });
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-
-    using namespace layout;
-    Column{appBar, Grow{scroll, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -2,19 +2,17 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/review/controllers/review_code_controller.h"
 #include "app/features/review/widgets/review_code_field.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,7 +25,6 @@ constexpr qreal kCodeViewTitleLineHeight = 1.2;
 constexpr qreal kCodeViewLeadSize = 21;
 constexpr qreal kCodeViewLeadLineHeight = 1.4;
 constexpr qreal kCodeViewErrorGlyphSize = 24;
-constexpr int kCodeViewBodyPadding = 24;
 constexpr Space kCodeViewCodeGap = Space::l;
 constexpr Space kCodeViewErrorInset = Space::m; // above and below the error line
 constexpr Space kCodeViewNoErrorGap = Space::l; // what stands in for the error line
@@ -55,11 +52,16 @@ ReviewCodeView::ReviewCodeView(std::shared_ptr<ReviewCodeController> controller,
     auto* back = new QMIconButton(QMIconKind::arrowBack, QStringLiteral("Back"));
     back->setObjectName(QStringLiteral("review-code-back"));
     connect(back, &QAbstractButton::clicked, this, [c] { c->backToLogin(); });
-    QMAppBarOptions barOptions;
-    barOptions.leading = back;
-    barOptions.automaticallyImplyLeading = false;
-    barOptions.showGlobalActions = false;
-    auto* appBar = new QMAppBar(kCodeViewTitle, barOptions);
+    // Signed out: its own way back to the sign-in page and no global actions.
+    auto* page = new ScreenPage(QStringLiteral("review-code"),
+                                {.title = kCodeViewTitle,
+                                 .globalActions = false,
+                                 .back = false,
+                                 .leading = back,
+                                 .maxWidth = maxBodyWidth,
+                                 .gap = Space::none,
+                                 .names = {.view = QStringLiteral("review-code-page")}},
+                                this);
 
     auto* heading = new QMLabel(kCodeViewHeading, [](const AppTheme& t) {
         return t.textTheme.headlineMedium.withSize(kCodeViewTitleSize)
@@ -116,10 +118,8 @@ ReviewCodeView::ReviewCodeView(std::shared_ptr<ReviewCodeController> controller,
     note->setAlignment(Qt::AlignHCenter);
     note->setWordWrap(true);
 
-    auto* column = new QWidget;
-    column->setMaximumWidth(maxBodyWidth);
     // clang-format off
-    Column{
+    page->column()->addWidget(Column{
         heading,
         Gap{Space::s},
         lead,
@@ -130,25 +130,9 @@ ReviewCodeView::ReviewCodeView(std::shared_ptr<ReviewCodeController> controller,
         open,
         Gap{kCodeViewCodeGap},
         note,
-    }.spacing(Space::none).attachTo(column);
+    }.spacing(Space::none).widget());
     // clang-format on
-
-    auto* inner = new QWidget;
-    auto* centre = new QHBoxLayout;
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    auto* innerColumn = new QVBoxLayout(inner);
-    innerColumn->setContentsMargins(kCodeViewBodyPadding, kCodeViewBodyPadding, kCodeViewBodyPadding,
-                                    kCodeViewBodyPadding);
-    innerColumn->addLayout(centre);
-    innerColumn->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(inner);
-
-    Column{appBar, Grow{scroll, 1}}.spacing(Space::none).attachTo(this);
+    Column{page}.spacing(Space::none).attachTo(this);
     setFocusProxy(field);
 }
 

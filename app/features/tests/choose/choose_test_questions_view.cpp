@@ -51,7 +51,7 @@ const QString kChooseDot = QStringLiteral(" \u00B7 ");
 
 // A candidate's tile: a click anywhere on it ticks or unticks its box.
 // The tick of a candidate: the kit's checkbox mark, in the theme's colours in both themes.
-class ChooseTick : public QAbstractButton
+class ChooseTick : public KeyboardFocused<QAbstractButton>
 {
 public:
     ChooseTick()
@@ -71,21 +71,8 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(kChooseTickInset, kChooseTickInset, -kChooseTickInset,
                                                    -kChooseTickInset);
         paintCheckBox(p, box, isChecked());
-        if (_keyboardFocus && hasFocus()) paintFocusRing(p, QRectF(rect()), kChooseTickInset);
+        if (keyboardFocus()) paintFocusRing(p, QRectF(rect()), kChooseTickInset);
     }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = isKeyboardFocus(e);
-        QAbstractButton::focusInEvent(e);
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = false;
-        QAbstractButton::focusOutEvent(e);
-    }
-
-private:
-    bool _keyboardFocus = false;
 };
 
 class ChooseCandidateTile : public QWidget
@@ -220,7 +207,7 @@ QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQue
     auto* stats = createText(c->statsLine(q).value_or(QString()), createSmallSecondaryStyle());
     stats->setObjectName(QStringLiteral("choose-stats-") + QString::number(i));
     if (stats->text().isEmpty()) stats->hide();
-    auto* up = new QMIconButton(QMIconKind::expandLess, QStringLiteral("Move up"));
+    auto* up = new QMIconButton(QMIconKind::arrowUpward, QStringLiteral("Move up"));
     up->setObjectName(chooseKey("up", i));
     up->setEnabled(i > 0);
     QObject::connect(up, &QAbstractButton::clicked, up, [weak, i, up, keepFocus] {
@@ -228,7 +215,7 @@ QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQue
         if (up->hasFocus()) keepFocus({chooseKey("up", i - 1), chooseKey("down", i - 1)});
         if (auto s = weak.lock()) s->moveUp(i);
     });
-    auto* down = new QMIconButton(QMIconKind::expandMore, QStringLiteral("Move down"));
+    auto* down = new QMIconButton(QMIconKind::arrowDownward, QStringLiteral("Move down"));
     down->setObjectName(chooseKey("down", i));
     down->setEnabled(i < n - 1);
     QObject::connect(down, &QAbstractButton::clicked, down, [weak, i, down, keepFocus] {

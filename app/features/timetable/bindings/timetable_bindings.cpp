@@ -4,6 +4,8 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/notifications/exam_alert_service.h"
 #include "app/core/organisation/timetable/timetable_service.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
+#include "app/core/shared_ui/timetable_grid.h"
 #include "app/features/timetable/controllers/timetable_controller.h"
 #include "app/features/timetable/controllers/timetable_event_editor_controller.h"
 #include "platform/state/navigator.h"
@@ -14,6 +16,22 @@
 #include <QVariantMap>
 
 namespace qm {
+
+namespace {
+
+// The list a crowded week's "+N" opens: each entry with its time and place.
+QCoro::Task<std::optional<QString>> pickTimetableEntry(std::vector<TimetableEntry> entries)
+{
+    std::vector<IdPickerItem> items;
+    for (const TimetableEntry& entry : entries) {
+        QString detail = timetableTimeRange(entry.start, entry.end);
+        if (entry.venue && !entry.venue->isEmpty()) detail += QStringLiteral(" · ") + *entry.venue;
+        items.push_back({entry.id, entry.title, detail});
+    }
+    return showIdPickerSheet(QStringLiteral("At the same time"), std::move(items), QString());
+}
+
+} // namespace
 
 QString timetableTag(const RouteContext& route)
 {
@@ -46,6 +64,7 @@ void TimetableBinding::dependencies(const RouteContext& route)
                 const auto& page = stack[stack.size() - 1 - fromTop];
                 return {page.pattern, page.scope};
             };
+            deps.pickEntry = &pickTimetableEntry;
             deps.topPage = [pageAt] { return pageAt(0); };
             deps.pageUnderTop = [pageAt] { return pageAt(1); };
             return std::make_shared<TimetableController>(std::move(deps));

@@ -164,6 +164,25 @@ void TimetableController::openEntry(const TimetableEntry& entry)
     launch(openEditor(QVariantMap{{eventIdArgument, entry.id}}), QStringLiteral("timetable editor"));
 }
 
+void TimetableController::chooseAmong(std::vector<TimetableEntry> entries)
+{
+    if (entries.empty()) return;
+    launch(choose(std::move(entries)), QStringLiteral("timetable list"));
+}
+
+Job<> TimetableController::choose(std::vector<TimetableEntry> entries)
+{
+    if (!_deps.pickEntry) co_return;
+    auto picking = _deps.pickEntry(entries);
+    const std::optional<QString> chosen = co_await std::move(picking);
+    if (!chosen) co_return;
+    for (const TimetableEntry& entry : entries) {
+        if (entry.id != *chosen) continue;
+        openEntry(entry);
+        break;
+    }
+}
+
 void TimetableController::addEvent(std::optional<QDateTime> start)
 {
     launch(openEditor(QVariantMap{{startArgument, start.value_or(defaultStart())}}),

@@ -50,6 +50,9 @@ public:
         std::shared_ptr<TimetableService> timetable;
         // Opens a route and completes with what its page hands back.
         std::function<QCoro::Task<std::optional<QVariant>>(QString, QVariant)> openForResult;
+        // Lists entries that share their time (a crowded week's "+N") and answers the id of the
+        // one chosen, none when the list was closed.
+        std::function<QCoro::Task<std::optional<QString>>(std::vector<TimetableEntry>)> pickEntry;
         // The pattern of the page on top and of the one under it (empty when none).
         std::function<std::pair<QString, quint64>()> topPage;
         std::function<std::pair<QString, quint64>()> pageUnderTop;
@@ -86,6 +89,8 @@ public:
     void next();
     void previous();
     void openEntry(const TimetableEntry& entry);
+    // Lists `entries` to choose from; the one chosen opens as openEntry does.
+    void chooseAmong(std::vector<TimetableEntry> entries);
     void addEvent(std::optional<QDateTime> start = std::nullopt);
 
     // "Now" in the timetable's zone.
@@ -102,6 +107,7 @@ public:
 private:
     Job<> loadRange(int generation, QDateTime from, QDateTime to);
     Job<> openEditor(QVariant arguments);
+    Job<> choose(std::vector<TimetableEntry> entries);
     void step(int direction);
 
     int _generation = 0;

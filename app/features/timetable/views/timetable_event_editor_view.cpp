@@ -1,6 +1,7 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/timetable_grid.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/core/widgets/date_time_pickers.h"
@@ -11,19 +12,16 @@
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_choice_chip.h"
 #include "widgets/qm_dropdown.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_segmented.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
@@ -32,9 +30,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -44,8 +40,6 @@ namespace {
 constexpr Space kEditorGap = Space::m;
 constexpr QRgb kErrorRed = 0xD64545;
 constexpr int kEditorMaxWidth = 720;
-
-enum class EditorBody : int { spinner = 0, form = 1, failed = 2 };
 
 using EditorWeak = std::weak_ptr<TimetableEventEditorController>;
 
@@ -163,37 +157,15 @@ TimetableEventEditorView::TimetableEventEditorView(const RouteContext& route, QW
     TimetableEventEditorController* c = _controller.get();
     EditorWeak weak = _controller;
 
-    auto* appBar = new QMAppBar(c->isNew() ? QStringLiteral("New event") : QStringLiteral("Event"));
-
-    auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(new QMSpinner, 0, Qt::AlignCenter);
-    spinnerLayout->addStretch(1);
-    body->addWidget(spinnerBox);
-
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* form = new QWidget;
-    form->setObjectName(QStringLiteral("event-form"));
-    scroll->setWidget(form);
-    body->addWidget(scroll);
-
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                        if (auto p = weak.lock()) p->load();
-                                    });
-    failed->setObjectName(QStringLiteral("event-load-error"));
-    if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("event-retry"));
-    bindText(failed->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(failed);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loadFailed()) return int(EditorBody::failed);
-        if (c->loading() && !c->isNew()) return int(EditorBody::spinner);
-        return int(EditorBody::form);
-    });
+    auto* page = new ScreenPage(QStringLiteral("event-editor"),
+                                {.title = c->isNew() ? QStringLiteral("New event") : QStringLiteral("Event"),
+                                 .retry = [weak] {
+                                     if (auto p = weak.lock()) p->load();
+                                 },
+                                 .maxWidth = kEditorMaxWidth,
+                                 .names = {.error = QStringLiteral("event-load-error"),
+                                           .retry = QStringLiteral("event-retry")}},
+                                this);
 
     // 1. Where a read-only event is published.
     auto* published = new QMLabel(QString(), [](const AppTheme& t) { return t.textTheme.bodyMedium; });
@@ -443,8 +415,8 @@ TimetableEventEditorView::TimetableEventEditorView(const RouteContext& route, QW
     c->seedCount.changes(c->lifetime(), [seed](const int&) { seed(); });
 
     using namespace layout;
-    const QMargins insets = QMPageInsets::of(this);
-    auto* column = new QWidget(form);
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("event-form"));
     // clang-format off
     Column{
         publishedCard,
@@ -462,17 +434,15 @@ TimetableEventEditorView::TimetableEventEditorView(const RouteContext& route, QW
         error,
         save,
         Row{remove, Stretch{}},
-        Stretch{},
-    }.spacing(kEditorGap).attachTo(column);
+    }.spacing(kEditorGap).attachTo(form);
     // clang-format on
-    column->setMaximumWidth(kEditorMaxWidth);
-    auto* centred = new QHBoxLayout(form);
-    centred->setContentsMargins(insets);
-    centred->addStretch(0);
-    centred->addWidget(column, 1);
-    centred->addStretch(0);
-
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    page->column()->addWidget(form);
+    page->bindState([c] {
+        if (c->loadFailed()) return ScreenState::failed(c->error().value_or(QString()));
+        if (c->loading() && !c->isNew()) return ScreenState::loading();
+        return ScreenState::content();
+    });
+    Column{page}.spacing(Space::none).attachTo(this);
 
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);

@@ -1,14 +1,13 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/timetable_grid.h"
 #include "app/features/timetable/bindings/timetable_bindings.h"
 #include "app/features/timetable/controllers/timetable_controller.h"
 #include "app/features/timetable/views/timetable_views.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
@@ -18,7 +17,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -26,9 +24,6 @@ namespace qm {
 namespace {
 
 constexpr Space kTimetableGap = Space::s;
-constexpr Space kTimetableMargin = Space::l;
-
-enum class TimetableBody : int { grid = 0, error = 1 };
 
 QString modeValue(TimetableViewMode mode)
 {
@@ -59,7 +54,6 @@ TimetableView::TimetableView(const RouteContext& route, QWidget* parent) : QWidg
                        QMButtonVariant::text);
     today->setObjectName(QStringLiteral("timetable-today"));
     bindVisible(today, [c] { return !c->showsToday(); });
-    auto* appBar = new QMAppBar(QStringLiteral("Timetable"), QMAppBarOptions{.actions = {today}});
 
     auto* previous = new QMIconButton(QMIconKind::chevronLeft, QStringLiteral("Previous"));
     previous->setObjectName(QStringLiteral("timetable-previous"));
@@ -97,20 +91,24 @@ TimetableView::TimetableView(const RouteContext& route, QWidget* parent) : QWidg
     loadingLayout->addWidget(loading);
     bindVisible(loading, c->loading);
 
-    auto* body = new QStackedWidget;
+    // The thin loading strip sits under the bar; the progress bar keeps "timetable-loading".
+    auto* page = new ScreenPage(QStringLiteral("timetable"),
+                                {.title = QStringLiteral("Timetable"),
+                                 .actions = {today},
+                                 .refresh = [weak] {
+                                     if (auto p = weak.lock()) p->load();
+                                 },
+                                 .barBottom = loadingSlot,
+                                 .maxWidth = 0,
+                                 .names = {.loading = QStringLiteral("timetable-spinner")}},
+                                this);
     _gridHost = new QWidget;
     auto* hostLayout = new QVBoxLayout(_gridHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(_gridHost);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                       if (auto p = weak.lock()) p->load();
-                                   });
-    error->setObjectName(QStringLiteral("timetable-error"));
-    if (error->actionButton()) error->actionButton()->setObjectName(QStringLiteral("timetable-retry"));
-    body->addWidget(error);
-    bindText(error->messageLabel(), [c] { return c->error().value_or(QString()); });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        return int(c->error() && c->entries().empty() ? TimetableBody::error : TimetableBody::grid);
+    page->setContent(_gridHost);
+    page->bindState([c] {
+        if (c->error() && c->entries().empty()) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
     autorun(_gridHost, [this, c] {
         c->days();
@@ -136,14 +134,11 @@ TimetableView::TimetableView(const RouteContext& route, QWidget* parent) : QWidg
         Row{previous, Grow{range, 1}, next}.spacing(kTimetableGap),
         Row{mode, Stretch{}},
         legend,
-    }.spacing(kTimetableGap).margins(kTimetableMargin, Space::s).attachTo(header);
-    Column{
-        appBar,
-        header,
-        loadingSlot,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(this);
+    }.spacing(kTimetableGap).margins(Space::none, Space::s).attachTo(header);
     // clang-format on
+    page->setHeader(header);
+    Column{page}.spacing(Space::none).attachTo(this);
+    add->raise();
 
     addKey(this, QKeySequence(Qt::Key_Left), [weak] {
         if (auto p = weak.lock()) p->previous();
@@ -186,6 +181,9 @@ void TimetableView::rebuildGrid()
     };
     grid->onDayTap = [weak](const QDateTime& day) {
         if (auto p = weak.lock()) p->openDay(day);
+    };
+    grid->onMoreTap = [weak](const std::vector<TimetableEntry>& entries) {
+        if (auto p = weak.lock()) p->chooseAmong(entries);
     };
     if (_grid) {
         _gridHost->layout()->removeWidget(_grid);

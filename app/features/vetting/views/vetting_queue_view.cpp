@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/bind_long_list.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/features/vetting/bindings/vetting_queue_binding.h"
 #include "app/features/vetting/controllers/vetting_queue_controller.h"
@@ -45,7 +46,6 @@ constexpr int kCardGap = 12;
 constexpr int kPageInset = 16;
 constexpr int kSingleMaxWidth = 720;
 
-enum class PhasePage { loading, failed, empty, ready };
 enum class LayoutPage { scrolling, single };
 
 QString plural(qint64 n, const char* one, const char* many)
@@ -240,13 +240,15 @@ struct VettingQueueView::Parts
 
 namespace {
 
-QWidget* courseFilterRow(VettingQueueController* c)
+// The course filter; `inset` is its own margin at the sides (none in the page's header, which
+// has the page insets).
+QWidget* courseFilterRow(VettingQueueController* c, int inset)
 {
     QPointer<VettingQueueController> weak(c);
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("vet-course-filter"));
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(kPageInset, px(Space::s), kPageInset, 0);
+    layout->setContentsMargins(inset, px(Space::s), inset, 0);
     layout->setSpacing(px(Space::s));
     auto* chip = new QMChoiceChip(QString(), [weak] {
         if (weak) detach(pickCourse(weak), lcVettingView(), QStringLiteral("pick a course"));
@@ -319,55 +321,43 @@ VettingQueueView::VettingQueueView(const RouteContext& route, QWidget* parent)
     QPointer<VettingQueueController> weak(c);
 
     // The app bar.
-    QMAppBarOptions options;
+    QList<QWidget*> actions;
     if (c->canDecideRemovals()) {
         auto* removals = new QMIconButton(QMIconKind::block, QStringLiteral("Removal requests"));
         removals->setObjectName(QStringLiteral("vet-removal-requests"));
         connect(removals, &QAbstractButton::clicked, this, [weak] {
             if (weak) weak->openRemovalRequests();
         });
-        options.actions.append(removals);
+        actions.append(removals);
     }
-    auto* refresh = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    refresh->setObjectName(QStringLiteral("vet-refresh"));
-    connect(refresh, &QAbstractButton::clicked, this, [weak] {
-        if (weak) weak->reload();
-    });
-    options.actions.append(refresh);
-    options.actions.append(layoutMenu(c));
-    auto* appBar = new QMAppBar(c->title(), options);
-    appBar->setObjectName(QStringLiteral("vet-app-bar"));
+    actions.append(layoutMenu(c));
+    auto* page = new ScreenPage(QStringLiteral("vet"),
+                                {.title = c->title(),
+                                 .actions = actions,
+                                 .refresh =
+                                     [weak] {
+                                         if (weak) weak->reload();
+                                     },
+                                 .maxWidth = 0,
+                                 .names = {.view = QStringLiteral("vetting-queue-screen"),
+                                           .loading = QStringLiteral("vet-loading"),
+                                           .error = QStringLiteral("vet-failed"),
+                                           .retry = QStringLiteral("vet-retry"),
+                                           .list = QStringLiteral("vet-phases"),
+                                           .refresh = QStringLiteral("vet-refresh")}},
+                                this);
+    page->appBar()->setObjectName(QStringLiteral("vet-app-bar"));
 
     const bool namedDiscipline = c->isDisciplineQueue() && c->args.disciplineId.has_value();
     const bool barAbove = c->showsFilterBar();
     const bool courseInBody = namedDiscipline && !barAbove;
-
-    // The phase body.
-    auto* phases = new QStackedWidget;
-    phases->setObjectName(QStringLiteral("vet-phases"));
-    auto* loading = new QWidget;
-    loading->setObjectName(QStringLiteral("vet-loading"));
-    {
-        auto* box = new QVBoxLayout(loading);
-        box->addStretch(1);
-        box->addWidget(new QMSpinner(32, 3), 0, Qt::AlignCenter);
-        box->addStretch(1);
-    }
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                        if (weak) weak->reload();
-                                    });
-    failed->setObjectName(QStringLiteral("vet-failed"));
-    if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("vet-retry"));
-    bindText(failed->messageLabel(), [c]() -> QString {
-        return c->loadError().value_or(QStringLiteral("Couldn't load the queue."));
-    });
 
     auto* empty = new QWidget;
     empty->setObjectName(QStringLiteral("vet-empty"));
     {
         auto* box = new QVBoxLayout(empty);
         box->setContentsMargins(0, 0, 0, 0);
-        if (courseInBody) box->addWidget(courseFilterRow(c));
+        if (courseInBody) box->addWidget(courseFilterRow(c, kPageInset));
         auto* state =
             new QMEmptyState(QString(), QMIconKind::verified, QStringLiteral("Clear filters"), [weak] {
                                  if (weak) weak->clearFilters();
@@ -387,7 +377,7 @@ VettingQueueView::VettingQueueView(const RouteContext& route, QWidget* parent)
         auto* box = new QVBoxLayout(ready);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(0);
-        if (courseInBody) box->addWidget(courseFilterRow(c));
+        if (courseInBody) box->addWidget(courseFilterRow(c, kPageInset));
         auto* strip = vetting::text(QString(), vetting::secondaryOf(&TextTheme::bodySmall));
         strip->setObjectName(QStringLiteral("vet-backlog"));
         strip->setContentsMargins(kPageInset, px(Space::s), kPageInset, px(Space::s));
@@ -457,44 +447,38 @@ VettingQueueView::VettingQueueView(const RouteContext& route, QWidget* parent)
         });
         box->addWidget(layouts, 1);
     }
-    phases->addWidget(loading);
-    phases->addWidget(failed);
-    phases->addWidget(empty);
-    phases->addWidget(ready);
-    bindProperty(phases, &QStackedWidget::setCurrentIndex, [c] {
+    page->setEmptyWidget(empty);
+    page->setContent(ready);
+    page->bindState([c] {
         switch (c->phase()) {
         case VettingPhase::loading:
-            return int(PhasePage::loading);
+            return ScreenState::loading();
         case VettingPhase::failed:
-            return int(PhasePage::failed);
+            return ScreenState::failed(c->loadError().value_or(QStringLiteral("Couldn't load the queue.")));
         case VettingPhase::empty:
-            return int(PhasePage::empty);
+            return ScreenState::empty();
         case VettingPhase::ready:
             break;
         }
-        return int(PhasePage::ready);
+        return ScreenState::content();
     });
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(appBar);
+    // The filters stay above every phase, so "Clear filters" is at hand when nothing matches.
     if (barAbove) {
-        if (namedDiscipline) column->addWidget(courseFilterRow(c));
-        column->addWidget(new VettingFilterBar(c));
+        auto* filters = new QWidget;
+        auto* box = new QVBoxLayout(filters);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(0);
+        if (namedDiscipline) box->addWidget(courseFilterRow(c, 0));
+        box->addWidget(new VettingFilterBar(c));
+        page->setHeader(filters);
     }
-    column->addWidget(phases, 1);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 
-    // Keyboard: Ctrl+Z while the undo notice shows, F5 reloads.
+    // Keyboard: Ctrl+Z while the undo notice shows (the page frame's refresh keys reload).
     auto* undo = new QShortcut(QKeySequence::Undo, this);
     undo->setContext(Qt::WindowShortcut);
     connect(undo, &QShortcut::activated, this, [weak] {
         if (weak) weak->undoShownNotice();
-    });
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, [weak] {
-        if (weak) weak->reload();
     });
 }
 

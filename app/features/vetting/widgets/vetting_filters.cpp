@@ -207,7 +207,7 @@ VettingFilterBar::VettingFilterBar(VettingQueueController* controller, QWidget* 
     QPointer<VettingQueueController> c(controller);
     VettingQueueController* raw = controller;
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::s));
+    column->setContentsMargins(0, px(Space::s), 0, px(Space::s)); // the page's header has the insets
     column->setSpacing(0);
     if (raw->filtersEnabled) {
         auto* difficulties = new QMFlow(px(Space::s));

@@ -2,7 +2,8 @@
 // The vetting queue's filter bar (VettingFilterBar) and its topic sheet: difficulty chips with the
 // number waiting beside each, the topic chip that opens the sheet, the "Difficulty checks" chip
 // and "Clear filters". The bar only reads the controller and calls its filter operations; every
-// change of a filter reloads the queue there.
+// change of a filter reloads the queue there. It has no margins at its sides: it stands in the
+// page's header, which has the page insets.
 //
 //   auto* bar = new qm::VettingFilterBar(controller);
 //   auto choice = co_await qm::showVettingTopicSheet(total, subtopicId, topicId, topics);

@@ -2,17 +2,14 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/page_frame.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/vetting/course_label.h"
 #include "app/features/vetting_courses/controllers/vetting_courses_controller.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_pressable.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
@@ -23,17 +20,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
 
-enum class VcvPage { spinner = 0, error = 1, list = 2 };
-
-constexpr int kVcvMaxWidth = 880;
 const QColor kVcvBrand = QColor::fromRgba(0xFF2F6FED);
 
 using Vcc = VettingCoursesController;
@@ -167,61 +159,44 @@ QWidget* vcvRow(Vcc* c, const qm::api::VettingCourseDto& course)
 VettingCoursesView::VettingCoursesView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<VettingCoursesController>(route))
 {
-    setObjectName(QStringLiteral("vettingCoursesView"));
     Vcc* c = _controller.get();
-    QMAppBarOptions options;
-    addPageRefresh(this, options, [c] { c->reload(); });
-    auto* appBar = new QMAppBar(QStringLiteral("Pending vetting"), options, this);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(pageSpinner(28));
-    body->addWidget(retryState(
-        QStringLiteral("vetting-courses-error"), [c] { return c->error().value_or(QString()); },
-                       [c] { c->reload(); }));
-
-    auto* page = new QWidget;
-    auto* pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
-    auto* content = new QWidget;
-    content->setMaximumWidth(kVcvMaxWidth);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(Space::s));
-    pageRow->addWidget(content, 1);
+    auto* page = new ScreenPage(QStringLiteral("vetting-courses"),
+                                {.title = QStringLiteral("Pending vetting"),
+                                 .refresh = [c] { c->reload(); },
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .names = {.view = QStringLiteral("vettingCoursesView"),
+                                           .retry = QStringLiteral("action")}},
+                                this);
+    page->setEmpty(QMIconKind::checkCircle, QStringLiteral("Nothing is waiting to be vetted."));
+    page->bindEmptyText([c] {
+        return c->query().trimmed().isEmpty() ? QStringLiteral("Nothing is waiting to be vetted.")
+                                              : QStringLiteral("No course with questions waiting matches that.");
+    });
 
     auto* summary = libText(QString(), libSecondary());
     summary->setObjectName(QStringLiteral("vetting-courses-summary"));
     bindText(summary, [c] { return c->summary(); });
-    column->addWidget(summary);
+    page->addHeader(summary);
     auto* checks = libText(QString(), libSmallSecondary());
     checks->setObjectName(QStringLiteral("vetting-courses-checks"));
     bindText(checks, [c] { return c->checksSummary().value_or(QString()); });
     bindVisible(checks, [c] { return c->checksSummary().has_value(); });
-    column->addWidget(checks);
+    page->addHeader(checks);
     auto* search = new QMTextField(QStringLiteral("Search by course code or title"));
     search->lineEdit()->setObjectName(QStringLiteral("vetting-courses-search"));
     search->lineEdit()->setClearButtonEnabled(true);
     QObject::connect(search, &QMTextField::textChanged, search,
                      [c](const QString& text) { c->search(text); });
     bindVisible(search, [c] { return c->offersSearch(); });
-    column->addWidget(search);
+    page->addHeader(search);
 
     auto* rows = new QWidget;
     auto* list = new QVBoxLayout(rows);
-    list->setContentsMargins(0, px(Space::xs), 0, 0);
+    list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(px(Space::s));
     autorun(rows, [c, list] {
         libClear(list);
-        const auto& items = c->items();
-        if (items.empty()) {
-            auto* empty = new QMEmptyState(c->query().trimmed().isEmpty()
-                                           ? QStringLiteral("Nothing is waiting to be vetted.")
-                                           : QStringLiteral("No course with questions waiting matches that."),
-                                                            QMIconKind::checkCircle);
-            empty->setObjectName(QStringLiteral("vetting-courses-empty"));
-            list->addWidget(empty);
-        }
-        for (const auto& course : items)
+        for (const auto& course : c->items())
             list->addWidget(vcvRow(c, course));
         if (c->hasMore()) {
             if (c->loadingMore()) {
@@ -234,30 +209,21 @@ VettingCoursesView::VettingCoursesView(const RouteContext& route, QWidget* paren
                                    QMButtonVariant::secondary);
                 more->setObjectName(QStringLiteral("vetting-courses-more"));
                 more->setEnabled(!c->searching());
-                auto* row = new QHBoxLayout;
-                row->addStretch(1);
-                row->addWidget(more);
-                row->addStretch(1);
-                list->addLayout(row);
+                list->addWidget(more, 0, Qt::AlignHCenter);
             }
         }
+        ScreenPane::layOutNow(list->parentWidget());
     });
-    column->addWidget(rows);
-    column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    body->addWidget(scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+    page->column()->addWidget(rows);
+    page->bindState([c] {
         const bool none = c->items().empty();
-        if (c->loading() && none) return int(VcvPage::spinner);
-        if (c->error() && none) return int(VcvPage::error);
-        return int(VcvPage::list);
+        if (c->loading() && none) return ScreenState::loading();
+        if (c->error() && none) return ScreenState::failed(*c->error());
+        if (none) return ScreenState::empty();
+        return ScreenState::content();
     });
 
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -56,6 +56,40 @@ TEST(MarkdownViewPlain, OneParagraphAndTheLineLimit)
     EXPECT_GT(view.findChild<MarkdownPlainText*>()->shownLines(300).size(), 2);
 }
 
+// A page lays out a new view by asking its size hint first, then giving it its width: the hint is
+// the height at the width the view is about to get (the page's, less the margins between), so
+// the text is laid out once, at the width it is shown at.
+TEST(MarkdownView, SizeHintIsTakenAtTheWidthThePageIsAboutToGive)
+{
+    ServiceRegistry registry;
+    const QString text = QString("A long stem with $x^2$ that wraps over several lines. ").repeated(12);
+    const struct
+    {
+        int pageWidth;
+        int margin;
+    } cases[] = {{720, 0}, {400, 0}, {900, 24}};
+    for (const auto& c : cases) {
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(c.margin, 0, c.margin, 0);
+        auto* view = new MarkdownV1View(text, registry);
+        column->addWidget(view);
+        column->addStretch(1);
+        page.resize(c.pageWidth, 3000);
+        auto* body = view->findChild<MarkdownBody*>();
+        ASSERT_NE(body, nullptr);
+        const int shownWidth = c.pageWidth - 2 * c.margin;
+        const int hinted = body->sizeHint().height();
+        EXPECT_EQ(hinted, body->heightForWidth(shownWidth)) << c.pageWidth;
+        EXPECT_FALSE(page.grab().isNull()); // laid out and painted as a window shows it
+        EXPECT_EQ(body->width(), shownWidth) << c.pageWidth;
+        EXPECT_EQ(body->sizeHint().height(), hinted) << c.pageWidth;
+    }
+    // Never placed anywhere: the preferred width.
+    MarkdownBody alone(text, std::nullopt, registry);
+    EXPECT_EQ(alone.sizeHint().height(), alone.heightForWidth(MarkdownBody::preferredWidth));
+}
+
 TEST(MarkdownView, GapRectFindsTheHighlightedGapByItsKey)
 {
     ServiceRegistry registry;

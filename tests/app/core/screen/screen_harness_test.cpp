@@ -1,6 +1,9 @@
 #include "sample_screen.h"
 
+#include "platform/state/overlays.h"
 #include "screen_harness.h"
+#include "theme/overlay_style_sheet.h"
+#include "theme/theme_host.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 
@@ -126,6 +129,23 @@ TEST_F(ScreenHarnessTest, ANoteBeingWrittenAsksBeforeThePageIsLeft)
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
     ASSERT_TRUE(screen.click("dialog-confirm"));
     ASSERT_TRUE(screen.waitFor("sampleOtherPage"));
+}
+
+TEST_F(ScreenHarnessTest, DialogsTakeTheThemesOverlayColoursOnEveryNavigator)
+{
+    // As the root view styles its layer: in the theme of the moment, following changes, and on a
+    // navigator made anew by a later setRoutes.
+    const auto styled = [&] {
+        return screen.navigator().overlays()->overlayStyleSheet() ==
+               qm::overlayStyleSheet(qm::ThemeHost::instance().theme());
+    };
+    EXPECT_TRUE(styled());
+    qm::ThemeHost::instance().setBrightness(qm::Brightness::dark);
+    EXPECT_TRUE(styled());
+    screen.setRoutes(qm::sample::sampleRoutes(&trace));
+    EXPECT_TRUE(styled());
+    qm::ThemeHost::instance().setBrightness(qm::Brightness::light);
+    EXPECT_TRUE(styled());
 }
 
 TEST_F(ScreenHarnessTest, AMissingNameIsNotFoundAndAnUnknownRouteOpensTheUnknownPage)

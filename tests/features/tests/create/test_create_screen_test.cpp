@@ -5,7 +5,6 @@
 // buttons change the paper or the composer. Shots under shots/tests/.
 #include "account_transport.h"
 #include "app/core/navigation/routes.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/preferences/feature_flag_service.h"
@@ -249,7 +248,6 @@ TEST_F(TestCreateScreen, AGroupsDailyTestGoesThroughTheChooserAndIsCreatedOnce)
     EXPECT_TRUE(screen.find("choose-daily-note"));
     screen.shotSet(QStringLiteral("tests/chooser"));
 
-    qm::followThemeForOverlays(screen.navigator().overlays()); // as the root view does
     ASSERT_TRUE(screen.click("choose-add"));
     ASSERT_TRUE(screen.waitFor("choose-browse-demo-cq-40"));
     ASSERT_TRUE(screen.waitFor("choose-browse-more"));

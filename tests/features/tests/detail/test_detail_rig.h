@@ -14,7 +14,6 @@
 #include "app/core/session/server_clock.h"
 #include "app/core/session/token_storage_service.h"
 #include "app/core/test_review/test_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/features/tests/daily/missing_key.h"
 #include "app/features/tests/detail/controllers/test_detail_controller.h"
 #include "platform/storage/key_value_box.h"
@@ -117,7 +116,6 @@ public:
         registry.put(analytics, {}, true);
         registry.put(flags, {}, true);
         registry.put(serverClock, {}, true);
-        qm::followThemeForOverlays(screen.navigator().overlays());
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + u"/tests"_s);
     }
 

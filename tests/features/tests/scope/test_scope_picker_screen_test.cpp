@@ -4,7 +4,6 @@
 // nothing. Shots under shots/tests/.
 #include "../list/tests_list_screen_rig.h"
 
-#include "app/core/widgets/overlay_theme.h"
 #include "app/features/tests/scope/test_scope_picker_sheet.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
@@ -41,8 +40,6 @@ protected:
     {
         open(QVariantMap{{u"progressFilter"_s, u"ALL"_s}});
         if (!screen.waitFor(u"tests-list"_s)) return nullptr;
-        // As the root view does: the overlays follow the theme.
-        if (auto* layer = qm::OverlayLayer::current()) qm::followThemeForOverlays(layer);
         if (!screen.click(u"tests-scope-card"_s)) return nullptr;
         return screen.waitFor<qm::TestScopePickerSheet>(u"scope-picker"_s);
     }

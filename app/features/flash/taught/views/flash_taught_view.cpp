@@ -3,6 +3,7 @@
 #include "app/core/flash/topic_states.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/detail_kit.h"
 #include "app/features/flash/taught/controllers/flash_taught_controller.h"
 #include "app/features/flash/taught/taught_texts.h"
@@ -11,14 +12,10 @@
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/device_handover.h"
-#include "widgets/qm_app_bar.h"
-#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
-#include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_banner.h"
 #include "widgets/qm_status_chip.h"
@@ -26,8 +23,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,8 +41,6 @@ constexpr Space kTaughtSubtopicIndent = Space::xl;
 constexpr int kTaughtCardPadding = 16;
 constexpr int kTaughtResultsBarHeight = 6;
 constexpr int kTaughtExpandIcon = 18;
-
-enum class TaughtBodyPage : int { spinner = 0, error = 1, empty = 2, content = 3 };
 
 using TaughtWeak = std::weak_ptr<FlashTaughtController>;
 
@@ -525,7 +518,6 @@ FlashTaughtView::FlashTaughtView(const RouteContext& route, QWidget* parent)
 FlashTaughtView::FlashTaughtView(std::shared_ptr<FlashTaughtController> controller, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
-    setObjectName(QStringLiteral("taught-view"));
     build();
 }
 
@@ -537,39 +529,19 @@ void FlashTaughtView::build()
     std::shared_ptr<FlashTaughtController> shared = _controller;
     TaughtWeak weak = _controller;
 
-    QMAppBarOptions bar;
-    auto* refresh = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    refresh->setObjectName(QStringLiteral("taught-refresh"));
-    QObject::connect(refresh, &QAbstractButton::clicked, refresh, [weak] {
-        if (auto s = weak.lock(); s && !s->loading.peek()) s->launch(s->load());
-    });
-    bar.actions = {refresh};
-    auto* appBar = new QMAppBar(QStringLiteral("Topics taught"), bar, this);
-
-    auto* emptyState =
-        new QMEmptyState(QStringLiteral("This course has no topics yet."), QMIconKind::hierarchy);
-    emptyState->setObjectName(QStringLiteral("taught-empty"));
-    const DetailPageBody parts =
-        detailPageBody(this, QStringLiteral("taught"), QString(),
-                                            [weak] {
-                                                if (auto s = weak.lock()) s->launch(s->load());
-                                            },
-                                            maxContentWidth, QMBottomBar::inset(this), {emptyState});
-    QStackedWidget* body = parts.stack;
-    QMEmptyState* errorState = parts.error;
-    QWidget* content = parts.content;
-
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(TaughtBodyPage::spinner);
-        if (c->error()) return int(TaughtBodyPage::error);
-        if (c->topics().empty()) return int(TaughtBodyPage::empty);
-        return int(TaughtBodyPage::content);
-    });
-
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(kTaughtCardGap));
+    auto* page = new ScreenPage(QStringLiteral("taught"),
+                                {.title = QStringLiteral("Topics taught"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto s = weak.lock(); s && !s->loading.peek()) s->launch(s->load());
+                                     },
+                                 .gap = kTaughtCardGap,
+                                 .names = {.view = QStringLiteral("taught-view"),
+                                           .loading = QStringLiteral("taught-spinner"),
+                                           .list = QStringLiteral("taught-body")}},
+                                this);
+    page->setEmpty(QMIconKind::hierarchy, QStringLiteral("This course has no topics yet."));
+    QVBoxLayout* column = page->column();
     if (c->title && !c->title->isEmpty()) {
         auto* title = taughtText(*c->title, TaughtText::title);
         title->setObjectName(QStringLiteral("taught-title"));
@@ -591,6 +563,7 @@ void FlashTaughtView::build()
         });
     list->setObjectName(QStringLiteral("taught-topics"));
     list->rowLayout()->setSpacing(px(kTaughtCardGap));
+    QObject::connect(list, &KeyedSection::rowsChanged, list, [list] { ScreenPane::layOutNow(list); });
     column->addWidget(list);
 
     auto* more = new QMButton(
@@ -603,13 +576,14 @@ void FlashTaughtView::build()
     bindVisible(more, [c] { return c->page() + 1 < c->totalPages(); });
     bindProperty(more, &QMButton::setBusy, [c] { return c->loadingMore(); });
     column->addWidget(more, 0, Qt::AlignHCenter);
-    column->addStretch(1);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->addWidget(appBar);
-    root->addWidget(body, 1);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(*c->error());
+        if (c->topics().empty()) return ScreenState::empty();
+        return ScreenState::content();
+    });
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

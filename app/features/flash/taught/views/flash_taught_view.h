@@ -25,8 +25,6 @@ class FlashTaughtView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int maxContentWidth = 760;
-
     explicit FlashTaughtView(const RouteContext& route, QWidget* parent = nullptr);
     explicit FlashTaughtView(std::shared_ptr<FlashTaughtController> controller, QWidget* parent = nullptr);
     ~FlashTaughtView() override;

@@ -5,29 +5,24 @@
 #include "app/core/markdown/passage_fold.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/detail_kit.h"
 #include "app/features/flash/taught/controllers/topic_test_review_controller.h"
 #include "app/features/flash/taught/topic_test_review_text.h"
 #include "app/features/flash/taught/widgets/taught_widgets.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
-#include "widgets/qm_icon_button.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_tones.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -48,8 +43,6 @@ constexpr int kReviewCountColumn = 36;
 constexpr int kReviewTotalColumn = 40;
 constexpr int kReviewOptionRadius = 8;
 constexpr qreal kReviewEasyOpacity = 0.45;
-
-enum class ReviewBodyPage : int { spinner = 0, error = 1, content = 2 };
 
 using ReviewWeak = std::weak_ptr<TopicTestReviewController>;
 
@@ -410,7 +403,6 @@ TopicTestReviewView::TopicTestReviewView(std::shared_ptr<TopicTestReviewControll
                                          ServiceRegistry& registry, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller)), _registry(registry)
 {
-    setObjectName(QStringLiteral("review-view"));
     build();
 }
 
@@ -437,41 +429,30 @@ void TopicTestReviewView::build()
     });
     auto* titleBox =
         layout::Column{layout::Stretch{}, title, header, layout::Stretch{}}.spacing(Space::none).widget();
-    QMAppBarOptions bar;
-    bar.titleContent = titleBox;
-    auto* refresh = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    refresh->setObjectName(QStringLiteral("review-refresh"));
-    QObject::connect(refresh, &QAbstractButton::clicked, refresh, [weak] {
-        if (auto s = weak.lock()) s->launch(s->load());
-    });
-    bar.actions = {refresh};
-    auto* appBar = new QMAppBar(QStringLiteral("Review topic test"), bar, this);
-
-    const DetailPageBody parts = detailPageBody(
-        this, QStringLiteral("review"), TopicTestReviewController::unreadable,
-                             [weak] {
-                                 if (auto s = weak.lock()) s->launch(s->load());
-                             },
-                             maxContentWidth);
-    QStackedWidget* body = parts.stack;
-    QMEmptyState* errorState = parts.error;
-    QWidget* content = parts.content;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* page = new ScreenPage(QStringLiteral("review"),
+                                {.title = QStringLiteral("Review topic test"),
+                                 .refresh =
+                                     [weak] {
+                                         if (auto s = weak.lock()) s->launch(s->load());
+                                     },
+                                 .titleContent = titleBox,
+                                 .gap = Space::none,
+                                 .names = {.view = QStringLiteral("review-view"),
+                                           .loading = QStringLiteral("review-spinner"),
+                                           .list = QStringLiteral("review-body")}},
+                                this);
+    QVBoxLayout* column = page->column();
     column->addWidget(detailSection([c, registry]() -> QWidget* {
         const auto& review = c->review();
         if (!review) return nullptr;
         return reviewCards(*review, c->canChangeQuestions(), *registry);
     }));
-    column->addStretch(1);
 
-    bindText(errorState->messageLabel(),
-             [c] { return c->error().value_or(TopicTestReviewController::unreadable); });
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading() && !c->review()) return int(ReviewBodyPage::spinner);
-        if (c->error() || !c->review()) return int(ReviewBodyPage::error);
-        return int(ReviewBodyPage::content);
+    page->bindState([c] {
+        if (c->loading() && !c->review()) return ScreenState::loading();
+        if (c->error() || !c->review())
+            return ScreenState::failed(c->error().value_or(TopicTestReviewController::unreadable));
+        return ScreenState::content();
     });
 
     // The bottom bar: the actions the taught-topics page beneath allows.
@@ -502,12 +483,8 @@ void TopicTestReviewView::build()
     bindVisible(bottomArea,
                 [c] { return c->review().has_value() && (c->canChangeQuestions() || c->canApprove()); });
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->addWidget(appBar);
-    root->addWidget(body, 1);
-    root->addWidget(bottomArea);
+    page->addFooter(bottomArea);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -25,8 +25,6 @@ class TopicTestReviewView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int maxContentWidth = 760;
-
     explicit TopicTestReviewView(const RouteContext& route, QWidget* parent = nullptr);
     TopicTestReviewView(std::shared_ptr<TopicTestReviewController> controller, ServiceRegistry& registry,
                         QWidget* parent = nullptr);
