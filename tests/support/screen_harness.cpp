@@ -85,10 +85,6 @@ ScreenHarness::~ScreenHarness()
     // registry, then the clock they used, then the service they talked to.
     _window.reset();
     _navigator = nullptr;
-    // Closing the pages answers what still waited on them (a page pushed for a result, a dialog
-    // or sheet left open): those coroutines go on from posted events, run here while the registry
-    // and the clock they use still live, not in the next test (or never, leaking their frames).
-    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (_ownRegistry) _ownRegistry->clear();
     _ownRegistry.reset();

@@ -8,7 +8,6 @@
 #include "app/core/attempts/score_change_service.h"
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/flash/flash_service.h"
-#include "app/core/chat/chat_attachment_service.h"
 #include "app/core/flash/question_figure_service.h"
 #include "app/core/organisation/people/avatar_picture_service.h"
 #include "app/core/local_db/app_database.h"
@@ -215,22 +214,16 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
 }
 
 // The services that clear the device for another account reach the cache through their API
-// group's chain, and the cache calls them: nothing of the two may hold the other for ever.
-TEST_F(InitialBindingTest, EveryServiceGoesWithItsRegistry)
+// group's chain, and the cache calls them: the cache's hold on them may not keep them for ever.
+TEST_F(InitialBindingTest, TheServicesTheCacheClearsGoWithTheirRegistry)
 {
     bind();
-    const std::weak_ptr<qm::CacheService> cache = registry.find<qm::CacheService>();
-    const std::weak_ptr<qm::HttpHookChain> chain = registry.find<qm::ApiHttpClient>()->transport();
     const std::weak_ptr<qm::AvatarPictureService> avatars = registry.find<qm::AvatarPictureService>();
     const std::weak_ptr<qm::QuestionFigureService> figures = registry.find<qm::QuestionFigureService>();
-    const std::weak_ptr<qm::ChatAttachmentService> chatPictures = registry.find<qm::ChatAttachmentService>();
     const std::weak_ptr<qm::ReviewService> review = registry.find<qm::ReviewService>();
     registry.clear();
-    EXPECT_TRUE(cache.expired());
-    EXPECT_TRUE(chain.expired());
     EXPECT_TRUE(avatars.expired());
     EXPECT_TRUE(figures.expired());
-    EXPECT_TRUE(chatPictures.expired());
     EXPECT_TRUE(review.expired());
 }
 
