@@ -2,9 +2,26 @@
 // so listing tests (CTest discovery) needs no display.
 #include <QApplication>
 #include <QByteArray>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+namespace {
+
+// What a test's objects hand to the event loop to delete when they go (deleteLater: a network
+// manager, a reply, a page) is deleted once the test has ended, as the application's loop would
+// on its next turn. Without it the last test of a process leaves them behind, and a test run on
+// its own reports them as leaks.
+class DeferredDeletes : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,5 +35,6 @@ int main(int argc, char** argv)
     // Where tests save the screenshots a person can look at.
     if (qEnvironmentVariableIsEmpty("QM_SHOTS_DIR")) qputenv("QM_SHOTS_DIR", QM_DEFAULT_SHOTS_DIR);
     QApplication app(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes);
     return RUN_ALL_TESTS();
 }

@@ -508,6 +508,7 @@ TEST_F(KitPieces, ASheetTallerThanTheWindowKeepsItsActionInViewAndScrollsItsBody
         EXPECT_TRUE(scaffoldWidget->bodyScroll()->verticalScrollBar()->isVisible()) << "only the body scrolls";
         EXPECT_TRUE(scaffoldWidget->titleLabel()->isVisible());
         window.layer->dismissAll();
+        settle(); // the task that waited on it ends here
     }
 }
 
@@ -537,6 +538,7 @@ TEST_F(KitPieces, AShortSheetTakesItsContentsHeightAndGrowsWhenItsContentDoes)
     body->layout()->addWidget(new QMTextField(QStringLiteral("Choice 3")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return card->height() > before; }));
     window.layer->dismissAll();
+    settle(); // the task that waited on it ends here
 }
 
 TEST_F(KitPieces, ADialogWidensForContentThatNeedsItButNeverPastTheWindow)
@@ -558,6 +560,7 @@ TEST_F(KitPieces, ADialogWidensForContentThatNeedsItButNeverPastTheWindow)
         }
         EXPECT_TRUE(card->geometry().contains(QRect(main->mapTo(&window, QPoint(0, 0)), main->size())));
         window.layer->dismissAll();
+        settle(); // the task that waited on it ends here
     }
 }
 
@@ -597,6 +600,7 @@ TEST_F(KitPieces, OverlaySheet)
                                                    .arg(size.height()));
             EXPECT_TRUE(window.grab().save(path));
             window.layer->dismissAll();
+            settle(); // the task that waited on it ends here
         }
 }
 

@@ -240,6 +240,36 @@ QCoro::Task<> clearChatPolicy(std::shared_ptr<ChatPolicyKeeper> policy)
     co_return;
 }
 
+QCoro::Task<> clearAvatarPictures(std::shared_ptr<AvatarPictureService> pictures)
+{
+    co_await pictures->clearDevice();
+}
+
+QCoro::Task<> clearQuestionFigures(std::shared_ptr<QuestionFigureService> figures)
+{
+    co_await figures->clearDevice();
+}
+
+QCoro::Task<> leaveReview(std::shared_ptr<ReviewService> review)
+{
+    co_await review->leave();
+}
+
+QCoro::Task<> nothingToClear() { co_return; }
+
+// What another account's arrival clears on the device, holding its service weakly: the service
+// reaches the cache through its API group's chain (the cache's hook), so a strong hold here would
+// keep the cache, the chain and the service alive for ever. The service is held while it clears.
+template <class Service>
+CacheService::DeviceClearer deviceClearer(const std::shared_ptr<Service>& service,
+                                          QCoro::Task<> (*clear)(std::shared_ptr<Service>))
+{
+    return [weak = std::weak_ptr<Service>(service), clear] {
+        if (auto held = weak.lock()) return clear(std::move(held));
+        return nothingToClear();
+    };
+}
+
 } // namespace
 
 void InitialBinding::dependencies(Inputs inputs)
@@ -385,7 +415,7 @@ void InitialBinding::dependencies(Inputs inputs)
                                                std::make_shared<FileDialogAvatarImagePicker>(), nullptr));
     registry.put<SignOutStep>(std::make_shared<AvatarPictureSignOutStep>(avatarPictures),
                               signOutTag(SignOutSlot::AvatarPictures), /*permanent=*/true);
-    cache->addDeviceClearer([avatarPictures] { return avatarPictures->clearDevice(); });
+    cache->addDeviceClearer(deviceClearer(avatarPictures, &clearAvatarPictures));
     const auto spaces =
         registerPermanent(registry, std::make_shared<SpaceService>(registry.find<qm::api::SpacesApi>()));
     registry.put<SignOutStep>(std::make_shared<SpaceSignOutStep>(spaces), signOutTag(SignOutSlot::SpaceCache),
@@ -441,7 +471,7 @@ void InitialBinding::dependencies(Inputs inputs)
     registry.put<SignOutStep>(QuestionFigureService::signOutStep(figures),
                               signOutTag(SignOutSlot::QuestionFigures),
                               /*permanent=*/true);
-    cache->addDeviceClearer([figures] { return figures->clearDevice(); });
+    cache->addDeviceClearer(deviceClearer(figures, &clearQuestionFigures));
     // 75: the generations the user follows, also what the page frame's indicator reads.
     const auto tracker = registerPermanent(registry, std::make_shared<GenerationTrackerService>(bank));
     registry.put<GenerationJobsSource>(tracker, {}, /*permanent=*/true);
@@ -486,7 +516,7 @@ void InitialBinding::dependencies(Inputs inputs)
     const auto chatPictures = registerPermanent(
         registry, std::make_shared<ChatAttachmentService>(std::make_shared<qm::api::ChatApi>(transport),
                                                           std::move(pictureOptions)));
-    cache->addDeviceClearer([chatPictures] { return wipeChatPictures(chatPictures); });
+    cache->addDeviceClearer(deviceClearer(chatPictures, &wipeChatPictures));
     registerPermanent(registry, std::make_shared<ChatStorageService>(
                                     lifecycle, chatPictures, std::make_shared<ChatStore>(database), box));
     registry.put<SignOutStep>(std::make_shared<SignOutCall>([chatEngine](std::optional<QString>) {
@@ -513,7 +543,7 @@ void InitialBinding::dependencies(Inputs inputs)
     const auto review =
         registerPermanent(registry, std::make_shared<ReviewService>(registry.find<qm::api::ReviewApi>(),
                                                                     std::move(reviewOptions)));
-    cache->addDeviceClearer([review] { return review->leave(); });
+    cache->addDeviceClearer(deviceClearer(review, &leaveReview));
     // 85: exam formats.
     registerPermanent(registry,
                       std::make_shared<ExamFormatService>(registry.find<qm::api::ExamFormatsApi>()));

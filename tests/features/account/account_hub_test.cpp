@@ -12,6 +12,7 @@
 #include "platform/state/binding.h"
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
+#include "box_settle.h"
 #include "screen_harness.h"
 #include "task_probe.h"
 
@@ -481,4 +482,6 @@ TEST_F(AccountHubScreen, TheWholeHubWithEverySwitchOn)
         screen.shot(QStringLiteral("account/hub-everything-end-%1").arg(
             brightness == qm::Brightness::dark ? "dark" : "light"));
     }
+    // The text size's write finishes while its box and the page clock it waits on live.
+    qm::testing::settleBox(*box);
 }

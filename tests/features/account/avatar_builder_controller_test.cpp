@@ -500,6 +500,10 @@ TEST(AvatarBuilderDescribe, APendingAnswerWithoutAJobEndsAtOnceAndSaveWaitsWhile
     builder.save();
     settle();
     EXPECT_TRUE(rig.fake->saved.empty());
+    // The polling ends with the page, within the test (its wait is on the rig's clock).
+    rig.close();
+    rig.clock.advance(1500ms);
+    settle();
 }
 
 TEST(AvatarBuilderDescribe, ClosingThePageStopsThePollingWithoutAWord)

@@ -37,6 +37,7 @@
 #include "demo_data.h"
 #include "screen_harness.h"
 #include "task_probe.h"
+#include "box_settle.h"
 
 #include <QDir>
 #include <QLabel>
@@ -172,7 +173,7 @@ public:
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/auth"));
     }
 
-    ~AuthScreenRig() { finishTask(box->flush()); }
+    ~AuthScreenRig() { qm::testing::settleBox(*box); }
 
     qm::ServiceRegistry& registry() { return screen.registry(); }
 

@@ -45,6 +45,7 @@
 #include "quillmere_api_client/api/subtopics_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "saved_answers.h"
+#include "request_settle.h"
 #include "screen_harness.h"
 #include "unguarded_routes.h"
 
@@ -100,6 +101,7 @@ protected:
     }
     void TearDown() override
     {
+        qm::test::endRequests(screen, _network);
         if (auto* layer = screen.navigator().overlays()) layer->clearNotices();
         qm::KeptAlive::releaseAll();
     }

@@ -155,6 +155,9 @@ TEST_F(LockScreenTest, WhileThePromptIsOpenTheSpinnerShows)
     screen.registry().find<LockController>()->retry();
     screen.settle();
     EXPECT_EQ(hanging->prompts, 1);
+    // The prompt ends (refused) within the test: nothing is left waiting on its clock.
+    screen.fakeClock()->advance(std::chrono::hours(1));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("fingerprint-lock-retry")));
 }
 
 TEST_F(LockScreenTest, WithoutWindowsHelloOnlyThePasswordRemains)

@@ -20,6 +20,7 @@
 #include "quillmere_api_client/api/privacy_api.h"
 #include "quillmere_api_client/api/users_api.h"
 #include "quillmere_api_client/src/network_transport.h"
+#include "box_settle.h"
 #include "screen_harness.h"
 #include "widgets/qm_destructive.h"
 
@@ -402,4 +403,6 @@ TEST_F(PrivacyScreen, TheRegisteredServicesDropTokensLockRecordAndOfferAfterAnEr
     EXPECT_FALSE(record.has_value()) << "no lock record stays";
     EXPECT_FALSE(lock->record.peek().has_value());
     EXPECT_TRUE(box->get(qm::AppLockService::offerKey).isUndefined()) << "no app-lock offer is remembered";
+    // The erasure's writes finish while the box and the page clock they wait on live.
+    qm::testing::settleBox(*box);
 }

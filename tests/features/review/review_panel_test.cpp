@@ -10,6 +10,7 @@
 #include "app/core/test_review/test_service.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/api/tests_api.h"
+#include "box_settle.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -53,11 +54,10 @@ protected:
     {
         // As in the application the service outlives every page, and its box with it: a request
         // still on its way when a test ends finishes into a live service.
-        std::shared_ptr<qm::KeyValueBox> box =
-            qm::KeyValueBox::open(rig.folder.path(), QStringLiteral("tests"));
+        box = qm::KeyValueBox::open(rig.folder.path(), QStringLiteral("tests"));
         tests = std::make_shared<qm::TestService>(
             std::make_shared<qm::api::TestsApi>(rig.client->transport()), rig.client->transport(),
-            [box]() -> qm::KeyValueBox& { return *box; });
+            [box = box]() -> qm::KeyValueBox& { return *box; });
         keptAlive().push_back(tests);
         loaded.set(closedClassTest());
     }
@@ -75,6 +75,8 @@ protected:
         if (panel) panel->onClose();
         host->shut();
         rig.screen.settle();
+        // The service's writes end while the test that made them runs.
+        qm::testing::settleBox(*box);
     }
 
     ReviewSessionPanel& make()
@@ -139,6 +141,7 @@ protected:
     }
 
     qm::reviewtest::ReviewScreenRig rig;
+    std::shared_ptr<qm::KeyValueBox> box;
     std::shared_ptr<qm::TestService> tests;
     std::shared_ptr<PanelHost> host = std::make_shared<PanelHost>();
     qm::Rx<std::optional<qm::api::TestDetail>> loaded{std::nullopt};

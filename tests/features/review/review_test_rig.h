@@ -26,6 +26,7 @@
 
 #include "screen_harness.h"
 #include "task_probe.h"
+#include "box_settle.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +94,7 @@ public:
             return (!s || (!s->loading.peek() && !s->revealing.peek())) && (!c || !c->joining.peek());
         });
         screen.settle();
-        if (box) finishTask(box->flush());
+        if (box) qm::testing::settleBox(*box);
     }
 
     qm::ServiceRegistry& registry() { return screen.registry(); }

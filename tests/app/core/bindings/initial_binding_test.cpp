@@ -9,6 +9,7 @@
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/flash/flash_service.h"
 #include "app/core/flash/question_figure_service.h"
+#include "app/core/organisation/people/avatar_picture_service.h"
 #include "app/core/local_db/app_database.h"
 #include "app/core/study_bank/exam_format_service.h"
 #include "app/core/study_bank/generation_tracker_service.h"
@@ -210,6 +211,20 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
 
     EXPECT_FALSE(registry.remove<qm::AuthService>()); // only a forced removal takes it
     EXPECT_TRUE(registry.isRegistered<qm::AuthService>());
+}
+
+// The services that clear the device for another account reach the cache through their API
+// group's chain, and the cache calls them: the cache's hold on them may not keep them for ever.
+TEST_F(InitialBindingTest, TheServicesTheCacheClearsGoWithTheirRegistry)
+{
+    bind();
+    const std::weak_ptr<qm::AvatarPictureService> avatars = registry.find<qm::AvatarPictureService>();
+    const std::weak_ptr<qm::QuestionFigureService> figures = registry.find<qm::QuestionFigureService>();
+    const std::weak_ptr<qm::ReviewService> review = registry.find<qm::ReviewService>();
+    registry.clear();
+    EXPECT_TRUE(avatars.expired());
+    EXPECT_TRUE(figures.expired());
+    EXPECT_TRUE(review.expired());
 }
 
 TEST_F(InitialBindingTest, WithoutACacheStoreTheDatabaseKeepsTheSavedAnswers)

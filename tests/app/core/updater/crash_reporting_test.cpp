@@ -255,6 +255,13 @@ TEST(CrashReportHooksTest, NativeCrashesUncaughtExceptionsAndFailedDetachedTasks
         QTemporaryDir pending;
         ASSERT_TRUE(pending.isValid());
         QProcess child;
+        // Under AddressSanitizer the deliberate fault would end in the sanitizer's report instead
+        // of the child's own handler, which is what is tested here.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QStringList sanitizerOptions = environment.value(QStringLiteral("ASAN_OPTIONS")).split(u':', Qt::SkipEmptyParts);
+        sanitizerOptions << QStringLiteral("handle_segv=0");
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizerOptions.join(u':'));
+        child.setProcessEnvironment(environment);
         child.start(QStringLiteral(QM_CRASH_REPORT_CHILD), {pending.path(), QString::fromLatin1(end.how)});
         ASSERT_TRUE(child.waitForFinished(30'000));
         EXPECT_EQ(child.exitStatus() == QProcess::CrashExit, end.crashes);

@@ -105,11 +105,16 @@ protected:
 
     void TearDown() override
     {
+        adapter->release();
         close();
         settle();
         qm::testing::settleBox(*box);
+        // A send still on its way holds the service and reaches this rig's server when it goes
+        // on: it ends here, while the rig lives, not in the next test.
+        const std::weak_ptr<AttemptService> left = attempts;
         attempts.reset();
         registry.clear();
+        EXPECT_TRUE(settleUntil([&] { return left.expired(); }));
     }
 
     // ---- the player ----
