@@ -7,7 +7,6 @@
 #include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/controllers/tutor_disputes_controller.h"
 #include "platform/state/binding.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_radio_group.h"
 #include "widgets/qm_segmented.h"
@@ -16,7 +15,6 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -232,14 +230,16 @@ TutorDisputeEditView::TutorDisputeEditView(std::shared_ptr<TutorDisputeEditContr
                                            QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
-    setObjectName(QStringLiteral("tutor-dispute-edit-screen"));
     TutorDisputeEditController* c = _controller.get();
     std::weak_ptr<TutorDisputeEditController> weak = _controller;
-    auto* bar = new QMAppBar(QStringLiteral("Edit the question"), {}, this);
-    auto* content = new QWidget;
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(24, 16, 24, 24);
-    v->setSpacing(10);
+    // The edit form in the page's centred column, as wide as the queue's cards.
+    auto* page = new ScreenPage(QStringLiteral("tutor-dispute-edit"),
+                                {.title = QStringLiteral("Edit the question"),
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .names = {.view = QStringLiteral("tutor-dispute-edit-screen"),
+                                           .list = QStringLiteral("edit-scroll")}},
+                                this);
+    QVBoxLayout* v = page->column();
     if (!c->item) {
         v->addWidget(pageText(TutorDisputeEditController::missingItem, pageBodyStyle(),
                               QStringLiteral("edit-missing")));
@@ -314,17 +314,7 @@ TutorDisputeEditView::TutorDisputeEditView(std::shared_ptr<TutorDisputeEditContr
         v->addWidget(pageRow({send}));
         v->addStretch(1);
     }
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("edit-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    content->setMaximumWidth(860);
-    scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(scroll, 1);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm
