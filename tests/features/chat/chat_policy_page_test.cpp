@@ -190,8 +190,13 @@ TEST_F(ChatPolicyPage, OpenedToReadBeforeAgreeingOffersTheBarAndStays)
     ASSERT_TRUE(screen.find(u"chat-policy-bar"_s));
     // The demo's first acceptance is stale; read version 4 and agree.
     for (int round = 0; round < 2; ++round) {
-        scrollToEnd();
-        ASSERT_TRUE(screen.waitForEnabled(u"chat-policy-agree"_s));
+        // The newer text of the second round can still be laying out and growing the page: read
+        // on to its end as a person would, until the page takes it as read.
+        ASSERT_TRUE(screen.waitUntil([&] {
+            scrollToEnd();
+            auto* agree = screen.find<QAbstractButton>(u"chat-policy-agree"_s);
+            return agree && agree->isEnabled();
+        }));
         ASSERT_TRUE(screen.click(u"chat-policy-agree"_s));
         ASSERT_TRUE(screen.waitUntil([&] { return !c->saving.peek(); }));
         screen.settle();
