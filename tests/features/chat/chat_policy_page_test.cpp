@@ -194,7 +194,7 @@ TEST_F(ChatPolicyPage, OpenedToReadBeforeAgreeingOffersTheBarAndStays)
         // on to its end as a person would, until the page takes it as read.
         ASSERT_TRUE(screen.waitUntil([&] {
             scrollToEnd();
-            auto* agree = screen.find<QAbstractButton>(u"chat-policy-agree"_s);
+            QWidget* agree = screen.find(u"chat-policy-agree"_s);
             return agree && agree->isEnabled();
         }));
         ASSERT_TRUE(screen.click(u"chat-policy-agree"_s));
