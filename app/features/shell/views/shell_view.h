@@ -5,8 +5,9 @@
 // is at least 800 pixels wide, the placeholder alone when narrower, and the bottom bar below
 // (which itself shows nothing at 800 or more).
 //
-// On the one page frame. Keys: "shell-spinner", "shell-error" (its button "shell-retry"), "shell-ready", "shell-rail", "shell-divider",
-// "shell-bottom-nav", "shell-insights", "shell-subscription", "shell-logout".
+// On the one page frame. Keys: "shell-spinner", "shell-error" (its button "shell-retry"),
+// "shell-ready", "shell-rail", "shell-divider", "shell-bottom-nav", "shell-insights",
+// "shell-subscription", "shell-logout".
 #include <QWidget>
 
 #include <memory>
