@@ -354,7 +354,9 @@ TEST_F(KitShots, TextFields)
                                auto* error = new QMTextField(QStringLiteral("Nickname"));
                                error->setText(QStringLiteral("x"));
                                error->setErrorText(QStringLiteral("That nickname cannot be used."));
-                               return new QMCard(column({empty, email, password, error}));
+                               auto* search = new QMTextField(QStringLiteral("Search courses"));
+                               search->setLeadingIcon(QMIconKind::search);
+                               return new QMCard(column({empty, email, password, error, search}));
                            },
                            400, [&] { EXPECT_GE(email->height(), 48); });
         expectShot(r, QSize(300, 200));
