@@ -4,6 +4,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/features/question_sufficiency/controllers/sufficiency_list_controller.h"
 #include "staff_screens_rig.h"
+#include "widgets/qm_button.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,9 @@ TEST_F(SufficiencyList, ThreeLettersSendOneTrimmedSearchAfterTheLastOne)
     advance(349);
     EXPECT_TRUE(reads().empty());
     EXPECT_TRUE(c->busy.peek()) << "Show more waits for the search";
+    auto* more = screen.find<qm::QMButton>(QStringLiteral("sufficiency-more"));
+    ASSERT_TRUE(more);
+    EXPECT_FALSE(more->isEnabled());
     advance(1);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
     ASSERT_EQ(reads().size(), 1u);
