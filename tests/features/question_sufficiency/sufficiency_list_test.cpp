@@ -43,7 +43,8 @@ TEST_F(SufficiencyList, CoursesArriveAPageAtATimeWithTheirCountLine)
     ASSERT_TRUE(clickEnabled(QStringLiteral("sufficiency-more")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->items.peek().size() == 26u; }));
     EXPECT_EQ(reads().back().queryValue("page"), "1");
-    EXPECT_EQ(screen.find(QStringLiteral("sufficiency-more")), nullptr);
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.find(QStringLiteral("sufficiency-more")) == nullptr; }))
+        << "every course is shown";
 }
 
 TEST_F(SufficiencyList, ThreeLettersSendOneTrimmedSearchAfterTheLastOne)

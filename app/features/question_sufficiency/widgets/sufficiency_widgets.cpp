@@ -49,7 +49,7 @@ SufficiencyScoreLegend::SufficiencyScoreLegend(QWidget* parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("sufficiency-score-legend"));
     auto* flow = new QMFlow(px(Space::xs));
-    auto* what = new QMLabel(QStringLiteral("Score out of 100 for how well the questions cover the outline:"),
+    auto* what = new QMLabel(QStringLiteral("Score out of 100 for question coverage:"),
                              [](const AppTheme& t) {
                                  return t.textTheme.bodySmall.withColor(QMTagColorsOf::secondaryText(t));
                              });
