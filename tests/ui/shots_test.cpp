@@ -3,6 +3,7 @@
 #include "shot_support.h"
 
 #include "brand/quillmere_mark.h"
+#include "theme/qm_style.h"
 #include "widgets/cost_text.h"
 #include "widgets/device_handover.h"
 #include "widgets/qm_app_bar.h"
@@ -30,6 +31,9 @@
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleFactory>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +298,36 @@ TEST_F(KitShots, ProgressBar)
                            },
                            400);
         expectShot(r, QSize(300, 60));
+    }
+}
+
+TEST_F(KitShots, ScrollBar)
+{
+    // The style is the application's in the app; here it goes on the bars alone, so the other
+    // shots of this run keep theirs.
+    QMStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (Brightness b : bothThemes) {
+        const auto r = shoot(
+            QStringLiteral("qm_scroll_bar"), b,
+            [&] {
+                auto* lines = new QWidget;
+                auto* list = new QVBoxLayout(lines);
+                for (int i = 1; i <= 30; ++i)
+                    list->addWidget(
+                        new QMLabel(QStringLiteral("Message %1 of a long conversation").arg(i), bodyMediumStyle()));
+                auto* area = new QScrollArea;
+                area->setFrameShape(QFrame::NoFrame);
+                area->setWidget(lines);
+                area->setFixedSize(360, 200);
+                area->verticalScrollBar()->setStyle(&style);
+                area->horizontalScrollBar()->setStyle(&style);
+                area->viewport()->setAutoFillBackground(false);
+                lines->setAutoFillBackground(false);
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 3);
+                return new QMCard(area);
+            },
+            440);
+        expectShot(r, QSize(360, 200));
     }
 }
 
