@@ -278,10 +278,10 @@ TEST_F(ChatOutboxTest, AFlushAskedForWhileOneRunsGoesOnceMoreWhenItEnds)
         ASSERT_TRUE(qm::testing::spinUntil([&] { return running->done; }));
         EXPECT_TRUE(running->succeeded());
         settle();
-        std::vector<QString> posted;
+        std::vector<std::string> posted;
         for (const auto& body : bodies)
-            posted.push_back(body.value("body").toString());
-        EXPECT_EQ(posted, std::vector<QString>(c.posted.begin(), c.posted.end()));
+            posted.push_back(body.value("body").toString().toStdString());
+        EXPECT_EQ(posted, std::vector<std::string>(c.posted.begin(), c.posted.end()));
         EXPECT_EQ(bodies.back().value("clientMessageId").toString(), two.localId);
         EXPECT_EQ(bodies.front().value("clientMessageId").toString(), one.localId);
         EXPECT_TRUE(rows().empty());
