@@ -2,7 +2,13 @@
 //   - 10,000 chat messages stored in one transaction through ChatStore::putMessages (the worker
 //     hop, JSON encoding, the receipt check) and as raw sqlite3 prepared inserts of the same rows
 //     (their payloads encoded beforehand) in one transaction, in turns, each into a fresh
-//     database (targets: at most 1.3x, and at most 50 ms);
+//     database (targets: at most 1.3x, and at most 50 ms). Both sides find their database as
+//     the app's database leaves it: made with its schema, opened as it opens (write-ahead log,
+//     FULL sync, no connection mutex), the statement the store prepares, and the log the schema
+//     was written to still there. (The raw side used to open the file after the app's database
+//     had closed it, so its commit also created the log, synced its header and synced the
+//     folder: three disk syncs against the store's one.) The encoding of the same messages
+//     alone is printed beside them: it is the part of the store's time raw does not do;
 //   - the channel list with unread counts from a store of 100 channels and 500,000 messages
 //     (target: at most 5 ms), with the same read done raw;
 //   - 10 MB of event stream through the reader in 16 KiB chunks, on the reading thread's
@@ -12,6 +18,8 @@
 #include "app/core/local_db/chat_store.h"
 #include "bench_figures.h"
 #include "bench_tasks.h"
+
+#include "quillmere_api_client/src/json_codec.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -82,22 +90,23 @@ double insertThroughStore(const QTemporaryDir& dir, int round, const std::vector
     return qm::bench::msSince(start);
 }
 
-// The same rows as raw prepared inserts in one transaction, into a fresh database of the same
-// schema and pragmas; ms.
+// The same rows as raw prepared inserts in one transaction, into a fresh database in the
+// state the store finds its own in; ms.
 double insertRaw(const QTemporaryDir& dir, int round, const std::vector<qm::api::MessageDto>& page,
                  const std::vector<QByteArray>& payloads)
 {
+    // The app's database stays open while raw writes, as the store's does while it writes: the
+    // log of its schema stays, and closing raw's connection leaves the checkpoint to it.
     auto db = freshDatabase(dir, QStringLiteral("raw%1").arg(round));
-    const QString path = db->path();
-    db.reset();
     sqlite3* raw = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &raw);
+    sqlite3_open_v2(db->path().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
+    const QByteArray sql = qm::ChatStore::insertMessageSql().toUtf8();
     const long long start = qm::bench::steadyNs();
     sqlite3_stmt* insert = nullptr;
     sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(raw, "INSERT INTO chat_messages (id, channel_id, seq, payload) VALUES (?, ?, ?, ?)", -1,
-                       &insert, nullptr);
+    sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &insert, nullptr);
     for (std::size_t i = 0; i < page.size(); ++i) {
         const QByteArray id = page[i].id->toUtf8();
         sqlite3_bind_text(insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
@@ -112,6 +121,21 @@ double insertRaw(const QTemporaryDir& dir, int round, const std::vector<qm::api:
     const double ms = qm::bench::msSince(start);
     sqlite3_close(raw);
     return ms;
+}
+
+// The page's messages encoded one after another into one buffer, as the store encodes them; ms.
+double encodeOnly(const std::vector<qm::api::MessageDto>& page)
+{
+    const long long start = qm::bench::steadyNs();
+    rapidjson::StringBuffer payload;
+    std::size_t bytes = 0;
+    for (const auto& m : page) {
+        payload.Clear();
+        qm::api::toJson(m, payload);
+        bytes += payload.GetSize();
+    }
+    benchmark::DoNotOptimize(bytes);
+    return qm::bench::msSince(start);
 }
 
 struct BigStore
@@ -243,6 +267,8 @@ int main(int argc, char** argv)
                             " ms", 1);
     qm::bench::reportPlain("insert 10,000 messages raw", insert.peer, " ms", 1);
     qm::bench::reportAtMost("insert ratio, chat store over raw", insert.ratio, kInsertRatioTarget, "x");
+    const qm::bench::Samples encoding = qm::bench::timesMs(kInsertTurns, [&] { encodeOnly(page); });
+    qm::bench::reportPlain("encode the same 10,000 messages alone", encoding, " ms", 1);
 
     qm::ChatStore store(bigStore().db);
     sqlite3* raw = nullptr;

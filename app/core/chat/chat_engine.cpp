@@ -955,8 +955,45 @@ QCoro::Task<std::vector<qm::api::MessageDto>> ChatEngine::flushTurn(QString chan
 
 QCoro::Task<> ChatEngine::flushAll()
 {
-    if (_flushing) co_return;
+    // One flush of the whole outbox at a time. A flush asked for meanwhile (a message queued,
+    // the network back, the retry timer) runs once more when this one ends, whether it sent or
+    // failed: the request may be the very reason the failed rows can go now. The retry timer
+    // follows the last round, which saw every row still waiting.
+    if (_flushing) {
+        _flushAgain = true;
+        co_return;
+    }
     _flushing = true;
+    bool retry = false;
+    std::exception_ptr failure;
+    do {
+        _flushAgain = false;
+        try {
+            retry = co_await flushAllRound();
+        } catch (...) {
+            failure = std::current_exception();
+            retry = true;
+        }
+    } while (_flushAgain && !failure);
+    _flushing = false;
+    _flushAgain = false;
+    _retryTimer.cancel();
+    if (retry) {
+        const int n = _retryCount++;
+        const auto wait = std::min<std::chrono::seconds>(kRetryFirst * (1 << std::min(n, 4)), kRetryCap);
+        std::weak_ptr<bool> alive = _alive;
+        _retryTimer = Clock::instance().start(wait, [this, alive] {
+            if (auto a = alive.lock(); a && *a)
+                detach(flushAll(), lcChat(), QStringLiteral("retry the chat outbox"));
+        });
+    } else {
+        _retryCount = 0;
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<bool> ChatEngine::flushAllRound()
+{
     bool retry = false;
     try {
         auto pending9 = _db->run<std::vector<OutboxMessage>>([](SqlConnection& c) {
@@ -1002,19 +1039,7 @@ QCoro::Task<> ChatEngine::flushAll()
         logFailure(lcChat(), QtWarningMsg, "The chat outbox flush failed:", error.what());
         retry = true;
     }
-    _flushing = false;
-    _retryTimer.cancel();
-    if (retry) {
-        const int n = _retryCount++;
-        const auto wait = std::min<std::chrono::seconds>(kRetryFirst * (1 << std::min(n, 4)), kRetryCap);
-        std::weak_ptr<bool> alive = _alive;
-        _retryTimer = Clock::instance().start(wait, [this, alive] {
-            if (auto a = alive.lock(); a && *a)
-                detach(flushAll(), lcChat(), QStringLiteral("retry the chat outbox"));
-        });
-    } else {
-        _retryCount = 0;
-    }
+    co_return retry;
 }
 
 QCoro::Task<std::optional<ReturnedMessages>> ChatEngine::takeReturned(QString channelId)

@@ -15,6 +15,7 @@
 //   - live events are applied one after another in arrival order;
 //   - flushes of one channel never overlap (a second waits, then sends what is left), so no
 //     row is sent twice at once; every send carries the row's id as its client message id;
+//   - a flushAll asked for while one runs is not lost: the running one goes round once more;
 //   - the outbox sends only while the device's recorded account (CacheService.userScope) is
 //     the signed-in user; sign-out cancels the retry timer and forgets the refusals;
 //   - a first sync's "clear, put, holds_from" per channel is one transaction, as is saveNewest.
@@ -276,6 +277,8 @@ private:
 
     bool outboxMaySend() const;
     [[nodiscard]] QCoro::Task<std::vector<qm::api::MessageDto>> flushTurn(QString channelId);
+    // One pass over the whole outbox; answers whether the retry timer should be set.
+    [[nodiscard]] QCoro::Task<bool> flushAllRound();
     [[nodiscard]] QCoro::Task<std::optional<ReturnedMessages>> takeReturnedTurn(QString channelId);
 
     std::shared_ptr<qm::api::ChatApi> _api;
@@ -308,6 +311,7 @@ private:
     bool _draining = false;
 
     bool _flushing = false;
+    bool _flushAgain = false; // a flushAll asked for while one ran
     TimerHandle _retryTimer;
     int _retryCount = 0;
     std::exception_ptr _lastFlushFailure;

@@ -41,6 +41,8 @@ QString ChatStore::channelKey(const qm::api::ChannelSummaryDto& summary)
     return QStringLiteral("space:") + summary.spaceId.value_or(QString());
 }
 
+const QString& ChatStore::insertMessageSql() { return kChatInsertMessage; }
+
 QString ChatStore::encode(const qm::api::ChannelSummaryDto& summary)
 {
     return QString::fromUtf8(qm::api::toJson(summary));

@@ -86,6 +86,9 @@ public:
     static std::optional<qint64> cursorOn(SqlConnection& c);
     static void setCursorOn(SqlConnection& c, qint64 cursor);
 
+    // The statement putMessagesOn inserts each message with (its benchmark's peer runs it too).
+    static const QString& insertMessageSql();
+
     static QString encode(const qm::api::ChannelSummaryDto& summary);
     static QString encode(const qm::api::MessageDto& message);
 

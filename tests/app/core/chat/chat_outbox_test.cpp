@@ -20,12 +20,15 @@ protected:
     void SetUp() override
     {
         ChatBench::SetUp();
-        // The server: refuses a body naming a code, fails without an answer while `down`, and
-        // otherwise echoes the message with the client message id it was given.
+        // The server: refuses a body naming a code, fails without an answer while `down` (and
+        // for the next `downFor` sends), and otherwise echoes the message with the client
+        // message id it was given.
         on(kPost, [this](const qm::api::ApiRequest& r) {
             const QJsonObject body = QJsonDocument::fromJson(*r.body).object();
             bodies.push_back(body);
-            if (down)
+            const bool offline = down || downFor > 0;
+            if (downFor > 0) --downFor;
+            if (offline)
                 throw qm::api::ApiException(qm::api::ApiExceptionKind::ConnectionError, r,
                                             QStringLiteral("offline"));
             const QString text = body.value("body").toString();
@@ -55,6 +58,7 @@ protected:
 
     std::vector<QJsonObject> bodies;
     bool down = false;
+    int downFor = 0;
 };
 
 TEST_F(ChatOutboxTest, ARefusalLeavesTheRowInTheStateItsKindCallsFor)
@@ -239,6 +243,52 @@ TEST_F(ChatOutboxTest, FlushesOfOneChannelNeverSendARowTwice)
         ids.insert(body.value("clientMessageId").toString());
     EXPECT_EQ(ids.size(), 5);
     EXPECT_EQ((*a->value).size() + (*b->value).size(), 5u);
+}
+
+TEST_F(ChatOutboxTest, AFlushAskedForWhileOneRunsGoesOnceMoreWhenItEnds)
+{
+    // A message queued while the whole outbox is being sent asks for a flush; it goes when the
+    // running one ends, not when the retry timer fires, whether the running one sent or failed.
+    struct Case
+    {
+        const char* name;
+        int failFirst; // sends of the running flush that fail without an answer
+        std::vector<const char*> posted;
+    };
+    const Case cases[] = {
+        {"the running flush sends", 0, {"one", "two"}},
+        {"the running flush fails", 1, {"one", "one", "two"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        finish(temp.db->wipeUserData());
+        bodies.clear();
+        downFor = c.failFirst;
+        const auto one = finish(chat->enqueue("c", "one"));
+        adapter->holdWhen([](const qm::api::ApiRequest& r) { return r.path == kPath; });
+        const int before = sent(kPath);
+        auto running = qm::testing::watch(chat->flushAll());
+        ASSERT_TRUE(qm::testing::spinUntil([&] { return sent(kPath) == before + 1; }));
+        // The running flush has read its rows and holds its send: a second message and its
+        // flush come now.
+        const auto two = finish(chat->enqueue("c", "two"));
+        auto asked = qm::testing::watch(chat->flushAll());
+        ASSERT_TRUE(qm::testing::spinUntil([&] { return asked->done; }));
+        adapter->release();
+        ASSERT_TRUE(qm::testing::spinUntil([&] { return running->done; }));
+        EXPECT_TRUE(running->succeeded());
+        settle();
+        std::vector<std::string> posted;
+        for (const auto& body : bodies)
+            posted.push_back(body.value("body").toString().toStdString());
+        EXPECT_EQ(posted, std::vector<std::string>(c.posted.begin(), c.posted.end()));
+        EXPECT_EQ(bodies.back().value("clientMessageId").toString(), two.localId);
+        EXPECT_EQ(bodies.front().value("clientMessageId").toString(), one.localId);
+        EXPECT_TRUE(rows().empty());
+        EXPECT_FALSE(chat->retryPending());
+        EXPECT_EQ(chat->retryCount(), 0);
+        chat->endSession();
+    }
 }
 
 TEST_F(ChatOutboxTest, AnotherAccountsRowsStayUntilTheirOwnerIsBack)
