@@ -159,7 +159,7 @@ void JsonPull::beginArray()
 
 // Past the comma before the next member or element; false (and out of the object or array) at
 // its closing bracket.
-bool JsonPull::nextItem(char close)
+[[gnu::always_inline]] inline bool JsonPull::nextItem(char close)
 {
     skipWhitespace();
     if (p_ == end_) giveUp();
@@ -343,7 +343,7 @@ void JsonPull::readString(std::string& scratch, const char*& text, std::size_t& 
 
 // Keys are short and plain: the first 16 bytes hold the closing quote of most, and nothing in
 // them is widened, so they skip the run's ASCII bookkeeping.
-void JsonPull::readKey(const char*& key, std::size_t& length)
+[[gnu::always_inline]] inline void JsonPull::readKey(const char*& key, std::size_t& length)
 {
 #ifdef QM_JSON_PULL_SSE2
     if (end_ - p_ >= 16) {
