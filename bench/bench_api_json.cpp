@@ -1,5 +1,6 @@
-// Decode and encode of a ~1 MB page of question details: the generated RapidJSON readers and
-// writers against QJsonDocument with a hand-written mapping of the same fields.
+// Decode and encode of a ~1 MB page of question details: the generated readers (straight from
+// the text, and through RapidJSON's document for comparison) and writers against QJsonDocument
+// with a hand-written mapping of the same fields.
 // Targets: decode >= 5x and encode >= 8x the Qt-based path. The two paths take turns, many
 // times; the figure is the median of the per-turn speed ratios, with their spread.
 #include "bench_figures.h"
@@ -245,6 +246,17 @@ void BM_DecodeRapid(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeRapid)->Unit(benchmark::kMillisecond);
 
+void BM_DecodeDocument(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto document = parseJsonDocument(page());
+        const JsonIn& root = *document;
+        benchmark::DoNotOptimize(fromJson<std::vector<QuestionDetail>>(root, std::move(document)));
+    }
+    state.SetBytesProcessed(state.iterations() * page().size());
+}
+BENCHMARK(BM_DecodeDocument)->Unit(benchmark::kMillisecond);
+
 void BM_DecodeQt(benchmark::State& state)
 {
     for (auto _ : state)
@@ -272,12 +284,45 @@ void BM_EncodeQt(benchmark::State& state)
 BENCHMARK(BM_EncodeQt)->Unit(benchmark::kMillisecond);
 
 constexpr int kTurns = 31;
+constexpr int kRounds = 5;
 
 double msOf(const std::function<void()>& run)
 {
     const long long start = qm::bench::steadyNs();
     run();
     return qm::bench::msSince(start);
+}
+
+// The machine's speed changes within a run, on the kept cores too: the same decode takes 2.5 ms
+// for a while, then 4.5 ms, and QJsonDocument's 16 or 30 ms with it. A turn of one sample each
+// that straddled such a change gave one side the fast spell and the other the slow one, so single
+// turns ranged from 4x to 12x around a steady 7x median. Here a turn is `kRounds` runs of each
+// side taken one by one in turn (the side that starts changes every round), and a sample is each
+// side's mean over its turn: a change within the turn falls on both sides in about equal shares.
+qm::bench::Turns interleaved(const std::function<void()>& ours, const std::function<void()>& peer)
+{
+    for (int i = 0; i < 3; ++i) {
+        ours();
+        peer();
+    }
+    qm::bench::Turns out;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        double o = 0;
+        double p = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            if ((turn + round) % 2 == 0) {
+                o += msOf(ours);
+                p += msOf(peer);
+            } else {
+                p += msOf(peer);
+                o += msOf(ours);
+            }
+        }
+        out.ours.add(o / kRounds);
+        out.peer.add(p / kRounds);
+        out.ratio.add(o / p);
+    }
+    return out;
 }
 
 } // namespace
@@ -287,16 +332,27 @@ int main(int argc, char** argv)
     if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
     const auto items = fromJson<std::vector<QuestionDetail>>(page());
     if (qtDecode(page()) != items) std::fprintf(stderr, "the two decoders disagree\n");
-    const qm::bench::Turns decode = qm::bench::alternate(
-        kTurns, [] { return msOf([] { benchmark::DoNotOptimize(fromJson<std::vector<QuestionDetail>>(page())); }); },
-        [] { return msOf([] { benchmark::DoNotOptimize(qtDecode(page())); }); }, 3);
-    const qm::bench::Turns encode =
-        qm::bench::alternate(kTurns, [&] { return msOf([&] { benchmark::DoNotOptimize(toJson(items)); }); },
-                             [&] { return msOf([&] { benchmark::DoNotOptimize(qtEncode(items)); }); }, 3);
+    const qm::bench::Turns decode = interleaved(
+        [] { benchmark::DoNotOptimize(fromJson<std::vector<QuestionDetail>>(page())); },
+        [] { benchmark::DoNotOptimize(qtDecode(page())); });
+    // The document reader alone: what a text costs that the quick reader leaves to it (and what
+    // every text cost before the quick reader).
+    const auto throughDocument = [] {
+        auto document = parseJsonDocument(page());
+        const JsonIn& root = *document;
+        return fromJson<std::vector<QuestionDetail>>(root, std::move(document));
+    };
+    if (throughDocument() != items) std::fprintf(stderr, "the quick reader and the document reader disagree\n");
+    const qm::bench::Turns document = interleaved([&] { benchmark::DoNotOptimize(throughDocument()); },
+                                                  [] { benchmark::DoNotOptimize(qtDecode(page())); });
+    const qm::bench::Turns encode = interleaved([&] { benchmark::DoNotOptimize(toJson(items)); },
+                                                [&] { benchmark::DoNotOptimize(qtEncode(items)); });
     std::printf("api json page: %.2f MB, %zu question details\n", page().size() / (1024.0 * 1024.0), items.size());
     qm::bench::reportPlain("decode with the codec", decode.ours, " ms");
     qm::bench::reportPlain("decode with QJsonDocument", decode.peer, " ms");
     qm::bench::reportAtLeast("decode speed, codec over QJsonDocument", decode.speedup(), 5, "x");
+    qm::bench::reportPlain("decode through the parsed document", document.ours, " ms");
+    qm::bench::reportPlain("decode through the parsed document, over QJsonDocument", document.speedup(), "x");
     qm::bench::reportPlain("encode with the codec", encode.ours, " ms");
     qm::bench::reportPlain("encode with QJsonDocument", encode.peer, " ms");
     qm::bench::reportAtLeast("encode speed, codec over QJsonDocument", encode.speedup(), 8, "x");

@@ -23,16 +23,39 @@ namespace qm::fuzz {
     std::abort();
 }
 
+// Reads T as fromJson does and through the parsed document alone (what fromJson falls back to
+// when its quick reader gives up): both must give the same value or the same error.
+template <class T>
+std::optional<T> readBothWays(const QByteArray& input)
+{
+    std::optional<T> value;
+    QByteArray error;
+    try {
+        value = api::fromJson<T>(input);
+    } catch (const api::JsonReadError& e) {
+        error = e.what();
+    }
+    std::optional<T> throughDocument;
+    QByteArray documentError;
+    try {
+        auto document = api::parseJsonDocument(input);
+        const api::JsonIn& root = *document;
+        throughDocument = api::fromJson<T>(root, std::move(document));
+    } catch (const api::JsonReadError& e) {
+        documentError = e.what();
+    }
+    if (error != documentError) fail("the two readers fail differently", error, documentError);
+    if (value && api::toJson(*value) != api::toJson(*throughDocument))
+        fail("the two readers read differently", api::toJson(*value), api::toJson(*throughDocument));
+    return value;
+}
+
 // Reads T, writes it, reads the written text again and writes it again: both texts must agree.
 template <class T>
 std::optional<T> readAndRewrite(const QByteArray& input)
 {
-    std::optional<T> value;
-    try {
-        value = api::fromJson<T>(input);
-    } catch (const api::JsonReadError&) {
-        return std::nullopt;
-    }
+    std::optional<T> value = readBothWays<T>(input);
+    if (!value) return std::nullopt;
     const QByteArray first = api::toJson(*value);
     QByteArray second;
     try {

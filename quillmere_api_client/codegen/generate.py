@@ -612,6 +612,7 @@ def emit_model_header(m, source):
     lines += equality_decl(m)
     lines += ["};", "",
               "void readJson(const JsonIn& in, ReadContext& ctx, %s& out);" % n,
+              "void readJson(JsonPull& in, ReadContext& ctx, %s& out);" % n,
               "void writeJson(JsonWriter& writer, const %s& value);" % n,
               "quint32 hashValue(const %s& value);" % n,
               "void appendText(TextForm& out, const %s& value);" % n,
@@ -658,6 +659,57 @@ def tracked(fd):
     return fd["required"] and not fd["has_default"] and t.kind in ("primitive", "enum")
 
 
+def key_switch(fields, length_expr, action, indent):
+    """A switch over the key's length, then its bytes: `action(fd)` reads the field's value."""
+    out = [indent + "switch (%s) {" % length_expr]
+    by_len = OrderedDict()
+    for fd in fields:
+        by_len.setdefault(len(fd["key"].encode()), []).append(fd)
+    for ln in sorted(by_len):
+        out.append(indent + "case %d:" % ln)
+        for fd in by_len[ln]:
+            out.append(indent + "    if (std::memcmp(key, %s, %d) == 0) {%s continue; }" % (cstr(fd["key"]), ln, action(fd)))
+        out.append(indent + "    break;")
+    out.append(indent + "default: break;")
+    out.append(indent + "}")
+    return out
+
+
+def emit_quick_reader(m, seen, mark_of, reset_of):
+    """The reader from JsonPull (src/json_pull.h): the same walk as the document reader's for a
+    text that reads, giving up wherever that one would fail (a wrong kind, a missing member), so
+    that the document reader reports the failure."""
+    n = m["name"]
+    fields = m["fields"]
+    strict_null = m["nullForRequired"] == "wrongType"
+    out = ["void readJson(JsonPull& in, ReadContext& ctx, %s& out)\n{" % n, "    in.beginObject();"]
+    for fd in seen:
+        out.append("    bool seen_%s = false;" % fd["member"])
+    out.append("    const char* key = nullptr;")
+    out.append("    std::size_t length = 0;")
+    out.append("    while (in.nextMember(key, length)) {")
+    if fields:
+        if not strict_null:
+            out.append("        if (in.isNull()) continue;")
+
+        def quick_field(fd):
+            skip = " if (in.isNull()) continue;" if strict_null and not fd["required"] else ""
+            return "%s%s readJson(in, ctx, out.%s);%s" % (skip, reset_of(fd), fd["member"], mark_of(fd))
+
+        out += key_switch(fields, "length", quick_field, "        ")
+    else:
+        out.append("        (void)ctx;")
+    out.append("        in.skip();")
+    out.append("    }")
+    for fd in seen:
+        if fd["type"].kind == "model":
+            out.append("    if (!seen_%s) readJson(emptyJsonObject(), ctx, out.%s);" % (fd["member"], fd["member"]))
+        else:
+            out.append("    if (!seen_%s) JsonPull::giveUp();" % fd["member"])
+    out.append("}\n")
+    return out
+
+
 def emit_model_source(m):
     n = m["name"]
     fields = m["fields"]
@@ -670,6 +722,13 @@ def emit_model_source(m):
     out.append("void readJson(const JsonIn& in, ReadContext& ctx, %s& out)\n{" % n)
     out.append("    if (!in.IsObject()) throwWrongKind(\"an object\", in);")
     seen = [fd for fd in fields if tracked(fd) or (fd["required"] and fd["type"].kind == "model")]
+
+    def mark_of(fd):
+        return " seen_%s = true;" % fd["member"] if fd in seen else ""
+
+    def reset_of(fd):
+        return " out.%s = {};" % fd["member"] if fd["required"] and fd["type"].kind == "model" else ""
+
     for fd in seen:
         out.append("    bool seen_%s = false;" % fd["member"])
     if fields:
@@ -681,22 +740,13 @@ def emit_model_source(m):
         if nested:
             out.append("        const char* nestedField = nullptr;")
         out.append("        try {")
-        out.append("            switch (it->name.GetStringLength()) {")
-        by_len = OrderedDict()
-        for fd in fields:
-            by_len.setdefault(len(fd["key"].encode()), []).append(fd)
-        for ln in sorted(by_len):
-            out.append("            case %d:" % ln)
-            for fd in by_len[ln]:
-                skip = " if (value.IsNull()) continue;" if strict_null and not fd["required"] else ""
-                note = " nestedField = %s;" % cstr(fd["member"]) if fd in nested else ""
-                mark = " seen_%s = true;" % fd["member"] if fd in seen else ""
-                reset = " out.%s = {};" % fd["member"] if fd["required"] and fd["type"].kind == "model" else ""
-                out.append("                if (std::memcmp(key, %s, %d) == 0) {%s%s%s readJson(value, ctx, out.%s);%s continue; }"
-                           % (cstr(fd["key"]), ln, skip, note, reset, fd["member"], mark))
-            out.append("                break;")
-        out.append("            default: break;")
-        out.append("            }")
+
+        def dom_field(fd):
+            skip = " if (value.IsNull()) continue;" if strict_null and not fd["required"] else ""
+            note = " nestedField = %s;" % cstr(fd["member"]) if fd in nested else ""
+            return "%s%s%s readJson(value, ctx, out.%s);%s" % (skip, note, reset_of(fd), fd["member"], mark_of(fd))
+
+        out += key_switch(fields, "it->name.GetStringLength()", dom_field, "            ")
         out.append("        } catch (...) {")
         if nested:
             out.append("            if (nestedField) rethrowAsNestedField(%s, nestedField, it->name);" % cstr(n))
@@ -721,6 +771,7 @@ def emit_model_source(m):
         else:
             out.append("    if (!seen_%s) throw MissingFieldError(%s, %s);" % (fd["member"], cstr(n), cstr(fd["member"])))
     out.append("}\n")
+    out += emit_quick_reader(m, seen, mark_of, reset_of)
     # writer
     out.append("void writeJson(JsonWriter& writer, const %s& value)\n{" % n)
     if not fields:
@@ -764,6 +815,7 @@ def emit_model_source(m):
 
 SOURCE_PRELUDE = """#include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/json_io.h"
+#include "quillmere_api_client/src/json_pull.h"
 #include "quillmere_api_client/src/text_form.h"
 
 #include <cstring>

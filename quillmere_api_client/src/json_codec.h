@@ -11,6 +11,7 @@
 // std::vector or std::map<QString, ...> of those. Reading JSON null as a non-optional T fails.
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/json_io.h"
+#include "quillmere_api_client/src/json_pull.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -45,9 +46,15 @@ T fromJson(const JsonIn& value, std::shared_ptr<const rapidjson::Document> owner
     return out;
 }
 
+// A text is read by the quick reader (json_pull.h) first; a text it gives up on is read again
+// through the document, which decides the error.
 template <class T>
 T fromJson(QByteArrayView json)
 {
+    {
+        T out{};
+        if (readJsonQuickly(json, out)) return out;
+    }
     auto document = parseJsonDocument(json, false);
     const JsonIn& root = *document;
     return fromJson<T>(root, std::move(document));
@@ -56,9 +63,7 @@ T fromJson(QByteArrayView json)
 template <class T>
 T fromJson(const QByteArray& json)
 {
-    auto document = parseJsonDocument(json);
-    const JsonIn& root = *document;
-    return fromJson<T>(root, std::move(document));
+    return fromJson<T>(QByteArrayView(json));
 }
 
 template <class T>

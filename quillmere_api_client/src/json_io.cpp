@@ -2,6 +2,7 @@
 
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/json_codec.h"
+#include "quillmere_api_client/src/json_pull.h"
 
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
@@ -349,6 +350,29 @@ JsonIoNumber jsonIoConvertNumber(const char* s, std::size_t n)
     out.kind = JsonIoNumberKind::OutOfRange;
     return out;
 }
+
+} // namespace
+
+bool jsonNumberValue(const char* text, std::size_t length, JsonIn& out)
+{
+    const JsonIoNumber number = jsonIoConvertNumber(text, length);
+    switch (number.kind) {
+    case JsonIoNumberKind::Signed:
+        out.SetInt64(number.i);
+        return true;
+    case JsonIoNumberKind::Unsigned:
+        out.SetUint64(number.u);
+        return true;
+    case JsonIoNumberKind::Fraction:
+        out.SetDouble(number.d);
+        return true;
+    case JsonIoNumberKind::OutOfRange:
+        break;
+    }
+    return false;
+}
+
+namespace {
 
 enum class JsonIoStop { None, TooDeep, NumberOutOfRange, DeeperThanRecursion };
 
