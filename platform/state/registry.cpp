@@ -29,7 +29,14 @@ ServiceRegistry::ServiceRegistry() = default;
 ServiceRegistry::~ServiceRegistry() { clear(); }
 
 namespace {
-void clearProcessRegistry() { ServiceRegistry::instance().clear(); }
+// Runs as the application object goes, after its loop has ended: what the services handed to
+// the loop with deleteLater as they went (a network manager) is deleted here, as the loop's next
+// turn would have; no turn comes any more.
+void clearProcessRegistry()
+{
+    ServiceRegistry::instance().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 } // namespace
 
 ServiceRegistry& ServiceRegistry::instance()

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -55,8 +56,11 @@ int main(int argc, char** argv)
         [&how] {
             client.setUser(QStringLiteral("u-17"));
             if (how == "segfault") {
-                // Both volatile: the compiler can neither see that it is null nor drop the write.
-                volatile int* volatile nowhere = nullptr;
+                // Both volatile: the compiler can neither see where it points nor drop the write.
+                // An aligned address in the unmapped first page rather than null, so that the
+                // undefined-behaviour checks of the sanitizer build do not stop the child before
+                // the fault reaches its handler.
+                volatile int* volatile nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{64});
                 *nowhere = 1;
             } else if (how == "terminate") {
                 crashWithoutCatch();
