@@ -17,6 +17,10 @@
 #include <exception>
 #include <thread>
 
+#if defined(Q_OS_LINUX)
+#include <dlfcn.h>
+#endif
+
 namespace {
 
 // The system's font list is read on a thread of its own while start-up goes on: reading it
@@ -26,6 +30,17 @@ namespace {
 void warmFontsAside()
 {
     std::thread([] { (void)QFontDatabase::families(); }).detach();
+}
+
+// The desktop keychain's client library (which the secure store loads when it first reads, and
+// the splash reads the session before it can show any page) is loaded and bound beside
+// start-up in the same way; the store's own load then finds it loaded. It stays loaded, as the
+// store keeps it.
+void warmSecureStoreAside()
+{
+#if defined(Q_OS_LINUX)
+    std::thread([] { (void)dlopen("libsecret-1.so.0", RTLD_NOW); }).detach();
+#endif
 }
 
 } // namespace
@@ -40,6 +55,7 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     // A start with a link while another copy runs hands the link over and ends here.
     if (!qm::startSingleInstance(QCoreApplication::arguments())) return QM_APP_HANDED_OVER;
     warmFontsAside();
+    warmSecureStoreAside();
     try {
         // Start-up runs inside crash reporting (which does nothing when the build has no key).
         qm::CrashReportingService::instance()->runWithReportingNow(

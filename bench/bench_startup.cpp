@@ -4,8 +4,12 @@
 // - the application library with every registration, from process start to the first painted
 //   frame of "/login" (where a signed-out start lands), and its resident memory after 5 s idle,
 //   each also as a ratio to a bare QApplication showing one QWidget, measured in the same run.
-// The two starts take turns, so a change of the machine's load falls on both alike; medians and
-// spreads are printed. Targets to keep as the app grows: the host <= 250 ms to its first frame and
+// The two starts take turns (15 of each, the side that goes first changing every turn), so a
+// change of the machine's load falls on both alike; medians and spreads are printed. The file
+// cache is in the same state for both sides: after one unmeasured start of each, every file
+// either start had mapped (the libraries, the Qt plugins, the fonts and the font caches) is read
+// through again before each measured start, so both find all of them in the page cache whatever
+// other work on the machine evicted in between. Targets to keep as the app grows: the host <= 250 ms to its first frame and
 // <= 60 MB peak; "/login" <= 1.5x the bare start; idle memory <= 60 MB and <= 2x the bare memory.
 #include "app/app_entry.h"
 #include "bench_figures.h"
@@ -17,8 +21,11 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,7 +40,7 @@ namespace {
 
 constexpr int kIdleMs = 5000;
 constexpr int kHostRuns = 5;
-constexpr int kTurns = 5;
+constexpr int kTurns = 15;
 constexpr double kHostFrameTargetMs = 250;
 constexpr double kMemoryTargetMB = 60;
 constexpr double kStartRatioTarget = 1.5;
@@ -48,7 +55,32 @@ struct Figures
     double wallMs = 0;       // process start to the first-frame line, seen from outside
     double firstFrameMs = 0; // the process's own count from main() to the first frame
     double peakRssKiB = 0;
+    QStringList mappedFiles; // what the start had mapped, as its "mapped_file=" lines list
 };
+
+const QByteArray kMappedKey = "mapped_file=";
+
+QStringList mappedFilesIn(const QByteArray& out)
+{
+    QStringList files;
+    for (const QByteArray& line : out.split('\n')) {
+        if (line.startsWith(kMappedKey)) files << QString::fromLocal8Bit(line.mid(kMappedKey.size()));
+    }
+    return files;
+}
+
+// Reads every file through, so that its pages are in the page cache.
+void readThrough(const QStringList& files)
+{
+    std::vector<char> buffer(1 << 20);
+    for (const QString& path : files) {
+        if (!QFileInfo(path).isFile()) continue; // no device, no shared memory
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        while (file.read(buffer.data(), qint64(buffer.size())) > 0) {
+        }
+    }
+}
 
 double valueAfter(const QByteArray& out, const QByteArray& key)
 {
@@ -81,6 +113,7 @@ Figures runOnce(const QString& program, const QStringList& arguments, const QByt
     process.waitForFinished(10000);
     f.firstFrameMs = valueAfter(out, frameKey);
     f.peakRssKiB = valueAfter(out, rssKey);
+    f.mappedFiles = mappedFilesIn(out);
     return f;
 }
 
@@ -127,15 +160,21 @@ void coldStartsToLogin()
 {
     const QString self = QCoreApplication::applicationFilePath();
     qm::bench::Samples appRss, bareRss;
+    QStringList mapped;
     auto start = [&](const char* mode, qm::bench::Samples& rss) {
+        readThrough(mapped);
         QTemporaryDir home;
         const Figures f = runOnce(self, {QString::fromLatin1(kChildFlag) + QString::fromLatin1(mode)},
                                   "frame_ms=", "idle_rss_kib=", offscreenEnvironment(home.path()));
         if (f.firstFrameMs < 0 || f.peakRssKiB < 0) return -1.0;
         rss.add(f.peakRssKiB / 1024.0);
+        for (const QString& file : f.mappedFiles) {
+            if (!mapped.contains(file)) mapped << file;
+        }
         return f.wallMs;
     };
-    // One start of each first (the files and fonts come into the page cache), not counted.
+    // One start of each first (the files and fonts come into the page cache, and the list of
+    // files to read through before each start is taken), not counted.
     start("app", appRss);
     start("bare", bareRss);
     appRss = {};
@@ -159,13 +198,31 @@ void coldStartsToLogin()
                             "x");
 }
 
-// Prints the first frame and, 5 s later, the resident memory; then ends.
+// One "mapped_file=" line for each file the process has mapped.
+void printMappedFiles()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return;
+    QSet<QByteArray> seen;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf(" /");
+        if (slash < 0) continue;
+        const QByteArray path = line.mid(slash + 1).trimmed();
+        if (path.endsWith("(deleted)") || seen.contains(path)) continue;
+        seen.insert(path);
+        std::printf("%s%s\n", kMappedKey.constData(), path.constData());
+    }
+}
+
+// Prints the first frame and, 5 s later, the resident memory and the files mapped; then ends.
 void reportIdle(QElapsedTimer* sinceMain)
 {
     std::printf("frame_ms=%lld\n", static_cast<long long>(sinceMain->elapsed()));
     std::fflush(stdout);
     QTimer::singleShot(kIdleMs, qApp, [] {
-        std::printf("idle_rss_kib=%ld\n", qm::bench::residentKiB());
+        const long idleKiB = qm::bench::residentKiB();
+        printMappedFiles();
+        std::printf("idle_rss_kib=%ld\n", idleKiB);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
@@ -213,6 +270,14 @@ int runChild(const QByteArray& mode, int argc, char** argv)
                      static_cast<long long>(sinceMain.elapsed() - qtReady));
     qm::Navigator* navigator = qm::Navigator::instance();
     if (!navigator) return 1;
+    if (qEnvironmentVariableIsSet("QM_BENCH_PHASES")) {
+        QObject::connect(navigator, &qm::Navigator::pageReady, navigator, [&sinceMain](QWidget*, const QString& path) {
+            std::fprintf(stderr, "ready %s at %lld\n", qPrintable(path), static_cast<long long>(sinceMain.elapsed()));
+        });
+        QObject::connect(navigator, &qm::Navigator::routeChanged, navigator, [&sinceMain](const QString&, const QString& path) {
+            std::fprintf(stderr, "route %s at %lld\n", qPrintable(path), static_cast<long long>(sinceMain.elapsed()));
+        });
+    }
     QObject::connect(navigator, &qm::Navigator::pageReady, navigator,
                      [&sinceMain](QWidget*, const QString& path) {
                          static bool seen = false;

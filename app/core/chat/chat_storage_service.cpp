@@ -48,6 +48,9 @@ void ChatStorageService::onClose()
 
 void ChatStorageService::startSweep()
 {
+    // With no database file there is nothing to drop, and sweeping would make an empty file
+    // (and start the database's thread) on a start that never opens a chat.
+    if (_store && _store->database() && _store->database()->noFileYet()) return;
     // Registered services are owned by the registry; a bare instance (a test's) sweeps unguarded.
     const std::shared_ptr<ChatStorageService> self = weak_from_this().lock();
     if (self)

@@ -56,6 +56,7 @@ AppDatabase::AppDatabase(Options options)
     QString documents = options.documentsDir;
     if (documents.isEmpty()) documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     _path = QDir(support).filePath(fileName);
+    _documentsDir = documents;
     const QString path = _path;
     auto afterStep = options.afterUpgradeStep;
     _worker = std::make_unique<SqlWorker>(
@@ -63,6 +64,12 @@ AppDatabase::AppDatabase(Options options)
 }
 
 AppDatabase::~AppDatabase() = default;
+
+bool AppDatabase::noFileYet() const
+{
+    if (QFileInfo::exists(_path)) return false;
+    return _documentsDir.isEmpty() || !QFileInfo::exists(QDir(_documentsDir).filePath(fileName));
+}
 
 void AppDatabase::migrate(SqlConnection& c, const std::function<void(int)>& afterStep)
 {

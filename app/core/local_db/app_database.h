@@ -47,6 +47,9 @@ public:
 
     // The file's path (decided when the object is made).
     QString path() const { return _path; }
+    // True while there is no file to open: none at the path and none left in the documents
+    // folder. Reading jobs would then find no rows, and the first job would make an empty file.
+    bool noFileYet() const;
 
     template <class T>
     [[nodiscard]] QCoro::Task<T> run(std::function<T(SqlConnection&)> job)
@@ -87,6 +90,7 @@ public:
 
 private:
     QString _path;
+    QString _documentsDir;
     std::unique_ptr<SqlWorker> _worker;
 };
 

@@ -2,10 +2,7 @@
 
 namespace qm {
 
-SqlWorker::SqlWorker(Opener opener) : _opener(std::move(opener)), _context(std::make_unique<QObject>())
-{
-    _thread = std::thread([this] { loop(); });
-}
+SqlWorker::SqlWorker(Opener opener) : _opener(std::move(opener)), _context(std::make_unique<QObject>()) {}
 
 SqlWorker::~SqlWorker()
 {
@@ -22,6 +19,8 @@ void SqlWorker::post(Job job, std::function<void()> done)
     {
         std::lock_guard lock(_mutex);
         _jobs.emplace_back(std::move(job), std::move(done));
+        // The thread starts with the first job: a database nothing asks for costs no thread.
+        if (!_thread.joinable()) _thread = std::thread([this] { loop(); });
     }
     _wake.notify_one();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// SqlWorker: the database's one background thread. It owns the SqlConnection and runs the
+// SqlWorker: the database's one background thread, started by the first job. It owns the SqlConnection and runs the
 // jobs handed to it one at a time, in the order given; the caller awaits each result on its own
 // thread (the UI thread), where the coroutine resumes through that thread's event loop.
 //

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -206,6 +207,23 @@ protected:
     }
     std::shared_ptr<ChatStorageService> storage;
 };
+
+TEST_F(ChatCeilingTest, TheStartSweepOfADeviceWithoutADatabaseFileMakesNone)
+{
+    std::vector<int> upgrades;
+    AppDatabase::Options options;
+    options.afterUpgradeStep = [&upgrades](int step) { upgrades.push_back(step); };
+    qm::dbtest::TempDatabase fresh(options);
+    ASSERT_TRUE(fresh.db->noFileYet());
+    auto startStorage =
+        std::make_shared<ChatStorageService>(nullptr, attachments, std::make_shared<ChatStore>(fresh.db), *box);
+    startStorage->onInit();
+    // The last holder of the database finishes whatever was queued before it goes.
+    startStorage.reset();
+    fresh.close();
+    EXPECT_TRUE(upgrades.empty());
+    EXPECT_FALSE(QFileInfo::exists(fresh.path()));
+}
 
 TEST_F(ChatCeilingTest, TheCeilingIsOneGibibyteUntilChosenAndNoneAfterTheNoLimitChoice)
 {

@@ -88,7 +88,9 @@ TEST(AppDatabaseTest, AFirstStartCreatesTheFolderTheFileAndEveryTableAtTheCurren
 {
     TempDatabase temp;
     EXPECT_FALSE(QFileInfo::exists(temp.supportDir())); // nothing before the first statement
+    EXPECT_TRUE(temp.db->noFileYet());
     EXPECT_FALSE(finish(temp.db->holdsAnyUserData()));
+    EXPECT_FALSE(temp.db->noFileYet());
     temp.close();
     RawFile raw(temp.path());
     expectCurrentShape(raw);
@@ -180,6 +182,7 @@ TEST(AppDatabaseTest, AFileInTheDocumentsFolderMovesWithItsCompanionsBeforeTheFi
         QFile::rename(old + suffix + ".keep", old + suffix);
     }
     ASSERT_TRUE(QFileInfo::exists(old + "-wal"));
+    EXPECT_FALSE(temp.db->noFileYet()); // the file left in the documents folder counts
 
     EXPECT_EQ(finish(temp.db->unsentWorkCount()), 2 + 1); // two outbox rows and one unsynced answer
     EXPECT_FALSE(QFileInfo::exists(old));
