@@ -360,12 +360,7 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
     QObject::connect(field, &QMTextField::textChanged, this, [weak](const QString& text) {
         if (auto p = weak.lock()) p->setQuery(text);
     });
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(px(Space::s));
-    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    searchRow->addWidget(field, 1);
-    tutorsColumn->addLayout(searchRow);
+    tutorsColumn->addLayout(libSearchRow(field));
     auto* searching = new QMProgressBar(std::nullopt, std::nullopt, 3);
     searching->setObjectName(QStringLiteral("library-tutors-searching"));
     bindVisible(searching, c->searching);

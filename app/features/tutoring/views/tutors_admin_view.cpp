@@ -85,12 +85,7 @@ TutorsAdminView::TutorsAdminView(const RouteContext& route, QWidget* parent)
     QObject::connect(field, &QMTextField::textChanged, this, [weak](const QString& text) {
         if (auto p = weak.lock()) p->setQuery(text);
     });
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(px(Space::s));
-    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    searchRow->addWidget(field, 1);
-    column->addLayout(searchRow);
+    column->addLayout(libSearchRow(field));
 
     auto* error = libText(QString(), libColoured(kLibraryRed));
     error->setObjectName(QStringLiteral("tutors-admin-error"));
