@@ -20,6 +20,7 @@
 #include "app/routes/app_pages.h"
 #include "box_settle.h"
 #include "overlay_settle.h"
+#include "request_settle.h"
 #include "screen_harness.h"
 #include "task_probe.h"
 #include "unguarded_routes.h"
@@ -34,6 +35,7 @@
 
 #include <QDir>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,7 +65,8 @@ protected:
         box = qm::KeyValueBox::open(folder.filePath(QStringLiteral("box")), QStringLiteral("default"));
         setSwitches(switches());
         qm::ApiHttpClient::Options clientOptions;
-        clientOptions.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(screen.baseUrl()));
+        clientOptions.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(screen.baseUrl()),
+                                                                       qm::SendTimeouts{}, &network);
         clientOptions.registry = &registry;
         clientOptions.returnToSignIn = [] {};
         client = std::make_unique<qm::ApiHttpClient>(tokens, clientOptions);
@@ -104,7 +107,9 @@ protected:
         closeOverlays(screen);
         screen.navigator().replaceAll(QStringLiteral("/unknown-for-teardown"));
         screen.settle();
-        // A refresh the last page started may still be saving what it read.
+        // A refresh the last page started may still be reading, then saving what it read and
+        // flushing the outbox: its requests end first, then the database finishes.
+        endRequests(screen, network);
         qm::testing::settleWork(qm::testing::databaseRounds(*database));
         screen.registry().clear();
         qm::testing::settleBox(*box);
@@ -118,6 +123,7 @@ protected:
     }
 
     qm::test::ScreenHarness screen;
+    QNetworkAccessManager network; // outlives the client's calls
     QTemporaryDir folder;
     std::unique_ptr<qm::KeyValueBox> box;
     std::shared_ptr<qm::TokenStorageService> tokens =
