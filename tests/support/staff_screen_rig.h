@@ -272,6 +272,14 @@ protected:
         screen.fakeClock()->advance(std::chrono::milliseconds(ms));
         screen.settle();
     }
+    // The controller of the page shown, which is a V (a view with controller()).
+    template <class V>
+    auto& shownController()
+    {
+        auto* view = qobject_cast<V*>(screen.page());
+        EXPECT_TRUE(view) << "the page shown is not a " << V::staticMetaObject.className();
+        return *view->controller();
+    }
     // The current page's controller of type C (with that tag).
     template <class C>
     std::shared_ptr<C> controller(const QString& tag = {})

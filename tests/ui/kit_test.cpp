@@ -333,6 +333,21 @@ TEST(QMTextField, PasswordToggle)
     EXPECT_TRUE(plain.labelFloats());
 }
 
+TEST(QMTextField, ALeadingIconKeepsTheTextClearOfIt)
+{
+    QMTextField plain(QStringLiteral("Search"));
+    QMTextField search(QStringLiteral("Search"));
+    search.setLeadingIcon(QMIconKind::search);
+    for (QMTextField* field : {&plain, &search}) {
+        field->resize(300, field->sizeHint().height());
+        field->show();
+    }
+    EXPECT_EQ(search.leadingIcon(), QMIconKind::search);
+    EXPECT_GE(search.lineEdit()->x(), plain.lineEdit()->x() + 20) << "the text starts after the icon";
+    EXPECT_EQ(search.lineEdit()->geometry().right(), plain.lineEdit()->geometry().right());
+    EXPECT_EQ(search.sizeHint().height(), plain.sizeHint().height());
+}
+
 TEST(QMSkeleton, PulsesWhileShown)
 {
     QMSkeleton block(std::nullopt, 12);

@@ -3,10 +3,13 @@
 // selection and the current row survive updates and resets by id, and the keyboard moves through
 // it; and its sheet of shots (10,000 rows scrolled to the middle).
 #include "shot_support.h"
+#include "theme/qm_style.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_long_list.h"
 
 #include <QApplication>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -397,6 +400,7 @@ TEST_F(LongListTest, ClickingARowMakesItCurrent)
 // The sheet: 10,000 rows of one to four lines, scrolled to the middle, a row chosen.
 TEST(LongListShots, TenThousandRowsScrolledToTheMiddle)
 {
+    QMStyle style(QStyleFactory::create(QStringLiteral("Fusion"))); // the application's, on the bar alone
     for (const QSize size : {QSize(1280, 720), QSize(600, 900)}) {
         for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
             ThemeHost::instance().setBrightness(brightness);
@@ -408,6 +412,7 @@ TEST(LongListShots, TenThousandRowsScrolledToTheMiddle)
             test::ShotPage page(list);
             page.setFixedSize(size);
             page.setPalette(activeTheme().palette()); // as the application's palette follows the theme
+            list->verticalScrollBar()->setStyle(&style);
             page.show();
             settleList();
             list->scrollToId(QStringLiteral("n5000"), QAbstractItemView::PositionAtCenter);

@@ -3,6 +3,7 @@
 #include "shot_support.h"
 
 #include "brand/quillmere_mark.h"
+#include "theme/qm_style.h"
 #include "widgets/cost_text.h"
 #include "widgets/device_handover.h"
 #include "widgets/qm_app_bar.h"
@@ -30,6 +31,9 @@
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleFactory>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +301,36 @@ TEST_F(KitShots, ProgressBar)
     }
 }
 
+TEST_F(KitShots, ScrollBar)
+{
+    // The style is the application's in the app; here it goes on the bars alone, so the other
+    // shots of this run keep theirs.
+    QMStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (Brightness b : bothThemes) {
+        const auto r = shoot(
+            QStringLiteral("qm_scroll_bar"), b,
+            [&] {
+                auto* lines = new QWidget;
+                auto* list = new QVBoxLayout(lines);
+                for (int i = 1; i <= 30; ++i)
+                    list->addWidget(
+                        new QMLabel(QStringLiteral("Message %1 of a long conversation").arg(i), bodyMediumStyle()));
+                auto* area = new QScrollArea;
+                area->setFrameShape(QFrame::NoFrame);
+                area->setWidget(lines);
+                area->setFixedSize(360, 200);
+                area->verticalScrollBar()->setStyle(&style);
+                area->horizontalScrollBar()->setStyle(&style);
+                area->viewport()->setAutoFillBackground(false);
+                lines->setAutoFillBackground(false);
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 3);
+                return new QMCard(area);
+            },
+            440);
+        expectShot(r, QSize(360, 200));
+    }
+}
+
 TEST_F(KitShots, ScoreRingAndMeter)
 {
     for (Brightness b : bothThemes) {
@@ -354,7 +388,9 @@ TEST_F(KitShots, TextFields)
                                auto* error = new QMTextField(QStringLiteral("Nickname"));
                                error->setText(QStringLiteral("x"));
                                error->setErrorText(QStringLiteral("That nickname cannot be used."));
-                               return new QMCard(column({empty, email, password, error}));
+                               auto* search = new QMTextField(QStringLiteral("Search courses"));
+                               search->setLeadingIcon(QMIconKind::search);
+                               return new QMCard(column({empty, email, password, error, search}));
                            },
                            400, [&] { EXPECT_GE(email->height(), 48); });
         expectShot(r, QSize(300, 200));

@@ -621,7 +621,12 @@ void InitialBinding::dependencies(Inputs inputs)
     registerPermanent(registry,
                       std::make_shared<PaymentsService>(registry.find<qm::api::PaymentsApi>(), transport));
     const auto fx = registerPermanent(registry, std::make_shared<FxService>(transport));
-    CostText::rateSourceLookup = [fx] { return fx->rateSource(); };
+    // The cost texts' lookup outlives every registry (a static of the widgets): it holds the
+    // service weakly, or the service's chain, and the cache behind it, would never go.
+    CostText::rateSourceLookup = [weak = std::weak_ptr<FxService>(fx)]() -> FxRateSource* {
+        const auto held = weak.lock();
+        return held ? held->rateSource() : nullptr;
+    };
     registerPermanent(registry,
                       std::make_shared<AdminInsightsService>(registry.find<qm::api::AdminApi>(), transport));
     // 105: guided study plans.

@@ -269,12 +269,23 @@ void ScreenPane::setEmptyText(const QString& text)
 void ScreenPane::bindMore(std::function<bool()> visible, std::function<bool()> busy,
                           std::function<void()> more)
 {
+    bindMore(std::move(visible), std::move(busy), std::move(more), {});
+}
+
+void ScreenPane::bindMore(std::function<bool()> visible, std::function<bool()> busy,
+                          std::function<void()> more, std::function<bool()> enabled)
+{
     _more->setOnPressed(std::move(more));
     autorun(_more, [this, visible = std::move(visible)] {
         _moreWanted = visible();
         _more->setVisible(_moreWanted && _state.body != ScreenBody::empty);
     });
-    bindBusy(_more, std::move(busy));
+    bindBusy(_more, std::move(busy), std::move(enabled));
+}
+
+void ScreenPane::setMoreLabel(const QString& label)
+{
+    if (_more->label() != label) _more->setLabel(label);
 }
 
 ScreenPage::ScreenPage(const QString& key, ScreenPageOptions options, QWidget* parent)

@@ -189,8 +189,18 @@ public:
     // the spinner's object name.
     void setLoadingWidget(QWidget* widget);
 
-    // "Show more" under the rows: shown while `visible`, busy while `busy`, runs `more`.
+    // "Show more" under the rows: shown while `visible`, busy while `busy`, runs `more`; with
+    // `enabled`, pressable only while it holds too (a typed search still waiting to be read).
     void bindMore(std::function<bool()> visible, std::function<bool()> busy, std::function<void()> more);
+    void bindMore(std::function<bool()> visible, std::function<bool()> busy, std::function<void()> more,
+                  std::function<bool()> enabled);
+    // Its label in the page's own words ("Show more courses", "Show more (20 of 134)").
+    void setMoreLabel(const QString& label);
+    template <detail::BindExpression Fn>
+    void bindMoreLabel(Fn expression)
+    {
+        bindProperty(this, &ScreenPane::setMoreLabel, std::move(expression));
+    }
     // The same for a paged controller: hasMore(), loadingMore(), more() (while it lives).
     template <class C>
     void bindMoreOf(C* c, std::weak_ptr<C> weak)
@@ -297,6 +307,17 @@ public:
     void bindMore(std::function<bool()> visible, std::function<bool()> busy, std::function<void()> more)
     {
         _pane->bindMore(std::move(visible), std::move(busy), std::move(more));
+    }
+    void bindMore(std::function<bool()> visible, std::function<bool()> busy, std::function<void()> more,
+                  std::function<bool()> enabled)
+    {
+        _pane->bindMore(std::move(visible), std::move(busy), std::move(more), std::move(enabled));
+    }
+    void setMoreLabel(const QString& label) { _pane->setMoreLabel(label); }
+    template <detail::BindExpression Fn>
+    void bindMoreLabel(Fn expression)
+    {
+        _pane->bindMoreLabel(std::move(expression));
     }
     template <class C>
     void bindMoreOf(C* c, std::weak_ptr<C> weak)

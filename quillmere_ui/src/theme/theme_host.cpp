@@ -1,9 +1,11 @@
 #include "theme/theme_host.h"
 
+#include "theme/qm_style.h"
 #include "widgets/focus_ring.h"
 
 #include <QApplication>
 #include <QLayout>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include <cmath>
@@ -49,6 +51,10 @@ void ThemeHost::setTextScale(qreal scale)
 void ThemeHost::applyToApplication()
 {
     _appliesToApplication = true;
+    // The kit's style first: setting a style polishes the palette it is given, so the theme's
+    // palette goes on after it.
+    if (!qobject_cast<QMStyle*>(QApplication::style()))
+        QApplication::setStyle(new QMStyle(QStyleFactory::create(QApplication::style()->name())));
     QApplication::setPalette(_theme.palette());
 }
 

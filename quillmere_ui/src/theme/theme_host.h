@@ -33,7 +33,7 @@ public:
     void setTextScale(qreal scale);
 
     // Also updates the application palette so plain Qt widgets match the theme (on by default
-    // once the host is asked to apply it).
+    // once the host is asked to apply it), and installs the kit's style (QMStyle) once.
     void applyToApplication();
 
 Q_SIGNALS:

@@ -201,7 +201,8 @@ void paintOutlinedField(QPainter& p, const OutlinedField& f)
     const QFontMetricsF lfm(labelFont);
     const qreal labelW = lfm.horizontalAdvance(f.label);
     const qreal labelCenterY = f.restY + (box.top() - f.restY) * f.floated;
-    const qreal labelX = box.left() + in.paddingH - (kLabelGapPadding * f.floated);
+    const qreal labelX =
+        box.left() + in.paddingH + f.restIndent * (1 - f.floated) - (kLabelGapPadding * f.floated);
 
     p.save();
     if (f.floated > 0.01 && !f.label.isEmpty()) {

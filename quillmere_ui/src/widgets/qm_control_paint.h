@@ -43,6 +43,7 @@ struct OutlinedField
     qreal floated = 0;
     qreal restY = 0;            // the label's centre while it rests in the box
     qreal labelWidth = 0;       // room for the label inside the box
+    qreal restIndent = 0;       // how far after the padding the label rests (a leading icon's room)
     bool focused = false;
     bool enabled = true;
     bool readOnly = false;

@@ -76,4 +76,13 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
     }
 }
 
+QMButton* QMEmptyState::addTextAction(const QString& label, std::function<void()> onAction)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->addSpacing(_button ? 4 : 16);
+    auto* button = new QMButton(label, std::move(onAction), QMButtonVariant::text);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    return button;
+}
+
 } // namespace qm

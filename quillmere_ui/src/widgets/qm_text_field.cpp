@@ -17,6 +17,8 @@ namespace qm {
 namespace {
 constexpr int suffixSide = 40;
 constexpr qreal errorGap = 4;
+constexpr int leadingIconSide = 20;
+constexpr int leadingIconGap = 12;
 
 TextStyle restingStyle(const AppTheme& t) { return t.textTheme.bodyLarge.withLineHeight(0); }
 } // namespace
@@ -65,6 +67,14 @@ void QMTextField::setErrorText(std::optional<QString> error)
 {
     _error = std::move(error);
     updateGeometry();
+    update();
+}
+
+void QMTextField::setLeadingIcon(QMIconKind icon)
+{
+    if (_leadingIcon == icon) return;
+    _leadingIcon = icon;
+    resizeEvent(nullptr);
     update();
 }
 
@@ -158,9 +168,10 @@ void QMTextField::resizeEvent(QResizeEvent*)
     const InputStyle& in = activeTheme().input;
     const QRectF box = boxRect();
     const int right = _toggle ? suffixSide + 4 : int(in.paddingH);
+    const int lead = int(in.paddingH) + leadingRoom();
     const int editH = _edit->sizeHint().height();
-    _edit->setGeometry(int(box.left() + in.paddingH), int(box.center().y() - editH / 2.0),
-                       qMax(0, int(box.width() - in.paddingH - right)), editH);
+    _edit->setGeometry(int(box.left() + lead), int(box.center().y() - editH / 2.0),
+                       qMax(0, int(box.width() - lead - right)), editH);
     if (_toggle)
         _toggle->setGeometry(int(box.right() - suffixSide - 4), int(box.center().y() - suffixSide / 2.0),
                              suffixSide, suffixSide);
@@ -185,7 +196,8 @@ void QMTextField::paintEvent(QPaintEvent*)
     field.label = _label;
     field.floated = _float.value();
     field.restY = field.box.center().y();
-    field.labelWidth = field.box.width() - 2 * in.paddingH - (_toggle ? suffixSide : 0);
+    field.restIndent = leadingRoom();
+    field.labelWidth = field.box.width() - 2 * in.paddingH - (_toggle ? suffixSide : 0) - field.restIndent;
     field.focused = _edit->hasFocus();
     field.enabled = _edit->isEnabled();
     field.error = _error.has_value();
@@ -196,6 +208,16 @@ void QMTextField::paintEvent(QPaintEvent*)
     }
     QPainter p(this);
     paintOutlinedField(p, field);
+    if (_leadingIcon != QMIconKind::none) {
+        const QRectF icon(field.box.left() + in.paddingH, field.box.center().y() - leadingIconSide / 2.0,
+                          leadingIconSide, leadingIconSide);
+        paintIcon(p, _leadingIcon, icon, QMTagColorsOf::secondaryText(activeTheme()));
+    }
+}
+
+int QMTextField::leadingRoom() const
+{
+    return _leadingIcon == QMIconKind::none ? 0 : leadingIconSide + leadingIconGap;
 }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 // hint, optional password mode with a show/hide button.
 #include "theme/app_typography.h"
 #include "widgets/qm_control_paint.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
 #include <QWidget>
@@ -35,6 +36,11 @@ public:
     void setInputStyle(StyleOf style);
     void setObscuringCharacter(QChar c);
 
+    // An icon inside the box before the text (a search field's magnifier): the text and the
+    // resting label start after it; the floated label keeps its place on the border.
+    void setLeadingIcon(QMIconKind icon);
+    QMIconKind leadingIcon() const { return _leadingIcon; }
+
     bool obscured() const { return _obscured; }
     QMIconButton* visibilityButton() const { return _toggle; }
     // Whether the label sits on the border (focused or holding text).
@@ -58,6 +64,7 @@ private:
     void setObscured(bool obscured);
     void animateLabel();
     QRectF boxRect() const;
+    int leadingRoom() const;
     qreal floatingLabelHeight() const;
     qreal errorHeight() const;
 
@@ -70,6 +77,7 @@ private:
     StyleOf _inputStyle;
     QLineEdit* _edit;
     QMIconButton* _toggle = nullptr;
+    QMIconKind _leadingIcon = QMIconKind::none;
     FloatingLabelMotion _float;
 };
 

@@ -38,6 +38,7 @@
 #include "screen_harness.h"
 #include "task_probe.h"
 #include "box_settle.h"
+#include "overlay_settle.h"
 
 #include <QDir>
 #include <QLabel>
@@ -173,7 +174,14 @@ public:
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/auth"));
     }
 
-    ~AuthScreenRig() { qm::testing::settleBox(*box); }
+    ~AuthScreenRig()
+    {
+        // The fingerprint offer a sign-in brings opens once the box has noted it, and most tests
+        // end before anyone answers it: it is dismissed, then the box finishes what follows.
+        qm::testing::settleBox(*box);
+        qm::test::closeOverlays(screen);
+        qm::testing::settleBox(*box);
+    }
 
     qm::ServiceRegistry& registry() { return screen.registry(); }
 

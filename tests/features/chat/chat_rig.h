@@ -19,9 +19,11 @@
 #include "app/core/session/token_storage_service.h"
 #include "app/routes/app_pages.h"
 #include "box_settle.h"
+#include "overlay_settle.h"
 #include "screen_harness.h"
 #include "task_probe.h"
 #include "unguarded_routes.h"
+#include "work_settle.h"
 
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"
@@ -98,8 +100,12 @@ protected:
 
     void TearDown() override
     {
+        // A sheet left open (a poll, a policy question) ends while its page still lives.
+        closeOverlays(screen);
         screen.navigator().replaceAll(QStringLiteral("/unknown-for-teardown"));
         screen.settle();
+        // A refresh the last page started may still be saving what it read.
+        qm::testing::settleWork(qm::testing::databaseRounds(*database));
         screen.registry().clear();
         qm::testing::settleBox(*box);
     }

@@ -53,12 +53,7 @@ TEST(LibraryLabels, CountsAndAsks)
 class LibraryScreen : public qm::test::LibraryScreens
 {
 protected:
-    qm::LibraryController& library()
-    {
-        auto* view = qobject_cast<qm::LibraryView*>(screen.page());
-        EXPECT_TRUE(view);
-        return *view->controller();
-    }
+    qm::LibraryController& library() { return shownController<qm::LibraryView>(); }
     bool openLibrary()
     {
         if (!screen.open(u"/home/library"_s)) return false;

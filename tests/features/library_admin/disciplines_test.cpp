@@ -27,12 +27,7 @@ const char* const kLdtOpeningPath = "/api/v1/admin/interest-openings/disciplines
 class Disciplines : public qm::test::LibraryAdminScreens
 {
 protected:
-    qm::DisciplineAdminController& page()
-    {
-        auto* view = qobject_cast<qm::DisciplineAdminView*>(screen.page());
-        EXPECT_TRUE(view);
-        return *view->controller();
-    }
+    qm::DisciplineAdminController& page() { return shownController<qm::DisciplineAdminView>(); }
     bool openRoot()
     {
         if (!screen.open(u"/home/admin/disciplines"_s)) return false;

@@ -90,12 +90,7 @@ TEST(EntitlementRules, TitlesSourcesAndDays)
 class ContentAccess : public qm::test::LibraryAdminScreens
 {
 protected:
-    EntitlementsAdminController& access()
-    {
-        auto* view = qobject_cast<qm::EntitlementsAdminView*>(screen.page());
-        EXPECT_TRUE(view);
-        return *view->controller();
-    }
+    EntitlementsAdminController& access() { return shownController<qm::EntitlementsAdminView>(); }
     bool openAccess()
     {
         if (!screen.open(u"/home/class/space-phy-ss2/entitlements"_s)) return false;

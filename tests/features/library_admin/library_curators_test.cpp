@@ -21,12 +21,7 @@ const char* const kLcuAddPath = "/api/v1/admin/library/:librarySpaceId/curators"
 class LibraryCurators : public qm::test::LibraryAdminScreens
 {
 protected:
-    qm::LibraryCuratorsController& curators()
-    {
-        auto* view = qobject_cast<qm::LibraryCuratorsView*>(screen.page());
-        EXPECT_TRUE(view);
-        return *view->controller();
-    }
+    qm::LibraryCuratorsController& curators() { return shownController<qm::LibraryCuratorsView>(); }
     bool openCurators(const QVariant& arguments = QVariantMap{{u"title"_s, u"Mechanics"_s}})
     {
         if (!screen.open(u"/home/admin/library-space/lib-space-mech/curators"_s, arguments)) return false;

@@ -30,12 +30,7 @@ QJsonObject ltrNode(const char* id, const char* name, const char* parent = nullp
 class LibraryTree : public qm::test::LibraryAdminScreens
 {
 protected:
-    qm::LibraryAdminListController& tree()
-    {
-        auto* view = qobject_cast<qm::LibraryAdminListView*>(screen.page());
-        EXPECT_TRUE(view);
-        return *view->controller();
-    }
+    qm::LibraryAdminListController& tree() { return shownController<qm::LibraryAdminListView>(); }
     bool openTree()
     {
         if (!screen.open(u"/home/admin/library"_s)) return false;

@@ -4,6 +4,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/features/question_sufficiency/controllers/sufficiency_list_controller.h"
 #include "staff_screens_rig.h"
+#include "widgets/qm_button.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +43,8 @@ TEST_F(SufficiencyList, CoursesArriveAPageAtATimeWithTheirCountLine)
     ASSERT_TRUE(clickEnabled(QStringLiteral("sufficiency-more")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->items.peek().size() == 26u; }));
     EXPECT_EQ(reads().back().queryValue("page"), "1");
-    EXPECT_EQ(screen.find(QStringLiteral("sufficiency-more")), nullptr);
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.find(QStringLiteral("sufficiency-more")) == nullptr; }))
+        << "every course is shown";
 }
 
 TEST_F(SufficiencyList, ThreeLettersSendOneTrimmedSearchAfterTheLastOne)
@@ -56,6 +58,9 @@ TEST_F(SufficiencyList, ThreeLettersSendOneTrimmedSearchAfterTheLastOne)
     advance(349);
     EXPECT_TRUE(reads().empty());
     EXPECT_TRUE(c->busy.peek()) << "Show more waits for the search";
+    auto* more = screen.find<qm::QMButton>(QStringLiteral("sufficiency-more"));
+    ASSERT_TRUE(more);
+    EXPECT_FALSE(more->isEnabled());
     advance(1);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
     ASSERT_EQ(reads().size(), 1u);

@@ -8,6 +8,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
+#include "overlay_settle.h"
 #include "screen_harness.h"
 
 #include "platform/state/binding.h"
@@ -67,6 +68,8 @@ protected:
         bench.chatTargets->targets = std::vector<qm::api::ShareTargetDto>{vask, direct};
         routes(PageSetup{});
     }
+    // A sheet still open (the ask-in-chat sheet) ends while its page and controller still live.
+    void TearDown() override { test::closeOverlays(screen); }
 
     void routes(PageSetup setup)
     {

@@ -136,7 +136,11 @@ public:
         share = std::make_shared<RecordingShare>();
         clipboard = std::make_shared<RecordingClipboard>();
     }
-    ~ResultBench() { testing::settleBox(*box); }
+    ~ResultBench()
+    {
+        settle(); // the disputes a load goes on to read arrive before the controllers go
+        testing::settleBox(*box);
+    }
 
     // The registry a screen finds these services in.
     void registerIn(ServiceRegistry& registry)

@@ -66,18 +66,8 @@ TEST(LibrarySmeLabels, TargetsCoversAndAsks)
 class LibrarySmeScreens : public qm::test::LibraryScreens
 {
 protected:
-    qm::SmeLibraryController& experts()
-    {
-        auto* view = qobject_cast<qm::SmeLibraryView*>(screen.page());
-        EXPECT_TRUE(view);
-        return *view->controller();
-    }
-    qm::SmeRequestsController& queue()
-    {
-        auto* view = qobject_cast<qm::SmeRequestsView*>(screen.page());
-        EXPECT_TRUE(view);
-        return *view->controller();
-    }
+    qm::SmeLibraryController& experts() { return shownController<qm::SmeLibraryView>(); }
+    qm::SmeRequestsController& queue() { return shownController<qm::SmeRequestsView>(); }
     std::vector<FakeRequest> courseReads()
     {
         return screen.service().requestsTo("GET", "/api/v1/smes/me/library/courses");

@@ -201,12 +201,29 @@ TEST_F(TimetableScreens, AnEmptyWeekAFailureAndRetry)
 {
     ASSERT_TRUE(screen.open(qm::Routes::timetable));
     ASSERT_NE(screen.waitFor("timetable-block-tt-mech"), nullptr);
+    EXPECT_EQ(screen.find("timetable-nothing"), nullptr);
     ASSERT_TRUE(screen.click("timetable-next"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return !screen.find("timetable-block-tt-mech") && !controllerOnTop()->loading.peek(); }));
     EXPECT_NE(screen.find("timetable-today"), nullptr);
     EXPECT_EQ(screen.find("timetable-now"), nullptr);
+    // The empty week says so over its empty grid, and offers to add an event.
+    ASSERT_NE(screen.waitFor("timetable-nothing"), nullptr);
+    EXPECT_EQ(screen.text("timetable-nothing-text"), u"No events this week."_s);
+    EXPECT_NE(screen.find("timetable-grid"), nullptr);
     shots(u"empty"_s);
+    const auto saysNothing = [&](const QString& text) {
+        return screen.waitUntil(
+            [&] { return screen.find("timetable-nothing") && screen.text("timetable-nothing-text") == text; });
+    };
+    ASSERT_TRUE(screen.click("timetable-mode-day"));
+    ASSERT_TRUE(saysNothing(u"No events on this day."_s));
+    shots(u"empty-day"_s);
+    ASSERT_TRUE(screen.click("timetable-nothing-add"));
+    ASSERT_NE(screen.waitFor("event-scope"), nullptr);
+    ASSERT_TRUE(screen.navigator().back());
+    ASSERT_TRUE(screen.click("timetable-mode-week"));
+    ASSERT_TRUE(saysNothing(u"No events this week."_s));
 
     // Failing with nothing shown: the error and Retry.
     screen.service().failNext("GET", "/api/v1/timetable/events",
@@ -214,6 +231,7 @@ TEST_F(TimetableScreens, AnEmptyWeekAFailureAndRetry)
     ASSERT_TRUE(screen.click("timetable-today"));
     ASSERT_NE(screen.waitFor("timetable-error"), nullptr);
     EXPECT_EQ(screen.find("timetable-grid"), nullptr);
+    EXPECT_EQ(screen.find("timetable-nothing"), nullptr);
     shots(u"error"_s);
     ASSERT_TRUE(screen.click("timetable-retry"));
     EXPECT_NE(screen.waitFor("timetable-block-tt-mech"), nullptr);

@@ -192,12 +192,7 @@ TEST(TutoringLines, PoolClassesGapsAndTutors)
 class TutoringPoolScreens : public qm::test::LibraryScreens
 {
 protected:
-    qm::LibraryTutorsController& pool()
-    {
-        auto* view = qobject_cast<qm::LibraryTutorsView*>(screen.page());
-        EXPECT_TRUE(view);
-        return *view->controller();
-    }
+    qm::LibraryTutorsController& pool() { return shownController<qm::LibraryTutorsView>(); }
     bool openPool(const QString& courseId = u"lib-mech"_s)
     {
         if (!screen.open(u"/home/admin/library-course/"_s + courseId + u"/tutors"_s)) return false;
@@ -441,12 +436,7 @@ TEST_F(TutoringPoolScreens, ARefusalTurnsClearOnceEveryClassIsLeftAndASuccessful
 class TutoringGapsScreens : public qm::test::LibraryScreens
 {
 protected:
-    qm::TutorGapsController& gaps()
-    {
-        auto* view = qobject_cast<qm::TutorGapsView*>(screen.page());
-        EXPECT_TRUE(view);
-        return *view->controller();
-    }
+    qm::TutorGapsController& gaps() { return shownController<qm::TutorGapsView>(); }
     std::vector<FakeRequest> reads(const char* scope)
     {
         std::vector<FakeRequest> found;

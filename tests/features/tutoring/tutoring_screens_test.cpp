@@ -114,12 +114,7 @@ TEST(TutoringLabels, MyTutoringLines)
 class TutoringScreens : public qm::test::LibraryScreens
 {
 protected:
-    qm::MyTutoringController& tutoring()
-    {
-        auto* view = qobject_cast<qm::MyTutoringView*>(screen.page());
-        EXPECT_TRUE(view);
-        return *view->controller();
-    }
+    qm::MyTutoringController& tutoring() { return shownController<qm::MyTutoringView>(); }
 };
 
 TEST_F(TutoringScreens, MyTutoringListsTheCoursesWithThisMonth)

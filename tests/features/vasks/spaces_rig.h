@@ -5,6 +5,7 @@
 // Shots go to shots/spaces/.
 #include "account_transport.h"
 #include "answer_count.h"
+#include "overlay_settle.h"
 #include "request_settle.h"
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/wayfinding_service.h"
@@ -125,6 +126,7 @@ protected:
 
     void TearDown() override
     {
+        closeOverlays(screen); // a sheet left open (the upload sheet) ends before its page
         endRequests(screen, _network);
         FeatureFlagService::resetRunAnswerForTests();
     }

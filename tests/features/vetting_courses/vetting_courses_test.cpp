@@ -3,6 +3,7 @@
 #include "app/features/vetting_courses/controllers/vetting_courses_controller.h"
 #include "platform/state/binding.h"
 #include "staff_screens_rig.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_status_chip.h"
 
 #include <QLabel>
@@ -176,6 +177,21 @@ TEST(VettingCoursesArguments, ABlankCodeAndNoTitleOpenVetCourse)
     EXPECT_FALSE(VettingCoursesController::detailOf(course));
     course.classes = 3;
     EXPECT_EQ(VettingCoursesController::detailOf(course), QStringLiteral("Across 3 classes"));
+}
+
+TEST_F(VettingCourses, ShowMoreCoursesWaitsWhileATypedSearchIsPending)
+{
+    screen.service().failNext("GET", kVctCourses, Failure::answer(page(2, 40, 40)));
+    ASSERT_TRUE(openList());
+    auto c = courses();
+    ASSERT_TRUE(screen.waitForEnabled(QStringLiteral("vetting-courses-more")));
+    EXPECT_EQ(screen.text(QStringLiteral("vetting-courses-more")), QStringLiteral("Show more courses"));
+    ASSERT_TRUE(screen.type(QStringLiteral("vetting-courses-search"), QStringLiteral("p 1")));
+    ASSERT_TRUE(c->searching.peek());
+    screen.settle();
+    auto* more = screen.find<QMButton>(QStringLiteral("vetting-courses-more"));
+    ASSERT_TRUE(more);
+    EXPECT_FALSE(more->isEnabled()) << "the next page would belong to the list the search replaces";
 }
 
 TEST_F(VettingCourses, AFurtherPageThatASearchOvertookIsDroppedWithItsFailure)

@@ -6,7 +6,7 @@
 //   auto fx = registry.find<qm::FxService>();
 //   qm::detach(fx->ensureLoaded(), lcMoney());
 //   qm::autorun(lifetime, [&] { label->setText(format(kobo, fx->ngnPerUsd().value())); });
-//   qm::CostText::rateSourceLookup = [fx] { return fx->rateSource(); };   // at start-up
+//   qm::CostText::rateSourceLookup = [weak] { ... held->rateSource() };  // at start-up, held weakly
 //
 // Kept across sign-out. UI thread only; the service must outlive its calls.
 #include "platform/state/rx.h"

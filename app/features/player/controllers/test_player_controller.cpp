@@ -230,6 +230,15 @@ void TestPlayerController::onInit()
 
 void TestPlayerController::reload() { launch(load(), lcPlayer(), QStringLiteral("load the attempt again")); }
 
+void TestPlayerController::backToTests()
+{
+    const QString route = flash ? Routes::flash : Routes::tests;
+    if (_deps.backOr)
+        _deps.backOr(route);
+    else
+        NavigationService::instance().backOr(route);
+}
+
 void TestPlayerController::onClose()
 {
     stopTicker();

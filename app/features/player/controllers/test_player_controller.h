@@ -187,6 +187,8 @@ public:
     void onClose() override;
     // Loads the attempt again (after a load that failed).
     void reload();
+    // Leaves a player that could not load: back, else to the tests (flash: the flash page).
+    void backToTests();
 
     // ---- questions and answers ----
     bool isAnswered(const QString& questionId) const;

@@ -177,6 +177,11 @@ void TestPlayerView::build()
                                       .empty = QStringLiteral("player-empty")}});
     _page->appBar()->setObjectName(QStringLiteral("player-bar"));
     _page->errorState()->messageLabel()->setObjectName(QStringLiteral("player-error-text"));
+    // The failed page stands alone (no bar), so it offers the way back itself.
+    _page->errorState()
+        ->addTextAction(c->flash ? QStringLiteral("Back to Flash questions") : QStringLiteral("Back to tests"),
+                        [c] { c->backToTests(); })
+        ->setObjectName(QStringLiteral("player-error-back"));
     _page->setEmpty(QMIconKind::quiz, QStringLiteral("No questions in this test."));
     _page->bindTitle([c] {
         const int count = int(c->questions().size());

@@ -48,7 +48,10 @@ QWidget* slvCourseRow(SufficiencyListController* c, const qm::api::CourseSuffici
     auto* line = new QHBoxLayout(inner);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(px(Space::m));
-    line->addWidget(new QMScoreRing(int(course.score.value_or(0)), 48), 0, Qt::AlignTop);
+    auto* ring = new QMScoreRing(int(course.score.value_or(0)), 48);
+    ring->setToolTip(QMScoreRing::semanticsLabel(ring->score()) +
+                     QStringLiteral(": how well the questions cover the outline"));
+    line->addWidget(ring, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(px(Space::s));
     auto* heading = new QHBoxLayout;
@@ -226,6 +229,7 @@ SufficiencyListView::SufficiencyListView(const RouteContext& route, QWidget* par
 
     auto* search = new QMTextField(QStringLiteral("Search courses"));
     search->lineEdit()->setObjectName(QStringLiteral("sufficiency-search"));
+    search->setLeadingIcon(QMIconKind::search);
     search->lineEdit()->setClearButtonEnabled(true);
     QObject::connect(search, &QMTextField::textChanged, search,
                      [c](const QString& text) { c->search(text); });
@@ -270,6 +274,9 @@ SufficiencyListView::SufficiencyListView(const RouteContext& route, QWidget* par
     bindText(lineError, [c] { return c->error().value_or(QString()); });
     bindVisible(lineError, [c] { return c->error().has_value(); });
     page->addHeader(lineError);
+    auto* legend = new SufficiencyScoreLegend;
+    bindVisible(legend, [c] { return !c->items().empty(); });
+    page->addHeader(legend);
     page->setEmpty(QMIconKind::insights, QString());
     page->bindEmptyText([c] {
         if (!c->query().trimmed().isEmpty()) return QStringLiteral("No course matches that.");
@@ -284,28 +291,18 @@ SufficiencyListView::SufficiencyListView(const RouteContext& route, QWidget* par
     list->setSpacing(px(Space::s));
     autorun(results, [c, list] {
         libClear(list);
-        const auto& items = c->items();
-        for (const auto& course : items)
+        for (const auto& course : c->items())
             list->addWidget(slvCourseRow(c, course));
-        if (c->hasMore()) {
-            if (c->loadingMore()) {
-                auto* spinner = new QMSpinner(22);
-                spinner->setObjectName(QStringLiteral("sufficiency-more-spinner"));
-                list->addWidget(spinner, 0, Qt::AlignHCenter);
-            } else {
-                auto* more = new QMButton(
-                    QStringLiteral("Show more (") + SufficiencyText::count(qint64(items.size())) +
-                                   QStringLiteral(" of ") + SufficiencyText::count(c->total()) +
-                                                  QStringLiteral(")"), [c] { c->launch(c->loadMore()); },
-                                                                 QMButtonVariant::secondary);
-                more->setObjectName(QStringLiteral("sufficiency-more"));
-                more->setEnabled(!c->busy());
-                list->addWidget(more, 0, Qt::AlignHCenter);
-            }
-        }
         ScreenPane::layOutNow(list->parentWidget());
     });
     page->column()->addWidget(results);
+    // While a read or a typed search is pending, the next page would belong to the list it replaces.
+    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
+                   [c] { c->launch(c->loadMore()); }, [c] { return !c->busy(); });
+    page->bindMoreLabel([c]() -> QString {
+        return QStringLiteral("Show more (") + SufficiencyText::count(qint64(c->items().size())) +
+               QStringLiteral(" of ") + SufficiencyText::count(c->total()) + QStringLiteral(")");
+    });
     page->bindState([c] {
         const bool none = c->items().empty();
         if (c->loading() && none) return ScreenState::loading();

@@ -1,13 +1,13 @@
 #pragma once
 // SufficiencyListView ("/home/admin/sufficiency"): the courses ranked by how well their question
 // banks cover their outlines: the discipline field (opening the discipline picker), the search
-// field and the order chip, the count line, and one row per course with its score ring,
-// readiness pill and three bars; "Show more" reads the next page.
+// field and the order chip, the count line, the score ring's legend, and one row per course
+// with its score ring, readiness pill and three bars; the frame's "Show more" reads the next page.
 //
 // Keys: "sufficiency-discipline", "sufficiency-search", "sufficiency-sort" (its menu
 // "sufficiency-sort-menu" with "SCORE_ASC", "SCORE_DESC", "CODE"), "sufficiency-error",
 // "sufficiency-count", "sufficiency-line-error", "sufficiency-empty", "sufficiency-course-<id>",
-// "sufficiency-more", "sufficiency-more-spinner"; in the picker "sufficiency-discipline-sheet",
+// "sufficiency-score-legend", "sufficiency-more"; in the picker "sufficiency-discipline-sheet",
 // "sufficiency-discipline-search", "sufficiency-discipline-all", "sufficiency-discipline-<id>",
 // "sufficiency-discipline-none", "sufficiency-discipline-error", "sufficiency-discipline-retry".
 #include <QWidget>

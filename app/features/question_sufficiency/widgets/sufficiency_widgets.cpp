@@ -3,6 +3,8 @@
 #include "app/core/screen/layout.h"
 #include "app/features/question_sufficiency/sufficiency_text.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_flow_layout.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_score_ring.h"
 
 #include <QHBoxLayout>
@@ -41,6 +43,25 @@ QMPill::Look SufficiencyPill::look() const
     l.padH = 8;
     l.padV = 2;
     return l;
+}
+
+SufficiencyScoreLegend::SufficiencyScoreLegend(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sufficiency-score-legend"));
+    auto* flow = new QMFlow(px(Space::xs));
+    auto* what = new QMLabel(QStringLiteral("Score out of 100 for question coverage:"),
+                             [](const AppTheme& t) {
+                                 return t.textTheme.bodySmall.withColor(QMTagColorsOf::secondaryText(t));
+                             });
+    what->setTextFormat(Qt::PlainText);
+    flow->add(what);
+    // The bands of QMScoreToneColors::of, best first.
+    flow->add(new SufficiencyPill(QStringLiteral("90 and up"), QMScoreTone::good));
+    flow->add(new SufficiencyPill(QStringLiteral("60 to 89"), QMScoreTone::fair));
+    flow->add(new SufficiencyPill(QStringLiteral("Below 60"), QMScoreTone::poor));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(flow, 1);
 }
 
 } // namespace qm

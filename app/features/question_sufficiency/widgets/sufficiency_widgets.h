@@ -4,6 +4,7 @@
 //
 //   column->addWidget(new qm::SufficiencyBars(course.quantityPct, course.difficultyPct, course.vettedPct, 80));
 //   row->addWidget(new qm::SufficiencyPill(u"Short on vetting"_s, qm::QMScoreTone::fair));
+//   page->addHeader(new qm::SufficiencyScoreLegend);   // what the score rings' figures and colours mean
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_tones.h"
 
@@ -41,6 +42,16 @@ protected:
 
 private:
     QMScoreTone _tone;
+};
+
+// The score rings' legend: the figure is the course's score out of 100 for how well its questions
+// cover its outline, and the ring takes one of three tones ("90 and up", "60 to 89", "Below 60"),
+// each shown on the ring's own colours. Key "sufficiency-score-legend".
+class SufficiencyScoreLegend : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SufficiencyScoreLegend(QWidget* parent = nullptr);
 };
 
 } // namespace qm

@@ -82,6 +82,29 @@ TimetableView::TimetableView(const RouteContext& route, QWidget* parent) : QWidg
 
     auto* legend = timetableLegend();
 
+    // A range with nothing in it says so and offers the way to add one; the empty grid stays
+    // below, so a tap on a time still adds an event there.
+    auto* nothing = new QWidget;
+    nothing->setObjectName(QStringLiteral("timetable-nothing"));
+    auto* nothingText = new QMLabel(QString(), secondaryTextStyle(bodyMediumStyle()));
+    nothingText->setObjectName(QStringLiteral("timetable-nothing-text"));
+    bindText(nothingText, [c] {
+        return c->mode() == TimetableViewMode::day ? QStringLiteral("No events on this day.")
+                                                   : QStringLiteral("No events this week.");
+    });
+    auto* nothingAdd = new QMButton(
+        QStringLiteral("Add an event"),
+        [weak] {
+            if (auto p = weak.lock()) p->addEvent();
+        },
+        QMButtonVariant::text);
+    nothingAdd->setObjectName(QStringLiteral("timetable-nothing-add"));
+    {
+        using namespace layout;
+        Row{nothingText, nothingAdd, Stretch{}}.spacing(Space::xs).attachTo(nothing);
+    }
+    bindVisible(nothing, [c] { return !c->loading() && !c->error() && c->entries().empty(); });
+
     auto* loadingSlot = new QWidget;
     loadingSlot->setFixedHeight(3);
     auto* loadingLayout = new QVBoxLayout(loadingSlot);
@@ -134,6 +157,7 @@ TimetableView::TimetableView(const RouteContext& route, QWidget* parent) : QWidg
         Row{previous, Grow{range, 1}, next}.spacing(kTimetableGap),
         Row{mode, Stretch{}},
         legend,
+        nothing,
     }.spacing(kTimetableGap).margins(Space::none, Space::s).attachTo(header);
     // clang-format on
     page->setHeader(header);

@@ -6,12 +6,11 @@
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/vetting/course_label.h"
 #include "app/features/vetting_courses/controllers/vetting_courses_controller.h"
+#include "format/qm_format.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_pressable.h"
-#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
@@ -36,20 +35,21 @@ QString vcvChecksText(qint64 checks)
            (checks == 1 ? QStringLiteral(" difficulty check") : QStringLiteral(" difficulty checks"));
 }
 
-// The waiting count on a rounded brand badge.
+// The waiting count on a rounded brand badge, with the word that says what it counts.
 class VcvBadge : public QWidget
 {
 public:
-    explicit VcvBadge(qint64 waiting) : _text(QString::number(waiting))
+    explicit VcvBadge(qint64 waiting) : _text(QString::number(waiting) + QStringLiteral(" waiting"))
     {
-        setAccessibleName(_text + QStringLiteral(" waiting"));
+        setAccessibleName(_text);
+        setToolTip(formatCount(waiting, QStringLiteral("question")) + QStringLiteral(" waiting to be vetted"));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QString text() const { return _text; }
     QSize sizeHint() const override
     {
-        const QFontMetrics metrics(font());
-        return QSize(std::max(28, metrics.horizontalAdvance(_text) + 16), 24);
+        const QFontMetrics metrics(boldFont());
+        return QSize(std::max(28, metrics.horizontalAdvance(_text) + 20), 24);
     }
 
 protected:
@@ -60,14 +60,19 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(kVcvBrand);
         painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
+        painter.setFont(boldFont());
         painter.setPen(activeTheme().colorScheme.onPrimary);
         painter.drawText(rect(), Qt::AlignCenter, _text);
     }
 
 private:
+    QFont boldFont() const
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        return bold;
+    }
+
     QString _text;
 };
 
@@ -187,6 +192,7 @@ VettingCoursesView::VettingCoursesView(const RouteContext& route, QWidget* paren
     search->lineEdit()->setClearButtonEnabled(true);
     QObject::connect(search, &QMTextField::textChanged, search,
                      [c](const QString& text) { c->search(text); });
+    search->setLeadingIcon(QMIconKind::search);
     bindVisible(search, [c] { return c->offersSearch(); });
     page->addHeader(search);
 
@@ -198,23 +204,13 @@ VettingCoursesView::VettingCoursesView(const RouteContext& route, QWidget* paren
         libClear(list);
         for (const auto& course : c->items())
             list->addWidget(vcvRow(c, course));
-        if (c->hasMore()) {
-            if (c->loadingMore()) {
-                auto* spinner = new QMSpinner(22);
-                spinner->setObjectName(QStringLiteral("vetting-courses-more-spinner"));
-                list->addWidget(spinner, 0, Qt::AlignHCenter);
-            } else {
-                auto* more = new QMButton(
-                    QStringLiteral("Show more courses"), [c] { c->launch(c->loadMore()); },
-                                   QMButtonVariant::secondary);
-                more->setObjectName(QStringLiteral("vetting-courses-more"));
-                more->setEnabled(!c->searching());
-                list->addWidget(more, 0, Qt::AlignHCenter);
-            }
-        }
         ScreenPane::layOutNow(list->parentWidget());
     });
     page->column()->addWidget(rows);
+    // While a typed search waits, the next page would belong to the list it replaces.
+    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
+                   [c] { c->launch(c->loadMore()); }, [c] { return !c->searching(); });
+    page->setMoreLabel(QStringLiteral("Show more courses"));
     page->bindState([c] {
         const bool none = c->items().empty();
         if (c->loading() && none) return ScreenState::loading();

@@ -7,6 +7,7 @@
 #include "app/core/attempts/dispute_service.h"
 #include "app/core/attempts/score_change_service.h"
 #include "app/core/bindings/initial_binding.h"
+#include "app/core/chat/chat_attachment_service.h"
 #include "app/core/flash/flash_service.h"
 #include "app/core/flash/question_figure_service.h"
 #include "app/core/organisation/people/avatar_picture_service.h"
@@ -214,17 +215,26 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
 }
 
 // The services that clear the device for another account reach the cache through their API
-// group's chain, and the cache calls them: the cache's hold on them may not keep them for ever.
+// group's chain, and the cache calls them: the cache's hold on them may not keep them for ever,
+// and nothing that outlives the registry (the cost texts' rate lookup) keeps the chain.
 TEST_F(InitialBindingTest, TheServicesTheCacheClearsGoWithTheirRegistry)
 {
     bind();
     const std::weak_ptr<qm::AvatarPictureService> avatars = registry.find<qm::AvatarPictureService>();
     const std::weak_ptr<qm::QuestionFigureService> figures = registry.find<qm::QuestionFigureService>();
     const std::weak_ptr<qm::ReviewService> review = registry.find<qm::ReviewService>();
+    const std::weak_ptr<qm::ChatAttachmentService> chatPictures = registry.find<qm::ChatAttachmentService>();
+    const std::weak_ptr<qm::CacheService> cache = registry.find<qm::CacheService>();
+    const std::weak_ptr<qm::HttpHookChain> chain = registry.find<qm::ApiHttpClient>()->transport();
     registry.clear();
     EXPECT_TRUE(avatars.expired());
     EXPECT_TRUE(figures.expired());
     EXPECT_TRUE(review.expired());
+    // The chat storage's sweep at start holds its service, and so the pictures, until its step in
+    // the database has answered.
+    EXPECT_TRUE(qm::testing::spinUntil([&] { return chatPictures.expired(); }));
+    EXPECT_TRUE(cache.expired());
+    EXPECT_TRUE(chain.expired());
 }
 
 TEST_F(InitialBindingTest, WithoutACacheStoreTheDatabaseKeepsTheSavedAnswers)

@@ -255,6 +255,41 @@ TEST(ScreenPageTest, ShowMoreShowsWhileThereIsMoreAndNeverOverTheEmptyState)
     EXPECT_NE(rig.shown(QStringLiteral("notes-empty")), nullptr);
 }
 
+// A page whose next page must wait (a typed search still pending) holds "Show more" back
+// without its spinner, and words it itself.
+TEST(ScreenPageTest, ShowMoreWaitsWhileNotEnabledAndTakesThePagesWords)
+{
+    qm::Rx<bool> busy{false};
+    qm::Rx<bool> searching{true};
+    qm::Rx<int> held{20};
+    int asked = 0;
+    ScreenPageRig rig({.title = QStringLiteral("Notes")});
+    rig.page->bindMore([] { return true; }, [&] { return busy(); }, [&] { ++asked; }, [&] { return !searching(); });
+    rig.page->bindMoreLabel([&]() -> QString { return QStringLiteral("Show more (%1 of 45)").arg(held()); });
+    rig.show();
+    auto* button = qobject_cast<qm::QMButton*>(rig.shown(QStringLiteral("notes-more")));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->label(), QStringLiteral("Show more (20 of 45)"));
+    EXPECT_FALSE(button->isEnabled()) << "the search is pending";
+    EXPECT_FALSE(button->busy());
+
+    searching.set(false);
+    screenPageSpin();
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(asked, 1);
+    busy.set(true);
+    screenPageSpin();
+    EXPECT_TRUE(button->busy());
+    EXPECT_FALSE(button->isEnabled());
+    busy.set(false);
+    held.set(40);
+    searching.set(true);
+    screenPageSpin();
+    EXPECT_EQ(button->label(), QStringLiteral("Show more (40 of 45)"));
+    EXPECT_FALSE(button->isEnabled()) << "a busy spell ended never enables it past its condition";
+}
+
 TEST(ScreenPageTest, OwnContentFillsTheBodyAndTheEmptyStateStandsApart)
 {
     ScreenPageRig rig({.title = QStringLiteral("Conversation")});

@@ -233,7 +233,8 @@ protected:
         registry.put<VaskerPreferenceService>(vaskerPreferences);
         registry.put<NetworkStatusService>(network);
         registry.put<QuestionFigureStore>(std::make_shared<DrawnFigureStore>());
-        screen.setRoutes({playerEntry(), resultEntry(), flashHomeEntry()});
+        screen.setRoutes({playerEntry(), resultEntry(), pageEntry(QStringLiteral("/home/flash"), QStringLiteral("flash-home")),
+                          pageEntry(QStringLiteral("/home/tests"), QStringLiteral("tests-home"))});
         QDir().mkpath(QDir(test::ScreenHarness::shotsDir()).filePath(QStringLiteral("player")));
     }
 
@@ -292,13 +293,14 @@ protected:
     }
 
     // The flash home, where a go-flow session that was left goes back to.
-    static RouteEntry flashHomeEntry()
+    // A plain page named `name` at `pattern` (the flash page, the tests list).
+    static RouteEntry pageEntry(const QString& pattern, const QString& name)
     {
         RouteEntry entry;
-        entry.pattern = QStringLiteral("/home/flash");
-        entry.view = [](const RouteContext&) -> QWidget* {
+        entry.pattern = pattern;
+        entry.view = [name](const RouteContext&) -> QWidget* {
             auto* page = new QWidget;
-            page->setObjectName(QStringLiteral("flash-home"));
+            page->setObjectName(name);
             return page;
         };
         return entry;

@@ -70,7 +70,9 @@ TEST_F(PlayerViewTest, StatesBeforeThePlayer)
     ASSERT_TRUE(screen.waitFor("player-error"));
     EXPECT_FALSE(screen.find("player"));
     EXPECT_FALSE(screen.text("player-error-text").isEmpty());
-    screen.shot("player/player-error");
+    EXPECT_EQ(screen.text("player-error-back"), "Back to tests");
+    for (const QString& path : screen.shotSet(QStringLiteral("player/player-error")))
+        EXPECT_FALSE(path.isEmpty());
 
     // No questions.
     serve(QStringLiteral("none"), QJsonArray());
@@ -91,6 +93,29 @@ TEST_F(PlayerViewTest, RetryAfterAFailedLoadOpensThePlayer)
     ASSERT_TRUE(screen.waitFor("player"));
     EXPECT_FALSE(screen.find("player-error"));
     EXPECT_EQ(title(), "0 of 2 answered");
+}
+
+TEST_F(PlayerViewTest, AFailedLoadOffersTheWayBack)
+{
+    const struct
+    {
+        bool flash;
+        const char* label;
+        const char* page;
+    } rows[] = {{false, "Back to tests", "tests-home"}, {true, "Back to Flash questions", "flash-home"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QString id = row.flash ? QStringLiteral("gone-flash") : QStringLiteral("gone");
+        screen.service().route("GET", "/api/v1/attempts/" + id.toStdString(), [](const test::FakeRequest&) {
+            return test::FakeResponse::error(404, "NOT_FOUND", "This attempt does not exist.");
+        });
+        ASSERT_TRUE(openPlayer(id, row.flash));
+        ASSERT_TRUE(screen.waitFor("player-error"));
+        EXPECT_EQ(screen.text("player-error-back"), row.label);
+        ASSERT_TRUE(screen.click("player-error-back"));
+        EXPECT_TRUE(screen.waitFor(row.page));
+        EXPECT_FALSE(screen.find("player-error"));
+    }
 }
 
 TEST_F(PlayerViewTest, TheLoadingPageShowsOnlyTheSpinner)

@@ -21,6 +21,7 @@
 #include "platform/state/router.h"
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
+#include "overlay_settle.h"
 #include "request_settle.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/disputes_api.h"
@@ -91,6 +92,7 @@ protected:
     }
     void TearDown() override
     {
+        closeOverlays(screen); // a sheet left open (the scope picker) ends before its page
         endRequests(screen, _network);
         qm::setDeviceZoneOffsetForTests({});
     }
