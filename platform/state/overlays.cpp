@@ -29,6 +29,13 @@ constexpr int kSheetMaxWidth = 640;
 constexpr double kSheetMaxHeightShare = 0.9;
 constexpr int kCardPadding = 20;
 
+// The widgets notices keep clear of (keepNoticesClearOf); the gone ones are dropped as met.
+std::vector<QPointer<QWidget>>& noticeFloors()
+{
+    static std::vector<QPointer<QWidget>> floors;
+    return floors;
+}
+
 OverlayLayer* gCurrentOverlayLayer = nullptr;
 
 const char* overlayKindName(NoticeKind kind)
@@ -154,6 +161,13 @@ private:
 };
 
 } // namespace
+
+void keepNoticesClearOf(QWidget* widget)
+{
+    if (!widget) return;
+    std::erase_if(noticeFloors(), [](const QPointer<QWidget>& floor) { return floor.isNull(); });
+    noticeFloors().emplace_back(widget);
+}
 
 void detail::logNoOverlayLayer()
 {
@@ -329,10 +343,19 @@ void OverlayLayer::layoutNotice()
     const int width = std::max(0, std::min(area.width() - 2 * kOverlayMargin, kNoticeMaxWidth));
     const int height =
         _notice->hasHeightForWidth() ? _notice->heightForWidth(width) : _notice->sizeHint().height();
-    // Above an open bottom sheet, so it never hides the sheet's actions.
+    // Above an open bottom sheet, so it never hides the sheet's actions; else above the shown
+    // widgets it keeps clear of.
     int bottom = area.height();
-    if (!_open.empty() && _open.back()->sheet && _open.back()->card)
+    if (!_open.empty() && _open.back()->sheet && _open.back()->card) {
         bottom = _open.back()->card->geometry().top();
+    } else {
+        std::erase_if(noticeFloors(), [](const QPointer<QWidget>& floor) { return floor.isNull(); });
+        for (const QPointer<QWidget>& floor : noticeFloors()) {
+            if (!floor->isVisible() || !_host->isAncestorOf(floor)) continue;
+            const int top = floor->mapTo(_host.data(), QPoint(0, 0)).y();
+            if (top > area.height() / 2 && top < bottom) bottom = top;
+        }
+    }
     _notice->setGeometry((area.width() - width) / 2, std::max(0, bottom - kOverlayMargin - height), width,
                          height);
 }

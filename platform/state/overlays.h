@@ -100,6 +100,11 @@ using OverlayValue = std::shared_ptr<std::any>;
 
 enum class NoticeKind { Info, Success, Error };
 
+// A widget notices keep clear of: while it shows in the lower half of the layer's host (a page's
+// composer, its bottom bar), a notice stands above it instead of over it, so the field a person
+// types in stays in sight. Forgotten when the widget goes.
+void keepNoticesClearOf(QWidget* widget);
+
 // One notice: its text, an optional title above it, its look, how long it stays (zero or less:
 // until dismissed) and an optional button.
 struct Notice

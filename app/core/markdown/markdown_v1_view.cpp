@@ -4,6 +4,7 @@
 #include "app/core/markdown/markdown_document.h"
 #include "app/core/markdown/markdown_plain_text.h"
 #include "app/core/markdown/question_text_scale.h"
+#include "platform/math/math_plain_text.h"
 #include "platform/state/registry.h"
 
 #include <QRegularExpression>
@@ -157,9 +158,35 @@ QString MarkdownV1View::stripToPlainText(const QString& text, bool keepBlanks)
     static const QRegularExpression lineOfWords(QStringLiteral(R"([^_\s])"));
     static const QChar blankMark(0xE000); // a private-use stand-in while the markers go
     static const QRegularExpression blankRun(QString(blankMark) + QStringLiteral("+"));
+    // Each formula is held aside as one private-use character while the markdown goes, then
+    // comes back as its plain text ("x²", "1/2"; its source when it does not parse), so the
+    // markers taken out of the prose never touch it.
+    static constexpr char32_t firstFormula = 0xE100;
+    static constexpr qsizetype maxFormulas = 0x1000;
+    QStringList formulas;
+    auto holdFormulas = [&formulas](const QString& from, const QRegularExpression& math) {
+        QString out;
+        qsizetype last = 0;
+        for (auto it = math.globalMatch(from); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out += QStringView(from).mid(last, m.capturedStart(0) - last);
+            last = m.capturedEnd(0);
+            const QString source = m.captured(1);
+            if (formulas.size() >= maxFormulas) {
+                out += source;
+                continue;
+            }
+            formulas << math::plainTextOf(source).value_or(source.simplified());
+            const char32_t mark = firstFormula + char32_t(formulas.size() - 1);
+            out += QString::fromUcs4(&mark, 1);
+        }
+        out += QStringView(from).mid(last);
+        return out;
+    };
+    static const QRegularExpression heldRange(QStringLiteral("[\\x{E100}-\\x{F0FF}]"));
     QString s = text;
-    s.replace(displayMath, QStringLiteral("\\1"));
-    s.replace(inlineMath, QStringLiteral("\\1"));
+    s.remove(heldRange); // such characters of the text's own would read as formulas
+    s = holdFormulas(holdFormulas(s, displayMath), inlineMath);
     s.remove(image);
     s.replace(underline, QStringLiteral("\\1"));
     for (auto it = blank.globalMatch(s); keepBlanks && it.hasNext();) {
@@ -173,6 +200,16 @@ QString MarkdownV1View::stripToPlainText(const QString& text, bool keepBlanks)
     }
     s.remove(markers);
     s.replace(blankRun, QStringLiteral("___"));
+    if (!formulas.isEmpty()) {
+        QString restored;
+        for (const char32_t c : s.toUcs4()) {
+            if (c >= firstFormula && c < firstFormula + char32_t(formulas.size()))
+                restored += formulas.at(qsizetype(c - firstFormula));
+            else
+                restored += QString::fromUcs4(&c, 1);
+        }
+        s = restored;
+    }
     s.replace(whitespace, QStringLiteral(" "));
     return s.trimmed();
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
+#include "platform/state/overlays.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
@@ -341,7 +342,11 @@ void ScreenPage::setHeader(QWidget* header)
     _outer->insertWidget(1, band);
 }
 
-void ScreenPage::addFooter(QWidget* footer) { _outer->addWidget(footer); }
+void ScreenPage::addFooter(QWidget* footer)
+{
+    _outer->addWidget(footer);
+    keepNoticesClearOf(footer); // a notice never covers the composer or the bottom bar
+}
 
 void ScreenPage::refresh()
 {

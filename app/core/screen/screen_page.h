@@ -45,6 +45,7 @@
 //              the rows (column()), "Show more" (bindMore). A page that shows one widget
 //              filling the body instead (a long list, a split pane) gives it to setContent.
 // - fixed footers (addFooter), in order: a composer, a bottom bar, the bottom navigation.
+//   Notices stand above them (keepNoticesClearOf), never over the field being typed in.
 //
 // The body is a ScreenPane; a page of tabs gives each tab a pane of its own (keyed by the tab)
 // and hands the tabs to setContent:

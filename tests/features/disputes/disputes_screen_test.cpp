@@ -211,6 +211,13 @@ TEST_F(DisputesScreen, SendingAddsTheMessageAndAFailureKeepsTheText)
     screen.type("thread-composer-input", u"Page 41, second paragraph."_s);
     ASSERT_TRUE(screen.click("thread-send"));
     ASSERT_TRUE(screen.waitUntil([&] { return !noticeText().isEmpty(); }));
+    // The notice says what failed, with the server's reason, and keeps clear of the composer.
+    auto* overlays = screen.navigator().overlays();
+    EXPECT_EQ(overlays->currentNotice()->title, u"Your message wasn't sent"_s);
+    EXPECT_EQ(noticeText(), u"Try again later."_s);
+    auto* composer = screen.find("thread-composer");
+    EXPECT_LT(overlays->noticeWidget()->mapToGlobal(QPoint(0, overlays->noticeWidget()->height())).y(),
+              composer->mapToGlobal(QPoint(0, 0)).y());
     ASSERT_TRUE(screen.waitForEnabled("thread-send"));
     EXPECT_EQ(screen.text("thread-composer-input").trimmed(), u"Page 41, second paragraph."_s);
     ASSERT_TRUE(screen.click("thread-send"));

@@ -139,6 +139,8 @@ TEST_F(MaterialViewerScreen, ShowsEveryPageWithItsCaptionAndDrawsOnlyWhatIsSeen)
     ASSERT_TRUE(screen.waitFor("material-page-1"));
     EXPECT_EQ(guard->secured, 1);
     EXPECT_EQ(screen.text("material-page-caption-1"), QStringLiteral("Page 1 of 3"));
+    // The bar says where the reader is, also while the caption is out of sight.
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("material-viewer-position") == QStringLiteral("Page 1 of 3"); }));
     ASSERT_TRUE(screen.waitUntil([&] {
         auto* view = qobject_cast<qm::MaterialViewerView*>(screen.page());
         return view && view->cache().renders() > 0;
@@ -156,6 +158,12 @@ TEST_F(MaterialViewerScreen, ShowsEveryPageWithItsCaptionAndDrawsOnlyWhatIsSeen)
     pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
     ASSERT_TRUE(screen.waitFor("material-page-caption-3"));
     EXPECT_EQ(screen.text("material-page-caption-3"), QStringLiteral("Page 3 of 3"));
+    EXPECT_EQ(screen.text("material-viewer-position"), QStringLiteral("Page 3 of 3"));
+    // Back to the middle of the second page.
+    auto* second = screen.find("material-page-2");
+    ASSERT_TRUE(second);
+    pages->verticalScrollBar()->setValue(second->y() + second->height() / 2 - pages->viewport()->height() / 2);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("material-viewer-position") == QStringLiteral("Page 2 of 3"); }));
     // Nothing of the material went to the temporary folder.
     EXPECT_FALSE(QDirIterator(temp.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories)
                      .hasNext());
@@ -173,6 +181,7 @@ TEST_F(MaterialViewerScreen, AFailedOpeningOffersRetryAndTheTitleFallsBack)
         qm::test::Failure::status(404, "RESOURCE_NOT_FOUND", "This material is no longer available."));
     openReader("res-past-paper-2024");
     ASSERT_TRUE(screen.waitFor("material-viewer-error"));
+    EXPECT_FALSE(screen.find("material-viewer-position")); // no pages, no place
     myShots(QStringLiteral("viewer-failed"));
     ASSERT_TRUE(screen.click("material-viewer-retry"));
     ASSERT_TRUE(screen.waitFor("material-page-1"));

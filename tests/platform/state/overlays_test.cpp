@@ -124,6 +124,34 @@ TEST_F(OverlaysTest, NoticesQueueOneAfterAnotherAsPlainText)
     EXPECT_EQ(layer->queuedNoticeCount(), 0);
 }
 
+// A composer at the foot of the page keeps its field in sight: the notice stands above it while
+// it shows, and at the bottom again once it is hidden or gone.
+TEST_F(OverlaysTest, NoticesStandAboveTheWidgetsTheyKeepClearOf)
+{
+    QWidget* page = pageButton->parentWidget();
+    auto* composer = new QWidget(page);
+    composer->setGeometry(QRect(page->mapFrom(nav.get(), QPoint(0, nav->height() - 60)), QSize(nav->width(), 60)));
+    composer->show();
+    keepNoticesClearOf(composer);
+    const int composerTop = composer->mapTo(nav.get(), QPoint(0, 0)).y();
+    auto noticeBottom = [&] { return layer->noticeWidget()->geometry().bottom(); };
+
+    layer->showNotice(QStringLiteral("Not sent"), NoticeKind::Error, std::chrono::milliseconds(0));
+    EXPECT_LT(noticeBottom(), composerTop);
+    layer->clearNotices();
+
+    composer->hide();
+    layer->showNotice(QStringLiteral("Not sent"), NoticeKind::Error, std::chrono::milliseconds(0));
+    EXPECT_GT(noticeBottom(), composerTop);
+    layer->clearNotices();
+
+    composer->show();
+    delete composer;
+    layer->showNotice(QStringLiteral("Not sent"), NoticeKind::Error, std::chrono::milliseconds(0));
+    EXPECT_GT(noticeBottom(), composerTop);
+    layer->clearNotices();
+}
+
 TEST_F(OverlaysTest, DialogReturnsTheFinishedValueAndBlocksThePage)
 {
     QPushButton* ok = nullptr;

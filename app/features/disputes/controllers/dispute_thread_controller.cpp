@@ -117,7 +117,9 @@ Job<> DisputeThreadController::earlier()
     }
     loadingEarlier.set(false);
     if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
+        if (!isCancellation(failure))
+            showNotice(Notice(failureSentence(failure), NoticeKind::Error, Notice::kDefaultDuration,
+                              QStringLiteral("Earlier messages didn't load")));
         co_return;
     }
     Thread next = current();
@@ -141,7 +143,8 @@ Job<> DisputeThreadController::send()
     if (failure) {
         sending.set(false);
         if (isCancellation(failure)) co_return;
-        showNotice(failureSentence(failure), NoticeKind::Error);
+        showNotice(Notice(failureSentence(failure), NoticeKind::Error, Notice::kDefaultDuration,
+                          QStringLiteral("Your message wasn't sent")));
         if (failureStatus(failure) == 409) {
             Thread closed = current();
             closed.canWrite = false;

@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_text.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/my_space/viewer/material_viewer_controller.h"
 #include "platform/state/registry.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,6 +28,8 @@ constexpr int kPageGap = 12;
 constexpr int kReaderMaxWidth = 900;
 // Pages this far (in page heights) beyond the view are drawn ahead.
 constexpr double kAheadPages = 1.0;
+
+QString pageOfLine(int page, int count) { return QStringLiteral("Page %1 of %2").arg(page).arg(count); }
 
 // One page's place in the reader: its height follows its ratio; it draws only while in or near
 // the view, from the shared cache.
@@ -101,6 +105,20 @@ public:
     QSize sizeHint() const override { return {kReaderMaxWidth, heightForWidth(kReaderMaxWidth)}; }
     QSize minimumSizeHint() const override { return {0, 0}; }
 
+    int pageCount() const { return int(_slots.size()); }
+
+    // The page (from 0) the line `y` of the column crosses, or the one above the gap it falls in.
+    int pageAtLine(int y) const
+    {
+        const Metrics m = metrics(width());
+        int top = m.margin;
+        for (int i = 0; i < int(_slots.size()); ++i) {
+            top += pageHeight(_slots[std::size_t(i)], m.pageWidth) + kPageGap + m.captionHeight + kPageGap;
+            if (y < top) return i;
+        }
+        return std::max(0, int(_slots.size()) - 1);
+    }
+
     // Makes the widgets of the pages within `view` and one page height around it, drops the others.
     void reveal(QRect view)
     {
@@ -164,7 +182,7 @@ private:
     {
         auto* page = new LazyPage(slot.source, _cache, this);
         page->setObjectName(QStringLiteral("material-page-%1").arg(index + 1));
-        auto* caption = new QLabel(QStringLiteral("Page %1 of %2").arg(index + 1).arg(_slots.size()), this);
+        auto* caption = new QLabel(pageOfLine(index + 1, int(_slots.size())), this);
         caption->setTextFormat(Qt::PlainText);
         caption->setObjectName(QStringLiteral("material-page-caption-%1").arg(index + 1));
         caption->setAlignment(Qt::AlignHCenter);
@@ -186,9 +204,12 @@ private:
 class PagesScroll : public QScrollArea
 {
 public:
-    PagesScroll()
+    // `onPage` hears the page (from 0) the reader is at whenever it changes: the one across the
+    // middle of the view, the last one once the view has reached the end.
+    explicit PagesScroll(std::function<void(int page, int count)> onPage) : _onPage(std::move(onPage))
     {
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { reveal(); });
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { reveal(); });
     }
 
 protected:
@@ -219,14 +240,23 @@ private:
     {
         auto* column = static_cast<PageColumn*>(widget());
         if (!column) return;
-        column->reveal(QRect(QPoint(0, verticalScrollBar()->value()), viewport()->size()));
+        const QScrollBar* bar = verticalScrollBar();
+        column->reveal(QRect(QPoint(0, bar->value()), viewport()->size()));
+        const bool atEnd = bar->maximum() > 0 && bar->value() >= bar->maximum();
+        const int page =
+            atEnd ? column->pageCount() - 1 : column->pageAtLine(bar->value() + viewport()->height() / 2);
+        if (page != _page && _onPage) _onPage(page, column->pageCount());
+        _page = page;
     }
+
+    std::function<void(int, int)> _onPage;
+    int _page = -1;
 };
 
 QWidget* pagesOf(const std::shared_ptr<MaterialDocument>& document,
-                 const std::shared_ptr<MaterialPageCache>& cache)
+                 const std::shared_ptr<MaterialPageCache>& cache, std::function<void(int, int)> onPage)
 {
-    auto* scroll = new PagesScroll;
+    auto* scroll = new PagesScroll(std::move(onPage));
     scroll->setObjectName(QStringLiteral("material-viewer-pages"));
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -286,8 +316,15 @@ MaterialViewerView::MaterialViewerView(const RouteContext& route, QWidget* paren
     MaterialViewerController* c = _controller.get();
     std::weak_ptr<MaterialViewerController> weak = _controller;
 
+    // Where the reader is, in the bar: the caption under each page is out of sight while a
+    // page is taller than the window.
+    auto* position = pageText(QString(), pageHintStyle(), QStringLiteral("material-viewer-position"));
+    position->setContentsMargins(0, 0, px(Space::s), 0);
+    position->hide();
+
     auto* page = new ScreenPage(QStringLiteral("material-viewer"),
                                 {.title = c->title,
+                                 .actions = {position},
                                  .retry =
                                      [weak] {
                                          if (auto held = weak.lock()) held->load();
@@ -303,12 +340,16 @@ MaterialViewerView::MaterialViewerView(const RouteContext& route, QWidget* paren
 
     std::shared_ptr<MaterialPageCache> cache = _cache;
     // The page list is made once per document; a new document replaces it.
-    autorun(pagesHolder, [c, cache, pagesBox] {
+    QPointer<QLabel> shownPosition = position;
+    auto showPosition = [shownPosition](int at, int count) {
+        if (shownPosition) shownPosition->setText(pageOfLine(at + 1, count));
+    };
+    autorun(pagesHolder, [c, cache, pagesBox, showPosition] {
         const std::shared_ptr<MaterialDocument> document = c->document();
         untracked([&] {
             cache->clear();
             spacesClear(pagesBox);
-            if (document && document->pageCount() > 0) pagesBox->addWidget(pagesOf(document, cache));
+            if (document && document->pageCount() > 0) pagesBox->addWidget(pagesOf(document, cache, showPosition));
         });
     });
     page->bindState([c] {
@@ -322,6 +363,11 @@ MaterialViewerView::MaterialViewerView(const RouteContext& route, QWidget* paren
         }
         const auto document = c->document();
         return document && document->pageCount() > 0 ? ScreenState::content() : ScreenState::empty();
+    });
+
+    bindVisible(position, [c] {
+        const auto document = c->document();
+        return c->status() == MaterialViewerStatus::ready && document && document->pageCount() > 0;
     });
 
     layout::Column{page}.spacing(Space::none).attachTo(this);

@@ -1,8 +1,9 @@
 #pragma once
 // The reader page ("/home/resource/:resourceId/read"): the material's pages one below the other,
-// each with "Page n of m" under it, inside the standard page insets; a spinner while it opens,
-// the error with "Retry", or "This material has no pages.". Page Up, Page Down and the arrows
-// scroll. No zoom, search, selection or download.
+// each with "Page n of m" under it, inside the standard page insets, and the page in view as
+// "Page n of m" in the bar; a spinner while it opens, the error with "Retry", or "This material
+// has no pages.". Page Up, Page Down and the arrows scroll. No zoom, search, selection or
+// download.
 //
 // Pages are drawn lazily: a page is rendered only when it comes into view (or is next to one in
 // view), at its shown size times the screen's pixel ratio (never above 300 dpi), and only the
@@ -11,7 +12,8 @@
 // of pages costs no more than opening one of a few. Nothing of the material is written to disk.
 //
 // Keys: "material-viewer", "material-viewer-loading", "material-viewer-error" with
-// "material-viewer-retry", "material-viewer-empty", "material-viewer-pages", per page in or
+// "material-viewer-retry", "material-viewer-empty", "material-viewer-pages",
+// "material-viewer-position" (the bar's page in view), per page in or
 // near the view "material-page-<n>" and "material-page-caption-<n>".
 #include "app/core/content/material_document.h"
 #include "platform/state/binding.h"

@@ -1,6 +1,7 @@
 #include "app/features/tests/choose/choose_test_questions_view.h"
 
 #include "app/core/frame/app_bottom_nav.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
@@ -167,7 +168,11 @@ private:
     int _lines;
 };
 
-QMLabel* chooseStem(const QString& text, int lines) { return new ChooseStemLabel(text, lines); }
+// The stem as plain text (formulas as text, no markdown), as the bank's lists show it.
+QMLabel* chooseStem(const QString& stem, int lines)
+{
+    return new ChooseStemLabel(MarkdownV1View::stripToPlainText(stem, true), lines);
+}
 
 QString chooseButtonLabel(const ChooseTestQuestionsController& c, std::size_t n)
 {

@@ -30,12 +30,15 @@ TEST(UnwrapProseMaths, TurnsTextCommandsIntoMarkdown)
         EXPECT_EQ(MarkdownV1View::unwrapProseMaths(in), out) << in.toStdString();
 }
 
-TEST(StripToPlainText, KeepsWordsAndMathInnerTextOnly)
+TEST(StripToPlainText, KeepsWordsAndWritesFormulasAsText)
 {
     const std::vector<std::pair<QString, QString>> cases{
-        {"Find $x^2$ when **x** is *two*", "Find x^2 when x is two"},
+        {"Find $x^2$ when **x** is *two*", "Find x² when x is two"},
         {"See ![graph](asset:0b7e6a10-1f2c-4c39-9d1e-2a1b3c4d5e6f) and\n\n$$\\frac{1}{2}$$",
-         "See and \\frac{1}{2}"},
+         "See and 1/2"},
+        {"A $2\\,\\text{kg}$ mass at $3\\,\\text{m/s}^2$.", "A 2 kg mass at 3 m/s²."},
+        // The prose's markers never reach into a formula; one that does not parse stays source.
+        {"**Bold** $x_{i,j}$ and $\\frac{1}{$", "Bold x_(i, j) and \\frac{1}{"},
         {"# Heading\n> quoted `code` ++under++", "Heading quoted code under"},
         {"  spaced \n\t out  ", "spaced out"},
     };

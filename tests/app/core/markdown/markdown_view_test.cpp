@@ -42,7 +42,7 @@ TEST(MarkdownViewPlain, OneParagraphAndTheLineLimit)
         QStringLiteral("Find $x^2$ when **x** is $\\textbf{two}$ ![g](asset:%1)").arg(kViewUuid), registry);
     view.setPlain(true);
     EXPECT_EQ(view.document(), nullptr);
-    EXPECT_EQ(view.plainText(), QStringLiteral("Find x^2 when x is two"));
+    EXPECT_EQ(view.plainText(), QStringLiteral("Find x² when x is two"));
 
     const QString longText = QString("word ").repeated(200);
     view.setSource(longText);

@@ -486,7 +486,7 @@ TEST_F(TestCreateScreen, TheChoosersSummaryAndNoticeFollowWhatTheServerSuggested
         SCOPED_TRACE(c.name);
         QJsonObject answer = c.answer;
         answer.insert("questions", QJsonArray{suggested(QStringLiteral("q-long"), longStem),
-                                              suggested(QStringLiteral("q-short"), QStringLiteral("What is 2 + 2?"))});
+                                              suggested(QStringLiteral("q-short"), QStringLiteral("What is **$\\frac{1}{2}+2$**?"))});
         screen.service().json("POST", "/api/v1/tests/suggestions", 200, QJsonDocument(answer));
         ASSERT_TRUE(screen.open(Routes::homeFeed));
         ASSERT_TRUE(screen.push(Routes::chooseTestQuestions, QVariant::fromValue(chooserDraft())));
@@ -510,8 +510,9 @@ TEST_F(TestCreateScreen, TheChoosersSummaryAndNoticeFollowWhatTheServerSuggested
         EXPECT_TRUE(stem->text().endsWith(QChar(0x2026)));
         const int lines = stem->heightForWidth(stem->width()) / stem->fontMetrics().lineSpacing();
         EXPECT_EQ(lines, 4) << stem->text().toStdString();
-        EXPECT_EQ(stem->accessibleName(), longStem);
-        EXPECT_EQ(screen.text("choose-stem-1"), QStringLiteral("What is 2 + 2?"));
+        EXPECT_EQ(stem->accessibleName(), longStem.trimmed());
+        // Plain text, as the bank's lists show it: a formula as text, no markup.
+        EXPECT_EQ(screen.text("choose-stem-1"), QStringLiteral("What is 1/2 + 2?"));
         EXPECT_EQ(screen.text("choose-create"), QStringLiteral("Create daily test with 2"));
     }
     screen.shotSet(QStringLiteral("tests/chooser-nothing-taught"));
