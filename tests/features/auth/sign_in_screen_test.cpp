@@ -246,7 +246,7 @@ TEST(SignInScreen, TheFingerprintOfferIsMadeOncePerDeviceWhateverTheAnswer)
     rig.signIn(kStudent, kPassword);
     ASSERT_TRUE(rig.waitForPath(qm::Routes::homeFeed));
     rig.screen.settle();
-    EXPECT_FALSE(rig.screen.waitFor("biometric-offer-dialog", 300));
+    EXPECT_FALSE(rig.screen.find("biometric-offer-dialog"));
     EXPECT_EQ(rig.biometrics->reasons.size(), 0u);
 }
 
@@ -283,7 +283,8 @@ TEST(SignInScreen, NoOfferWhenTheSwitchIsOnButThePlatformHasNoLockOrHelloIsNotRe
         ASSERT_TRUE(rig.screen.open(qm::Routes::login));
         rig.signIn(kStudent, kPassword);
         ASSERT_TRUE(rig.waitForPath(qm::Routes::homeFeed));
-        EXPECT_FALSE(rig.screen.waitFor("biometric-offer-dialog", 300));
+        rig.screen.settle();
+        EXPECT_FALSE(rig.screen.find("biometric-offer-dialog"));
         EXPECT_EQ(*rig.appLockOffers, 0);
         EXPECT_FALSE(rig.preference->hasBeenPrompted());
     }
@@ -292,7 +293,8 @@ TEST(SignInScreen, NoOfferWhenTheSwitchIsOnButThePlatformHasNoLockOrHelloIsNotRe
     ASSERT_TRUE(rig.screen.open(qm::Routes::login));
     rig.signIn(kStudent, kPassword);
     ASSERT_TRUE(rig.waitForPath(qm::Routes::homeFeed));
-    EXPECT_FALSE(rig.screen.waitFor("biometric-offer-dialog", 300));
+    rig.screen.settle();
+    EXPECT_FALSE(rig.screen.find("biometric-offer-dialog"));
     EXPECT_FALSE(rig.preference->hasBeenPrompted()); // asked again once Hello is set up
 }
 
@@ -369,7 +371,8 @@ TEST(SignInScreen, ForgotPasswordShowsOnlyWhenTheServiceSendsCodes)
         ASSERT_TRUE(rig.screen.waitUntil([&] {
             return !rig.screen.service().requestsTo("GET", "/api/v1/auth/email-codes/available").empty();
         }));
-        EXPECT_FALSE(rig.screen.waitFor("login-forgot-password", 500));
+        rig.screen.settle();
+        EXPECT_FALSE(rig.screen.find("login-forgot-password"));
     }
     AuthScreenRig rig;
     ASSERT_TRUE(rig.screen.open(qm::Routes::login));
