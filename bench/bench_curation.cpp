@@ -3,6 +3,12 @@
 // painted frame, with a curation of 1,500 nodes against the same tree with an empty curation.
 // The two editors are open side by side and tick in turns. Targets: <= 1.3x and <= 50 ms (the
 // median of the ticks).
+//
+// A turn is one tick of each editor, the same step of the same cycle (tick a point, tick the next,
+// untick the first, untick the second), so both sides do the same work but for the curation they
+// hold. A tick takes a few milliseconds, so 41 turns gave a median that moved by 0.1x from run to
+// run: it is 151 turns now (about two seconds), after a warm-up of one whole cycle on each side
+// (the first ticks measure rows and fill caches that every later tick finds ready).
 #include "bench_figures.h"
 #include "app/features/curation/controllers/curation_editor_controller.h"
 #include "app/features/curation/views/curation_editor_view.h"
@@ -29,7 +35,8 @@ constexpr int kModules = 40;
 constexpr int kSubtopics = 8;
 constexpr int kPoints = 6;
 constexpr int kHeld = 1500;
-constexpr int kTicks = 41;
+constexpr int kTicks = 151;
+constexpr int kWarmupTicks = 4; // one cycle of the four steps
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kShownModule = kModules / 2; // the list is scrolled to it
@@ -232,6 +239,17 @@ std::unique_ptr<Editor> openEditor(std::vector<CurationNodeDto> held)
     return e;
 }
 
+// The measured part of a tick: the answer let in, up to the painted frame (a function of its own,
+// so a profiler can collect it alone: callgrind --toggle-collect='*answerToFrame*').
+[[gnu::noinline]] double answerToFrame(Editor& e)
+{
+    QElapsedTimer timer;
+    timer.start();
+    e.server->gate->release();
+    benchWaitPaint(e.list->viewport());
+    return timer.nsecsElapsed() / 1e6;
+}
+
 // One tick of a point in sight (ticked, then unticked again): the answer is let in, and the
 // clock stops at the next painted frame.
 double tickToFrame(Editor& e, int n)
@@ -243,11 +261,7 @@ double tickToFrame(Editor& e, int n)
     else
         e.controller->deselectKp(point);
     QApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    e.server->gate->release();
-    benchWaitPaint(e.list->viewport());
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const double ms = answerToFrame(e);
     while (e.controller->busy.peek())
         QApplication::processEvents();
     return ms;
@@ -260,7 +274,7 @@ void BM_CurationTick(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(tickToFrame(*e, n++));
 }
-BENCHMARK(BM_CurationTick)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CurationTick)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_CurationTickEmpty(benchmark::State& state)
 {
@@ -269,7 +283,7 @@ void BM_CurationTickEmpty(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(tickToFrame(*e, n++));
 }
-BENCHMARK(BM_CurationTickEmpty)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CurationTickEmpty)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 
@@ -284,7 +298,8 @@ int main(int argc, char** argv)
     const int rows = held->list->listModel()->rowCount();
     int heldN = 0, emptyN = 0;
     const qm::bench::Turns ticks = qm::bench::alternate(
-        kTicks, [&] { return tickToFrame(*held, heldN++); }, [&] { return tickToFrame(*empty, emptyN++); });
+        kTicks, [&] { return tickToFrame(*held, heldN++); }, [&] { return tickToFrame(*empty, emptyN++); },
+        kWarmupTicks);
     std::printf("curation editor, %d modules x %d subtopics x %d points, every row open (%d rows), %dx%d:\n",
                 kModules, kSubtopics, kPoints, rows, kWidth, kHeight);
     qm::bench::reportAtMost("curation tick's answer to the painted frame, " +

@@ -136,147 +136,221 @@ CurationTicks::CurationTicks(std::shared_ptr<const std::vector<qm::api::Curation
 void CurationTicks::build()
 {
     const std::vector<qm::api::CurationNodeDto>& all = *_nodes;
-    const qsizetype n = qsizetype(all.size());
-    _modules.reserve(n);
-    _subtopics.reserve(n);
-    _points.reserve(n);
-    _pointCountBySubtopic.reserve(n);
-    _pointCountByModule.reserve(n);
-    _subtopicCountByModule.reserve(n);
-    // The index: one pass over the list.
-    for (const auto& node : all) {
+    const std::size_t n = all.size();
+    qsizetype points = 0;
+    for (const auto& node : all)
+        points += node.nodeType == NodeType::KP ? 1 : 0;
+    _points.reserve(points);
+    // The entry of an id, made when first named: one lookup (the hashes hold the position plus one,
+    // so a new slot's 0 says "not made yet"). The server lists a module's nodes together, so the
+    // id looked up last is kept and the next node of the same module or subtopic is not hashed.
+    struct Recent
+    {
+        QString id;
+        int at = -1;
+    };
+    const auto entryOf = [](QHash<QString, int>& at, std::vector<Entry>& entries, Recent& recent,
+                            const QString& id) {
+        if (recent.at >= 0 && recent.id == id) return recent.at;
+        int& slot = at[id];
+        if (slot == 0) {
+            entries.emplace_back();
+            slot = int(entries.size());
+        }
+        recent = {id, slot - 1};
+        return slot - 1;
+    };
+    Recent recentModule;
+    Recent recentSubtopic;
+    // Per node: the entry of its module, of its subtopic (points only), and its own (modules and
+    // subtopics), or -1.
+    std::vector<int> moduleOf(n, -1);
+    std::vector<int> subtopicOf(n, -1);
+    std::vector<int> own(n, -1);
+    bool anyTicked = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& node = all[i];
+        if (node.moduleId) moduleOf[i] = entryOf(_moduleAt, _modules, recentModule, *node.moduleId);
+        if (node.nodeType == NodeType::KP && node.subtopicId)
+            subtopicOf[i] = entryOf(_subtopicAt, _subtopics, recentSubtopic, *node.subtopicId);
         if (!node.nodeType || !node.nodeId) continue;
-        if (*node.nodeType == NodeType::MODULE) _modules.insert(*node.nodeId);
-        if (*node.nodeType == NodeType::SUBTOPIC) {
-            _subtopics.insert(*node.nodeId);
-            if (node.moduleId) ++_subtopicCountByModule[*node.moduleId];
-        } else if (*node.nodeType == NodeType::KP) {
+        switch (*node.nodeType) {
+        case NodeType::MODULE:
+            own[i] = entryOf(_moduleAt, _modules, recentModule, *node.nodeId);
+            _modules[std::size_t(own[i])].ticked = true;
+            anyTicked = true;
+            break;
+        case NodeType::SUBTOPIC:
+            own[i] = entryOf(_subtopicAt, _subtopics, recentSubtopic, *node.nodeId);
+            _subtopics[std::size_t(own[i])].ticked = true;
+            anyTicked = true;
+            if (moduleOf[i] >= 0) ++_modules[std::size_t(moduleOf[i])].inside.subtopics;
+            break;
+        case NodeType::KP:
             _points.insert(*node.nodeId);
-            if (node.moduleId) ++_pointCountByModule[*node.moduleId];
-            if (node.subtopicId) ++_pointCountBySubtopic[*node.subtopicId];
+            if (moduleOf[i] >= 0) ++_modules[std::size_t(moduleOf[i])].inside.points;
+            if (subtopicOf[i] >= 0) ++_subtopics[std::size_t(subtopicOf[i])].inside.points;
+            break;
         }
     }
+    if (!anyTicked) return;
     // What lies inside the rows ticked whole, by position: only those rows can overlap.
-    QHash<QString, std::vector<int>> insideModule; // positions of the nodes whose moduleId is ticked
-    QHash<QString, std::vector<int>> pointsInside; // positions of the KP nodes whose subtopicId is ticked
-    for (int i = 0; i < int(all.size()); ++i) {
-        const auto& node = all[std::size_t(i)];
-        if (node.moduleId && _modules.contains(*node.moduleId)) insideModule[*node.moduleId].push_back(i);
-        if (node.nodeType == NodeType::KP && node.subtopicId && _subtopics.contains(*node.subtopicId))
-            pointsInside[*node.subtopicId].push_back(i);
+    std::vector<std::vector<int>> insideModule(_modules.size());  // every node of the module
+    std::vector<std::vector<int>> pointsInside(_subtopics.size()); // its points
+    for (std::size_t i = 0; i < n; ++i) {
+        if (moduleOf[i] >= 0 && _modules[std::size_t(moduleOf[i])].ticked)
+            insideModule[std::size_t(moduleOf[i])].push_back(int(i));
+        if (subtopicOf[i] >= 0 && _subtopics[std::size_t(subtopicOf[i])].ticked)
+            pointsInside[std::size_t(subtopicOf[i])].push_back(int(i));
     }
     // The overlaps, in node-list order.
-    static const std::vector<int> nothing;
-    for (const auto& node : all) {
-        if (!node.nodeId || !node.nodeType) continue;
-        const std::vector<int>* inside = nullptr;
-        if (*node.nodeType == NodeType::MODULE) {
-            auto found = insideModule.constFind(*node.nodeId);
-            inside = found == insideModule.constEnd() ? &nothing : &*found;
-        } else if (*node.nodeType == NodeType::SUBTOPIC) {
-            if (node.moduleId && _modules.contains(*node.moduleId))
-                continue; // the module's own overlap covers it
-            auto found = pointsInside.constFind(*node.nodeId);
-            inside = found == pointsInside.constEnd() ? &nothing : &*found;
-        } else {
-            continue;
-        }
-        if (inside->empty()) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& node = all[i];
+        if (own[i] < 0) continue;
+        const bool isModule = *node.nodeType == NodeType::MODULE;
+        if (!isModule && moduleOf[i] >= 0 && _modules[std::size_t(moduleOf[i])].ticked)
+            continue; // the module's own overlap covers it
+        const std::vector<int>& inside = isModule ? insideModule[std::size_t(own[i])] : pointsInside[std::size_t(own[i])];
+        if (inside.empty()) continue;
         OverlappingTick overlap;
         overlap.nodeType = curationNodeWire(*node.nodeType);
         overlap.nodeId = *node.nodeId;
         overlap.title = node.title && !node.title->isEmpty() ? *node.title : QStringLiteral("Untitled");
-        for (int at : *inside) {
+        overlap.refs.reserve(inside.size());
+        for (int at : inside) {
             const auto& in = all[std::size_t(at)];
             if (in.nodeType == NodeType::SUBTOPIC) ++overlap.inside.subtopics;
             if (in.nodeType == NodeType::KP) ++overlap.inside.points;
             if (in.nodeType && in.nodeId) overlap.refs.push_back({ticksRefType(*in.nodeType), *in.nodeId});
         }
-        QHash<QString, int>& byId = *node.nodeType == NodeType::MODULE ? _moduleOverlaps : _subtopicOverlaps;
-        if (!byId.contains(overlap.nodeId)) byId.insert(overlap.nodeId, int(_overlaps.size()));
+        Entry& entry = isModule ? _modules[std::size_t(own[i])] : _subtopics[std::size_t(own[i])];
+        if (entry.overlap < 0) entry.overlap = int(_overlaps.size());
         _overlaps.push_back(std::move(overlap));
     }
 }
 
-const QSet<QString>* CurationTicks::setOf(const QString& wireType) const
+const CurationTicks::Entry* CurationTicks::moduleEntry(const QString& id) const
 {
-    if (wireType == ticksModuleWire()) return &_modules;
-    if (wireType == ticksSubtopicWire()) return &_subtopics;
-    if (wireType == ticksPointWire()) return &_points;
-    return nullptr;
+    const auto found = _moduleAt.constFind(id);
+    return found == _moduleAt.constEnd() ? nullptr : &_modules[std::size_t(*found - 1)];
+}
+
+const CurationTicks::Entry* CurationTicks::subtopicEntry(const QString& id) const
+{
+    const auto found = _subtopicAt.constFind(id);
+    return found == _subtopicAt.constEnd() ? nullptr : &_subtopics[std::size_t(*found - 1)];
 }
 
 bool CurationTicks::isNodeSelected(const QString& wireType, const QString& nodeId) const
 {
-    const QSet<QString>* ids = setOf(wireType);
-    return ids && ids->contains(nodeId);
+    if (wireType == ticksPointWire()) return _points.contains(nodeId);
+    const Entry* entry = wireType == ticksModuleWire()     ? moduleEntry(nodeId)
+                         : wireType == ticksSubtopicWire() ? subtopicEntry(nodeId)
+                                                           : nullptr;
+    return entry && entry->ticked;
 }
 
 TickedInside CurationTicks::tickedInsideModule(const QString& moduleId) const
 {
-    return {_subtopicCountByModule.value(moduleId), _pointCountByModule.value(moduleId)};
+    const Entry* entry = moduleEntry(moduleId);
+    return entry ? entry->inside : TickedInside{};
 }
 
 TickedInside CurationTicks::tickedInsideSubtopic(const QString& subtopicId) const
 {
-    return {0, _pointCountBySubtopic.value(subtopicId)};
+    const Entry* entry = subtopicEntry(subtopicId);
+    return {0, entry ? entry->inside.points : 0};
+}
+
+CurationRowTicks CurationTicks::moduleRow(const QString& moduleId) const
+{
+    const Entry* entry = moduleEntry(moduleId);
+    if (!entry) return {};
+    CurationRowTicks row;
+    row.inside = entry->inside;
+    if (entry->ticked) {
+        row.state = CurationTickState::whole;
+        if (entry->overlap >= 0) row.overlap = &_overlaps[std::size_t(entry->overlap)];
+    } else if (!entry->inside.isEmpty()) {
+        row.state = CurationTickState::some;
+    }
+    return row;
+}
+
+CurationRowTicks CurationTicks::subtopicRow(const QString& subtopicId, bool moduleTicked) const
+{
+    const Entry* entry = subtopicEntry(subtopicId);
+    CurationRowTicks row;
+    row.inside = {0, entry ? entry->inside.points : 0};
+    if (entry && entry->ticked) {
+        row.state = CurationTickState::whole;
+        if (entry->overlap >= 0) row.overlap = &_overlaps[std::size_t(entry->overlap)];
+    } else if (moduleTicked) {
+        row.state = CurationTickState::inherited;
+    } else if (row.inside.points > 0) {
+        row.state = CurationTickState::some;
+    }
+    return row;
 }
 
 CurationTickState CurationTicks::moduleTickState(const QString& moduleId) const
 {
-    if (_modules.contains(moduleId)) return CurationTickState::whole;
-    if (!tickedInsideModule(moduleId).isEmpty()) return CurationTickState::some;
-    return CurationTickState::none;
+    return moduleRow(moduleId).state;
 }
 
 CurationTickState CurationTicks::subtopicTickState(const QString& subtopicId, const QString& moduleId) const
 {
-    if (_subtopics.contains(subtopicId)) return CurationTickState::whole;
-    if (_modules.contains(moduleId)) return CurationTickState::inherited;
-    if (_pointCountBySubtopic.value(subtopicId) > 0) return CurationTickState::some;
-    return CurationTickState::none;
+    return subtopicRow(subtopicId, isNodeSelected(ticksModuleWire(), moduleId)).state;
+}
+
+CurationTickState CurationTicks::kpTickState(const QString& pointId, bool covered) const
+{
+    if (_points.contains(pointId)) return CurationTickState::whole;
+    return covered ? CurationTickState::inherited : CurationTickState::none;
 }
 
 CurationTickState CurationTicks::kpTickState(const QString& pointId, const QString& moduleId,
                                              const QString& subtopicId) const
 {
     if (_points.contains(pointId)) return CurationTickState::whole;
-    if (_subtopics.contains(subtopicId) || _modules.contains(moduleId)) return CurationTickState::inherited;
-    return CurationTickState::none;
+    const bool covered =
+        isNodeSelected(ticksSubtopicWire(), subtopicId) || isNodeSelected(ticksModuleWire(), moduleId);
+    return covered ? CurationTickState::inherited : CurationTickState::none;
 }
 
-std::optional<QString> CurationTicks::moduleStatusLabel(const QString& moduleId) const
+std::optional<QString> CurationTicks::statusLabel(bool isModule, CurationTickState state, TickedInside inside)
 {
-    switch (moduleTickState(moduleId)) {
+    switch (state) {
     case CurationTickState::whole:
-        return QStringLiteral("Whole module ticked");
-    case CurationTickState::some:
-        return tickedInsideModule(moduleId).describe() + QStringLiteral(" ticked inside");
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<QString> CurationTicks::subtopicStatusLabel(const QString& subtopicId,
-                                                          const QString& moduleId) const
-{
-    switch (subtopicTickState(subtopicId, moduleId)) {
-    case CurationTickState::whole:
-        return QStringLiteral("Whole subtopic ticked");
+        return isModule ? QStringLiteral("Whole module ticked") : QStringLiteral("Whole subtopic ticked");
     case CurationTickState::inherited:
+        if (isModule) break;
         return QStringLiteral("In with the whole module");
     case CurationTickState::some:
-        return tickedInsideSubtopic(subtopicId).describe() + QStringLiteral(" ticked inside");
+        return inside.describe() + QStringLiteral(" ticked inside");
     case CurationTickState::none:
         break;
     }
     return std::nullopt;
 }
 
+std::optional<QString> CurationTicks::moduleStatusLabel(const QString& moduleId) const
+{
+    const CurationRowTicks row = moduleRow(moduleId);
+    return statusLabel(true, row.state, row.inside);
+}
+
+std::optional<QString> CurationTicks::subtopicStatusLabel(const QString& subtopicId,
+                                                          const QString& moduleId) const
+{
+    const CurationRowTicks row = subtopicRow(subtopicId, isNodeSelected(ticksModuleWire(), moduleId));
+    return statusLabel(false, row.state, row.inside);
+}
+
 QString CurationTicks::coveredExplanation(bool isKnowledgePoint, const QString& moduleId,
                                           const std::optional<QString>& subtopicId) const
 {
-    const bool bySubtopic = subtopicId && _subtopics.contains(*subtopicId);
+    const bool bySubtopic = subtopicId && isNodeSelected(ticksSubtopicWire(), *subtopicId);
     const QString level = bySubtopic ? QStringLiteral("subtopic") : QStringLiteral("module");
     const NodeType type = bySubtopic ? NodeType::SUBTOPIC : NodeType::MODULE;
     const QString& id = bySubtopic ? *subtopicId : moduleId;
@@ -295,12 +369,10 @@ QString CurationTicks::coveredExplanation(bool isKnowledgePoint, const QString& 
 
 const OverlappingTick* CurationTicks::overlapFor(const QString& wireType, const QString& nodeId) const
 {
-    const QHash<QString, int>* byId = wireType == ticksModuleWire()     ? &_moduleOverlaps
-                                      : wireType == ticksSubtopicWire() ? &_subtopicOverlaps
-                                                                        : nullptr;
-    if (!byId) return nullptr;
-    auto found = byId->constFind(nodeId);
-    return found == byId->constEnd() ? nullptr : &_overlaps[std::size_t(*found)];
+    const Entry* entry = wireType == ticksModuleWire()     ? moduleEntry(nodeId)
+                         : wireType == ticksSubtopicWire() ? subtopicEntry(nodeId)
+                                                           : nullptr;
+    return entry && entry->overlap >= 0 ? &_overlaps[std::size_t(entry->overlap)] : nullptr;
 }
 
 std::optional<QString> CurationTicks::overlapSummary() const

@@ -10,9 +10,13 @@
 //   ticks->moduleStatusLabel(u"m1"_s);               // "2 subtopics and 1 point ticked inside"
 //   for (const qm::OverlappingTick& o : ticks->overlappingTicks()) ...
 //
-// Everything is worked out once when a CurationTicks is made (the ticked ids of each type, counts per
-// module and subtopic, the overlap list); every per-row question after that is a lookup. Only
-// coveredExplanation reads the node list again. Pure: no service, no widget.
+// Everything is worked out once when a CurationTicks is made (one entry per module and per subtopic
+// the list names: whether it is ticked, what is ticked inside it, its overlap; the ticked points),
+// in one pass that looks each of a node's ids up once; every per-row question after that is one
+// lookup (moduleRow, subtopicRow and the covered form of kpTickState answer a row from what its
+// parent row already found). Only coveredExplanation reads the node list again. Pure: no service,
+// no widget. A tick's answer is a whole new curation, so this is built once per answer: keep it
+// linear and free of per-node allocation.
 #include "quillmere_api_client/model/curation_node_dto.h"
 #include "quillmere_api_client/model/curation_node_ref.h"
 #include "quillmere_api_client/model/module_detail.h"
@@ -79,6 +83,14 @@ struct CurationCourseSection
     friend bool operator==(const CurationCourseSection&, const CurationCourseSection&) = default;
 };
 
+// What a module's or a subtopic's row shows of the ticks.
+struct CurationRowTicks
+{
+    CurationTickState state = CurationTickState::none;
+    TickedInside inside;                       // what is ticked inside it
+    const OverlappingTick* overlap = nullptr; // ticked whole with ticks inside
+};
+
 class CurationTicks
 {
 public:
@@ -101,6 +113,16 @@ public:
 
     std::optional<QString> moduleStatusLabel(const QString& moduleId) const;
     std::optional<QString> subtopicStatusLabel(const QString& subtopicId, const QString& moduleId) const;
+    // The status line of a module's (or a subtopic's) row in `state` with `inside` ticked inside:
+    // "Whole module ticked", "In with the whole module", "2 points ticked inside"; none for a row
+    // with nothing to say.
+    static std::optional<QString> statusLabel(bool isModule, CurationTickState state, TickedInside inside);
+
+    // A module's row, and a subtopic's given whether its module is ticked whole.
+    CurationRowTicks moduleRow(const QString& moduleId) const;
+    CurationRowTicks subtopicRow(const QString& subtopicId, bool moduleTicked) const;
+    // A point given whether its subtopic or module is ticked whole (`covered`).
+    CurationTickState kpTickState(const QString& pointId, bool covered) const;
 
     // For a row in with a ticked row above it; walks the node list for the covering title.
     QString coveredExplanation(bool isKnowledgePoint, const QString& moduleId,
@@ -114,20 +136,25 @@ public:
     bool removingLastNodeWidensToWholeCourse() const { return _nodes->size() == 1; }
 
 private:
+    struct Entry
+    {
+        bool ticked = false;
+        TickedInside inside; // a subtopic's counts only points
+        int overlap = -1;    // its first overlap in _overlaps
+    };
+
     void build();
+    const Entry* moduleEntry(const QString& id) const;
+    const Entry* subtopicEntry(const QString& id) const;
 
     std::shared_ptr<const std::vector<qm::api::CurationNodeDto>> _nodes;
-    // The ticked ids of each type (a node key is a type and an id: one set per type needs no key text).
-    QSet<QString> _modules;
-    QSet<QString> _subtopics;
-    QSet<QString> _points;
-    QHash<QString, int> _subtopicCountByModule;
-    QHash<QString, int> _pointCountByModule;
-    QHash<QString, int> _pointCountBySubtopic;
+    // Every module and subtopic id the node list names, ticked or holding ticks, at its entry.
+    QHash<QString, int> _moduleAt;
+    QHash<QString, int> _subtopicAt;
+    std::vector<Entry> _modules;
+    std::vector<Entry> _subtopics;
+    QSet<QString> _points; // the ticked points
     std::vector<OverlappingTick> _overlaps;
-    QHash<QString, int> _moduleOverlaps;   // first overlap of each module id
-    QHash<QString, int> _subtopicOverlaps; // first overlap of each subtopic id
-    const QSet<QString>* setOf(const QString& wireType) const;
 };
 
 } // namespace qm

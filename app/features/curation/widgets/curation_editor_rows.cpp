@@ -67,12 +67,12 @@ void rowsAddModule(std::vector<CurationEditorRow>& out, const CurationEditorCont
     row.moduleId = row.nodeId;
     row.id = QStringLiteral("module:") + prefix + QString::number(index) + QLatin1Char(':') + row.nodeId;
     row.title = rowsTitleOr(module.title);
-    row.state = ticks.moduleTickState(row.nodeId);
-    row.status = ticks.moduleStatusLabel(row.nodeId);
+    const CurationRowTicks moduleTicks = ticks.moduleRow(row.nodeId);
+    row.state = moduleTicks.state;
+    row.inside = moduleTicks.inside;
     row.open = c.expandedModules().contains(row.nodeId);
-    if (row.state == CurationTickState::whole)
-        if (const OverlappingTick* overlap = ticks.overlapFor(QStringLiteral("MODULE"), row.nodeId))
-            row.overlap.value = std::shared_ptr<const OverlappingTick>(shared, overlap);
+    if (moduleTicks.overlap) row.overlap.value = std::shared_ptr<const OverlappingTick>(shared, moduleTicks.overlap);
+    const bool moduleTicked = row.state == CurationTickState::whole;
     row.cardWarning = bool(row.overlap);
     const std::size_t at = out.size();
     const bool open = row.open;
@@ -103,13 +103,13 @@ void rowsAddModule(std::vector<CurationEditorRow>& out, const CurationEditorCont
                     sub.subtopicId = sub.nodeId;
                     sub.id = moduleRowId + QStringLiteral("/s:") + sub.nodeId;
                     sub.title = rowsTitleOr(subtopic.title);
-                    sub.state = ticks.subtopicTickState(sub.nodeId, moduleId);
-                    sub.status = ticks.subtopicStatusLabel(sub.nodeId, moduleId);
+                    const CurationRowTicks subTicks = ticks.subtopicRow(sub.nodeId, moduleTicked);
+                    sub.state = subTicks.state;
+                    sub.inside = subTicks.inside;
                     sub.open = c.expandedSubtopics().contains(sub.nodeId);
-                    if (sub.state == CurationTickState::whole)
-                        if (const OverlappingTick* overlap =
-                                ticks.overlapFor(QStringLiteral("SUBTOPIC"), sub.nodeId))
-                            sub.overlap.value = std::shared_ptr<const OverlappingTick>(shared, overlap);
+                    if (subTicks.overlap)
+                        sub.overlap.value = std::shared_ptr<const OverlappingTick>(shared, subTicks.overlap);
+                    const bool covered = moduleTicked || sub.state == CurationTickState::whole;
                     const bool subOpen = sub.open;
                     const QString subId = sub.id;
                     const QString subtopicId = sub.nodeId;
@@ -134,7 +134,7 @@ void rowsAddModule(std::vector<CurationEditorRow>& out, const CurationEditorCont
                         kp.subtopicId = subtopicId;
                         kp.id = subId + QStringLiteral("/k:") + kp.nodeId;
                         kp.title = rowsTitleOr(point.title);
-                        kp.state = ticks.kpTickState(kp.nodeId, moduleId, subtopicId);
+                        kp.state = ticks.kpTickState(kp.nodeId, covered);
                         out.push_back(std::move(kp));
                     }
                 }
@@ -784,9 +784,13 @@ public:
             _expand->setVisible(opens);
         }
         if (fresh || before.title != row.title) _title->setText(row.title);
-        if (fresh || before.status != row.status) {
-            _status->setVisible(row.status.has_value());
-            _status->setText(row.status.value_or(QString()));
+        if (fresh || before.kind != row.kind || before.state != row.state || before.inside != row.inside) {
+            // Formatted here, for the rows in sight only, not for every row of every answer.
+            const std::optional<QString> status =
+                row.kind == Kind::point ? std::nullopt
+                                        : CurationTicks::statusLabel(row.kind == Kind::module, row.state, row.inside);
+            _status->setVisible(status.has_value());
+            _status->setText(status.value_or(QString()));
         }
         const bool muted = row.state == CurationTickState::inherited;
         if (fresh || (before.state == CurationTickState::inherited) != muted)

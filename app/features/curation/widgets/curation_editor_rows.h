@@ -71,7 +71,7 @@ struct CurationEditorRow
     QString moduleId;
     QString subtopicId;
     QString title;
-    std::optional<QString> status;
+    TickedInside inside; // what its status line counts (formatted by the row widget)
     CurationTickState state = CurationTickState::none;
     bool open = false;
     CurationShared<OverlappingTick> overlap; // ticked whole with ticks inside
