@@ -10,7 +10,7 @@
 # Only headers from outside the project go in: an edit to one of ours never rebuilds them. The
 # generated REST client stays out too: a change to one of its files rebuilds only the units that
 # include that file. RapidJSON stays out since only some targets define RAPIDJSON_SSE2.
-# QM_PRECOMPILED_HEADERS (the top-level list, ON) turns them off.
+# QM_PRECOMPILED_HEADERS (the top-level list) turns them on; ./dev does for its development build.
 
 set(QM_PCH_COMMON_HEADERS
   <algorithm> <array> <chrono> <cmath> <cstdio> <exception> <functional> <map> <memory> <mutex>
