@@ -10,12 +10,14 @@
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/platform/share_service.h"
 #include "app/core/preferences/product_analytics_service.h"
+#include "app/core/session/auth_service.h"
 #include "app/core/session/storage_writes.h"
 #include "app/core/vetting/vetting_decision_sender.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/core/widgets/share_dialog.h"
 #include "app/features/app_lock/controllers/app_lock_offer.h"
 #include "app/features/auth/controllers/sign_in_app_lock_offer.h"
+#include "app/features/splash/controllers/session_check_ahead.h"
 #include "app/features/vetting/widgets/vetting_quit_guard.h"
 #include "app/root_view.h"
 #include "platform/state/async.h"
@@ -73,6 +75,10 @@ void AppStart::startServices(Options options)
     InitialBinding::dependencies(std::move(inputs));
 
     ServiceRegistry& registry = ServiceRegistry::instance();
+    // The secure store's read of the session begins now, beside the making and first paint of
+    // the splash, whose decision then takes its answer.
+    registry.put(std::make_shared<SessionCheckAhead>(registry.find<AuthService>()->hasSession()), {},
+                 /*permanent=*/true);
     // Product analytics is switched off: its set-up completes at once.
     detach(registry.find<ProductAnalyticsService>()->init(), lcStartup(), QStringLiteral("product analytics"));
     // The link this start came with, and links later starts hand over, reach the deep links.

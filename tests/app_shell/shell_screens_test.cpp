@@ -271,6 +271,18 @@ protected:
         return text ? text->accessibleName() : QString();
     }
 
+    // Closes the calendar the card opened: the card reads the upcoming events again, and the job
+    // that awaited the calendar ends with it.
+    void closeTheCalendarAndWaitForTheReload()
+    {
+        screen.service().clearRequests();
+        ASSERT_TRUE(screen.navigator().back());
+        EXPECT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::homeFeed; }));
+        EXPECT_TRUE(screen.waitUntil(
+            [&] { return !screen.service().requestsTo("GET", "/api/v1/timetable/upcoming").empty(); }));
+        EXPECT_TRUE(screen.waitFor("home-timetable-open"));
+    }
+
     std::shared_ptr<qm::TimetableService> timetable;
 };
 
@@ -314,6 +326,7 @@ TEST_F(HomeTimetableScreens, TheHomeFeedShowsTheDemosNextEventsUnderOpenCalendar
 
     ASSERT_TRUE(screen.click("home-timetable-open"));
     EXPECT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::timetable; }));
+    closeTheCalendarAndWaitForTheReload();
 }
 
 TEST_F(HomeTimetableScreens, UpcomingEventsSayTheirDayTypeTimesAndPlace)
@@ -365,6 +378,7 @@ TEST_F(HomeTimetableScreens, WithoutEventsTheCardSaysWhyAndOpensTheCalendar)
         EXPECT_EQ(none->titleLabel()->text(), words);
         ASSERT_TRUE(screen.click("home-timetable-empty"));
         EXPECT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::timetable; }));
+        closeTheCalendarAndWaitForTheReload();
     }
 }
 

@@ -1,6 +1,7 @@
 // The splash decision: where each start goes, and that it always ends in exactly one
 // replacement of the whole stack, at most one page on top.
 #include "app/core/navigation/routes.h"
+#include "app/features/splash/controllers/session_check_ahead.h"
 #include "app/features/splash/controllers/splash_controller.h"
 #include "platform/state/clock.h"
 #include "qt_printers.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace {
@@ -195,4 +197,66 @@ TEST(SplashDecision, AFailingStepStillEndsInOneNavigation)
     EXPECT_EQ(out.offAllCount, 1);
     EXPECT_EQ(out.offAll, qm::Routes::homeFeed);
     EXPECT_TRUE(out.pushed.isEmpty());
+}
+
+namespace {
+
+// The start's own check, answering `value` (or failing) once `clock` has moved `after` on.
+QCoro::Task<bool> earlyCheck(qm::Clock* clock, std::chrono::milliseconds after, bool value, bool fails)
+{
+    if (after.count() > 0) co_await clock->sleep(after);
+    if (fails) throw std::runtime_error("the keyring broke");
+    co_return value;
+}
+
+} // namespace
+
+TEST(SplashDecision, TheCheckBegunAtStartAnswersTheFirstDecisionAndALaterOneReadsAfresh)
+{
+    using std::chrono::milliseconds;
+    const struct
+    {
+        const char* name;
+        milliseconds answersAfter; // after the decision began; 0: before it
+        bool signedIn;
+        bool fails;
+        QString offAll;
+    } cases[] = {
+        {"answered before the splash's frame, signed in", milliseconds(0), true, false, qm::Routes::homeFeed},
+        {"answered before the splash's frame, signed out", milliseconds(0), false, false, qm::Routes::login},
+        {"still reading when the decision begins", milliseconds(40), true, false, qm::Routes::homeFeed},
+        {"the read fails before the decision", milliseconds(0), true, true, qm::Routes::login},
+        {"the read fails while the decision waits", milliseconds(40), true, true, qm::Routes::login},
+    };
+    for (const auto& c : cases) {
+        qm::FakeClock clock;
+        qm::ScopedClockOverride useClock(clock);
+        qm::SessionCheckAhead ahead(earlyCheck(&clock, c.answersAfter, c.signedIn, c.fails));
+        int freshReads = 0;
+        auto fresh = [&freshReads] {
+            ++freshReads;
+            return answer(false);
+        };
+        Start start{c.name};
+        Outcome out;
+        auto in = inputsFor(start, out);
+        in.hasSession = [&ahead, &fresh] { return ahead.take(fresh); };
+        qm::SplashController controller(std::move(in));
+        auto probe = qm::testing::watch(controller.decide());
+        if (c.answersAfter.count() > 0) {
+            qm::testing::drainEvents();
+            EXPECT_EQ(out.offAllCount, 0) << c.name;
+            clock.advance(c.answersAfter);
+        }
+        ASSERT_TRUE(qm::testing::spinUntil([&] { return probe->done; })) << c.name;
+        EXPECT_EQ(out.offAllCount, 1) << c.name;
+        EXPECT_EQ(out.offAll, c.offAll) << c.name;
+        EXPECT_EQ(out.warmedUp, c.offAll == qm::Routes::homeFeed) << c.name;
+        EXPECT_EQ(freshReads, 0) << c.name << ": the store was read a second time";
+
+        // A later check (the splash opened again) does not reuse the start's answer.
+        auto second = qm::testing::watch(ahead.take(fresh));
+        ASSERT_TRUE(qm::testing::spinUntil([&] { return second->done; })) << c.name;
+        EXPECT_EQ(freshReads, 1) << c.name;
+    }
 }

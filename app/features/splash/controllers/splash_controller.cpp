@@ -9,6 +9,7 @@
 #include "app/core/notifications/exam_alert_service.h"
 #include "app/core/session/auth_service.h"
 #include "app/core/test_review/review_service.h"
+#include "app/features/splash/controllers/session_check_ahead.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 
@@ -116,7 +117,12 @@ SplashController::Inputs SplashController::Inputs::fromRegistry(ServiceRegistry*
     auto links = where.find<DeepLinkService>();
     auto biometric = where.find<BiometricPreferenceService>();
     auto warmup = where.find<SessionWarmupService>();
-    in.hasSession = [auth] { return auth->hasSession(); };
+    // The start's check, begun before the splash was made, answers the first decision.
+    if (auto ahead = where.findOrNull<SessionCheckAhead>()) {
+        in.hasSession = [ahead, auth] { return ahead->take([auth] { return auth->hasSession(); }); };
+    } else {
+        in.hasSession = [auth] { return auth->hasSession(); };
+    }
     in.warmUp = [warmup] { detach(warmup->warmUp(), lcSplash(), QStringLiteral("session warm-up")); };
     in.takeInviteToken = [links] { return links->takeInitialInviteToken(); };
     in.takePendingOpenRoute = [links] { return links->takePendingOpenRoute(); };

@@ -10,6 +10,7 @@
 // A request that was never answered fails when the PendingAnswers goes, so the coroutine that
 // awaits it runs to its end instead of staying suspended (and holding its frame) after the test.
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 
@@ -53,12 +54,16 @@ public:
     PendingAnswers& operator=(const PendingAnswers&) = delete;
     ~PendingAnswers()
     {
+        // The answers still on their way to their waiters go now, before the timers that carry
+        // them would fire in a later test (or never, in a process that ends with this test).
+        _resumes.reset();
         // By index: a coroutine that ends with the failure may ask again (a retry); that fails too.
         for (std::size_t i = 0; i < _slots.size(); ++i) {
             const std::shared_ptr<Slot> slot = _slots[i];
-            if (slot->done) continue;
-            slot->failure = std::make_exception_ptr(std::runtime_error("never answered"));
-            slot->done = true;
+            if (!slot->done) {
+                slot->failure = std::make_exception_ptr(std::runtime_error("never answered"));
+                slot->done = true;
+            }
             if (auto waiter = std::exchange(slot->waiter, {})) waiter.resume();
         }
     }
@@ -95,11 +100,17 @@ private:
         slot->value = std::move(value);
         slot->failure = failure;
         slot->done = true;
-        if (auto waiter = std::exchange(slot->waiter, {}))
-            QTimer::singleShot(0, [waiter] { waiter.resume(); });
+        // The waiter goes on from the event loop, as a reply would; the slot keeps it until then.
+        if (slot->waiter) {
+            QTimer::singleShot(0, _resumes.get(), [slot] {
+                if (auto waiter = std::exchange(slot->waiter, {})) waiter.resume();
+            });
+        }
     }
 
     std::vector<std::shared_ptr<Slot>> _slots;
+    // The context of the timers that resume answered waiters: they stop when it goes.
+    std::unique_ptr<QObject> _resumes = std::make_unique<QObject>();
 };
 
 } // namespace qm::test
