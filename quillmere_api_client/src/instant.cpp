@@ -1,6 +1,7 @@
 #include "quillmere_api_client/src/instant.h"
 
 #include "quillmere_api_client/src/api_exceptions.h"
+#include "quillmere_api_client/src/iso_calendar.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -107,8 +108,16 @@ struct IsoCursor
     bool isDigit() const { return p != end && *p >= '0' && *p <= '9'; }
 };
 
+// The hours and minutes of a zone offset as written, kept apart so that their range can be
+// checked once the text has split.
+struct IsoZoneFields
+{
+    int hours = 0;
+    int minutes = 0;
+};
+
 // Everything after the year: [-]MM[-]DD[time][zone], to the end of the text.
-bool instantParseAfterYear(IsoCursor c, ParsedIso& out)
+bool instantParseAfterYear(IsoCursor c, ParsedIso& out, IsoZoneFields& zone)
 {
     c.take('-');
     if (!c.digits(2, out.month)) return false;
@@ -150,26 +159,36 @@ bool instantParseAfterYear(IsoCursor c, ParsedIso& out)
         }
     }
     if (c.atEnd()) return true;
-    IsoCursor zone = c;
-    zone.take(' ');
-    if (zone.take('Z') || zone.take('z')) {
+    IsoCursor designator = c;
+    designator.take(' ');
+    if (designator.take('Z') || designator.take('z')) {
         out.hasZone = true;
         out.zoneOffsetMinutes = 0;
-        return zone.atEnd();
+        return designator.atEnd();
     }
-    const bool negative = zone.peek('-');
-    if (!(zone.take('+') || zone.take('-'))) return false;
+    const bool negative = designator.peek('-');
+    if (!(designator.take('+') || designator.take('-'))) return false;
     int hours = 0;
     int minutes = 0;
-    if (!zone.digits(2, hours)) return false;
-    if (!zone.atEnd()) {
-        zone.take(':');
-        if (!zone.digits(2, minutes)) return false;
+    if (!designator.digits(2, hours)) return false;
+    if (!designator.atEnd()) {
+        designator.take(':');
+        if (!designator.digits(2, minutes)) return false;
     }
-    if (!zone.atEnd()) return false;
+    if (!designator.atEnd()) return false;
     out.hasZone = true;
     out.zoneOffsetMinutes = (negative ? -1 : 1) * (hours * 60 + minutes);
+    zone = {hours, minutes};
     return true;
+}
+
+// The fields of a text that matched the grammar name a real day and time: month 1-12, a day of
+// that month (29 February only in a leap year), hour 0-23, minute and second 0-59, a zone of at
+// most 23 hours and 59 minutes.
+bool instantFieldsInRange(const ParsedIso& p, const IsoZoneFields& zone)
+{
+    return p.month >= 1 && p.month <= 12 && p.day >= 1 && p.day <= isoDaysInMonth(p.year, p.month) &&
+           p.hour <= 23 && p.minute <= 59 && p.second <= 59 && zone.hours <= 23 && zone.minutes <= 59;
 }
 
 void appendPadded(QString& s, qint64 value, int width)
@@ -207,6 +226,9 @@ QString instantFormat(Instant instant, QChar separator)
 
 } // namespace
 
+// False for a text outside the grammar and for one whose fields name no real moment (month 13,
+// 30 February, 24:00, an offset of +25:00): Instant::parseIso and Date::parse throw
+// JsonFormatError for both alike.
 bool parseIsoFields(const char* text, std::size_t length, ParsedIso& out)
 {
     IsoCursor c{text, text + length};
@@ -218,14 +240,18 @@ bool parseIsoFields(const char* text, std::size_t length, ParsedIso& out)
     int available = 0;
     while (available < 6 && c.p + available != c.end && c.p[available] >= '0' && c.p[available] <= '9')
         ++available;
-    // Greedy like a regular expression: the longest year that lets the rest match.
+    // Greedy like a regular expression: the longest year that lets the rest match. Once the text
+    // has split, fields out of range make it as unreadable as a text outside the grammar
+    // ("2024-13-05" is no day of 2025).
     for (int yearDigits = available; yearDigits >= 4; --yearDigits) {
         ParsedIso attempt;
+        IsoZoneFields zone;
         qint64 year = 0;
         for (int i = 0; i < yearDigits; ++i)
             year = year * 10 + (c.p[i] - '0');
         attempt.year = negative ? -year : year;
-        if (instantParseAfterYear(IsoCursor{c.p + yearDigits, c.end}, attempt)) {
+        if (instantParseAfterYear(IsoCursor{c.p + yearDigits, c.end}, attempt, zone)) {
+            if (!instantFieldsInRange(attempt, zone)) return false;
             out = attempt;
             return true;
         }

@@ -68,6 +68,12 @@ TEST(InstantRead, TheGrammarWithZones)
         {"2024-03-05T09:00:00.1234567Z", nine + 123456},
         {"+002024-03-05T09:00:00Z", nine},
         {"2024-03-05T23:30:00-05:00", Instant::fromCivil(2024, 3, 6, 4, 30).micros},
+        // The last of each field's range.
+        {"2024-02-29T00:00:00Z", Instant::fromCivil(2024, 2, 29).micros},
+        {"2000-02-29T00:00:00Z", Instant::fromCivil(2000, 2, 29).micros},
+        {"0000-02-29T00:00:00Z", Instant::fromCivil(0, 2, 29).micros},
+        {"2024-12-31T23:59:59.999999Z", Instant::fromCivil(2024, 12, 31, 23, 59, 59, 999999).micros},
+        {"2024-03-05T23:59:59+23:59", Instant::fromCivil(2024, 3, 5, 0, 0, 59).micros},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Instant::parseIso(QString::fromLatin1(c.text)).micros, c.micros) << c.text;
@@ -86,6 +92,15 @@ TEST(InstantRead, TextsOutsideTheGrammarFail)
                              "2024-03-05T10:00:00.Z", "2024-03-05Z", "2024-03-05T10:00:00+1",
                              "2024-03-05T10:00:00 ", "2024-03-05T10:00:00+01:00x", "x2024-03-05"})
         EXPECT_THROW(Instant::parseIso(QString::fromLatin1(text)), JsonFormatError) << text;
+    // Texts that match the grammar but name no real moment; none may roll into another day.
+    for (const char* text :
+         {"2024-13-05T00:00:00Z", "2024-00-05T00:00:00Z", "20241305T000000Z", "2024-03-00T00:00:00Z",
+          "2024-04-31T00:00:00Z", "2023-02-29T00:00:00Z", "1900-02-29T00:00:00Z", "2024-02-30",
+          "2024-03-05T24:00:00Z", "2024-03-05T23:60:00Z", "2024-03-05T23:59:60Z", "2024-03-05T10:00:00+24:00",
+          "2024-03-05T10:00:00-01:60", "+002024-13-05T00:00:00Z"}) {
+        EXPECT_THROW(Instant::parseIso(QString::fromLatin1(text)), JsonFormatError) << text;
+        EXPECT_THROW(Date::parse(QString::fromLatin1(text)), JsonFormatError) << text;
+    }
     // Through a model: a bad text and a non-text both fail the read.
     EXPECT_THROW(fromJson<AssetDownloadResponse>(QByteArray(R"({"expiresAt":"soon"})")), JsonReadError);
     EXPECT_THROW(fromJson<AssetDownloadResponse>(QByteArray(R"({"expiresAt":1709629629})")), JsonReadError);
@@ -107,10 +122,21 @@ TEST(DateForms, WrittenAndRead)
         {"2024-03-05T23:30:00-05:00", {2024, 3, 6}},
         {"2024-03-05T23:30:00", {2024, 3, 5}},
         {"20240305", {2024, 3, 5}},
+        // A year below 1000 reads as written, padded or not.
+        {"987-12-01", {987, 12, 1}},
+        {"0987-12-01", {987, 12, 1}},
+        {"5-03-01", {5, 3, 1}},
+        {"-5-03-01", {-5, 3, 1}},
+        {"996-02-29", {996, 2, 29}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Date::parse(QString::fromLatin1(c.text)), c.date) << c.text;
-    EXPECT_THROW(Date::parse(u"05/03/2024"), JsonFormatError);
+    // What the client writes, it reads back.
+    for (const Date written : {Date{987, 12, 1}, Date{42, 1, 9}, Date{-5, 3, 1}, Date{2024, 3, 5}})
+        EXPECT_EQ(fromJson<Date>(toJson(written)), written) << written.toString().toStdString();
+    for (const char* text : {"05/03/2024", "987-13-01", "987-02-29", "987-1-01", "987-12-1", "987-12-01x",
+                             "987-12-01T00:00:00Z", "98712-01", "-987-12", "--5-03-01", "+5-03-01"})
+        EXPECT_THROW(Date::parse(QString::fromLatin1(text)), JsonFormatError) << text;
     EXPECT_THROW(fromJson<Date>(QByteArray("20240305")), JsonReadError);
 }
 

@@ -262,7 +262,7 @@ QJsonObject curDemoHierarchy(const CurDemoState& state)
 
 void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoState>& state)
 {
-    service.route("GET", "/api/v1/curations/:curationId", [state](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/curations/:curationId", [state](const FakeRequest& request) {
         const std::string id = request.pathParam("curationId");
         if (!curDemoMine(id)) return FakeResponse::passToEarlier();
         std::lock_guard guard(state->mutex);
@@ -271,7 +271,7 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
             return FakeResponse::error(404, "NOT_FOUND", "That curation does not exist.");
         return FakeResponse::json(200, found->second);
     });
-    service.route("GET", "/api/v1/curations/:curationId/drift", [](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/curations/:curationId/drift", [](const FakeRequest& request) {
         const std::string id = request.pathParam("curationId");
         if (!curDemoMine(id)) return FakeResponse::passToEarlier();
         QJsonArray items;
@@ -326,7 +326,7 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
                   [editNodes](const FakeRequest& request) { return editNodes(request, true); });
     service.route("DELETE", "/api/v1/curations/:curationId/nodes",
                   [editNodes](const FakeRequest& request) { return editNodes(request, false); });
-    service.route("POST", "/api/v1/curations/:curationId/nodes/create", [state](const FakeRequest& request) {
+    service.extend("POST", "/api/v1/curations/:curationId/nodes/create", [state](const FakeRequest& request) {
         const std::string id = request.pathParam("curationId");
         if (!curDemoMine(id)) return FakeResponse::passToEarlier();
         const QJsonObject body = request.json.object();
@@ -373,12 +373,12 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
 
 void curDemoQueueRoutes(FakeService& service, const std::shared_ptr<CurDemoState>& state)
 {
-    service.route("GET", "/api/v1/courses/hierarchy", [state](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/courses/hierarchy", [state](const FakeRequest& request) {
         if (request.queryValue("spaceId") != kCurDemoSpace) return FakeResponse::passToEarlier();
         std::lock_guard guard(state->mutex);
         return FakeResponse::json(200, curDemoHierarchy(*state));
     });
-    service.route("GET", "/api/v1/questions/curation-queue", [state](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/questions/curation-queue", [state](const FakeRequest& request) {
         if (request.queryValue("spaceId") != kCurDemoSpace) return FakeResponse::passToEarlier();
         const std::string filter = request.queryValue("filter");
         const QString moduleId = QString::fromStdString(request.queryValue("moduleId"));
@@ -403,30 +403,31 @@ void curDemoQueueRoutes(FakeService& service, const std::shared_ptr<CurDemoState
         }
         return FakeResponse::json(200, curDemoPage(items, 50));
     });
-    service.route("PUT", "/api/v1/questions/:questionId/categorisation", [state](const FakeRequest& request) {
-        const std::string id = request.pathParam("questionId");
-        if (!curDemoMine(id)) return FakeResponse::passToEarlier();
-        std::lock_guard guard(state->mutex);
-        for (auto& q : state->questions) {
-            if (q.id != QString::fromStdString(id)) continue;
-            QJsonArray kept;
-            for (const QJsonValue& value : request.json.object().value("attachments").toArray()) {
-                const QJsonObject place = value.toObject();
-                const QString nodeId = place.value("nodeId").toString();
-                if (nodeId.isEmpty()) continue;
-                QString title = nodeId;
-                if (const CurDemoNode* n = state->node(nodeId)) title = n->title;
-                for (const QJsonValue& before : q.places)
-                    if (before.toObject().value("nodeId").toString() == nodeId)
-                        title = before.toObject().value("title").toString(title);
-                kept.append(
-                    QJsonObject{{"nodeType", place.value("nodeType")}, {"nodeId", nodeId}, {"title", title}});
+    service.extend(
+        "PUT", "/api/v1/questions/:questionId/categorisation", [state](const FakeRequest& request) {
+            const std::string id = request.pathParam("questionId");
+            if (!curDemoMine(id)) return FakeResponse::passToEarlier();
+            std::lock_guard guard(state->mutex);
+            for (auto& q : state->questions) {
+                if (q.id != QString::fromStdString(id)) continue;
+                QJsonArray kept;
+                for (const QJsonValue& value : request.json.object().value("attachments").toArray()) {
+                    const QJsonObject place = value.toObject();
+                    const QString nodeId = place.value("nodeId").toString();
+                    if (nodeId.isEmpty()) continue;
+                    QString title = nodeId;
+                    if (const CurDemoNode* n = state->node(nodeId)) title = n->title;
+                    for (const QJsonValue& before : q.places)
+                        if (before.toObject().value("nodeId").toString() == nodeId)
+                            title = before.toObject().value("title").toString(title);
+                    kept.append(QJsonObject{
+                        {"nodeType", place.value("nodeType")}, {"nodeId", nodeId}, {"title", title}});
+                }
+                q.places = kept;
+                return FakeResponse::json(200, QJsonObject{{"questionId", q.id}, {"attachments", kept}});
             }
-            q.places = kept;
-            return FakeResponse::json(200, QJsonObject{{"questionId", q.id}, {"attachments", kept}});
-        }
-        return FakeResponse::error(404, "NOT_FOUND", "No such question.");
-    });
+            return FakeResponse::error(404, "NOT_FOUND", "No such question.");
+        });
 }
 
 } // namespace

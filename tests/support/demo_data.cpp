@@ -12,7 +12,10 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qm::test {
 
@@ -51,7 +54,107 @@ bool demoSwitchOn(const FakeService& service, const std::string& name)
     return found != switches.onByService.end() && found->second.count(name) > 0;
 }
 
-void installDemoData(FakeService& service)
+namespace {
+
+// Routes that two demo areas still both answer, the later one winning: older than the check
+// below, each to be mended by keeping the answer the service gives and removing the other. No
+// route may join them.
+const std::vector<std::pair<std::string, std::string>> kDemoRoutesStillRepeated = {
+    {"GET", "/api/v1/chat/messages/:messageId/poll"},
+    {"PUT", "/api/v1/chat/messages/:messageId/poll/vote"},
+    {"GET", "/api/v1/chat/moderation/reports"},
+    {"GET", "/api/v1/chat/policy"},
+    {"POST", "/api/v1/chat/policy/acceptance"},
+    {"GET", "/api/v1/moderation/profile-reports"},
+    {"GET", "/api/v1/browse/institutions"},
+    {"GET", "/api/v1/browse/institutions/:institutionId/children"},
+    {"GET", "/api/v1/browse/institutions/:institutionId/classes"},
+    {"GET", "/api/v1/browse/institutions/:institutionId/programmes"},
+    {"GET", "/api/v1/institutions"},
+    {"GET", "/api/v1/institutions/:institutionId"},
+    {"GET", "/api/v1/institutions/:institutionId/divisions"},
+    {"GET", "/api/v1/institutions/:institutionId/classes"},
+    {"GET", "/api/v1/class-offerings/:spaceId/subjects"},
+    {"GET", "/api/v1/disciplines"},
+    {"GET", "/api/v1/disciplines/:disciplineId/programmes"},
+    {"GET", "/api/v1/programmes/:programmeId"},
+    {"GET", "/api/v1/programmes/:programmeId/classes"},
+    {"GET", "/api/v1/groups/:groupId/members"},
+    {"GET", "/api/v1/notices"},
+    {"GET", "/api/v1/notices/:noticeId"},
+    {"GET", "/api/v1/notices/:noticeId/replies"},
+    {"GET", "/api/v1/me/admin-alerts"},
+    {"GET", "/api/v1/me/quillmere-messages"},
+    {"GET", "/api/v1/me/quillmere-messages/summary"},
+    {"GET", "/api/v1/admin/inbox"},
+    {"GET", "/api/v1/admin/alerts"},
+    {"GET", "/api/v1/admin/notices"},
+    {"GET", "/api/v1/users/me/exports"},
+    {"GET", "/api/v1/users/me/name-visibility"},
+    {"GET", "/api/v1/tests"},
+    {"GET", "/api/v1/tests/:testId/retakes"},
+    {"POST", "/api/v1/tests/:testId/retakes"},
+    {"DELETE", "/api/v1/tests/:testId/retakes/:grantId"},
+    {"POST", "/api/v1/review/questions/:position/reveal"},
+    {"GET", "/api/v1/tests/scope-preview"},
+    {"POST", "/api/v1/tests/suggestions"},
+    {"GET", "/api/v1/tests/candidates"},
+    {"POST", "/api/v1/tests"},
+    {"GET", "/api/v1/subscriptions"},
+    {"GET", "/api/v1/class-offerings/:spaceId"},
+    {"GET", "/api/v1/groups/:groupId"},
+    {"GET", "/api/v1/me/vasks"},
+    {"GET", "/api/v1/disputes"},
+    {"GET", "/api/v1/question-promotions"},
+    {"GET", "/api/v1/library/tree"},
+    {"GET", "/api/v1/library/courses"},
+    {"POST", "/api/v1/smes/me/library/discipline-requests"},
+    {"POST", "/api/v1/smes/me/library/tutor-requests"},
+    {"GET", "/api/v1/smes/me/library/tree"},
+    {"GET", "/api/v1/smes/me/library/courses"},
+    {"GET", "/api/v1/admin/disciplines"},
+    {"GET", "/api/v1/admin/disciplines/:disciplineId"},
+    {"POST", "/api/v1/admin/disciplines"},
+    {"PATCH", "/api/v1/admin/disciplines/:disciplineId"},
+    {"DELETE", "/api/v1/admin/disciplines/:disciplineId"},
+    {"GET", "/api/v1/admin/disciplines/tree"},
+    {"GET", "/api/v1/admin/disciplines/:disciplineId/library-courses"},
+    {"POST", "/api/v1/admin/disciplines/:disciplineId/library-courses"},
+    {"DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId"},
+    {"GET", "/api/v1/admin/library/courses"},
+    {"POST", "/api/v1/admin/library"},
+    {"GET", "/api/v1/admin/users"},
+    {"GET", "/api/v1/timetable/events"},
+    {"GET", "/api/v1/timetable/upcoming"},
+    {"GET", "/api/v1/timetable/options"},
+    {"GET", "/api/v1/questions"},
+    {"PATCH", "/api/v1/resources/:resourceId"},
+    {"GET", "/api/v1/resources/:resourceId"},
+    {"GET", "/api/v1/questions/:questionId"},
+    {"GET", "/api/v1/question-fixes"},
+    {"GET", "/api/v1/stimuli"},
+    {"GET", "/api/v1/stimuli/:stimulusId"},
+    {"GET", "/api/v1/questions/similar"},
+    {"GET", "/api/v1/questions/course-vetting-queue"},
+    {"GET", "/api/v1/questions/discipline-vetting-queue"},
+    {"GET", "/api/v1/questions/course-vetting-queue/facets"},
+    {"GET", "/api/v1/questions/discipline-vetting-courses"},
+    {"POST", "/api/v1/curations/:curationId/nodes"},
+    {"DELETE", "/api/v1/curations/:curationId/nodes"},
+    {"GET", "/api/v1/modules"},
+    {"GET", "/api/v1/subtopics"},
+    {"GET", "/api/v1/knowledge-points"},
+    {"GET", "/api/v1/admin/sufficiency/courses"},
+    {"GET", "/api/v1/questions/vetting-courses"},
+    {"GET", "/api/v1/admin/programmes"},
+    {"GET", "/api/v1/directory/queue"},
+    {"GET", "/api/v1/node-requests/queue"},
+    {"GET", "/api/v1/class-requests/queue"},
+    {"GET", "/api/v1/programme-requests/queue"},
+    {"GET", "/api/v1/library-courses/:courseId/outline"},
+};
+
+void installDemoAreas(FakeService& service)
 {
     {
         DemoSwitches& switches = demoSwitches();
@@ -104,6 +207,20 @@ void installDemoData(FakeService& service)
     installProgrammeQueuesDemo(service);
     // Last: it answers only for its own space and nodes and hands every other request on.
     installMySpaceDemo(service);
+}
+
+} // namespace
+
+void installDemoData(FakeService& service)
+{
+    // One answer per operation: a second route for a method and path throws here, so every test
+    // that installs the demo fails on it (a demo area laid over another's route uses extend()).
+    FakeService::UniqueRoutes once(service, kDemoRoutesStillRepeated);
+    installDemoAreas(service);
+    const auto stale = once.unusedAllowances();
+    if (!stale.empty())
+        throw std::logic_error("demo data: " + stale.front().first + " " + stale.front().second +
+                               " is routed once now; take it off kDemoRoutesStillRepeated");
 }
 
 void installHealthDemo(FakeService& service)

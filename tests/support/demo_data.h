@@ -147,6 +147,11 @@ void installClassMembersDemo(FakeService& service);
 // The study groups, their elections and recall (demo_groups.cpp); installed last.
 void installStudyGroupsDemo(FakeService& service);
 
+// The tutor pools of the Library courses: their tutors (add, change, stand down, and the refusal
+// of a person who studies the course), the classes and their leads, the tutors overview, a
+// tutor's activity and the tutor gaps (demo_library_tutoring.cpp; installed with the library
+// administration demo).
+void installLibraryTutorPoolDemo(FakeService& service);
 // The Library as everyone browses it, laid over the library administration demo: a deeper
 // tree with every expert standing, courses in one or two disciplines or none, over a hundred
 // in all (demo_library_tutoring.cpp); installed after it.

@@ -254,7 +254,7 @@ void installExamFormatsDemo(FakeService& service)
         return nullptr;
     };
 
-    service.route("GET", "/api/v1/exam-formats", [&service, store](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/exam-formats", [&service, store](const FakeRequest& request) {
         const std::string courseId = request.queryValue("courseId");
         if (courseId == "course-switched-off") return efdDisabled();
         const bool mine = courseId == kEfdMaths || courseId == kEfdClassCourse ||
@@ -407,7 +407,7 @@ void installExamFormatsDemo(FakeService& service)
         }
         return FakeResponse::json(201, tests);
     });
-    service.route("GET", "/api/v1/modules", [](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/modules", [](const FakeRequest& request) {
         if (request.queryValue("courseId") != kEfdMaths) return FakeResponse::passToEarlier();
         QJsonArray items;
         int position = 0;
@@ -418,7 +418,7 @@ void installExamFormatsDemo(FakeService& service)
                                      {"position", position++}});
         return FakeResponse::json(200, efdPage(items));
     });
-    service.route("GET", "/api/v1/subtopics", [](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/subtopics", [](const FakeRequest& request) {
         for (const EfdModule& module : efdModules()) {
             if (request.queryValue("moduleId") != module.id) continue;
             QJsonArray items;

@@ -181,7 +181,7 @@ void lacEntitlementRoutes(FakeService& service, const std::shared_ptr<LacState>&
                       return FakeResponse::json(200, *e);
                   });
     // The curations a library catalog owns; every other owner's are the library demo's.
-    service.route("GET", "/api/v1/curations", [state](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/curations", [state](const FakeRequest& request) {
         const QString owner = lacText(request.queryValue("ownerSpaceId"));
         if (!owner.startsWith(QLatin1String("lib-space-"))) return FakeResponse::passToEarlier();
         std::lock_guard lock(state->mutex);

@@ -576,90 +576,8 @@ QJsonObject activity(const char* from, const char* to, qint64 answered, qint64 v
 
 void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
 {
-    service.route(
-        "GET", "/api/v1/admin/library/courses/:courseId/tutors", [state](const FakeRequest& request) {
-            std::lock_guard lock(state->mutex);
-            return FakeResponse::json(200, libraryPage(state->pools[text(request.pathParam("courseId"))]));
-        });
-    service.route("POST", "/api/v1/admin/library/courses/:courseId/tutors",
-                  [state](const FakeRequest& request) {
-                      const QJsonObject body = request.json.object();
-                      const QString userId = body.value("userId").toString().trimmed();
-                      if (userId.isEmpty())
-                          return FakeResponse::error(400, "VALIDATION_FAILED", "Name the tutor to add.");
-                      std::lock_guard lock(state->mutex);
-                      const QString courseId = text(request.pathParam("courseId"));
-                      QJsonArray& pool = state->pools[courseId];
-                      for (const auto& entry : pool)
-                          if (entry.toObject().value("userId").toString() == userId)
-                              return FakeResponse::error(409, "ALREADY_TUTOR",
-                                                         "They already tutor this library course.");
-                      QJsonObject added{{"id", state->nextId("lt")},
-                                        {"libraryCourseId", courseId},
-                                        {"userId", userId},
-                                        {"name", nameOf(userId)},
-                                        {"rank", body.value("rank").toString("TUTOR")},
-                                        {"available", true},
-                                        {"status", "ACTIVE"},
-                                        {"classesLed", 0},
-                                        {"studentsLed", 0},
-                                        {"assignedAt", "2026-12-17T09:00:00Z"}};
-                      if (body.contains("capacityClasses"))
-                          added["capacityClasses"] = body.value("capacityClasses");
-                      pool.append(added);
-                      return FakeResponse::json(201, added);
-                  });
-    service.route("PATCH", "/api/v1/admin/library/courses/:courseId/tutors/:id",
-                  [state](const FakeRequest& request) {
-                      const QJsonObject body = request.json.object();
-                      std::lock_guard lock(state->mutex);
-                      QJsonArray& pool = state->pools[text(request.pathParam("courseId"))];
-                      for (qsizetype i = 0; i < pool.size(); ++i) {
-                          QJsonObject entry = pool.at(i).toObject();
-                          if (entry.value("id").toString() != text(request.pathParam("id"))) continue;
-                          for (const char* key : {"rank", "capacityClasses", "available"})
-                              if (body.contains(key)) entry[key] = body.value(key);
-                          if (body.value("unlimitedCapacity").toBool()) entry.remove("capacityClasses");
-                          if (body.value("reassignLeads").toBool() && !entry.value("available").toBool(true))
-                              entry["classesLed"] = 0;
-                          pool.replace(i, entry);
-                          return FakeResponse::json(200, entry);
-                      }
-                      return FakeResponse::error(404, "NOT_FOUND", "That tutor is not in this pool.");
-                  });
-    service.route("DELETE", "/api/v1/admin/library/courses/:courseId/tutors/:id",
-                  [state](const FakeRequest& request) {
-                      std::lock_guard lock(state->mutex);
-                      QJsonArray& pool = state->pools[text(request.pathParam("courseId"))];
-                      for (qsizetype i = 0; i < pool.size(); ++i) {
-                          if (pool.at(i).toObject().value("id").toString() != text(request.pathParam("id")))
-                              continue;
-                          pool.removeAt(i);
-                          return FakeResponse::noContent();
-                      }
-                      return FakeResponse::error(404, "NOT_FOUND", "That tutor is not in this pool.");
-                  });
-    service.route(
-        "GET", "/api/v1/admin/library/courses/:courseId/tutors/classes", [](const FakeRequest& request) {
-            if (request.pathParam("courseId") != "lib-mech")
-                return FakeResponse::json(200, libraryPage(QJsonArray{}));
-            return FakeResponse::json(
-                200, libraryPage(QJsonArray{QJsonObject{{"classSpaceId", "space-phy-ss2"},
-                                                        {"className", "Physics SS2"},
-                                                        {"groupId", "grp-phy-mech"},
-                                                        {"groupSpaceId", "space-phy-ss2"},
-                                                        {"lead", libraryPerson("user-tutor", "Mrs Okafor")},
-                                                        {"leadSource", "LIBRARY"},
-                                                        {"pinned", true},
-                                                        {"students", 32}},
-                                            QJsonObject{{"classSpaceId", "space-phy-ss2-b"},
-                                                        {"className", "Physics SS2 (evening)"},
-                                                        {"groupId", "grp-phy-mech-b"},
-                                                        {"groupSpaceId", "space-phy-ss2-b"},
-                                                        {"pinned", false},
-                                                        {"students", 26},
-                                                        {"gap", "NO_LEAD"}}}));
-        });
+    // The pool itself (its tutors, classes and leads, the overview, activity and gaps) is
+    // installLibraryTutorPoolDemo's; the course reference reads this library's courses.
     service.route(
         "GET", "/api/v1/admin/library/courses/:courseId/tutors/course", [state](const FakeRequest& request) {
             std::lock_guard lock(state->mutex);
@@ -667,65 +585,6 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
                 return FakeResponse::error(404, "NOT_FOUND", "That library course does not exist.");
             return FakeResponse::json(200, state->courseReference(text(request.pathParam("courseId"))));
         });
-
-    service.route("GET", "/api/v1/admin/tutors", [state](const FakeRequest& request) {
-        std::lock_guard lock(state->mutex);
-        std::map<QString, QJsonArray> roles; // by user
-        std::map<QString, qint64> led;
-        for (const auto& [courseId, pool] : state->pools) {
-            for (const auto& entry : pool) {
-                const QJsonObject tutorEntry = entry.toObject();
-                const QString userId = tutorEntry.value("userId").toString();
-                QJsonObject role{{"course", state->courseReference(courseId)},
-                                 {"rank", tutorEntry.value("rank")},
-                                 {"classesLed", tutorEntry.value("classesLed")},
-                                 {"available", tutorEntry.value("available")}};
-                if (tutorEntry.contains("capacityClasses"))
-                    role["capacityClasses"] = tutorEntry.value("capacityClasses");
-                roles[userId].append(role);
-                led[userId] += tutorEntry.value("classesLed").toInteger();
-            }
-        }
-        QJsonArray items;
-        for (const auto& [userId, courses] : roles) {
-            if (!matches(nameOf(userId), request.queryValue("q"))) continue;
-            items.append(QJsonObject{{"userId", userId},
-                                     {"name", nameOf(userId)},
-                                     {"courses", courses},
-                                     {"classesLed", led[userId]},
-                                     {"activity30d", userId == "user-tutor" ? 41
-                                                     : userId == kStaffId   ? 17
-                                                                            : 0},
-                                     {"gaps", userId == "user-bello" ? 1 : 0}});
-        }
-        return FakeResponse::json(200, libraryPage(items));
-    });
-    service.route("GET", "/api/v1/admin/tutors/:userId/activity", [](const FakeRequest& request) {
-        if (request.pathParam("userId") == "user-tutor")
-            return FakeResponse::json(200, activity("2026-11-17", "2026-12-17", 34, 7, 2700, 1));
-        return FakeResponse::json(200, activity("2026-11-17", "2026-12-17", 12, 5, 5400, 0));
-    });
-    service.route("GET", "/api/v1/admin/tutors/gaps", [](const FakeRequest& request) {
-        const qint64 pageNumber = number(request, "page", 0);
-        if (pageNumber > 0) return FakeResponse::json(200, libraryPage(QJsonArray{}, pageNumber));
-        return FakeResponse::json(
-            200,
-            libraryPage(QJsonArray{
-                QJsonObject{{"course", QJsonObject{{"courseId", "lib-orgchem"},
-                                                   {"title", "Organic chemistry"},
-                                                   {"code", "CHM-L210"}}},
-                            {"reasons", QJsonArray{QJsonObject{{"reason", "NO_TUTORS"}, {"classes", 2}}}},
-                            {"classes", 2},
-                            {"openForInterest", true},
-                            {"interests", 1}},
-                QJsonObject{
-                    {"course",
-                     QJsonObject{{"courseId", "lib-mech"}, {"title", "Mechanics"}, {"code", "PHY-L201"}}},
-                    {"reasons", QJsonArray{QJsonObject{{"reason", "NO_LEAD"}, {"classes", 1}}}},
-                    {"classes", 1},
-                    {"openForInterest", false},
-                    {"interests", 0}}}));
-    });
 
     // The demo staff's own tutoring.
     service.route("GET", "/api/v1/me/tutoring", [](const FakeRequest&) {
@@ -783,11 +642,6 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
                            {"inherits", false},
                            {"tutors", tutors}};
     };
-    service.route("PUT", "/api/v1/class-offerings/:spaceId/courses/:groupId/lead-tutor",
-                  [tutoring](const FakeRequest& request) {
-                      return FakeResponse::json(
-                          200, tutoring(request, true, request.json.object().value("userId").toString()));
-                  });
     service.route("PUT", "/api/v1/class-offerings/:spaceId/courses/:groupId/library-tutors",
                   [tutoring](const FakeRequest& request) {
                       const bool enabled = request.json.object().value("enabled").toBool();
@@ -1105,6 +959,7 @@ void installLibraryAdminDemo(FakeService& service)
     installDisciplineRoutes(service, state);
     installLibraryRoutes(service, state);
     installTutorRoutes(service, state);
+    installLibraryTutorPoolDemo(service);
     installExpertRoutes(service, state);
     installCurationRoutes(service, state);
 }

@@ -662,7 +662,9 @@ QJsonObject ltGap(int i, bool shortOf)
                                                   : 0}};
 }
 
-void installPoolRoutes(FakeService& service)
+} // namespace
+
+void installLibraryTutorPoolDemo(FakeService& service)
 {
     auto state = std::make_shared<LtPools>();
     service.route("GET", "/api/v1/admin/library/courses/:courseId/tutors",
@@ -783,10 +785,22 @@ void installPoolRoutes(FakeService& service)
                       const QString userId = request.json.object().value("userId").toString();
                       const QString groupId = ltText(request.pathParam("groupId"));
                       state->leads[groupId] = userId.isEmpty() ? QJsonArray{} : QJsonArray{ltPerson(userId)};
+                      // The group's tutors after the change: the class tutors screen shows them
+                      // in place of its list, so a pinned lead is among them.
+                      QJsonArray tutors;
+                      if (!userId.isEmpty())
+                          tutors.append(QJsonObject{
+                              {"assignmentId", QString(QStringLiteral("ta-") + userId)}, {"groupId", groupId},
+                               {"tutorUserId", userId}, {"tutorName", ltNameOf(userId)}, {"status", "ACTIVE"},
+                               {"assignedAt", "2026-12-17T09:00:00Z"}, {"source", "LIBRARY"},
+                               {"role", "LEAD"}, {"pinned", true},
+                               {"libraryCourse", QJsonObject{{"courseId", "lib-mech"},
+                                                             {"title", "Mechanics"},
+                                                             {"code", "PHY-L201"}}}});
                       return FakeResponse::json(200, QJsonObject{{"groupId", groupId},
                                                                  {"libraryTutors", true},
                                                                  {"inherits", false},
-                                                                 {"tutors", QJsonArray{}}});
+                                                                 {"tutors", tutors}});
                   });
 
     service.route("GET", "/api/v1/admin/tutors", [state](const FakeRequest& request) {
@@ -846,6 +860,13 @@ void installPoolRoutes(FakeService& service)
             items.append(ltGap(int(i), shortScope || i % 2 == 0));
         return FakeResponse::json(200, ltPage(items, pageNumber, size, total));
     });
+}
+
+namespace {
+
+// The people search of the pool screen, interest openings and the refused person's class.
+void installPoolPeopleRoutes(FakeService& service)
+{
     service.route("PUT", "/api/v1/admin/interest-openings/courses/:courseId", [](const FakeRequest& request) {
         return FakeResponse::json(200, QJsonObject{{"courseId", ltText(request.pathParam("courseId"))},
                                                    {"open", request.json.object().value("open").toBool()}});
@@ -889,7 +910,8 @@ void installLibraryTutoringDemo(FakeService& service)
     installBrowseRoutes(service, state);
     installExpertRoutes(service, state);
     installDisciplineChanges(service, state);
-    installPoolRoutes(service);
+    // The pool itself is installed with the library administration demo (installLibraryAdminDemo).
+    installPoolPeopleRoutes(service);
 }
 
 } // namespace qm::test

@@ -451,7 +451,7 @@ void installOutlineEditsDemo(FakeService& service)
             target->questions += outlineQuestions(*gone);
         return FakeResponse::json(200, outlineAnswer(*state));
     });
-    service.route("GET", "/api/v1/outline-submissions", [](const FakeRequest& r) {
+    service.extend("GET", "/api/v1/outline-submissions", [](const FakeRequest& r) {
         if (r.queryValue("libraryCourseId") != "ms-course-chem") return FakeResponse::passToEarlier();
         struct Sent
         {
@@ -494,7 +494,7 @@ void installOutlineEditsDemo(FakeService& service)
         }
         return FakeResponse::json(200, msPage(items));
     });
-    service.route("GET", "/api/v1/library-courses/:courseId/outline-targets", [mine](const FakeRequest& r) {
+    service.extend("GET", "/api/v1/library-courses/:courseId/outline-targets", [mine](const FakeRequest& r) {
         if (!mine(r)) return FakeResponse::passToEarlier();
         const QString q = QString::fromStdString(r.queryValue("q")).toLower();
         QJsonArray items;
@@ -510,7 +510,7 @@ void installOutlineEditsDemo(FakeService& service)
         }
         return FakeResponse::json(200, msPage(items));
     });
-    service.route("GET", "/api/v1/library-courses/:courseId/uncited", [mine](const FakeRequest& r) {
+    service.extend("GET", "/api/v1/library-courses/:courseId/uncited", [mine](const FakeRequest& r) {
         if (!mine(r)) return FakeResponse::passToEarlier();
         QJsonArray items{QJsonObject{{"nodeType", "SUBTOPIC"},
                                      {"nodeId", "ms-sub-aromatic"},
@@ -558,7 +558,7 @@ void installOutlineEditsDemo(FakeService& service)
 void installMySpaceDemo(FakeService& service)
 {
     installOutlineEditsDemo(service);
-    service.route("GET", "/api/v1/courses", [](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/courses", [](const FakeRequest& request) {
         const std::string space = request.queryValue("spaceId");
         if (space.rfind(kMySpacePrefix, 0) != 0) return FakeResponse::passToEarlier();
         QJsonArray items;
@@ -566,14 +566,14 @@ void installMySpaceDemo(FakeService& service)
             items.append(msCourseDetail(course, space));
         return FakeResponse::json(200, msPage(items));
     });
-    service.route("GET", "/api/v1/courses/:courseId", [](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/courses/:courseId", [](const FakeRequest& request) {
         const std::string id = request.pathParam("courseId");
         if (!isMine(id)) return FakeResponse::passToEarlier();
         for (const MsCourse& course : msCourses())
             if (id == course.id) return FakeResponse::json(200, msCourseDetail(course, "space-demo-student"));
         return FakeResponse::error(404, "COURSE_NOT_FOUND", "No such course.");
     });
-    service.route("PATCH", "/api/v1/courses/:courseId", [](const FakeRequest& request) {
+    service.extend("PATCH", "/api/v1/courses/:courseId", [](const FakeRequest& request) {
         const std::string id = request.pathParam("courseId");
         if (!isMine(id)) return FakeResponse::passToEarlier();
         for (const MsCourse& course : msCourses()) {
@@ -599,13 +599,13 @@ void installMySpaceDemo(FakeService& service)
             return FakeResponse::json(200, msPage(msLevel(parent, level.parentKey)));
         });
     }
-    service.route("GET", "/api/v1/resources/count", [](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/resources/count", [](const FakeRequest& request) {
         const std::string id = request.queryValue("attachedNodeId");
         if (!isMine(id)) return FakeResponse::passToEarlier();
         const std::optional<QJsonObject> tree = msTree(id);
         return FakeResponse::json(200, QJsonObject{{"count", tree ? msCountUnder(*tree) : 0}});
     });
-    service.route("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
         const std::string id = request.queryValue("attachedNodeId");
         if (!isMine(id)) return FakeResponse::passToEarlier();
         const std::optional<QJsonObject> tree = msTree(id);

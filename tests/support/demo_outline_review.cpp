@@ -509,16 +509,16 @@ void installOutlineReviewDemo(FakeService& service)
     auto ready = [](const FakeRequest& r) { return r.pathParam("submissionId") == kReviewReady; };
     auto aligning = [](const FakeRequest& r) { return r.pathParam("submissionId") == kReviewAligning; };
 
-    service.route("GET", "/api/v1/outline-submissions/:submissionId",
-                  [state, ready, aligning](const FakeRequest& r) {
-                      if (aligning(r))
-                          return FakeResponse::json(200, reviewSubmission(*state, kReviewAligning));
-                      if (!ready(r)) return FakeResponse::passToEarlier();
-                      std::lock_guard lock(state->mutex);
-                      QJsonObject answer = reviewSubmission(*state);
-                      if (state->realignLoads > 0) --state->realignLoads;
-                      return FakeResponse::json(200, answer);
-                  });
+    service.extend("GET", "/api/v1/outline-submissions/:submissionId",
+                   [state, ready, aligning](const FakeRequest& r) {
+                       if (aligning(r))
+                           return FakeResponse::json(200, reviewSubmission(*state, kReviewAligning));
+                       if (!ready(r)) return FakeResponse::passToEarlier();
+                       std::lock_guard lock(state->mutex);
+                       QJsonObject answer = reviewSubmission(*state);
+                       if (state->realignLoads > 0) --state->realignLoads;
+                       return FakeResponse::json(200, answer);
+                   });
     service.route("GET", "/api/v1/outline-submissions/:submissionId/preview",
                   [state, ready, aligning](const FakeRequest& r) {
                       if (aligning(r)) return FakeResponse::json(200, std::string(kReviewAligningPreview));

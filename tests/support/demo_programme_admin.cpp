@@ -338,7 +338,7 @@ void installProgrammeAdminDemo(FakeService& service)
         if (!p) return FakeResponse::passToEarlier();
         return FakeResponse::json(200, p->summary);
     });
-    service.route("GET", "/api/v1/programmes/:programmeId", [state](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/programmes/:programmeId", [state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
         PadProgramme* p = state->programme(request.pathParam("programmeId"));
         if (!p) return FakeResponse::passToEarlier();
@@ -658,17 +658,17 @@ void installProgrammeAdminDemo(FakeService& service)
     const auto lagoon = [](const FakeRequest& request) {
         return request.pathParam("institutionId") == "inst-lagoon";
     };
-    service.route("GET", "/api/v1/institutions/:institutionId/divisions",
-                  [lagoon](const FakeRequest& request) {
-                      if (!lagoon(request)) return FakeResponse::passToEarlier();
-                      return FakeResponse::json(
-                          200, padPage(QJsonArray{QJsonObject{{"divisionId", "div-lagoon-science"},
-                                                              {"institutionId", "inst-lagoon"},
-                                                              {"name", "Faculty of Science"}},
-                                                  QJsonObject{{"divisionId", "div-lagoon-arts"},
-                                                              {"institutionId", "inst-lagoon"},
-                                                              {"name", "Faculty of Arts"}}}));
-                  });
+    service.extend("GET", "/api/v1/institutions/:institutionId/divisions",
+                   [lagoon](const FakeRequest& request) {
+                       if (!lagoon(request)) return FakeResponse::passToEarlier();
+                       return FakeResponse::json(
+                           200, padPage(QJsonArray{QJsonObject{{"divisionId", "div-lagoon-science"},
+                                                               {"institutionId", "inst-lagoon"},
+                                                               {"name", "Faculty of Science"}},
+                                                   QJsonObject{{"divisionId", "div-lagoon-arts"},
+                                                               {"institutionId", "inst-lagoon"},
+                                                               {"name", "Faculty of Arts"}}}));
+                   });
     service.route("GET", "/api/v1/divisions/:divisionId/departments", [](const FakeRequest& request) {
         const std::string id = request.pathParam("divisionId");
         if (id == "div-lagoon-science")
@@ -679,7 +679,7 @@ void installProgrammeAdminDemo(FakeService& service)
         if (id == "div-lagoon-arts") return FakeResponse::json(200, padPage(QJsonArray{}));
         return FakeResponse::passToEarlier();
     });
-    service.route(
+    service.extend(
         "GET", "/api/v1/institutions/:institutionId/departments", [lagoon](const FakeRequest& request) {
             if (!lagoon(request)) return FakeResponse::passToEarlier();
             return FakeResponse::json(200, padPage(QJsonArray{QJsonObject{{"departmentId", "dep-lagoon-gs"},
@@ -715,7 +715,7 @@ void installProgrammeAdminDemo(FakeService& service)
     service.route(
         "POST", "/api/v1/institutions/:institutionId/classes",
         [createClass](const FakeRequest& request) { return createClass(request, "institutionId", ""); });
-    service.route("GET", "/api/v1/classes/:classId", [state](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/classes/:classId", [state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
         const auto found = state->classes.find(QString::fromStdString(request.pathParam("classId")));
         if (found == state->classes.end()) return FakeResponse::passToEarlier();
@@ -730,7 +730,7 @@ void installProgrammeAdminDemo(FakeService& service)
             if (body.contains(key)) found->second.insert(key, body.value(key));
         return FakeResponse::json(200, found->second);
     });
-    service.route("DELETE", "/api/v1/classes/:classId", [state](const FakeRequest& request) {
+    service.extend("DELETE", "/api/v1/classes/:classId", [state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
         const auto found = state->classes.find(QString::fromStdString(request.pathParam("classId")));
         if (found == state->classes.end()) return FakeResponse::passToEarlier();

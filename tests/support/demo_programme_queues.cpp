@@ -441,7 +441,7 @@ void installProgrammeQueuesDemo(FakeService& service)
                           return FakeResponse::error(404, "NOT_FOUND", "This request was answered already.");
                       return FakeResponse::noContent();
                   });
-    service.route(
+    service.extend(
         "GET", "/api/v1/browse/departments/:departmentId/programmes", [](const FakeRequest& request) {
             if (request.pathParam("departmentId") != "dept-unilag-chem") return FakeResponse::passToEarlier();
             return FakeResponse::json(

@@ -231,7 +231,7 @@ void installSufficiencyDemo(FakeService& service)
         answer.insert("computedAt", "2026-12-18T09:35:00Z");
         return FakeResponse::json(200, answer);
     });
-    service.route(
+    service.extend(
         "GET", "/api/v1/admin/sufficiency/courses/:courseId", [&service](const FakeRequest& request) {
             if (!sfdIsStaff(service, request)) return sfdRefused();
             const QString id = QString::fromStdString(request.pathParam("courseId"));
@@ -253,7 +253,7 @@ void installSufficiencyDemo(FakeService& service)
             }
             return FakeResponse::passToEarlier();
         });
-    service.route(
+    service.extend(
         "GET", "/api/v1/admin/sufficiency/courses/:courseId/topics/:moduleId",
         [&service](const FakeRequest& request) {
             if (!sfdIsStaff(service, request)) return sfdRefused();
@@ -272,23 +272,22 @@ void installSufficiencyDemo(FakeService& service)
                 200, QJsonObject{{"topic", sfdNode(moduleId, "MODULE", QStringLiteral("Topic"), 60, 20)},
                                   {"subtopics", subtopics}});
         });
-    service.route("GET", "/api/v1/admin/sufficiency/courses/:courseId/subtopics/:subtopicId/points",
-                  [&service](const FakeRequest& request) {
-                      if (!sfdIsStaff(service, request)) return sfdRefused();
-                      const QString subtopicId = QString::fromStdString(request.pathParam("subtopicId"));
-                      if (!subtopicId.startsWith(QLatin1String("course-sf-")))
-                          return FakeResponse::passToEarlier();
-                      const qint64 total = subtopicId.endsWith(QLatin1String("-kin-st1")) ? 45 : 4;
-                      const qint64 page = std::atoll(request.queryValue("page").c_str());
-                      const qint64 size = std::max<qint64>(1, std::atoll(request.queryValue("size").c_str()));
-                      QJsonArray items;
-                      for (qint64 i = page * size; i < std::min(total, (page + 1) * size); ++i)
-                          items.append(
-                              sfdNode(subtopicId + QStringLiteral("-kp%1").arg(i + 1), "KNOWLEDGE_POINT",
-                                                                  sfdPointTitle(total, i),
-                                                                                 int(20 + (i * 37) % 80), 1));
-                      return FakeResponse::json(200, sfdPage(items, page, size, total));
-                  });
+    service.extend(
+        "GET", "/api/v1/admin/sufficiency/courses/:courseId/subtopics/:subtopicId/points",
+        [&service](const FakeRequest& request) {
+            if (!sfdIsStaff(service, request)) return sfdRefused();
+            const QString subtopicId = QString::fromStdString(request.pathParam("subtopicId"));
+            if (!subtopicId.startsWith(QLatin1String("course-sf-"))) return FakeResponse::passToEarlier();
+            const qint64 total = subtopicId.endsWith(QLatin1String("-kin-st1")) ? 45 : 4;
+            const qint64 page = std::atoll(request.queryValue("page").c_str());
+            const qint64 size = std::max<qint64>(1, std::atoll(request.queryValue("size").c_str()));
+            QJsonArray items;
+            for (qint64 i = page * size; i < std::min(total, (page + 1) * size); ++i)
+                items.append(sfdNode(subtopicId + QStringLiteral("-kp%1").arg(i + 1), "KNOWLEDGE_POINT",
+                                                                 sfdPointTitle(total, i),
+                                                                 int(20 + (i * 37) % 80), 1));
+            return FakeResponse::json(200, sfdPage(items, page, size, total));
+        });
 }
 
 } // namespace qm::test

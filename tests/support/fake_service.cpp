@@ -201,6 +201,15 @@ bool fakeSvcPeerClosed(int fd)
     return got == 0;
 }
 
+// A pattern as the requests it matches see it: every placeholder is one and the same.
+std::string fakeSvcShape(const std::string& method, const std::string& pattern)
+{
+    std::string shape = method + " ";
+    for (const std::string& segment : fakeSvcSplitPath(pattern))
+        shape += (segment.size() > 1 && segment[0] == ':' ? std::string(":") : segment) + "/";
+    return shape;
+}
+
 std::string fakeSvcFormatEvent(const std::string& event, const std::string& data, const std::string& id)
 {
     std::string text;
@@ -474,6 +483,7 @@ struct FakeService::Impl
         std::string pattern;
         std::vector<std::string> segments;
         FakeHandler handler;
+        std::size_t serial = 0; // in the order of registration
     };
     struct Script
     {
@@ -498,6 +508,13 @@ struct FakeService::Impl
     mutable std::condition_variable changed;
     bool stopping = false;
     std::vector<Route> routes;
+    // UniqueRoutes scopes: how many are open, the repeats they still let through (by shape) and
+    // which of those were used.
+    int uniqueScopes = 0;
+    std::size_t nextSerial = 0;
+    std::size_t uniqueFrom = 0; // the first route of the outermost scope
+    std::map<std::string, std::pair<std::string, std::string>> stillRepeated;
+    std::map<std::string, bool> stillRepeatedUsed;
     std::vector<Script> scripts; // queued ones first-in first-out, then the permanent ones
     std::vector<FakeRequest> recorded;
     std::vector<std::shared_ptr<StreamClient>> streams;
@@ -844,9 +861,66 @@ QUrl FakeService::url(const std::string& pathAndQuery) const
 
 void FakeService::route(const std::string& method, const std::string& pattern, FakeHandler handler)
 {
-    Impl::Route entry{fakeSvcUpper(method), pattern, fakeSvcSplitPath(pattern), std::move(handler)};
+    addRoute(method, pattern, std::move(handler), false);
+}
+
+void FakeService::extend(const std::string& method, const std::string& pattern, FakeHandler handler)
+{
+    addRoute(method, pattern, std::move(handler), true);
+}
+
+void FakeService::addRoute(const std::string& method, const std::string& pattern, FakeHandler handler,
+                           bool extends)
+{
     std::lock_guard lock(d->mutex);
+    Impl::Route entry{fakeSvcUpper(method), pattern, fakeSvcSplitPath(pattern), std::move(handler),
+                      d->nextSerial++};
+    if (d->uniqueScopes > 0 && !extends) {
+        // Routes from before the scope (a test's own) are not the scope's to judge.
+        const std::string shape = fakeSvcShape(entry.method, pattern);
+        const auto earlier = std::find_if(d->routes.begin(), d->routes.end(), [&](const Impl::Route& r) {
+            return r.serial >= d->uniqueFrom && fakeSvcShape(r.method, r.pattern) == shape;
+        });
+        if (earlier != d->routes.end()) {
+            const auto allowed = d->stillRepeated.find(shape);
+            if (allowed == d->stillRepeated.end())
+                throw std::logic_error("fake service: " + entry.method + " " + pattern +
+                                       " is routed twice (first as " + earlier->pattern +
+                                       "); keep one, or extend() the earlier one");
+            d->stillRepeatedUsed[shape] = true;
+        }
+    }
     d->routes.push_back(std::move(entry));
+}
+
+FakeService::UniqueRoutes::UniqueRoutes(FakeService& service,
+                                        std::vector<std::pair<std::string, std::string>> stillRepeated)
+    : _service(service)
+{
+    std::lock_guard lock(_service.d->mutex);
+    if (_service.d->uniqueScopes++ == 0) _service.d->uniqueFrom = _service.d->nextSerial;
+    for (auto& [method, pattern] : stillRepeated) {
+        const std::string shape = fakeSvcShape(fakeSvcUpper(method), pattern);
+        _service.d->stillRepeatedUsed.emplace(shape, false);
+        _service.d->stillRepeated.emplace(shape, std::make_pair(std::move(method), std::move(pattern)));
+    }
+}
+
+FakeService::UniqueRoutes::~UniqueRoutes()
+{
+    std::lock_guard lock(_service.d->mutex);
+    if (--_service.d->uniqueScopes > 0) return;
+    _service.d->stillRepeated.clear();
+    _service.d->stillRepeatedUsed.clear();
+}
+
+std::vector<std::pair<std::string, std::string>> FakeService::UniqueRoutes::unusedAllowances() const
+{
+    std::lock_guard lock(_service.d->mutex);
+    std::vector<std::pair<std::string, std::string>> unused;
+    for (const auto& [shape, used] : _service.d->stillRepeatedUsed)
+        if (!used) unused.push_back(_service.d->stillRepeated.at(shape));
+    return unused;
 }
 
 void FakeService::json(const std::string& method, const std::string& pattern, int status, std::string body)

@@ -17,6 +17,10 @@
 // string never takes part in matching. The LAST added matching route wins, so a test can
 // override a demo route or an earlier answer by adding a new one. Unmatched requests answer
 // 404 with the error body and code "NOT_FOUND". Routes may be added while the server runs.
+// While a FakeService::UniqueRoutes lives (installDemoData holds one), a second route() for a
+// method and path that already have one throws std::logic_error: the demo holds one answer per
+// operation. A demo area that answers only its own requests of another's route and hands the rest
+// on (FakeResponse::passToEarlier) says so with extend(), which may repeat a route.
 //
 // Handlers run on the server's worker threads, possibly several at once: anything they share
 // with the test must be guarded (or only read). They may call back into the service
@@ -226,6 +230,9 @@ public:
 
     // Routes (last added wins).
     void route(const std::string& method, const std::string& pattern, FakeHandler handler);
+    // A route laid over an earlier one of the same method and path: its handler answers the
+    // requests it owns and hands the others on with FakeResponse::passToEarlier().
+    void extend(const std::string& method, const std::string& pattern, FakeHandler handler);
     void json(const std::string& method, const std::string& pattern, int status, std::string body);
     void json(const std::string& method, const std::string& pattern, int status, const QJsonDocument& body);
     void removeRoutes(const std::string& method, const std::string& pattern);
@@ -258,9 +265,30 @@ public:
     bool waitForStreamClients(std::size_t count,
                               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
 
+    // While one lives, route() and json() throw std::logic_error for a method and path already
+    // routed in the scope (placeholders compare by position, so ":id" and ":courseId" are one
+    // path), unless the pair is among `stillRepeated`. Scopes nest; routes added before the
+    // outermost one opened are not judged.
+    class UniqueRoutes
+    {
+    public:
+        explicit UniqueRoutes(FakeService& service,
+                              std::vector<std::pair<std::string, std::string>> stillRepeated = {});
+        ~UniqueRoutes();
+        UniqueRoutes(const UniqueRoutes&) = delete;
+        UniqueRoutes& operator=(const UniqueRoutes&) = delete;
+        // The pairs of `stillRepeated` that were not registered twice in this scope.
+        std::vector<std::pair<std::string, std::string>> unusedAllowances() const;
+
+    private:
+        FakeService& _service;
+    };
+
     struct Impl;
 
 private:
+    void addRoute(const std::string& method, const std::string& pattern, FakeHandler handler, bool extends);
+
     std::unique_ptr<Impl> d;
 };
 

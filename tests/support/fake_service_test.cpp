@@ -132,6 +132,45 @@ TEST_F(FakeServiceHttpTest, LastAddedRouteWinsAndFixedAnswersKeepTheirBody)
     EXPECT_EQ(get("/api/v1/me").json()["name"].toString(), "generic");
 }
 
+TEST_F(FakeServiceHttpTest, AUniqueScopeRefusesASecondRouteForOnePath)
+{
+    service().json("GET", "/api/v1/me", 200, R"({"name":"the test's own"})");
+    {
+        FakeService::UniqueRoutes once(service(), {{"PUT", "/api/v1/old/:id"}});
+        // Routes from before the scope are not its to judge.
+        service().json("GET", "/api/v1/me", 200, R"({"name":"demo"})");
+        service().json("GET", "/api/v1/vasks/:vaskId", 200, R"({"name":"first"})");
+        try {
+            service().json("GET", "/api/v1/vasks/:id", 200, R"({"name":"second"})");
+            ADD_FAILURE() << "the second route was taken";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("GET /api/v1/vasks/:id is routed twice"), std::string::npos)
+                << e.what();
+        }
+        // Another method, or a literal where the first has a placeholder, is another route.
+        service().json("POST", "/api/v1/vasks/:vaskId", 201, "{}");
+        service().json("GET", "/api/v1/vasks/special", 200, R"({"name":"special"})");
+        // A route laid over another answers its own requests and hands the rest on.
+        service().extend("GET", "/api/v1/vasks/:vaskId", [](const FakeRequest& r) {
+            if (r.pathParam("vaskId") != "mine") return FakeResponse::passToEarlier();
+            return FakeResponse::json(200, R"({"name":"mine"})");
+        });
+        // A repeat the scope still lets through is refused again once it is gone.
+        service().json("PUT", "/api/v1/old/:id", 200, "{}");
+        EXPECT_EQ(once.unusedAllowances(),
+                  (std::vector<std::pair<std::string, std::string>>{{"PUT", "/api/v1/old/:id"}}));
+        service().json("PUT", "/api/v1/old/:oldId", 200, "{}");
+        EXPECT_TRUE(once.unusedAllowances().empty());
+    }
+    EXPECT_EQ(get("/api/v1/vasks/v1").json()["name"].toString(), "first");
+    EXPECT_EQ(get("/api/v1/vasks/mine").json()["name"].toString(), "mine");
+    EXPECT_EQ(get("/api/v1/vasks/special").json()["name"].toString(), "special");
+    EXPECT_EQ(get("/api/v1/me").json()["name"].toString(), "demo");
+    // Once the scope has ended, a test overrides an answer as before.
+    service().json("GET", "/api/v1/vasks/:vaskId", 200, R"({"name":"override"})");
+    EXPECT_EQ(get("/api/v1/vasks/v1").json()["name"].toString(), "override");
+}
+
 TEST_F(FakeServiceHttpTest, UnmatchedRequestsGetTheNotFoundErrorBody)
 {
     service().json("GET", "/api/v1/vasks/:vaskId", 200, "{}");

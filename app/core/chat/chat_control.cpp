@@ -134,7 +134,7 @@ std::optional<int> ChatControl::secondsOfDay(const std::optional<QString>& text)
     int second = 0;
     if (parts.size() > 2) second = parts[2].section(QLatin1Char('.'), 0, 0).toInt(&okSecond);
     if (!okHour || !okMinute || !okSecond) return std::nullopt;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
     return hour * 3600 + minute * 60 + second;
 }
 

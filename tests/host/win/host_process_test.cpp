@@ -17,7 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kWaitLimit = 20s;
+// The longest wait for a state of the program.
+std::chrono::milliseconds WaitLimit() { return testing::ScaledWait(20s); }
 
 std::string Utf8(const std::wstring& text)
 {
@@ -101,6 +102,7 @@ public:
         started_ =
             CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                            workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process_) != 0;
+        if (!started_) startError_ = GetLastError();
         SetEnvironmentVariableW(L"QM_TEST_ENGINE_FAIL", nullptr);
     }
 
@@ -115,6 +117,11 @@ public:
     }
 
     bool Started() const { return started_; }
+    // Why the start failed: the system's error code.
+    std::string StartError() const
+    {
+        return "CreateProcessW failed with error " + std::to_string(startError_);
+    }
 
     // The program's window of the host class, or none.
     HWND FindWindow() const
@@ -131,7 +138,7 @@ public:
     // Waits until the program's window is visible; none when the program ended or time ran out.
     HWND WaitForVisibleWindow() const
     {
-        const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+        const auto deadline = std::chrono::steady_clock::now() + WaitLimit();
         while (std::chrono::steady_clock::now() < deadline) {
             HWND window = FindWindow();
             if (window && IsWindowVisible(window)) return window;
@@ -144,7 +151,7 @@ public:
     // `sawVisible` records whether a window of the program was ever visible.
     long WaitForExit(bool* sawVisible = nullptr) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+        const auto deadline = std::chrono::steady_clock::now() + WaitLimit();
         while (std::chrono::steady_clock::now() < deadline) {
             if (sawVisible) {
                 HWND window = FindWindow();
@@ -161,6 +168,7 @@ public:
 
 private:
     bool started_ = false;
+    DWORD startError_ = 0;
     PROCESS_INFORMATION process_{};
 };
 
@@ -182,7 +190,7 @@ TEST(HostProgram, RevealsAtTheFirstFrameFollowsResizesAndExitsZeroOnClose)
 {
     ProgramFolder folder;
     RunningProgram program(folder, L" first \"second with blank\" \u00e4", {});
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << program.StartError();
     HWND window = program.WaitForVisibleWindow();
     ASSERT_NE(window, nullptr);
 
@@ -236,7 +244,7 @@ TEST(HostProgram, NoArgumentsGiveAnEmptyList)
 {
     ProgramFolder folder;
     RunningProgram program(folder, L"", {});
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << program.StartError();
     HWND window = program.WaitForVisibleWindow();
     ASSERT_NE(window, nullptr);
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -251,7 +259,7 @@ TEST(HostProgram, FailedCreationExitsOneWithNothingShown)
     for (const wchar_t* failure : {L"create", L"view"}) {
         ProgramFolder folder;
         RunningProgram program(folder, L"", {}, failure);
-        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(program.Started()) << program.StartError();
         bool sawVisible = false;
         EXPECT_EQ(program.WaitForExit(&sawVisible), 1);
         EXPECT_FALSE(sawVisible);
@@ -265,12 +273,12 @@ TEST(HostProgram, AStartWhoseLinkGoesToTheRunningCopyEndsZeroWithNothingShown)
 {
     ProgramFolder folder;
     RunningProgram first(folder, L"", {});
-    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(first.Started()) << first.StartError();
     HWND window = first.WaitForVisibleWindow();
     ASSERT_NE(window, nullptr);
 
     RunningProgram second(folder, L" quillmere://tests/t1", {});
-    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(second.Started()) << second.StartError();
     bool sawVisible = false;
     EXPECT_EQ(second.WaitForExit(&sawVisible), 0);
     EXPECT_FALSE(sawVisible);
@@ -289,7 +297,7 @@ TEST(HostProgram, MissingLibraryExitsOne)
     ProgramFolder folder;
     ASSERT_TRUE(DeleteFileW((folder.Program() + L"\\data\\app.so").c_str()));
     RunningProgram program(folder, L"", {});
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << program.StartError();
     bool sawVisible = false;
     EXPECT_EQ(program.WaitForExit(&sawVisible), 1);
     EXPECT_FALSE(sawVisible);
@@ -300,7 +308,7 @@ TEST(HostProgram, LoadsTheLibraryBesideItselfWhateverTheWorkingFolder)
     ProgramFolder folder;
     const std::wstring decoy = folder.MakeDecoyFolder();
     RunningProgram program(folder, L"", decoy);
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << program.StartError();
     HWND window = program.WaitForVisibleWindow();
     ASSERT_NE(window, nullptr);
     PostMessageW(window, WM_CLOSE, 0, 0);

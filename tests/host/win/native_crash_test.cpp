@@ -35,7 +35,8 @@ long RunChild(const std::wstring& folder, const wchar_t* how)
                         &process))
         return -2;
     long code = -1;
-    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) {
+    const auto limit = testing::ScaledWait(std::chrono::milliseconds(30000));
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0) {
         DWORD exitCode = 0;
         GetExitCodeProcess(process.hProcess, &exitCode);
         code = static_cast<long>(exitCode);

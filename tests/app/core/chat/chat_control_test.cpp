@@ -76,6 +76,9 @@ TEST(ComposerStateTest, BoundsThatAreNotTimesMeanNoQuietHours)
     EXPECT_EQ(ChatControl::secondsOfDay(QString("7:5")), 7 * 3600 + 5 * 60);
     EXPECT_EQ(ChatControl::secondsOfDay(QString("07:05:09.5")), 7 * 3600 + 5 * 60 + 9);
     EXPECT_FALSE(ChatControl::secondsOfDay(QString("7")));
+    // Seconds past the minute would carry the time into the next minute, or past midnight.
+    for (const char* text : {"23:59:60", "07:05:-1", "07:05:99.5"})
+        EXPECT_FALSE(ChatControl::secondsOfDay(QString(text))) << text;
     // An empty zone name is Lagos.
     const auto end = ChatControl::quietUntil(quiet("22:00", "06:00", ""), lagos(2, 23, 0));
     ASSERT_TRUE(end);

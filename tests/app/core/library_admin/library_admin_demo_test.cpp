@@ -113,6 +113,27 @@ TEST_F(LibraryDemoTest, WhatTheStaffChangeIsKept)
         if (tutor.id == QStringLiteral("lt-bello")) available = tutor.available.value_or(false);
     EXPECT_TRUE(available);
 
+    // A course has one primary: making another tutor primary leaves the first an ordinary tutor.
+    succeeded(tutors->update("lib-mech", "lt-sam", {.rank = QStringLiteral("PRIMARY")}));
+    std::vector<QString> primaries;
+    for (const auto& tutor : succeeded(tutors->pool("lib-mech")).items)
+        if (tutor.rank == QStringLiteral("PRIMARY")) primaries.push_back(tutor.id.value_or(QString()));
+    EXPECT_EQ(primaries, std::vector<QString>{QStringLiteral("lt-sam")});
+    // Handing on their classes leaves them leading none and taking no new ones.
+    const auto handedOn = succeeded(tutors->update("lib-mech", "lt-sam", {.reassignLeads = true}));
+    EXPECT_EQ(handedOn.classesLed.value_or(-1), 0);
+    EXPECT_EQ(handedOn.available, std::optional<bool>(false));
+    // A pinned lead is among the group's tutors the answer carries, and the classes show it.
+    const auto led =
+        succeeded(tutors->setLead("space-phy-ss2-b", "grp-phy-mech-b", QStringLiteral("user-bello")));
+    ASSERT_TRUE(led.tutors);
+    ASSERT_EQ(led.tutors->size(), 1u);
+    EXPECT_EQ(led.tutors->front().tutorUserId, QStringLiteral("user-bello"));
+    bool pinned = false;
+    for (const auto& row : succeeded(tutors->classes("lib-mech")).items)
+        if (row.groupId == QStringLiteral("grp-phy-mech-b")) pinned = row.pinned.value_or(false);
+    EXPECT_TRUE(pinned);
+
     succeeded(smes->approve("smereq-okafor-chm", QStringLiteral("Welcome aboard"), QStringLiteral("SME")));
     EXPECT_EQ(succeeded(smes->requests(0, QStringLiteral("PENDING"))).items.size(), 1u);
     EXPECT_EQ(succeeded(smes->smesOn("disc-chm")).items.size(), 2u); // the new expert and Sciences'
