@@ -484,6 +484,7 @@ struct FakeService::Impl
         std::vector<std::string> segments;
         FakeHandler handler;
         std::size_t serial = 0; // in the order of registration
+        std::string shape;      // what requests see of it: fakeSvcShape(method, pattern)
     };
     struct Script
     {
@@ -873,13 +874,16 @@ void FakeService::addRoute(const std::string& method, const std::string& pattern
                            bool extends)
 {
     std::lock_guard lock(d->mutex);
-    Impl::Route entry{fakeSvcUpper(method), pattern, fakeSvcSplitPath(pattern), std::move(handler),
-                      d->nextSerial++};
+    const std::string upper = fakeSvcUpper(method);
+    Impl::Route entry{upper, pattern, fakeSvcSplitPath(pattern), std::move(handler), d->nextSerial++,
+                      fakeSvcShape(upper, pattern)};
     if (d->uniqueScopes > 0 && !extends) {
-        // Routes from before the scope (a test's own) are not the scope's to judge.
-        const std::string shape = fakeSvcShape(entry.method, pattern);
+        // Routes from before the scope (a test's own) are not the scope's to judge. Each route
+        // keeps its shape: the demo registers a few thousand, and working the shapes out again
+        // for every earlier route made its start quadratic.
+        const std::string& shape = entry.shape;
         const auto earlier = std::find_if(d->routes.begin(), d->routes.end(), [&](const Impl::Route& r) {
-            return r.serial >= d->uniqueFrom && fakeSvcShape(r.method, r.pattern) == shape;
+            return r.serial >= d->uniqueFrom && r.shape == shape;
         });
         if (earlier != d->routes.end()) {
             const auto allowed = d->stillRepeated.find(shape);
