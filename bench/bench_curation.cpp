@@ -6,9 +6,10 @@
 //
 // A turn is one tick of each editor, the same step of the same cycle (tick a point, tick the next,
 // untick the first, untick the second), so both sides do the same work but for the curation they
-// hold. A tick takes a few milliseconds, so 41 turns gave a median that moved by 0.1x from run to
-// run: it is 151 turns now (about two seconds), after a warm-up of one whole cycle on each side
-// (the first ticks measure rows and fill caches that every later tick finds ready).
+// hold. A tick takes a few milliseconds, so the program takes 151 turns (about three seconds; it
+// took 41, whose spread was as wide as the distance to the target), after a warm-up of one whole
+// cycle on each side (the first ticks measure rows and fill caches that every later tick finds
+// ready). Three runs on two kept cores of a loaded machine gave the same median to 0.01x.
 #include "bench_figures.h"
 #include "app/features/curation/controllers/curation_editor_controller.h"
 #include "app/features/curation/views/curation_editor_view.h"
