@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -99,10 +100,19 @@ public:
         std::wstring commandLine = L"\"" + folder.Program() + L"\\app.exe\"" + arguments;
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
-        started_ =
-            CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                           workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process_) != 0;
-        if (!started_) startError_ = GetLastError();
+        // Wine on a loaded machine now and then refuses to create a process at all: CreateProcessW
+        // returns FALSE before the program has run a line (its engine has logged nothing). Such a
+        // start is made again, twice at most, each refusal reported; a program that cannot start
+        // still fails the test.
+        for (int attempt = 1; attempt <= 3 && !started_; ++attempt) {
+            started_ = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup,
+                                      &process_) != 0;
+            if (started_) break;
+            startError_ = GetLastError();
+            std::fprintf(stderr, "app.exe did not start (CreateProcessW error %lu)%s\n", startError_,
+                         attempt < 3 ? "; starting it again" : "");
+        }
         SetEnvironmentVariableW(L"QM_TEST_ENGINE_FAIL", nullptr);
     }
 
