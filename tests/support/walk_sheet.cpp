@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -62,6 +63,11 @@ bool WalkSheet::write() const
         list += listField(shot.file) + u'\t' + listField(shot.route) + u'\t' + listField(shot.said) + u'\n';
     if (!writeWhole(QDir(QDir(folder()).filePath(_account)).filePath(kListName), list)) return false;
 
+    // The walk's parts run in processes side by side: one at a time reads every list and writes
+    // the index, so the last index written holds every list written before it.
+    QLockFile indexLock(QDir(folder()).filePath(QStringLiteral("index.lock")));
+    if (!indexLock.lock()) return false;
+
     QString html = QStringLiteral(
         "<!doctype html>\n<meta charset=\"utf-8\">\n<title>Quillmere: the app walk</title>\n"
         "<style>body{font-family:sans-serif;margin:16px;background:#f4f4f6}"
@@ -71,11 +77,17 @@ bool WalkSheet::write() const
         "figcaption{font:12px monospace;word-break:break-all;margin-top:4px}"
         "figcaption span{display:block;color:#666;font-family:sans-serif}</style>\n"
         "<h1>The app walk</h1>\n");
-    // The accounts in walking order, then any other list (a walk's own cases) by name.
-    QStringList lists{QStringLiteral("signed-out"), walkAccountName(WalkAccount::student),
-                      walkAccountName(WalkAccount::tutor), walkAccountName(WalkAccount::staff)};
-    for (const QString& found : QDir(folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (!lists.contains(found)) lists << found;
+    // The accounts in walking order (each account's parts, "staff-01"…, in order), then any other
+    // list (a walk's own cases) by name.
+    const QStringList found = QDir(folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList lists{QStringLiteral("signed-out")};
+    for (WalkAccount account : {WalkAccount::student, WalkAccount::tutor, WalkAccount::staff}) {
+        const QString name = walkAccountName(account);
+        for (const QString& list : found)
+            if (list == name || list.startsWith(name + u'-')) lists << list;
+    }
+    for (const QString& list : found)
+        if (!lists.contains(list)) lists << list;
     for (const QString& account : lists) {
         QFile file(QDir(QDir(folder()).filePath(account)).filePath(kListName));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;

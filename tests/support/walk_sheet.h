@@ -1,13 +1,13 @@
 #pragma once
-// The app walk's contact sheet: one shot per route and account under <shots>/walk/<account>/,
-// a list of them per account (<shots>/walk/<account>/shots.tsv: file, route, what showed), and
-// <shots>/walk/index.html, the sheet of every account listed so far with the route under each
-// shot. Each account's walk may run in a process of its own: the sheet is written again from
-// every account's list whenever one account's list is written.
+// The app walk's contact sheet: one shot per route under <shots>/walk/<list>/ (a list is an
+// account's part of the walk, "staff-03", or a walk's own cases), the shots of each list
+// (<shots>/walk/<list>/shots.tsv: file, route, what showed), and <shots>/walk/index.html, the
+// sheet of every list so far with the route under each shot. The lists are written by processes
+// side by side: the index is written again from every list whenever one list is written.
 //
-//   qm::test::WalkSheet sheet(u"staff"_s);                  // empties <shots>/walk/staff/
+//   qm::test::WalkSheet sheet(u"staff-03"_s);               // empties <shots>/walk/staff-03/
 //   sheet.add(app, route.path, route.shotName(), page.describe());
-//   sheet.write();                                          // staff's list, then index.html
+//   sheet.write();                                          // its list, then index.html
 #include <QString>
 
 #include <vector>

@@ -98,20 +98,56 @@ bool agreeToTheChatPolicy(WalkApp& app)
     return app.waitUntil([&] { return app.navigator().currentPattern() == qm::Routes::chat; });
 }
 
-void walkAs(WalkAccount account)
+// One part of an account's walk: a run of consecutive rows of the route table that account
+// opens, or the routes its guards refuse it. Each part is a test, and so a process, of its own:
+// a whole account's walk in one test took most of its time limit on a busy machine, and the
+// parts run side by side.
+struct WalkPart
 {
-    WalkApp& app = walkApp();
-    ASSERT_TRUE(signInAs(account)) << "could not sign in as " << walkAccountName(account).toStdString();
-    // The tutor has not agreed to the chat policy: the walk shows what its guard does instead.
-    if (account != WalkAccount::tutor) {
-        ASSERT_TRUE(agreeToTheChatPolicy(app)) << "the first \"I agree\" went through";
+    WalkAccount account = WalkAccount::student;
+    // The part's rows among the account's: [first, first + count); none for the guards' part.
+    std::size_t first = 0;
+    std::size_t count = 0;
+    bool guards = false;
+    int number = 0;
+};
+
+// Rows per part: a part starts its own application and signs in (a few seconds), then opens its
+// rows at well under a second each when the machine is quiet.
+constexpr std::size_t kRowsPerPart = 12;
+
+std::vector<const WalkRoute*> rowsWalkedAs(WalkAccount account)
+{
+    std::vector<const WalkRoute*> rows;
+    for (const WalkRoute& route : qm::test::walkRoutes())
+        if (route.walkedAs(account)) rows.push_back(&route);
+    return rows;
+}
+
+std::vector<WalkPart> walkParts()
+{
+    std::vector<WalkPart> parts;
+    for (WalkAccount account : {WalkAccount::student, WalkAccount::tutor, WalkAccount::staff}) {
+        const std::size_t rows = rowsWalkedAs(account).size();
+        int number = 0;
+        for (std::size_t first = 0; first < rows; first += kRowsPerPart)
+            parts.push_back({.account = account, .first = first, .count = std::min(kRowsPerPart, rows - first),
+                             .number = ++number});
+        parts.push_back({.account = account, .guards = true, .number = ++number});
     }
-    WalkSheet sheet(walkAccountName(account));
-    for (const WalkRoute& route : qm::test::walkRoutes()) {
-        if (!route.walkedAs(account)) continue;
-        SCOPED_TRACE(route.path.toStdString());
-        walkRow(app, sheet, route);
-    }
+    return parts;
+}
+
+// "staff_03" (its rows) or "staff_guards".
+std::string walkPartName(const WalkPart& part)
+{
+    const QString account = walkAccountName(part.account);
+    if (part.guards) return QString(account + u"_guards"_s).toStdString();
+    return QString(account + u'_' + QString::number(part.number).rightJustified(2, u'0')).toStdString();
+}
+
+void walkGuards(WalkApp& app, WalkSheet& sheet, WalkAccount account)
+{
     for (const qm::test::WalkGuardRoute& guarded : qm::test::walkGuardRoutes()) {
         if (guarded.account != account) continue;
         SCOPED_TRACE(guarded.path.toStdString());
@@ -123,8 +159,40 @@ void walkAs(WalkAccount account)
             EXPECT_TRUE(page.notices.join(u' ').contains(guarded.notice)) << page.describe().toStdString();
         }
     }
+}
+
+// How a part is named in the test's listing and its failures.
+void PrintTo(const WalkPart& part, std::ostream* out) { *out << walkPartName(part); }
+
+class AppWalkPart : public ::testing::TestWithParam<WalkPart>
+{
+};
+
+TEST_P(AppWalkPart, OpensEachRouteAsTheAccount)
+{
+    const WalkPart& part = GetParam();
+    WalkApp& app = walkApp();
+    ASSERT_TRUE(signInAs(part.account)) << "could not sign in as " << walkAccountName(part.account).toStdString();
+    // The tutor has not agreed to the chat policy: the walk shows what its guard does instead.
+    if (part.account != WalkAccount::tutor) {
+        ASSERT_TRUE(agreeToTheChatPolicy(app)) << "the first \"I agree\" went through";
+    }
+    // Each part's shots in a folder of its own (the parts run at once), listed on one sheet.
+    WalkSheet sheet(QString::fromStdString(walkPartName(part)).replace(u'_', u'-'));
+    if (part.guards) {
+        walkGuards(app, sheet, part.account);
+    } else {
+        const std::vector<const WalkRoute*> rows = rowsWalkedAs(part.account);
+        for (std::size_t i = part.first; i < part.first + part.count; ++i) {
+            SCOPED_TRACE(rows[i]->path.toStdString());
+            walkRow(app, sheet, *rows[i]);
+        }
+    }
     EXPECT_TRUE(sheet.write()) << WalkSheet::indexPath().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(AppWalk, AppWalkPart, ::testing::ValuesIn(walkParts()),
+                         [](const ::testing::TestParamInfo<WalkPart>& info) { return walkPartName(info.param); });
 
 } // namespace
 
@@ -154,12 +222,6 @@ TEST(AppWalk, SignedOut)
     }
     EXPECT_TRUE(sheet.write());
 }
-
-TEST(AppWalk, Student) { walkAs(WalkAccount::student); }
-
-TEST(AppWalk, Tutor) { walkAs(WalkAccount::tutor); }
-
-TEST(AppWalk, Staff) { walkAs(WalkAccount::staff); }
 
 namespace {
 

@@ -114,6 +114,9 @@ protected:
 
 TEST_F(UploadInParts, AServerThatRefusesPartsGetsTheFileInOneShotOnce)
 {
+    // A small file: refused parts fall back whatever the size, and hashing and sending the
+    // fixture's 5 MB file in one shot took seconds on a busy machine.
+    picker->file->bytes = QByteArray("%PDF-1.4 thermodynamics");
     screen.service().failNext("POST", "/api/v1/resources/multipart-uploads",
                               Failure::status(403, "FEATURE_DISABLED", "Uploads in parts are switched off."));
     auto c = openController();
