@@ -231,23 +231,22 @@ TEST(MarkdownDocument, InlineMathSitsOnTheBaselineOfItsLine)
 }
 
 // The text layout may break a line after any object, so punctuation written right after a
-// formula or a gap would wrap onto a line of its own at some widths.
-TEST(MarkdownDocument, PunctuationAfterAFormulaOrAGapStaysOnItsLine)
+// formula would wrap onto a line of its own at some widths.
+TEST(MarkdownDocument, PunctuationAfterAFormulaStaysOnItsLine)
 {
     struct Case
     {
         QString text;
-        std::optional<int> gap;
         QStringList trailing; // what each inline object carries after it
     };
     const std::vector<Case> cases{
-        {"The block moves $6.0\\,\\text{m}$. It stops.", std::nullopt, {"."}},
-        {"Forces $F_1$, $F_2$; and ($F_3$).", std::nullopt, {",", ";", ")."}},
-        {"Fill in **(2)**, then go.", 2, {","}},
-        {"Speed is \u201c$v$\u201d\u2026 and more", std::nullopt, {"\u201d\u2026"}},
+        {"The block moves $6.0\\,\\text{m}$. It stops.", {"."}},
+        {"Forces $F_1$, $F_2$; and ($F_3$).", {",", ";", ")."}},
+        {"Then $a = 2$: and $b$!", {":", "!"}},
+        {"Speed is \u201c$v$\u201d\u2026 and more", {"\u201d\u2026"}},
         // Only punctuation that ends the word goes with the object.
-        {"The $n$'s value and $x$.y", std::nullopt, {"", ""}},
-        {"Spaced $x$ . apart", std::nullopt, {""}},
+        {"The $n$'s value and $x$.y", {"", ""}},
+        {"Spaced $x$ . apart", {""}},
     };
     // What may never start a line: closing punctuation (an opening quote may).
     const auto startsWithPunctuation = [](const QString& line) {
@@ -258,7 +257,7 @@ TEST(MarkdownDocument, PunctuationAfterAFormulaOrAGapStaysOnItsLine)
                QStringLiteral(".,;:!?%\u2026").contains(c);
     };
     for (const Case& c : cases) {
-        auto doc = build(c.text, c.gap);
+        auto doc = build(c.text);
         QStringList trailing;
         for (const MarkdownSlot& slot : doc->slots())
             trailing << slot.trailing;
