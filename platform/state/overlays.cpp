@@ -220,8 +220,12 @@ void dismissNotices(const std::function<bool(const Notice&)>& which)
 
 bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == _host && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    const QEvent::Type type = event->type();
+    if (watched == _host && (type == QEvent::Resize || type == QEvent::Show)) {
         layoutOverlays();
+    } else if (_notice && watched != _host && (type == QEvent::Move || type == QEvent::Resize ||
+                                               type == QEvent::Show || type == QEvent::Hide)) {
+        layoutNotice(); // a widget it keeps clear of moved (its page laid out again, scrolled)
     }
     return QObject::eventFilter(watched, event);
 }
@@ -298,6 +302,9 @@ void OverlayLayer::showNextNotice()
 void OverlayLayer::endNotice()
 {
     _noticeTimer.stop();
+    for (const QPointer<QWidget>& w : _floorsWatched)
+        if (w) w->removeEventFilter(this);
+    _floorsWatched.clear();
     if (!_notice) return;
     QWidget* notice = _notice;
     _notice = nullptr;
@@ -351,13 +358,27 @@ void OverlayLayer::layoutNotice()
     } else {
         std::erase_if(noticeFloors(), [](const QPointer<QWidget>& floor) { return floor.isNull(); });
         for (const QPointer<QWidget>& floor : noticeFloors()) {
-            if (!floor->isVisible() || !_host->isAncestorOf(floor)) continue;
+            if (!_host->isAncestorOf(floor)) continue;
+            watchFloor(floor);
+            if (!floor->isVisible()) continue;
             const int top = floor->mapTo(_host.data(), QPoint(0, 0)).y();
             if (top > area.height() / 2 && top < bottom) bottom = top;
         }
     }
     _notice->setGeometry((area.width() - width) / 2, std::max(0, bottom - kOverlayMargin - height), width,
                          height);
+}
+
+// While a notice shows, the widgets it keeps clear of and their parents up to the host are
+// watched: the floor's place changes when its page is laid out again (rows built a turn after
+// the notice came, a new window size) or scrolled, and the notice follows it.
+void OverlayLayer::watchFloor(QWidget* floor)
+{
+    for (QWidget* w = floor; w && w != _host; w = w->parentWidget()) {
+        if (std::find(_floorsWatched.begin(), _floorsWatched.end(), w) != _floorsWatched.end()) return;
+        w->installEventFilter(this);
+        _floorsWatched.emplace_back(w);
+    }
 }
 
 // ---- dialogs and sheets ----

@@ -213,6 +213,7 @@ private:
     void showNextNotice();
     void endNotice();
     void layoutNotice();
+    void watchFloor(QWidget* floor);
     void layoutOverlays();
 
     template <class T>
@@ -230,6 +231,7 @@ private:
     QString _styleSheet;
     std::deque<Notice> _queue;
     QPointer<QWidget> _notice;
+    std::vector<QPointer<QWidget>> _floorsWatched; // while a notice shows
     std::optional<Notice> _shown;
     QTimer _noticeTimer;
     std::vector<std::shared_ptr<detail::OverlaySession>> _open;

@@ -231,6 +231,48 @@ TEST_F(KitControls, AChipPressRunsItsActionAndLeavesTheChoiceToItsOwner)
     EXPECT_FALSE(chip->selected());
 }
 
+// How many of the chip's pixels are plainly green (the done tick), and how many of them stand
+// where the label's text is drawn.
+struct GreenInk
+{
+    int mark = 0;
+    int label = 0;
+};
+
+GreenInk greenInk(QMChoiceChip& chip)
+{
+    const QImage image = chip.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const qreal dpr = image.devicePixelRatio();
+    const int labelStart = int(chip.width() * dpr / 2); // the mark sits in the first half
+    GreenInk found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() <= c.red() + 40 || c.green() <= c.blue() + 20) continue;
+            ++(x < labelStart ? found.mark : found.label);
+        }
+    return found;
+}
+
+TEST_F(KitControls, AToneColoursAChipsMarkAndLeavesItsLabel)
+{
+    for (Brightness b : bothThemes) {
+        ThemeHost::instance().setBrightness(b);
+        for (bool selected : {false, true}) {
+            auto* done = new QMChoiceChip(QStringLiteral("Question"));
+            done->setLeadingIcon(QMIconKind::check, QMStatusTone::positive);
+            done->setSelected(selected);
+            host(done);
+            const GreenInk toned = greenInk(*done);
+            EXPECT_GT(toned.mark, 4) << "brightness " << int(b) << ", selected " << selected;
+            EXPECT_EQ(toned.label, 0);
+            // Without a tone the mark keeps the label's colour.
+            done->setLeadingIcon(QMIconKind::check);
+            EXPECT_EQ(greenInk(*done).mark, 0);
+        }
+    }
+}
+
 // ---- Segmented
 
 TEST_F(KitControls, SegmentedArrowsMoveTheChoiceAndTabReachesOnlyTheChosen)
@@ -828,9 +870,12 @@ TEST_F(KitControls, ChipsSheet)
         off->setEnabled(false);
         auto* fresh = new QMChoiceChip(QStringLiteral("Outfit"));
         fresh->setNewBadge(true);
+        auto* done = new QMChoiceChip(QStringLiteral("Written"));
+        done->setLeadingIcon(QMIconKind::check, QMStatusTone::positive);
         row->addWidget(focused);
         row->addWidget(off);
         row->addWidget(fresh);
+        row->addWidget(done);
         QTimer::singleShot(0, focused, [focused] { focused->setFocus(Qt::TabFocusReason); });
         return std::vector<SheetSection>{
             {QStringLiteral("Single choice, with counts"), single},

@@ -256,10 +256,16 @@ public:
         const MarkdownSlot& slot = _owner._slots[std::size_t(index)];
         const InlineObjectGeometry g = inlineGeometry(slot, format);
         const qreal baseline = rect.top() + g.baseline;
+        const qreal own = g.width - trailingWidth(slot);
         painter->save();
+        if (!slot.trailing.isEmpty()) {
+            painter->setFont(slot.trailingFont);
+            painter->setPen(slot.trailingColour);
+            painter->drawText(QPointF(rect.left() + own, baseline), slot.trailing);
+        }
         if (slot.kind == MarkdownSlotKind::clozeGap) {
             const QFontMetricsF fm(slot.font);
-            const QRectF box(rect.left() + 0.5, baseline - fm.ascent() - kGapPaddingY + 0.5, g.width - 1,
+            const QRectF box(rect.left() + 0.5, baseline - fm.ascent() - kGapPaddingY + 0.5, own - 1,
                              fm.ascent() + fm.descent() + 2 * kGapPaddingY - 1);
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(QPen(_owner._style.gapBorder, 1));
@@ -301,6 +307,13 @@ public:
         italic.setItalic(true);
         const QFontMetricsF fm(italic);
         return {fm.horizontalAdvance(slot.text), fm.ascent(), fm.descent()};
+    }
+
+    // The advance of the punctuation drawn after the object's own content.
+    static qreal trailingWidth(const MarkdownSlot& slot)
+    {
+        if (slot.trailing.isEmpty()) return 0;
+        return QFontMetricsF(slot.trailingFont).horizontalAdvance(slot.trailing);
     }
 
     static InlineObjectGeometry inlineGeometry(const MarkdownSlot& slot, const QTextFormat& format)
@@ -786,7 +799,45 @@ private:
     void insertPlain(const QString& s)
     {
         ensureInlineBlock();
-        _cursor.insertText(s, span().format);
+        const qsizetype taken = keepWithInlineSlot(s);
+        if (taken < s.size()) _cursor.insertText(taken ? s.mid(taken) : s, span().format);
+    }
+
+    // Punctuation right after an inline object (a full stop, a comma, a closing bracket) goes
+    // with the object, so it never wraps onto a line of its own. Only a run that ends the word
+    // goes ("$x$." but not the "'" of "$n$'s"). Gives how much of `s` was taken.
+    qsizetype keepWithInlineSlot(const QString& s)
+    {
+        if (_doc._slots.empty()) return 0;
+        MarkdownSlot& slot = _doc._slots.back();
+        const bool inLine =
+            slot.kind == MarkdownSlotKind::inlineMath || slot.kind == MarkdownSlotKind::clozeGap;
+        if (!inLine || !slot.geometry || _cursor.position() != slot.position + 1) return 0;
+        qsizetype run = 0;
+        while (run < s.size() && isTrailingPunctuation(s.at(run)))
+            ++run;
+        if (run == 0 || (run < s.size() && !s.at(run).isSpace())) return 0;
+        if (slot.trailing.isEmpty()) {
+            slot.trailingFont = fontAt(span().format.font(), span().pixelSize);
+            slot.trailingColour = span().format.foreground().color();
+        }
+        slot.trailing += s.left(run);
+        slot.geometry->width =
+            MarkdownObjectPainter::content(slot).width + MarkdownObjectPainter::trailingWidth(slot);
+        return run;
+    }
+
+    static bool isTrailingPunctuation(QChar c)
+    {
+        switch (c.category()) {
+        case QChar::Punctuation_Close:
+        case QChar::Punctuation_FinalQuote:
+            return true;
+        default:
+            break;
+        }
+        static const QString kept = QStringLiteral(".,;:!?%\u2026\u2019\u201D");
+        return kept.contains(c);
     }
 
     void insertCodeBlockText(const QString& s)
@@ -1019,12 +1070,13 @@ QRectF MarkdownDocument::slotRect(int index) const
     QTextCursor at(_document.get());
     at.setPosition(slot.position + 1);
     const QTextCharFormat format = at.charFormat();
-    const QSizeF size = _painter->intrinsicSize(_document.get(), slot.position, format);
+    QSizeF size = _painter->intrinsicSize(_document.get(), slot.position, format);
     const qreal x = line.cursorToX(inBlock);
     const qreal baseline = layout->position().y() + line.y() + line.ascent();
     qreal top = baseline - size.height();
     if (format.objectType() == inlineObjectType) {
         top = baseline - MarkdownObjectPainter::inlineGeometry(slot, format).baseline;
+        size.rwidth() -= MarkdownObjectPainter::trailingWidth(slot); // the punctuation is not the slot's
     }
     return QRectF(layout->position().x() + x, top, size.width(), size.height());
 }

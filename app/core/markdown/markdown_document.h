@@ -77,6 +77,12 @@ struct MarkdownSlot
     std::optional<int> width, height;
     // Inline objects: their geometry, fixed when the object is placed.
     std::optional<InlineObjectGeometry> geometry;
+    // Inline objects: the punctuation written right after them ("$v$." or "____,"), drawn as
+    // part of the object in the text's font and colour, so a line never breaks between the two
+    // (the text layout may break after any object).
+    QString trailing;
+    QFont trailingFont;
+    QColor trailingColour;
 };
 
 class MarkdownDocument

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -33,29 +34,57 @@ constexpr qreal kScreenSpinnerStroke = 3;
 // A column at most `maxWidth` wide (0: no cap), centred, the page insets at its sides and `top`
 // and `bottom` above and below; up to the cap it takes the whole width. It is the layout of the
 // widget the scroll area holds, so rows sit as few levels deep as they can.
+//
+// A band above or below the scroll area (a fixed header, a composer) lines up with the scrolled
+// column through `lineUpWith`, the area's viewport: while it shows, the band's column is centred
+// on the viewport's width, which leaves out the scroll bar when one shows.
 class ScreenColumnLayout : public QVBoxLayout
 {
 public:
-    ScreenColumnLayout(QWidget* parent, int maxWidth, Space top, Space bottom)
-        : QVBoxLayout(parent), _maxWidth(maxWidth)
+    ScreenColumnLayout(QWidget* parent, int maxWidth, Space top, Space bottom, QWidget* lineUpWith = nullptr)
+        : QVBoxLayout(parent), _maxWidth(maxWidth), _lineUpWith(lineUpWith)
     {
         setContentsMargins(0, px(top), 0, px(bottom));
+        if (lineUpWith) lineUpWith->installEventFilter(this);
     }
 
-    int heightForWidth(int width) const override { return QVBoxLayout::heightForWidth(innerWidth(width)); }
+    int heightForWidth(int width) const override
+    {
+        return QVBoxLayout::heightForWidth(innerWidth(lineWidth(width)));
+    }
     int minimumHeightForWidth(int width) const override
     {
-        return QVBoxLayout::minimumHeightForWidth(innerWidth(width));
+        return QVBoxLayout::minimumHeightForWidth(innerWidth(lineWidth(width)));
     }
     QSize sizeHint() const override { return around(QVBoxLayout::sizeHint()); }
     QSize minimumSize() const override { return around(QVBoxLayout::minimumSize()); }
     void setGeometry(const QRect& rect) override
     {
-        const int width = innerWidth(rect.width());
-        QVBoxLayout::setGeometry(QRect(rect.x() + (rect.width() - width) / 2, rect.y(), width, rect.height()));
+        const int outer = lineWidth(rect.width());
+        const int width = innerWidth(outer);
+        QVBoxLayout::setGeometry(QRect(rect.x() + (outer - width) / 2, rect.y(), width, rect.height()));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool moved = type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide;
+        if (watched == _lineUpWith && moved) {
+            invalidate();
+            activate();
+        }
+        return QVBoxLayout::eventFilter(watched, event);
     }
 
 private:
+    // The width the column is centred in: the viewport's while it shows (the scroll bar stands
+    // right of it), else the band's own.
+    int lineWidth(int own) const
+    {
+        if (!_lineUpWith || !_lineUpWith->isVisible()) return own;
+        return std::min(own, _lineUpWith->width());
+    }
     int innerWidth(int outer) const
     {
         const int room = std::max(0, outer - 2 * px(kScreenInset));
@@ -68,6 +97,7 @@ private:
     }
 
     int _maxWidth;
+    QPointer<QWidget> _lineUpWith;
 };
 
 // A column of no margins and `gap` between its widgets, on a widget of its own.
@@ -335,18 +365,23 @@ void ScreenPage::setTitle(const QString& title)
     if (_bar->title() != title) _bar->setTitle(title);
 }
 
-void ScreenPage::setHeader(QWidget* header)
+QWidget* ScreenPage::columnBand(QWidget* content) const
 {
     auto* band = new QWidget;
-    (new ScreenColumnLayout(band, _options.maxWidth, Space::none, Space::none))->addWidget(header);
-    _outer->insertWidget(1, band);
+    QWidget* viewport = _pane->scroll() ? _pane->scroll()->viewport() : nullptr;
+    (new ScreenColumnLayout(band, _options.maxWidth, Space::none, Space::none, viewport))->addWidget(content);
+    return band;
 }
+
+void ScreenPage::setHeader(QWidget* header) { _outer->insertWidget(1, columnBand(header)); }
 
 void ScreenPage::addFooter(QWidget* footer)
 {
     _outer->addWidget(footer);
     keepNoticesClearOf(footer); // a notice never covers the composer or the bottom bar
 }
+
+void ScreenPage::addColumnFooter(QWidget* footer) { addFooter(columnBand(footer)); }
 
 void ScreenPage::refresh()
 {

@@ -33,7 +33,8 @@
 //   `barBottom` goes under that (the screen's own tabs, a refreshing strip).
 // - "Refresh" runs `refresh`; so do F5 and Ctrl+R (and the platform's refresh key) while the
 //   page is shown.
-// - a fixed header (setHeader: a search row), lined up with the column, outside the scroll.
+// - a fixed header (setHeader: a search row), lined up with the column (also while a scroll bar
+//   shows beside it), outside the scroll.
 // - the body, one of (setState / bindState):
 //     loading: a centred spinner (or the page's own, setLoadingWidget: a skeleton of its rows);
 //     error:   the kit's empty state with the error icon, the sentence and "Retry"
@@ -44,7 +45,8 @@
 //              page insets (Space::l) around it, `gap` between its widgets: the header rows,
 //              the rows (column()), "Show more" (bindMore). A page that shows one widget
 //              filling the body instead (a long list, a split pane) gives it to setContent.
-// - fixed footers (addFooter), in order: a composer, a bottom bar, the bottom navigation.
+// - fixed footers (addFooter), in order: a composer, a bottom bar, the bottom navigation; a
+//   footer lined up with the column as the header is (addColumnFooter: a thread's composer).
 //   Notices stand above them (keepNoticesClearOf), never over the field being typed in.
 //
 // The body is a ScreenPane; a page of tabs gives each tab a pane of its own (keyed by the tab)
@@ -271,9 +273,11 @@ public:
         bindProperty(this, &ScreenPage::setTitle, std::move(expression));
     }
 
-    // Outside the body: above it, lined up with the column; below it, in order.
+    // Outside the body: above it, lined up with the column; below it, in order, across the
+    // page (a bottom bar) or lined up with the column (a thread's composer).
     void setHeader(QWidget* header);
     void addFooter(QWidget* footer);
+    void addColumnFooter(QWidget* footer);
 
     // What "Refresh" and the refresh keys run.
     void refresh();
@@ -326,6 +330,9 @@ public:
     }
 
 private:
+    // `content` in a band as wide as the page, lined up with the scrolled column.
+    QWidget* columnBand(QWidget* content) const;
+
     QString _key;
     ScreenPageOptions _options;
     QMAppBar* _bar = nullptr;

@@ -111,12 +111,28 @@ QRect QMChoiceChip::deleteArea() const
     return {width() - m.chipPaddingH / 2 - side, (height() - side) / 2, side, side};
 }
 
-void QMChoiceChip::setLeadingIcon(QMIconKind icon)
+void QMChoiceChip::setLeadingIcon(QMIconKind icon, std::optional<QMStatusTone> tone)
 {
-    if (icon == _leadingIcon) return;
+    if (icon == _leadingIcon && tone == _leadingTone) return;
+    const bool resized = icon != _leadingIcon;
     _leadingIcon = icon;
-    updateGeometry();
+    _leadingTone = tone;
+    if (resized) updateGeometry();
     update();
+}
+
+QColor QMChoiceChip::leadingColor() const
+{
+    const ColorScheme& scheme = activeTheme().colorScheme;
+    if (_leadingTone) return QMStatusToneColors::foreground(*_leadingTone, scheme.brightness);
+    return inkColor();
+}
+
+QColor QMChoiceChip::inkColor() const
+{
+    const ColorScheme& scheme = activeTheme().colorScheme;
+    const bool on = isChecked() && _kind != QMChipKind::action;
+    return on ? scheme.onSecondaryContainer : scheme.onSurfaceVariant;
 }
 
 QSize QMChoiceChip::sizeHint() const
@@ -152,7 +168,7 @@ void QMChoiceChip::paintEvent(QPaintEvent*)
     p.setBrush(fill);
     p.drawRoundedRect(box, radius, radius);
 
-    const QColor ink = on ? scheme.onSecondaryContainer : scheme.onSurfaceVariant;
+    const QColor ink = inkColor();
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
     qreal x = box.left() + m.chipPaddingH;
@@ -163,7 +179,12 @@ void QMChoiceChip::paintEvent(QPaintEvent*)
     }
     if (_leadingIcon != QMIconKind::none) {
         const qreal mark = metrics.height() * kChipMarkShare;
-        paintIcon(p, _leadingIcon, QRectF(x, box.center().y() - mark / 2, mark, mark), ink);
+        const QRectF area(x, box.center().y() - mark / 2, mark, mark);
+        // A tick is drawn as the filter chips draw theirs, not as the thinner icon.
+        if (_leadingIcon == QMIconKind::check)
+            paintCheckMark(p, area, leadingColor());
+        else
+            paintIcon(p, _leadingIcon, area, leadingColor());
         x += mark + m.chipInnerGap;
     }
     p.setFont(font);

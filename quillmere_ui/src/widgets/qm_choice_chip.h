@@ -8,6 +8,7 @@
 //   chip->setOnDelete([c, id] { c->remove(id); }); // a cross at its end; Delete or Backspace too
 //   chip->setNewBadge(true);                 // a small "New" pill after the label
 //   chip->setLeadingIcon(qm::QMIconKind::lock); // a mark before the label (a locked choice)
+//   chip->setLeadingIcon(qm::QMIconKind::check, qm::QMStatusTone::positive); // a green tick: done
 //
 // Kinds: `choice` (filled while selected), `filter` (filled with a tick while selected),
 // `action` (never selected; it only runs its action). A press (click, Space, Return or Enter)
@@ -16,6 +17,7 @@
 // button, so assistive tools read its selection; its accessible name is its label with the
 // count and "new" added.
 #include "widgets/qm_icon.h"
+#include "widgets/qm_tones.h"
 
 #include <QAbstractButton>
 
@@ -46,9 +48,14 @@ public:
     std::optional<qint64> count() const { return _count; }
     void setCount(std::optional<qint64> count);
     void setNewBadge(bool shown);
-    // A mark before the label; none: no mark.
-    void setLeadingIcon(QMIconKind icon);
+    // A mark before the label; none: no mark. With a tone the mark takes the tone's colour (a
+    // green tick for a part that is done), else the label's.
+    void setLeadingIcon(QMIconKind icon) { setLeadingIcon(icon, std::nullopt); }
+    void setLeadingIcon(QMIconKind icon, std::optional<QMStatusTone> tone);
     QMIconKind leadingIcon() const { return _leadingIcon; }
+    std::optional<QMStatusTone> leadingTone() const { return _leadingTone; }
+    // The colour the leading mark is painted in, in the current theme and state.
+    QColor leadingColor() const;
     bool deletable() const { return bool(_onDelete); }
     // A cross at the chip's end runs `onDelete` (so do Delete and Backspace); empty: none.
     void setOnDelete(std::function<void()> onDelete);
@@ -72,6 +79,7 @@ protected:
 private:
     void refreshName();
     QString countText() const;
+    QColor inkColor() const; // the label's colour
     QFont labelFont() const;
     QFont countFont() const;
     QMChipKind _kind = QMChipKind::choice;
@@ -80,6 +88,7 @@ private:
     std::optional<qint64> _count;
     bool _newBadge = false;
     QMIconKind _leadingIcon = QMIconKind::none;
+    std::optional<QMStatusTone> _leadingTone;
     bool _keyboardFocus = false;
     bool _hovered = false;
 };

@@ -168,6 +168,25 @@ TEST_F(QuestionBankCompose, APasteOfFailuresOnlyKeepsTheBoxOpenWithTheReasons)
     EXPECT_EQ(screen.text("compose-failure-1"),
               QStringLiteral("• word word ") + QString(80, u'z') +
                              QStringLiteral("…  (no A. B. C. D. options found)"));
+    // The notice stands clear of the boxes one writes in, once the failures have taken their
+    // room, in a wide and a narrow window.
+    const auto clearOfTheBoxes = [&] {
+        QWidget* notice = screen.navigator().overlays()->noticeWidget();
+        if (!notice || !notice->isVisible()) return false;
+        const QRect shown(notice->mapTo(&screen.window(), QPoint()), notice->size());
+        for (const char* box : {"compose-editor", "compose-paste-input"}) {
+            const QWidget* w = screen.find(QString::fromLatin1(box));
+            if (!w) return false;
+            const QRect placed(w->mapTo(&screen.window(), QPoint()), w->size());
+            if (shown.intersects(placed.intersected(screen.window().rect()))) return false;
+        }
+        return true;
+    };
+    for (QSize size : {ScreenHarness::kWideSize, ScreenHarness::kNarrowSize}) {
+        screen.window().resize(size);
+        EXPECT_TRUE(screen.waitUntil(clearOfTheBoxes)) << size.width();
+    }
+    screen.window().resize(ScreenHarness::kWideSize);
     bankShots("compose-paste-failures");
 }
 

@@ -125,7 +125,8 @@ TEST_F(OverlaysTest, NoticesQueueOneAfterAnotherAsPlainText)
 }
 
 // A composer at the foot of the page keeps its field in sight: the notice stands above it while
-// it shows, and at the bottom again once it is hidden or gone.
+// it shows, also when it moves after the notice came, and at the bottom again once it is hidden
+// or gone.
 TEST_F(OverlaysTest, NoticesStandAboveTheWidgetsTheyKeepClearOf)
 {
     QWidget* page = pageButton->parentWidget();
@@ -137,6 +138,15 @@ TEST_F(OverlaysTest, NoticesStandAboveTheWidgetsTheyKeepClearOf)
     auto noticeBottom = [&] { return layer->noticeWidget()->geometry().bottom(); };
 
     layer->showNotice(QStringLiteral("Not sent"), NoticeKind::Error, std::chrono::milliseconds(0));
+    EXPECT_LT(noticeBottom(), composerTop);
+    // It follows the composer while it shows: the page laid out again moves the composer up,
+    // then hides it.
+    composer->move(composer->pos() - QPoint(0, 100));
+    EXPECT_LT(noticeBottom(), composerTop - 100);
+    composer->hide();
+    EXPECT_GT(noticeBottom(), composerTop);
+    composer->move(composer->pos() + QPoint(0, 100));
+    composer->show();
     EXPECT_LT(noticeBottom(), composerTop);
     layer->clearNotices();
 

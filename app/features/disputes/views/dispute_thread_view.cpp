@@ -116,11 +116,11 @@ DisputeThreadView::DisputeThreadView(std::shared_ptr<DisputeThreadController> co
         cardList<DisputeMessageDto>([c] { return c->messages(); }, messageKey,
                                     [c](const DisputeMessageDto& m) { return messageBubble(m, c->now()); })));
 
-    // The composer, or the line that says writing is closed.
+    // The composer, or the line that says writing is closed, in the messages' column.
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("thread-footer"));
     auto* fh = new QHBoxLayout(footer);
-    fh->setContentsMargins(16, 8, 16, 12);
+    fh->setContentsMargins(0, 8, 0, 12);
     fh->setSpacing(8);
     auto* field = new QMTextField(QStringLiteral("Write a message"));
     field->setObjectName(QStringLiteral("thread-composer"));
@@ -149,7 +149,7 @@ DisputeThreadView::DisputeThreadView(std::shared_ptr<DisputeThreadController> co
     bindVisible(field, [c] { return c->canWrite(); });
     bindVisible(send, [c] { return c->canWrite(); });
     bindVisible(closed, [c] { return c->thread().hasValue() && !c->canWrite(); });
-    page->addFooter(footer);
+    page->addColumnFooter(footer);
     page->bindState([c] { return ScreenState::of(c->thread(), c->messages().empty()); });
 
     auto* layout = new QVBoxLayout(this);

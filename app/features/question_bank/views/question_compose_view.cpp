@@ -11,6 +11,7 @@
 #include "app/features/question_bank/widgets/passage_editor.h"
 #include "platform/state/binding.h"
 #include "platform/state/job.h"
+#include "platform/state/overlays.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -140,6 +141,7 @@ public:
                                     pageHintStyle());
         _area = textArea(QStringLiteral("compose-paste-input"), QStringLiteral("Paste questions"), kPasteLines);
         _area->setHint(QStringLiteral("1. What is 2+2?\nA. 3\nB. 4\nC. 5\nD. 6\nAnswer: B"));
+        keepNoticesClearOf(_area); // what failed is told in a notice that stands above the box
         _field = _area->editor();
         auto* read = new QMButton(QStringLiteral("Read them"), [this, weak] {
             auto held = weak.lock();
@@ -334,7 +336,7 @@ QWidget* partSelector(QuestionComposeController* c, Weak weak)
             const bool written =
                 !QuestionComposeController::textOf(options, part, stem, explanation).trimmed().isEmpty();
             if (auto* chip = chips->chip(value))
-                chip->setLeadingIcon(written ? QMIconKind::check : QMIconKind::none);
+                chip->setLeadingIcon(written ? QMIconKind::check : QMIconKind::none, QMStatusTone::positive);
         }
     });
     return chips;
@@ -368,6 +370,7 @@ QWidget* editorPart(QuestionComposeController* c, Weak weak)
 {
     // The one editor; a focus leaving it while the question is edited asks for similar questions.
     auto* area = new QMTextArea(QString());
+    keepNoticesClearOf(area); // a notice of a paste or a save stands above the text being written
     QPlainTextEdit* editor = area->editor();
     editor->setObjectName(QStringLiteral("compose-editor"));
     QObject::connect(area, &QMTextArea::focusLeft, area, [weak] {

@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 namespace qm {
@@ -226,6 +228,79 @@ TEST(MarkdownDocument, InlineMathSitsOnTheBaselineOfItsLine)
         EXPECT_GE(baseline - r.top() + 0.5, slot.formula->ascent());
         EXPECT_GE(r.bottom() - baseline + 0.5, slot.formula->descent());
     }
+}
+
+// The text layout may break a line after any object, so punctuation written right after a
+// formula would wrap onto a line of its own at some widths.
+TEST(MarkdownDocument, PunctuationAfterAFormulaStaysOnItsLine)
+{
+    struct Case
+    {
+        QString text;
+        QStringList trailing; // what each inline object carries after it
+    };
+    const std::vector<Case> cases{
+        {"The block moves $6.0\\,\\text{m}$. It stops.", {"."}},
+        {"Forces $F_1$, $F_2$; and ($F_3$).", {",", ";", ")."}},
+        {"Then $a = 2$: and $b$!", {":", "!"}},
+        {"Speed is \u201c$v$\u201d\u2026 and more", {"\u201d\u2026"}},
+        // Only punctuation that ends the word goes with the object.
+        {"The $n$'s value and $x$.y", {"", ""}},
+        {"Spaced $x$ . apart", {""}},
+    };
+    // What may never start a line: closing punctuation (an opening quote may).
+    const auto startsWithPunctuation = [](const QString& line) {
+        const QString t = line.trimmed();
+        if (t.isEmpty()) return false;
+        const QChar c = t.at(0);
+        return c.category() == QChar::Punctuation_Close || c.category() == QChar::Punctuation_FinalQuote ||
+               QStringLiteral(".,;:!?%\u2026").contains(c);
+    };
+    for (const Case& c : cases) {
+        auto doc = build(c.text);
+        QStringList trailing;
+        for (const MarkdownSlot& slot : doc->slots())
+            trailing << slot.trailing;
+        EXPECT_EQ(trailing, c.trailing) << c.text.toStdString();
+        if (c.trailing.join(QString()).isEmpty()) continue;
+        for (int width = 80; width <= 420; width += 2) { // every word fits
+            doc->document().setTextWidth(width);
+            for (QTextBlock b = doc->document().begin(); b.isValid(); b = b.next()) {
+                const QTextLayout* layout = b.layout();
+                for (int i = 1; i < layout->lineCount(); ++i) {
+                    const QTextLine line = layout->lineAt(i);
+                    const QString shown = b.text().mid(line.textStart(), line.textLength());
+                    EXPECT_FALSE(startsWithPunctuation(shown))
+                        << c.text.toStdString() << " at " << width << ": \"" << shown.toStdString() << '"';
+                }
+            }
+        }
+    }
+}
+
+TEST(MarkdownDocument, PunctuationKeptWithAFormulaIsDrawnAfterIt)
+{
+    auto doc = build("Moves $x$. Then");
+    ASSERT_EQ(doc->slots().size(), 1u);
+    const MarkdownSlot& slot = doc->slots()[0];
+    ASSERT_EQ(slot.trailing, ".");
+    const QRectF own = doc->slotRect(0);
+    const qreal stop = QFontMetricsF(slot.trailingFont).horizontalAdvance(".");
+    EXPECT_NEAR(own.width(), slot.formula->width(), 1.0) << "the slot is the formula's own room";
+    QImage canvas(480, 80, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    {
+        QPainter p(&canvas);
+        doc->document().drawContents(&p);
+    }
+    int ink = 0;
+    for (int x = int(own.right()); x <= int(std::ceil(own.right() + stop)); ++x)
+        for (int y = int(own.top()); y < int(own.bottom()); ++y)
+            ink += qGray(canvas.pixel(x, y)) < 160;
+    EXPECT_GT(ink, 0) << "the full stop is drawn where the formula ends";
+    // The text after it starts past the stop.
+    const QTextLine line = doc->document().begin().layout()->lineAt(0);
+    EXPECT_GE(line.cursorToX(slot.position + 1) + 0.5, own.right() + stop);
 }
 
 TEST(MarkdownDocument, GarbageNeverFails)

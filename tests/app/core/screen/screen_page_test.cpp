@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -225,6 +226,33 @@ TEST(ScreenPageTest, TheColumnIsCappedAndCentredWithinTheInsets)
         EXPECT_EQ(placed.width(), c.expectedWidth);
         EXPECT_LE(std::abs(placed.left() - (viewport->width() - placed.right() - 1)), 1) << "not centred";
         EXPECT_EQ(placed.top(), qm::px(qm::Space::l));
+    }
+}
+
+TEST(ScreenPageTest, TheHeaderAndAColumnFooterLineUpWithTheColumnAlsoBesideAScrollBar)
+{
+    for (QSize size : {QSize(1280, 720), QSize(600, 900)}) {
+        SCOPED_TRACE(size.width());
+        ScreenPageRig rig({.title = QStringLiteral("Notes"), .maxWidth = qm::kScreenWideColumnWidth}, size);
+        rig.page->setHeader(screenPageRow(QStringLiteral("Search"), QStringLiteral("header")));
+        rig.page->addColumnFooter(screenPageRow(QStringLiteral("Write"), QStringLiteral("footer")));
+        auto* row = screenPageRow(QStringLiteral("A note"), QStringLiteral("row"));
+        rig.page->column()->addWidget(row);
+        rig.show();
+        const auto span = [&](const char* name) {
+            const QWidget* w = rig.shown(QString::fromLatin1(name));
+            return w ? std::pair(w->mapTo(&rig.window, QPoint()).x(), w->width()) : std::pair(-1, -1);
+        };
+        const auto linedUp = [&] { return span("header") == span("row") && span("footer") == span("row"); };
+        const QWidget* bar = rig.page->scroll()->verticalScrollBar();
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_TRUE(linedUp()) << span("header").first << " " << span("row").first;
+        // Rows enough to scroll: the scroll bar narrows the column and the bands follow it.
+        for (int i = 0; i < 60; ++i)
+            rig.page->column()->addWidget(screenPageRow(QStringLiteral("More"), QStringLiteral("more")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && linedUp(); }))
+            << span("header").first << " " << span("row").first << " " << span("footer").first;
+        EXPECT_EQ(span("footer").first, span("header").first);
     }
 }
 
