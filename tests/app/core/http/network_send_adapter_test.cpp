@@ -20,6 +20,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -75,7 +76,12 @@ public:
             ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
             _fillers.push_back(filler);
         }
-        ::usleep(50'000); // let the handshakes that fit complete
+        // The queue is full once a filler's handshake has completed (writable): wait for that,
+        // not for a while.
+        std::vector<pollfd> waiting;
+        for (int filler : _fillers)
+            waiting.push_back(pollfd{filler, POLLOUT, 0});
+        ::poll(waiting.data(), waiting.size(), 5000);
     }
     ~SilentListener()
     {
