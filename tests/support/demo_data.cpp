@@ -60,12 +60,6 @@ namespace {
 // below, each to be mended by keeping the answer the service gives and removing the other. No
 // route may join them.
 const std::vector<std::pair<std::string, std::string>> kDemoRoutesStillRepeated = {
-    {"GET", "/api/v1/chat/messages/:messageId/poll"},
-    {"PUT", "/api/v1/chat/messages/:messageId/poll/vote"},
-    {"GET", "/api/v1/chat/moderation/reports"},
-    {"GET", "/api/v1/chat/policy"},
-    {"POST", "/api/v1/chat/policy/acceptance"},
-    {"GET", "/api/v1/moderation/profile-reports"},
     {"GET", "/api/v1/browse/institutions"},
     {"GET", "/api/v1/browse/institutions/:institutionId/children"},
     {"GET", "/api/v1/browse/institutions/:institutionId/classes"},
