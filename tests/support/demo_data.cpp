@@ -69,8 +69,6 @@ const std::vector<std::pair<std::string, std::string>> kDemoRoutesStillRepeated 
     {"POST", "/api/v1/tests/suggestions"},
     {"GET", "/api/v1/tests/candidates"},
     {"POST", "/api/v1/tests"},
-    {"GET", "/api/v1/class-offerings/:spaceId"},
-    {"GET", "/api/v1/groups/:groupId"},
     {"GET", "/api/v1/me/vasks"},
     {"GET", "/api/v1/disputes"},
     {"GET", "/api/v1/question-promotions"},
@@ -104,14 +102,8 @@ const std::vector<std::pair<std::string, std::string>> kDemoRoutesStillRepeated 
     {"GET", "/api/v1/questions/discipline-vetting-queue"},
     {"GET", "/api/v1/questions/course-vetting-queue/facets"},
     {"GET", "/api/v1/questions/discipline-vetting-courses"},
-    {"POST", "/api/v1/curations/:curationId/nodes"},
-    {"DELETE", "/api/v1/curations/:curationId/nodes"},
-    {"GET", "/api/v1/modules"},
-    {"GET", "/api/v1/subtopics"},
-    {"GET", "/api/v1/knowledge-points"},
     {"GET", "/api/v1/admin/sufficiency/courses"},
     {"GET", "/api/v1/questions/vetting-courses"},
-    {"GET", "/api/v1/library-courses/:courseId/outline"},
 };
 
 void installDemoAreas(FakeService& service)
