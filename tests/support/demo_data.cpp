@@ -60,16 +60,6 @@ namespace {
 // below, each to be mended by keeping the answer the service gives and removing the other. No
 // route may join them.
 const std::vector<std::pair<std::string, std::string>> kDemoRoutesStillRepeated = {
-    {"GET", "/api/v1/tests"},
-    {"GET", "/api/v1/tests/:testId/retakes"},
-    {"POST", "/api/v1/tests/:testId/retakes"},
-    {"DELETE", "/api/v1/tests/:testId/retakes/:grantId"},
-    {"POST", "/api/v1/review/questions/:position/reveal"},
-    {"GET", "/api/v1/tests/scope-preview"},
-    {"POST", "/api/v1/tests/suggestions"},
-    {"GET", "/api/v1/tests/candidates"},
-    {"POST", "/api/v1/tests"},
-    {"GET", "/api/v1/me/vasks"},
     {"GET", "/api/v1/disputes"},
     {"GET", "/api/v1/question-promotions"},
     {"GET", "/api/v1/library/tree"},
