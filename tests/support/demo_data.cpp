@@ -60,7 +60,6 @@ namespace {
 // below, each to be mended by keeping the answer the service gives and removing the other. No
 // route may join them.
 const std::vector<std::pair<std::string, std::string>> kDemoRoutesStillRepeated = {
-    {"GET", "/api/v1/disputes"},
     {"GET", "/api/v1/question-promotions"},
     {"GET", "/api/v1/library/tree"},
     {"GET", "/api/v1/library/courses"},
