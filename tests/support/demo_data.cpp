@@ -60,7 +60,6 @@ namespace {
 // below, each to be mended by keeping the answer the service gives and removing the other. No
 // route may join them.
 const std::vector<std::pair<std::string, std::string>> kDemoRoutesStillRepeated = {
-    {"GET", "/api/v1/question-promotions"},
     {"GET", "/api/v1/library/tree"},
     {"GET", "/api/v1/library/courses"},
     {"POST", "/api/v1/smes/me/library/discipline-requests"},
@@ -79,14 +78,7 @@ const std::vector<std::pair<std::string, std::string>> kDemoRoutesStillRepeated 
     {"GET", "/api/v1/admin/library/courses"},
     {"POST", "/api/v1/admin/library"},
     {"GET", "/api/v1/admin/users"},
-    {"GET", "/api/v1/questions"},
     {"PATCH", "/api/v1/resources/:resourceId"},
-    {"GET", "/api/v1/resources/:resourceId"},
-    {"GET", "/api/v1/questions/:questionId"},
-    {"GET", "/api/v1/question-fixes"},
-    {"GET", "/api/v1/stimuli"},
-    {"GET", "/api/v1/stimuli/:stimulusId"},
-    {"GET", "/api/v1/questions/similar"},
     {"GET", "/api/v1/questions/course-vetting-queue"},
     {"GET", "/api/v1/questions/discipline-vetting-queue"},
     {"GET", "/api/v1/questions/course-vetting-queue/facets"},
