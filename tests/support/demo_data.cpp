@@ -61,12 +61,7 @@ namespace {
 // route may join them.
 const std::vector<std::pair<std::string, std::string>> kDemoRoutesStillRepeated = {
     {"PATCH", "/api/v1/resources/:resourceId"},
-    {"GET", "/api/v1/questions/course-vetting-queue"},
-    {"GET", "/api/v1/questions/discipline-vetting-queue"},
     {"GET", "/api/v1/questions/course-vetting-queue/facets"},
-    {"GET", "/api/v1/questions/discipline-vetting-courses"},
-    {"GET", "/api/v1/admin/sufficiency/courses"},
-    {"GET", "/api/v1/questions/vetting-courses"},
 };
 
 void installDemoAreas(FakeService& service)
