@@ -352,28 +352,37 @@ protected:
         QWidget* send = screen.find("line-editor-send");
         return send && send->isEnabled();
     }
-    // Clicks a widget as a person would: scrolled into view first (the sheet scrolls).
-    void clickShown(QWidget* w)
+    // Clicks a widget as a person would: scrolled into view first (the sheet scrolls). The
+    // widget is looked up again once the scroll has settled: the sheet rebuilds its rows whenever
+    // an answer or a pick lands, so the one found before may be gone by then.
+    // `within` names the part to look in where two parts hold a row of one name (both trees).
+    bool clickShown(const QString& key, bool needsEnabled, const QString& within = {})
     {
+        const auto lookUp = [&]() -> QWidget* {
+            if (within.isEmpty()) return screen.find(key);
+            QWidget* part = screen.find(within);
+            if (!part) return nullptr;
+            QWidget* shown = nullptr;
+            for (QWidget* w : part->findChildren<QWidget*>(key))
+                if (w->isVisible()) shown = w;
+            return shown;
+        };
+        QWidget* w = lookUp();
+        if (!w) return false;
         for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
             if (auto* scroll = qobject_cast<QScrollArea*>(up)) scroll->ensureWidgetVisible(w);
         screen.settle();
+        w = lookUp();
+        if (!w || (needsEnabled && !w->isEnabled())) return false;
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
         screen.settle();
-    }
-    bool tapRow(const QString& key)
-    {
-        QWidget* w = screen.find(key);
-        if (!w) return false;
-        clickShown(w);
         return true;
     }
+    bool tapRow(const QString& key, const QString& within = {}) { return clickShown(key, false, within); }
     bool tap(const QString& key)
     {
         QWidget* w = screen.find(key);
-        if (!w || !w->isEnabled()) return false;
-        clickShown(w);
-        return true;
+        return w && w->isEnabled() && clickShown(key, true);
     }
 };
 
@@ -517,12 +526,7 @@ TEST_F(ProposalReview, TheLineEditorPlacesAMatchWithAMoveAndSendsWhatItShows)
     ASSERT_TRUE(screen.waitFor("line-editor-move-under"));
     EXPECT_FALSE(sendEnabled());
     ASSERT_TRUE(screen.waitFor("line-editor-tree-move"));
-    QWidget* moveTree = screen.find("line-editor-tree-move");
-    QWidget* target = nullptr;
-    for (QWidget* w : moveTree->findChildren<QWidget*>(QStringLiteral("tree-row-ms-mod-functional")))
-        if (w->isVisible()) target = w;
-    ASSERT_TRUE(target);
-    clickShown(target);
+    ASSERT_TRUE(tapRow("tree-row-ms-mod-functional", "line-editor-tree-move"));
     ASSERT_TRUE(screen.waitUntil([&] { return sendEnabled(); }));
     // Renaming to nothing rests the button; a title sends trimmed.
     ASSERT_TRUE(tap("line-editor-rename"));
