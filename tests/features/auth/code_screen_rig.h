@@ -31,6 +31,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_text_field.h"
 
+#include "request_settle.h"
 #include "screen_harness.h"
 #include "task_probe.h"
 
@@ -75,7 +76,8 @@ public:
         box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
         tokens = std::make_shared<qm::TokenStorageService>(store, &systemClock);
         qm::ApiHttpClient::Options clientOptions;
-        clientOptions.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(screen.baseUrl()));
+        clientOptions.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(screen.baseUrl()), qm::SendTimeouts{},
+                                                                         &network);
         clientOptions.registry = &registry();
         clientOptions.returnToSignIn = [] {};
         client = std::make_unique<qm::ApiHttpClient>(tokens, clientOptions);
@@ -96,7 +98,13 @@ public:
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/recovery"));
     }
 
-    ~CodeScreenRig() { finishTask(box->flush()); }
+    ~CodeScreenRig()
+    {
+        // A request a page left running (the home card's read) ends here, while the clock and the
+        // token store its refresh would read still live, not in the next test of the process.
+        qm::test::endRequests(screen, network);
+        finishTask(box->flush());
+    }
 
     qm::ServiceRegistry& registry() { return screen.registry(); }
 
@@ -275,6 +283,7 @@ public:
     // Declared before the harness: the services in its registry use them until it goes.
     QTemporaryDir folder;
     qm::SystemClock systemClock;
+    QNetworkAccessManager network; // the client's: its replies end before the rig goes
     std::unique_ptr<qm::KeyValueBox> box;
     std::shared_ptr<qm::MemorySecureStore> store = std::make_shared<qm::MemorySecureStore>();
     qm::test::ScreenHarness screen;

@@ -15,6 +15,7 @@
 #include "widgets/qm_text_field.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -316,6 +317,11 @@ TEST_F(GroupJoin, JoiningStraightAwayOrWaitingForApproval)
     ASSERT_TRUE(screen.waitFor(u"join-card"_s));
     EXPECT_EQ(screen.text(u"join-title"_s), u"Join <b>Saturday physics circle</b>?"_s);
     EXPECT_EQ(screen.text(u"join-invited-by"_s), u"Invited by Bola Ade"_s);
+    // Every part of the card is the page's, shown or not: a part without a parent outlives it.
+    for (const QWidget* part : QApplication::allWidgets())
+        if (part->objectName().startsWith(u"join-"_s)) {
+            EXPECT_EQ(part->window(), &screen.window()) << part->objectName().toStdString();
+        }
     shots(u"join-card"_s);
     finish(invites->remember(u"SatPhys2026friends"_s));
     ASSERT_TRUE(pressJoin());

@@ -99,7 +99,7 @@ GroupJoinView::GroupJoinView(const RouteContext& route, QWidget* parent)
         title->setText(QStringLiteral("Join <b>") + name.toHtmlEscaped() + QStringLiteral("</b>?"));
     });
     column->addWidget(title);
-    auto* name = new QLabel;
+    auto* name = new QLabel(card); // never shown, but the card's: without a parent it outlived the page
     name->setObjectName(QStringLiteral("join-group-name"));
     name->setVisible(false);
     bindText(name, [c]() -> QString {
