@@ -27,19 +27,21 @@ namespace {
 // (the font configuration and its caches) is the longest single step before the first page can
 // lay out its text, and needs nothing of what start-up makes. The font database guards itself
 // with its own lock, so the first page simply waits for whatever is left of it.
-void warmFontsAside()
+std::thread warmFontsAside()
 {
-    std::thread([] { (void)QFontDatabase::families(); }).detach();
+    return std::thread([] { (void)QFontDatabase::families(); });
 }
 
 // The desktop keychain's client library (which the secure store loads when it first reads, and
 // the splash reads the session before it can show any page) is loaded and bound beside
 // start-up in the same way; the store's own load then finds it loaded. It stays loaded, as the
 // store keeps it.
-void warmSecureStoreAside()
+std::thread warmSecureStoreAside()
 {
 #if defined(Q_OS_LINUX)
-    std::thread([] { (void)dlopen("libsecret-1.so.0", RTLD_NOW); }).detach();
+    return std::thread([] { (void)dlopen("libsecret-1.so.0", RTLD_NOW); });
+#else
+    return {};
 #endif
 }
 
@@ -48,14 +50,24 @@ void warmSecureStoreAside()
 QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget* container)
 {
     if (!container) return 2;
+    // Both go first: the library's load holds the dynamic loader's lock for some milliseconds,
+    // and the UI thread's first new thread (the session bus's, for the session check) waits for
+    // it; the steps up to the registrations need no new thread and overlap it.
+    std::thread keychain = warmSecureStoreAside();
+    std::thread fonts = warmFontsAside();
     // Dates and times in every sentence read in English (United States).
     qm::installDefaultLocale();
     // Records from warning up reach the developer log with their time, level and logger.
     qm::installDeveloperLog();
-    // A start with a link while another copy runs hands the link over and ends here.
-    if (!qm::startSingleInstance(QCoreApplication::arguments())) return QM_APP_HANDED_OVER;
-    warmFontsAside();
-    warmSecureStoreAside();
+    // A start with a link while another copy runs hands the link over and ends here, once the
+    // two threads are done with what the application object's end takes down.
+    if (!qm::startSingleInstance(QCoreApplication::arguments())) {
+        for (std::thread* aside : {&keychain, &fonts})
+            if (aside->joinable()) aside->join();
+        return QM_APP_HANDED_OVER;
+    }
+    for (std::thread* aside : {&keychain, &fonts})
+        if (aside->joinable()) aside->detach();
     try {
         // Start-up runs inside crash reporting (which does nothing when the build has no key).
         qm::CrashReportingService::instance()->runWithReportingNow(

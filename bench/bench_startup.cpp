@@ -5,12 +5,22 @@
 //   frame of "/login" (where a signed-out start lands), and its resident memory after 5 s idle,
 //   each also as a ratio to a bare QApplication showing one QWidget, measured in the same run.
 // The two starts take turns (15 of each, the side that goes first changing every turn), so a
-// change of the machine's load falls on both alike; medians and spreads are printed. The file
-// cache is in the same state for both sides: after one unmeasured start of each, every file
-// either start had mapped (the libraries, the Qt plugins, the fonts and the font caches) is read
-// through again before each measured start, so both find all of them in the page cache whatever
-// other work on the machine evicted in between. Targets to keep as the app grows: the host <= 250 ms to its first frame and
-// <= 60 MB peak; "/login" <= 1.5x the bare start; idle memory <= 60 MB and <= 2x the bare memory.
+// change of the machine's load falls on both alike; medians and spreads are printed.
+// Every measured start, the host's included, begins in one stated state:
+// - a fresh, empty profile (HOME and the XDG folders in a new temporary folder): nothing stored,
+//   so the start is signed out and finds no device database;
+// - every file a start maps (the libraries, the Qt plugins, the fonts and the font caches) in the
+//   page cache: after one unmeasured start of each kind, each is read through again before each
+//   measured start, whatever other work on the machine evicted in between;
+// - this build's own files (the application library, the host, this program) in the page cache
+//   as single pages: written back, dropped and read again without read-ahead once, before the
+//   measured starts. A file fresh from the linker, or read with read-ahead, sits in the cache in
+//   large blocks, and a start that maps it counts as resident the whole block around each page
+//   it touches: the same library measured from 58 to 65 MB by how it had come into the cache.
+// The host's peak in the user's own home, the cache as found (the figure before the state was
+// fixed), is printed beside for comparison. Targets to keep as the app grows: the host <= 250 ms
+// to its first frame and <= 60 MB peak; "/login" <= 1.5x the bare start; idle memory <= 60 MB and
+// <= 2x the bare memory.
 #include "app/app_entry.h"
 #include "bench_figures.h"
 #include "platform/state/navigator.h"
@@ -31,9 +41,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -80,6 +94,32 @@ void readThrough(const QStringList& files)
         while (file.read(buffer.data(), qint64(buffer.size())) > 0) {
         }
     }
+}
+
+// Puts one of this build's files into the page cache as single pages (see the top of the file).
+void settleAsSinglePages(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Only written-back pages can be dropped.
+    (void)::fdatasync(fd);
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+    std::vector<char> buffer(1 << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+// The files of `mapped` that this build made: those below the folder of the program's build.
+QStringList buildFiles(const QStringList& mapped)
+{
+    const QString root = QFileInfo(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    QStringList ours;
+    for (const QString& file : mapped) {
+        if (QFileInfo(file).absoluteFilePath().startsWith(root)) ours << file;
+    }
+    return ours;
 }
 
 double valueAfter(const QByteArray& out, const QByteArray& key)
@@ -132,13 +172,15 @@ QProcessEnvironment offscreenEnvironment(const QString& home)
     return env;
 }
 
-// The host program's own start, several times.
-void hostStarts()
+// Starts of the host program in `env`, each after `before`.
+void hostStartsIn(const QProcessEnvironment& base, bool freshProfile, const std::function<void()>& before,
+                  qm::bench::Samples& wall, qm::bench::Samples& firstFrame, qm::bench::Samples& peakMB)
 {
-    qm::bench::Samples wall, firstFrame, peakMB;
-    QProcessEnvironment env = offscreenEnvironment({});
-    env.insert(QStringLiteral("QM_HOST_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     for (int i = 0; i < kHostRuns; ++i) {
+        before();
+        QTemporaryDir home;
+        QProcessEnvironment env = freshProfile ? offscreenEnvironment(home.path()) : base;
+        env.insert(QStringLiteral("QM_HOST_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
         const Figures f =
             runOnce(QStringLiteral(QM_HOST_PROGRAM), {}, "first_frame_ms=", "peak_rss_kib=", env);
         if (f.firstFrameMs < 0 || f.peakRssKiB < 0) {
@@ -149,36 +191,49 @@ void hostStarts()
         firstFrame.add(f.firstFrameMs);
         peakMB.add(f.peakRssKiB / 1024.0);
     }
+}
+
+// The host program's own start, several times, in the stated state; then in the user's own home
+// with the cache as found.
+void hostStarts(const QStringList& mapped)
+{
+    qm::bench::Samples wall, firstFrame, peakMB;
+    hostStartsIn({}, true, [&] { readThrough(mapped); }, wall, firstFrame, peakMB);
+    qm::bench::Samples homeWall, homeFirstFrame, homePeakMB;
+    hostStartsIn(offscreenEnvironment({}), false, [] {}, homeWall, homeFirstFrame, homePeakMB);
     qm::bench::reportAtMost("host start to its first frame, seen from outside", wall, kHostFrameTargetMs, " ms",
                             0);
     qm::bench::reportPlain("host start to its first frame, its own count", firstFrame, " ms", 0);
     qm::bench::reportAtMost("host peak resident memory at its first screen", peakMB, kMemoryTargetMB, " MB", 1);
+    qm::bench::reportPlain("host peak resident memory in the user's own home, the cache as found", homePeakMB,
+                           " MB", 1);
+}
+
+// One start of the application (`mode` "app") or of the bare window ("bare") in a fresh process
+// and profile, after every file in `mapped` was read through; adds the files it mapped.
+Figures childStart(const char* mode, QStringList& mapped)
+{
+    readThrough(mapped);
+    QTemporaryDir home;
+    Figures f = runOnce(QCoreApplication::applicationFilePath(),
+                        {QString::fromLatin1(kChildFlag) + QString::fromLatin1(mode)}, "frame_ms=",
+                        "idle_rss_kib=", offscreenEnvironment(home.path()));
+    for (const QString& file : f.mappedFiles) {
+        if (!mapped.contains(file)) mapped << file;
+    }
+    return f;
 }
 
 // The application start against a bare Qt window, in turns, each in a fresh process and profile.
-void coldStartsToLogin()
+void coldStartsToLogin(QStringList& mapped)
 {
-    const QString self = QCoreApplication::applicationFilePath();
     qm::bench::Samples appRss, bareRss;
-    QStringList mapped;
     auto start = [&](const char* mode, qm::bench::Samples& rss) {
-        readThrough(mapped);
-        QTemporaryDir home;
-        const Figures f = runOnce(self, {QString::fromLatin1(kChildFlag) + QString::fromLatin1(mode)},
-                                  "frame_ms=", "idle_rss_kib=", offscreenEnvironment(home.path()));
+        const Figures f = childStart(mode, mapped);
         if (f.firstFrameMs < 0 || f.peakRssKiB < 0) return -1.0;
         rss.add(f.peakRssKiB / 1024.0);
-        for (const QString& file : f.mappedFiles) {
-            if (!mapped.contains(file)) mapped << file;
-        }
         return f.wallMs;
     };
-    // One start of each first (the files and fonts come into the page cache, and the list of
-    // files to read through before each start is taken), not counted.
-    start("app", appRss);
-    start("bare", bareRss);
-    appRss = {};
-    bareRss = {};
     const qm::bench::Turns frames = qm::bench::alternate(
         kTurns, [&] { return start("app", appRss); }, [&] { return start("bare", bareRss); }, 0);
     if (frames.ours.empty()) {
@@ -196,6 +251,22 @@ void coldStartsToLogin()
     qm::bench::reportPlain("idle memory of the bare window", bareRss, " MB", 1);
     qm::bench::reportAtMost("idle memory ratio, \"/login\" over the bare window", rssRatio, kMemoryRatioTarget,
                             "x");
+}
+
+// The stated state of the top of the file: one unmeasured start of each kind (the files and fonts
+// come into the page cache, and the list of files to read through before each start is taken),
+// then this build's files as single pages. Gives the files to read through.
+QStringList settleFiles()
+{
+    QStringList mapped;
+    childStart("app", mapped);
+    childStart("bare", mapped);
+    QStringList ours = buildFiles(mapped);
+    ours << QStringLiteral(QM_HOST_PROGRAM);
+    for (const QString& file : ours)
+        settleAsSinglePages(file);
+    if (!mapped.contains(QStringLiteral(QM_HOST_PROGRAM))) mapped << QStringLiteral(QM_HOST_PROGRAM);
+    return mapped;
 }
 
 // One "mapped_file=" line for each file the process has mapped.
@@ -300,7 +371,8 @@ int main(int argc, char** argv)
     // The driver needs an application object for its own path only.
     QCoreApplication driver(argc, argv);
     if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
-    hostStarts();
-    coldStartsToLogin();
+    QStringList mapped = settleFiles();
+    hostStarts(mapped);
+    coldStartsToLogin(mapped);
     return qm::bench::summary();
 }

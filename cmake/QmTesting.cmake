@@ -15,6 +15,21 @@ else()
   set(QM_TEST_CODE_FLAGS)
 endif()
 
+# Test executables grouped for CI (QM_TEST_GROUPS, which ./dev turns on under CI=true): in a
+# folder that asks for it (qm_group_tests), the test targets that link the same libraries with the
+# same options are built as a few larger executables instead of one each, so the Qt, GoogleTest
+# and application headers a unit parses are parsed once per 16 files rather than once per three
+# (a feature test target holds three files on average). Five feature test targets compiled as one
+# unit took 63-74 CPU-s against 111 one by one (docs/building.md, "Cutting the cold build").
+# Test names stay as they are; only the executables they run in change. A developer's build keeps
+# one executable per area: an edit recompiles a small unit, and its tests link quickly.
+option(QM_TEST_GROUPS "Build the tests of a grouping folder as a few larger executables (CI)" OFF)
+set(QM_TEST_GROUP_FILES 48 CACHE STRING "Source files per grouped test executable, at most (about)")
+if(QM_SANITIZE)
+  # The sanitizer build runs each executable once as a whole (whole/<executable>): it keeps them.
+  set(QM_TEST_GROUPS OFF)
+endif()
+
 # qm_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per area, run under CTest with the offscreen platform.
 # Tests are discovered when CTest runs, so building never needs a display. Screenshots that
@@ -27,6 +42,16 @@ function(qm_add_test name)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
+  if(QM_TEST_GROUPS AND QM_TEST_GROUP_FOLDER)
+    # Registered by qm_make_test_groups once the folder has set every property of its targets.
+    set_property(DIRECTORY APPEND PROPERTY QM_TEST_GROUP_CANDIDATES ${name})
+  else()
+    qm_register_tests(${name})
+  endif()
+endfunction()
+
+# The CTest entries of one test executable.
+function(qm_register_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -42,5 +67,116 @@ function(qm_add_test name)
       COST 1000
       TIMEOUT 3600)
   endif()
+endfunction()
+
+# qm_group_tests(<folder> [ALONE <targets...>]): called at the top of a test folder's
+# CMakeLists.txt. With QM_TEST_GROUPS, the folder's qm_add_test targets are grouped once the
+# folder has been read; ALONE names targets that keep their executable (one that a further
+# CTest entry runs by its target name, say).
+macro(qm_group_tests folder)
+  if(QM_TEST_GROUPS)
+    set(QM_TEST_GROUP_FOLDER ${folder})
+    cmake_parse_arguments(QM_TEST_GROUP "" "" "ALONE" ${ARGN})
+    cmake_language(DEFER CALL qm_make_test_groups ${folder} ${QM_TEST_GROUP_ALONE})
+  endif()
+endmacro()
+
+# Targets of one kind (the same libraries, definitions and options) go into one executable,
+# QM_TEST_GROUP_FILES source files at most, in the order the folder declares them; the targets
+# themselves stay defined (so the folder's own calls on them hold) but are no longer built.
+function(qm_make_test_groups folder)
+  set(alone ${ARGN})
+  get_property(candidates DIRECTORY PROPERTY QM_TEST_GROUP_CANDIDATES)
+  set(kinds)
+  foreach(name IN LISTS candidates)
+    if(name IN_LIST alone)
+      qm_register_tests(${name})
+      continue()
+    endif()
+    set(kind)
+    foreach(property LINK_LIBRARIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_OPTIONS)
+      get_target_property(value ${name} ${property})
+      string(APPEND kind "${property}=${value};")
+    endforeach()
+    string(MD5 kind "${kind}")
+    if(NOT kind IN_LIST kinds)
+      list(APPEND kinds ${kind})
+      set(members_${kind})
+    endif()
+    list(APPEND members_${kind} ${name})
+  endforeach()
+  set(group 0)
+  foreach(kind IN LISTS kinds)
+    # As many executables as the limit needs, filled evenly.
+    set(total 0)
+    foreach(name IN LISTS members_${kind})
+      get_target_property(sources ${name} SOURCES)
+      list(FILTER sources INCLUDE REGEX "\\.cpp$")
+      list(LENGTH sources size_${name})
+      math(EXPR total "${total} + ${size_${name}}")
+    endforeach()
+    math(EXPR limit "(${total} + ${QM_TEST_GROUP_FILES} - 1) / ${QM_TEST_GROUP_FILES}")
+    math(EXPR limit "(${total} + ${limit} - 1) / ${limit}")
+    set(batch)
+    set(files 0)
+    foreach(name IN LISTS members_${kind})
+      list(APPEND batch ${name})
+      math(EXPR files "${files} + ${size_${name}}")
+      if(files GREATER_EQUAL limit)
+        math(EXPR group "${group} + 1")
+        qm_make_test_group(${folder}_group_${group}_tests ${batch})
+        set(batch)
+        set(files 0)
+      endif()
+    endforeach()
+    if(batch)
+      math(EXPR group "${group} + 1")
+      qm_make_test_group(${folder}_group_${group}_tests ${batch})
+    endif()
+  endforeach()
+endfunction()
+
+function(qm_make_test_group group)
+  set(members ${ARGN})
+  list(LENGTH members count)
+  if(count EQUAL 1)
+    qm_register_tests(${members})
+    return()
+  endif()
+  set(sources)
+  set(includes)
+  set(depends)
+  foreach(name IN LISTS members)
+    get_target_property(value ${name} SOURCES)
+    list(APPEND sources ${value})
+    get_target_property(value ${name} INCLUDE_DIRECTORIES)
+    if(value)
+      list(APPEND includes ${value})
+    endif()
+    get_target_property(value ${name} MANUALLY_ADDED_DEPENDENCIES)
+    if(value)
+      list(APPEND depends ${value})
+    endif()
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endforeach()
+  list(GET members 0 first)
+  list(REMOVE_DUPLICATES includes)
+  add_executable(${group} ${sources})
+  foreach(property LINK_LIBRARIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_OPTIONS)
+    get_target_property(value ${first} ${property})
+    if(value)
+      set_property(TARGET ${group} PROPERTY ${property} ${value})
+    endif()
+  endforeach()
+  set_target_properties(${group} PROPERTIES
+    INCLUDE_DIRECTORIES "${includes}"
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
+  if(depends)
+    list(REMOVE_DUPLICATES depends)
+    add_dependencies(${group} ${depends})
+  endif()
+  list(JOIN members " " names)
+  message(STATUS "Test group ${group}: ${names}")
+  qm_register_tests(${group})
 endfunction()
 

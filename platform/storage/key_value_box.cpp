@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtConcurrentRun>
 
+#include <algorithm>
 #include <coroutine>
 #include <deque>
 #include <stdexcept>
@@ -352,8 +353,14 @@ void removeStaleTemporaryFiles(const QString& folder, const QString& name)
 
 bool KeyValueBox::isValidName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return !name.isEmpty() && name.size() <= kMaxBoxNameLength && pattern.match(name).hasMatch();
+    if (name.isEmpty() || name.size() > kMaxBoxNameLength) return false;
+    // Checked by hand: the first box opens during start-up, and a first pattern match there
+    // compiles the pattern and sets up the matcher's per-thread stack on the UI thread.
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_' ||
+               u == u'-';
+    });
 }
 
 std::unique_ptr<KeyValueBox> KeyValueBox::open(const QString& folder, const QString& name)

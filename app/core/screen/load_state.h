@@ -23,11 +23,20 @@
 //   the server (offline, timed out) when quietWhenOffline is on;
 // - lets cancellation pass: a fetch that throws qm::Cancelled (or the HTTP client's cancelled
 //   call) ends the run without an error;
-// - is superseded by any later run (or supersede()): an older run's answer, success or failure,
-//   is dropped even when it arrives after the newer one's, and only the newest run clears the
-//   flags. The outcome says which of these happened.
+// - is superseded by any later run (or supersede(), or a change asked later, see below): an
+//   older run's answer, success or failure, is dropped even when it arrives after the newer
+//   one's, and only the newest run clears the flags. The outcome says which of these happened.
 // runSavedFirst first asks `saved` (typically the same fetch under the saved-only cache policy)
 // when nothing is shown, ignores its failures, and then runs `fetch` as above.
+//
+// A change whose answer replaces the shown value (a save, a move, a switch) takes a ticket when
+// its request goes and stores its answer with it; the newest request wins, whichever answer
+// comes first:
+//   const quint64 ticket = test.ask();
+//   auto changed = service->setAvailability(id, open);
+//   test.setAnswer(ticket, co_await std::move(changed));
+// A run asked before the change drops its answer (success or failure) once the change's answer
+// is shown; a change's answer is dropped when a request asked after it has answered already.
 //
 // Inside a job, make the run first and then await it (a lambda inside a co_await expression is
 // destroyed twice by g++ 12, see job.h):
@@ -97,7 +106,7 @@ struct LoadState
 enum class LoadOutcome {
     loaded,     // the value was stored
     failed,     // the failure was shown (or kept quiet by quietWhenOffline)
-    superseded, // a later run took over; this run changed nothing after it
+    superseded, // a later run or change took over; this run changed nothing after it
     cancelled,  // the fetch was cancelled; flags cleared, nothing shown
 };
 
@@ -149,6 +158,17 @@ public:
     {
         this->update([&](LoadState<T>& state) { state.value = std::move(value); });
     }
+    // A ticket for a request whose answer replaces the value (see the top of this file).
+    [[nodiscard]] quint64 ask() { return ++_asked; }
+    // Shows the answer of the request asked with `ticket`, unless a request asked after it has
+    // answered already; says whether it is shown.
+    bool setAnswer(quint64 ticket, T value)
+    {
+        if (ticket < _shownAsked) return false;
+        _shownAsked = ticket;
+        setValue(std::move(value));
+        return true;
+    }
 
     // When the last run succeeded (clock milliseconds since the epoch), if ever.
     std::optional<qint64> loadedAtMs() const { return _loadedAtMs; }
@@ -165,6 +185,7 @@ private:
                               LoadOptions options)
     {
         const quint64 mine = ++_runs;
+        const quint64 asked = ++_asked;
         this->update([&](LoadState<T>& state) {
             if (options.restart) state.value.reset();
             state.error.reset();
@@ -181,7 +202,7 @@ private:
                 // Nothing saved, or the saved copy is unusable: the fetch decides.
             }
             if (mine != _runs) co_return LoadOutcome::superseded;
-            if (copy) {
+            if (copy && asked >= _shownAsked) {
                 this->update([&](LoadState<T>& state) {
                     state.value = std::move(copy);
                     state.loading = false;
@@ -198,8 +219,17 @@ private:
             failure = std::current_exception();
         }
         if (mine != _runs) co_return LoadOutcome::superseded;
+        if (asked < _shownAsked) {
+            // A change asked after this run has answered: what it showed is newer.
+            this->update([](LoadState<T>& state) {
+                state.loading = false;
+                state.refreshing = false;
+            });
+            co_return LoadOutcome::superseded;
+        }
 
         if (fresh) {
+            _shownAsked = asked;
             _loadedAtMs = _clock->nowMs();
             this->update([&](LoadState<T>& state) {
                 state.value = std::move(fresh);
@@ -232,6 +262,8 @@ private:
 
     Clock* _clock;
     quint64 _runs = 0;
+    quint64 _asked = 0;      // requests asked so far, runs and changes (their tickets)
+    quint64 _shownAsked = 0; // the ticket of the answer shown
     std::optional<qint64> _loadedAtMs;
 };
 

@@ -244,7 +244,7 @@ TEST_F(PinControllerTest, TheFirstPinIsWipedWhenThePageCloses)
 
 // ---- the page through the harness -----------------------------------------------------------
 
-qm::RouteEntry placeholderEntry(const QString& pattern)
+qm::RouteEntry appLockPlaceholderEntry(const QString& pattern)
 {
     qm::RouteEntry entry;
     entry.pattern = pattern;
@@ -278,7 +278,7 @@ protected:
         rig.makeLock();
         screen.registry().put(rig.lock);
         screen.setRoutes(
-            {placeholderEntry(qm::Routes::homeFeed), placeholderEntry(qm::Routes::login), pinPageEntry()});
+            {appLockPlaceholderEntry(qm::Routes::homeFeed), appLockPlaceholderEntry(qm::Routes::login), pinPageEntry()});
         ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
     }
     void TearDown() override { screen.registry().remove<qm::AppLockService>({}, true); }
@@ -389,7 +389,7 @@ protected:
                                                  std::make_unique<qm::SignOutMarker>(*rig.box));
         screen.registry().put(rig.lock);
         screen.registry().put(auth);
-        screen.setRoutes({placeholderEntry(qm::Routes::homeFeed), pinPageEntry()});
+        screen.setRoutes({appLockPlaceholderEntry(qm::Routes::homeFeed), pinPageEntry()});
         ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
     }
     void TearDown() override

@@ -245,12 +245,13 @@ TEST_F(ContentAccess, EachEntitlementHoldsItsOwnBusyIdWhileItsActionRuns)
         auto* withdraw = screen.find<qm::QMButton>(u"lea-withdraw-ent-mech"_s);
         return withdraw && !withdraw->isEnabled();
     }));
-    // Another entitlement's action is not held up.
+    // Another entitlement's action is not held up: it ends while the first is still on its way.
+    // (Notices show one at a time, so its notice is passed over before the first one's comes.)
     ASSERT_TRUE(screen.click(u"lea-widen-ent-lit"_s));
-    ASSERT_TRUE(
-        screen.service().waitForRequestTo("DELETE", "/api/v1/admin/entitlements/:entitlementId/curation"));
+    ASSERT_TRUE(waitForNotice(u"Scope widened to the whole catalog."_s));
+    EXPECT_EQ(revoked.heldCount(), 1u);
     revoked.open();
-    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Access withdrawn."_s; }));
+    ASSERT_TRUE(waitForNotice(u"Access withdrawn."_s));
     EXPECT_EQ(requestsTo("POST", "/api/v1/admin/entitlements/:entitlementId/revoke"), 1u);
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text(u"lea-status-ent-mech"_s).contains(u"Withdrawn"_s); }));

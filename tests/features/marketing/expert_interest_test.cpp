@@ -20,7 +20,7 @@ using namespace qm;
 using namespace qm::test;
 using namespace Qt::StringLiterals;
 
-constexpr const char* kListPath = "/api/v1/admin/expert-interest";
+constexpr const char* kExpertInterestListPath = "/api/v1/admin/expert-interest";
 constexpr const char* kPatchPath = "/api/v1/admin/expert-interest/:interestId";
 
 TEST(ExpertInterestTexts, RelativeTime)
@@ -108,10 +108,10 @@ TEST_F(ExpertInterestScreens, ThePagerWalksFortyFiveEntries)
     EXPECT_FALSE(screen.find(u"pager-next"_s)->isEnabled());
     EXPECT_FALSE(screen.find(u"pager-previous"_s)->isEnabled());
     // Choosing the chip that is chosen already asks nothing.
-    const std::size_t asked = requestsTo("GET", kListPath);
+    const std::size_t asked = requestsTo("GET", kExpertInterestListPath);
     ASSERT_TRUE(screen.click(u"interest-chip-CONTACTED"_s));
     screen.settle();
-    EXPECT_EQ(requestsTo("GET", kListPath), asked);
+    EXPECT_EQ(requestsTo("GET", kExpertInterestListPath), asked);
 
     ASSERT_TRUE(screen.click(u"interest-chip-SPAM"_s));
     ASSERT_TRUE(screen.waitFor(u"interest-empty"_s));
@@ -124,7 +124,7 @@ TEST_F(ExpertInterestScreens, TwoQuickFilterChangesShowTheSecond)
 {
     ASSERT_TRUE(openList());
     qm::test::FakeGate contacted;
-    screen.service().failNext("GET", kListPath, Failure::held(contacted));
+    screen.service().failNext("GET", kExpertInterestListPath, Failure::held(contacted));
     list()->setStatus(u"CONTACTED"_s);
     ASSERT_TRUE(contacted.waitForHeld());
     list()->setStatus(u"ACCEPTED"_s);
@@ -185,7 +185,7 @@ TEST_F(ExpertInterestScreens, AnEntryPageOpenedWithoutItsEntryLeaves)
 
 TEST_F(ExpertInterestScreens, AFailedLoadOffersRetry)
 {
-    screen.service().failNext("GET", kListPath, Failure::status(500, "BOOM", "The entries are resting."));
+    screen.service().failNext("GET", kExpertInterestListPath, Failure::status(500, "BOOM", "The entries are resting."));
     ASSERT_TRUE(openList());
     ASSERT_TRUE(screen.waitFor(u"interest-error"_s));
     shots(u"interest-error"_s);

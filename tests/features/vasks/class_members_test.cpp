@@ -83,7 +83,7 @@ qm::DecodedPage<ClassMemberDto> pageOf(std::vector<ClassMemberDto> items, qint64
     return answer;
 }
 
-void spin()
+void spinClassMembers()
 {
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
@@ -114,7 +114,7 @@ protected:
         }
         auto c = std::make_shared<ClassMembersController>(std::move(deps));
         c->onInit();
-        spin();
+        spinClassMembers();
         return c;
     }
     static QCoro::Task<> removeVia(QCoro::Task<bool> asked) { co_await std::move(asked); }
@@ -129,20 +129,20 @@ TEST_F(ClassMembersParts, APreviewFillsOnlyItsOwnOpening)
     c->launch(c->removal.loadJob(c->spaceId, QStringLiteral("a"), first));
     const quint64 second = c->removal.open(QStringLiteral("b"));
     c->launch(c->removal.loadJob(c->spaceId, QStringLiteral("b"), second));
-    spin();
+    spinClassMembers();
     ASSERT_EQ(previews.count(), 2u);
     ClassMemberRemovalPreviewDto forA;
     forA.personName = QStringLiteral("A");
     forA.canRemove = true;
     previews.answer(0, forA); // late, for the member before
-    spin();
+    spinClassMembers();
     EXPECT_FALSE(c->removal.previewOf(second).has_value());
     EXPECT_FALSE(c->removal.previewOf(first).has_value());
     EXPECT_TRUE(c->removal.loading.peek());
     ClassMemberRemovalPreviewDto forB;
     forB.personName = QStringLiteral("B");
     previews.answer(1, forB);
-    spin();
+    spinClassMembers();
     ASSERT_TRUE(c->removal.previewOf(second).has_value());
     EXPECT_EQ(c->removal.previewOf(second)->personName, QStringLiteral("B"));
     EXPECT_FALSE(c->removal.loading.peek());
@@ -153,23 +153,23 @@ TEST_F(ClassMembersParts, AReloadDropsAFurtherPageInFlightAndRemovalsGoOneAtATim
     auto c = make(false);
     ASSERT_EQ(pages.count(), 1u);
     pages.answer(0, pageOf({member("t", "TUTOR"), member("s1")}, 0, 4, 2));
-    spin();
+    spinClassMembers();
     EXPECT_EQ(c->tutors().size(), 1u);
     EXPECT_EQ(c->students().size(), 1u);
     EXPECT_EQ(c->showMoreLabel(), QStringLiteral("Show more (2 more)"));
     c->loadMore();
-    spin();
+    spinClassMembers();
     ASSERT_EQ(pages.count(), 2u);
     EXPECT_EQ(pages.asked(1), QStringLiteral("1"));
     c->load(); // the further page is still out
-    spin();
+    spinClassMembers();
     ASSERT_EQ(pages.count(), 3u);
     pages.answer(1, pageOf({member("late")}, 1, 4, 2));
-    spin();
+    spinClassMembers();
     EXPECT_TRUE(c->students().empty());
     EXPECT_TRUE(c->loading());
     pages.answer(2, pageOf({member("s1"), member("s2")}, 0, 2, 1));
-    spin();
+    spinClassMembers();
     EXPECT_EQ(c->students().size(), 2u);
     EXPECT_FALSE(c->hasMore());
     EXPECT_FALSE(c->loadingMore());
@@ -182,11 +182,11 @@ TEST_F(ClassMembersParts, AReloadDropsAFurtherPageInFlightAndRemovalsGoOneAtATim
         *out = co_await std::move(removing);
     };
     c->launch(secondTry(c, &second));
-    spin();
+    spinClassMembers();
     EXPECT_FALSE(second);
     ASSERT_EQ(removals.count(), 1u);
     removals.answer(0, true);
-    spin();
+    spinClassMembers();
     EXPECT_EQ(pages.count(), 4u);
     EXPECT_EQ(pages.asked(3), QStringLiteral("0"));
     // Without a user id nothing is sent.
@@ -196,7 +196,7 @@ TEST_F(ClassMembersParts, AReloadDropsAFurtherPageInFlightAndRemovalsGoOneAtATim
         *out = co_await std::move(removing);
     };
     c->launch(withoutId(c, &nobody));
-    spin();
+    spinClassMembers();
     EXPECT_FALSE(nobody);
     EXPECT_EQ(removals.count(), 1u);
 }
@@ -213,7 +213,7 @@ TEST_F(ClassMembersParts, NamesAreReportedOnlyForOthersAndOnlyWithTheSwitch)
     EXPECT_FALSE(on->canReportName(member(nullptr)));
     on->launch(
         on->reportNameJob(member("other"), qm::ReportChoice{QStringLiteral("OFFENSIVE"), std::nullopt}));
-    spin();
+    spinClassMembers();
     EXPECT_EQ(reported, std::vector<QString>{QStringLiteral("other/OFFENSIVE/s-1")});
 }
 

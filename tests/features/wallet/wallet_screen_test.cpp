@@ -180,7 +180,7 @@ TEST_F(WalletScreen, AFailedBalanceShowsTryAgain)
     EXPECT_EQ(screen.text("wallet-balance"), QString::fromUtf8("\u20A612500.00"));
 }
 
-void spin()
+void spinWallet()
 {
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
@@ -199,13 +199,13 @@ TEST(WalletController, ANewerBalanceLoadWins)
     qm::api::WalletBalance newer;
     newer.balanceMinor = 700;
     balances.answer(1, newer);
-    spin();
+    spinWallet();
     EXPECT_EQ(controller->balanceMinor.peek(), 700);
     EXPECT_FALSE(controller->loading.peek());
     qm::api::WalletBalance older;
     older.balanceMinor = 100;
     balances.answer(0, older);
-    spin();
+    spinWallet();
     EXPECT_EQ(controller->balanceMinor.peek(), 700);
 }
 

@@ -481,9 +481,13 @@ TEST_F(KeyValueBoxTest, TheStoreOpensEachBoxOnceAndChecksNames)
          {QString(),
           QStringLiteral("../prefs"),
               QStringLiteral("a/b"), QStringLiteral("a.b"), QStringLiteral("grüße"),
-                                                                           QString(65, QLatin1Char('x'))}) {
+                                                                           QString(65, QLatin1Char('x')),
+          // A line end after a valid name is no part of the rule either.
+          QStringLiteral("prefs\n")}) {
         EXPECT_THROW(store.open(bad), std::invalid_argument) << bad.toStdString();
     }
+    for (const QString& good : {QStringLiteral("a_b-9"), QStringLiteral("Z"), QString(64, QLatin1Char('x'))})
+        EXPECT_EQ(store.open(good).filePath(), folder() + QLatin1Char('/') + good + QStringLiteral(".box"));
 
     (void)first.put(QStringLiteral("k"), 1);
     (void)defaults.put(QStringLiteral("k"), 2);

@@ -338,6 +338,7 @@ int ContinuousQuestionsLayout::buildAt(int index)
     _slots[std::size_t(index)] = card;
     _cards[std::size_t(index)] = card;
     ++_built;
+    _resized = true;
     while (_nextToBuild < int(_cards.size()) && _cards[std::size_t(_nextToBuild)])
         ++_nextToBuild;
     return above ? height - slotHeight : 0;
@@ -396,6 +397,7 @@ void ContinuousQuestionsLayout::buildIdle()
                     shift += average - slot->height();
                 slot->setFixedHeight(average);
             }
+            _resized = true;
         }
     }
     keepInPlace(shift);
@@ -406,9 +408,13 @@ void ContinuousQuestionsLayout::buildIdle()
 
 void ContinuousQuestionsLayout::keepInPlace(int shift)
 {
-    if (shift == 0) return;
-    // The list takes its new height now, so the scroll position can follow what grew above it.
+    if (shift == 0 && !_resized) return;
+    _resized = false;
+    // The list takes its new height now, so the scroll position can follow what grew above it, and
+    // no frame shows the column squeezed into the list's old height (a few cards a pixel short,
+    // what is on screen moved by as much) until the scroll area's own turn.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (shift == 0) return;
     QScrollBar* bar = _scroll->verticalScrollBar();
     const bool was = _building;
     _building = true;

@@ -126,7 +126,8 @@ private:
     bool scrollTo(const PlayerScrollRequest& request);
 
     // Building the cards: each build swaps a slot for its card and answers how much the content
-    // above the view's top grew (what the scroll position must follow).
+    // above the view's top grew (what the scroll position must follow); keepInPlace then lays the
+    // list out at once and moves the scroll position by that much.
     int buildAt(int index);
     void buildInSight();
     void buildIdle();
@@ -151,6 +152,7 @@ private:
     int _nextToBuild = 0; // no card before it is missing
     int _slotHeight = slotHeight;
     bool _building = false;
+    bool _resized = false; // a card or a slot changed its height since the list was last laid out
     QVariantAnimation* _scrollAnimation;
     bool _reportPending = false;
 };

@@ -246,6 +246,52 @@ TEST_F(LoadStateTest, TheNewestRunWinsWhateverTheOrderOfTheAnswers)
     }
 }
 
+// A change (a save whose answer replaces the value) and a load race: the request asked last
+// wins, whichever answer comes first.
+TEST_F(LoadStateTest, AChangeAndALoadShowTheAnswerOfTheRequestAskedLast)
+{
+    struct Case
+    {
+        const char* name;
+        bool changeAskedFirst;
+        LoadTestAnswer run;      // asked at 0 s
+        int changeAnswersAtSecs; // the change's answer comes then
+        const char* shown;
+        bool changeShown;
+    };
+    const std::vector<Case> cases = {
+        {"the load answers after the change", false, loadTestValue("loaded", 3s), 1, "changed", true},
+        {"the load answers before the change", false, loadTestValue("loaded", 1s), 3, "changed", true},
+        {"the load fails after the change", false, loadTestFailure(loadTestHttpFailure(404), 3s), 1, "changed",
+         true},
+        {"a load asked after the change answers first", true, loadTestValue("loaded", 1s), 3, "loaded", false},
+        {"a load asked after the change answers last", true, loadTestValue("loaded", 3s), 1, "loaded", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::Loadable<QString> target(clock);
+        target.setValue(QStringLiteral("before"));
+        qm::JobScope scope;
+        std::vector<qm::LoadOutcome> seen;
+        quint64 ticket = 0;
+        if (c.changeAskedFirst) ticket = target.ask();
+        const LoadTestAnswer answer = c.run;
+        scope.launch(recordInto(&seen, target.run([this, answer] { return loadTestFetch(&clock, answer); })));
+        if (!c.changeAskedFirst) ticket = target.ask();
+        std::optional<bool> changeShown;
+        for (int second = 1; second <= 3; ++second) {
+            clock.advance(1s);
+            if (second == c.changeAnswersAtSecs) changeShown = target.setAnswer(ticket, QStringLiteral("changed"));
+        }
+        EXPECT_EQ(target.peek().value, QString::fromLatin1(c.shown));
+        EXPECT_EQ(changeShown, c.changeShown);
+        EXPECT_FALSE(target.peek().busy());
+        EXPECT_FALSE(target.peek().error.has_value());
+        EXPECT_FALSE(target.peek().refreshError.has_value());
+        EXPECT_EQ(seen.size(), 1u);
+    }
+}
+
 TEST_F(LoadStateTest, SupersedeDropsTheRunningAnswerAndClearsTheFlags)
 {
     start(loadTestValue("late"));

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qm::playerview {
 namespace {
@@ -287,8 +288,16 @@ TEST_F(QuestionLayoutsTest, CardsBeyondSightComeLaterAndAFarJumpBuildsItsCardWhe
     EXPECT_NE(std::find(shown.begin(), shown.end(), far), shown.end());
     EXPECT_TRUE(screen.find(QStringLiteral("option-n100-A")));
 
-    // The rest is built while idle; what grows above the view does not move the card.
-    ASSERT_TRUE(screen.waitUntil([&] { return layout->builtCount() == count; }, 20000));
+    // The rest is built while idle; what grows above the view does not move the card, at any turn
+    // of the loop (a frame could show it there).
+    int furthest = 0;
+    ASSERT_TRUE(screen.waitUntil(
+        [&] {
+            furthest = std::max(furthest, std::abs(shownAt() - top));
+            return layout->builtCount() == count;
+        },
+        20000));
+    EXPECT_LE(furthest, 2);
     screen.settle();
     EXPECT_NEAR(shownAt(), top, 2);
     // Every card is a real one now, in order, each with its own key.

@@ -662,6 +662,39 @@ TEST(TestDetailRetakes, LinesAndWithdrawals)
     setDeviceZoneOffsetForTests({});
 }
 
+// --- Availability ------------------------------------------------------------------------------
+
+// The page's reload was asked before the switch, and its answer (still open) comes after the
+// switch's: the switch's answer stands.
+TEST(TestDetailAvailability, AReloadAskedBeforeTheSwitchCannotUndoItsAnswer)
+{
+    DetailRig rig;
+    rig.answerTest(u"t-1"_s, testJson(u"t-1"_s, {{"canManage", true}}));
+    rig.answerAttempts({});
+    rig.screen.service().json(
+        "PUT", "/api/v1/tests/t-1/availability", 200,
+        QJsonDocument(testJson(u"t-1"_s, {{"canManage", true}, {"availability", "CLOSED"}})));
+    auto c = rig.controller(u"t-1"_s);
+    ASSERT_TRUE(rig.settled(c));
+    ASSERT_TRUE(c->isOpen());
+
+    test::FakeGate reload;
+    rig.screen.service().failNext("GET", "/api/v1/tests/t-1", test::Failure::held(reload));
+    c->load();
+    ASSERT_TRUE(reload.waitForHeld(1));
+    rig.run(c, c->setOpen(false));
+    EXPECT_FALSE(c->isOpen());
+    reload.open();
+    ASSERT_TRUE(rig.settled(c));
+    EXPECT_FALSE(c->isOpen()) << "the reload's older answer is dropped";
+    EXPECT_FALSE(c->error.peek());
+
+    // A reload asked after the switch shows what the server holds then.
+    c->load();
+    ASSERT_TRUE(rig.settled(c));
+    EXPECT_TRUE(c->isOpen());
+}
+
 // --- Archive and ways out ----------------------------------------------------------------------
 
 TEST(TestDetailArchive, AClassTestAsksFirst)

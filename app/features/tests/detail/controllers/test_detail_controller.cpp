@@ -433,7 +433,10 @@ void TestDetailController::afterFetch(const TestDetail& fetched)
         launch(loadRetakes(), testDetailLog(), QStringLiteral("re-tests"));
 }
 
-void TestDetailController::replaceTest(TestDetail detail) { page.setValue(std::move(detail)); }
+void TestDetailController::replaceTest(quint64 ticket, TestDetail detail)
+{
+    page.setAnswer(ticket, std::move(detail));
+}
 
 Job<> TestDetailController::loadAttempts()
 {
@@ -500,8 +503,10 @@ Job<> TestDetailController::setOpen(bool open)
     error.set(std::nullopt);
     std::exception_ptr failure;
     try {
+        const quint64 ticket = page.ask();
         auto changed = _deps.tests->setAvailability(testId, open ? kDetailOpen : kDetailClosedAvailability);
-        replaceTest(co_await std::move(changed));
+        TestDetail detail = co_await std::move(changed);
+        replaceTest(ticket, std::move(detail));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -549,10 +554,11 @@ Job<> TestDetailController::move(MoveCall call, OnRefused onRefused)
     error.set(std::nullopt);
     std::exception_ptr failure;
     try {
+        const quint64 ticket = page.ask();
         auto moved = call(testId);
         TestDetail detail = co_await std::move(moved);
         const bool pastNew = detail.lifecycle != DailyState::newState;
-        replaceTest(std::move(detail));
+        replaceTest(ticket, std::move(detail));
         if (pastNew) launch(loadRetakes(), testDetailLog(), QStringLiteral("re-tests"));
     } catch (...) {
         failure = std::current_exception();
@@ -652,9 +658,10 @@ Job<> TestDetailController::close()
 Job<> TestDetailController::refetchQuietly()
 {
     try {
+        const quint64 ticket = page.ask();
         auto read = _deps.tests->getTest(testId, CachePolicy::refresh);
         TestDetail detail = co_await std::move(read);
-        replaceTest(std::move(detail));
+        replaceTest(ticket, std::move(detail));
     } catch (...) {
         // The shown test stays.
     }
@@ -702,8 +709,10 @@ Job<bool> TestDetailController::saveSettings()
     }
     std::exception_ptr failure;
     try {
+        const quint64 ticket = page.ask();
         auto saved = _deps.tests->updateDailyTest(testId, settings);
-        replaceTest(co_await std::move(saved));
+        TestDetail detail = co_await std::move(saved);
+        replaceTest(ticket, std::move(detail));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -925,7 +934,7 @@ Job<> TestDetailController::openEditQuestions()
     auto shown = _deps.toNamedForResult(Routes::chooseTestQuestions, QVariant::fromValue(draft));
     const std::optional<QVariant> result = co_await std::move(shown);
     if (result && result->metaType() == QMetaType::fromType<TestDetail>())
-        replaceTest(result->value<TestDetail>());
+        replaceTest(page.ask(), result->value<TestDetail>());
 }
 
 QCoro::Task<bool> TestDetailController::panelConfirm(QString title, QString body, QString action)

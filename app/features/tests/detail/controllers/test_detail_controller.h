@@ -15,7 +15,8 @@
 // The test is a SavedFirst load: the saved copy at once, then the server's; 403 and 404 clear it
 // and show the page's error; a refresh that never reached the server stays quiet over the shown
 // test (the window's offline banner tells its age); stale after 30 s (reloaded when shown or
-// resumed). Every move, settings save and chooser result replaces the test whole.
+// resumed). Every move, settings save and chooser result replaces the test whole, and the newest
+// request wins: a load asked before a change cannot show its older answer over the change's.
 // Deadlines (enabling, saving an end, the late-start notice, granting a re-test) are tested
 // against the server's clock (ServerClock::onServer of the device's now; the device's now
 // without one); instants are worded in device time.
@@ -252,7 +253,8 @@ private:
     courseOfThisTest(std::optional<QString> spaceId);
     [[nodiscard]] QCoro::Task<bool> handleKeysMissing(ApiError error);
     void afterFetch(const qm::api::TestDetail& fetched);
-    void replaceTest(qm::api::TestDetail detail);
+    // Shows the answer of a change asked with `ticket` (SavedFirst's ask): the newest request wins.
+    void replaceTest(quint64 ticket, qm::api::TestDetail detail);
     bool onLiveRetake() const;
     bool canRunDailyFor(const qm::api::TestDetail& detail) const;
 
