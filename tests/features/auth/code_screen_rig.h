@@ -31,6 +31,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_text_field.h"
 
+#include "box_settle.h"
 #include "request_settle.h"
 #include "screen_harness.h"
 #include "task_probe.h"
@@ -103,7 +104,12 @@ public:
         // A request a page left running (the home card's read) ends here, while the clock and the
         // token store its refresh would read still live, not in the next test of the process.
         qm::test::endRequests(screen, network);
-        finishTask(box->flush());
+        // A refused read (signed out) may still be confirming that no token is stored: its
+        // second look comes 250 ms later on the real clock. It ends, then whatever it sent.
+        screen.waitUntil([&] { return !client->refreshing(); });
+        qm::test::endRequests(screen, network);
+        // The box's pause after a write waits on the harness's clock: moved on while it lives.
+        qm::testing::settleBox(*box);
     }
 
     qm::ServiceRegistry& registry() { return screen.registry(); }

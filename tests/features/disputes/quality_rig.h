@@ -4,6 +4,7 @@
 // box of their own, and the application's route table without its guards, so a path opens the
 // real screen (or the unknown-link page). Shots go to shots/quality/.
 #include "account_transport.h"
+#include "overlay_settle.h"
 #include "request_settle.h"
 #include "app/core/attempts/dispute_service.h"
 #include "app/core/common/kept_alive.h"
@@ -53,6 +54,7 @@ protected:
     }
     void TearDown() override
     {
+        closeOverlays(screen); // a sheet left open (a question's edit or flag sheet) ends before its page
         endRequests(screen, _network);
         if (auto* layer = screen.navigator().overlays()) layer->clearNotices();
         KeptAlive::releaseAll();

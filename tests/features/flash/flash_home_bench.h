@@ -56,6 +56,7 @@ public:
     ~FlashHomeBench()
     {
         close();
+        settle(); // a save the closed page left on its way ends before the network manager goes
         testing::settleBox(*box);
     }
 

@@ -168,7 +168,12 @@ public:
         registry.put(c);
         settle();
     }
-    ~TaughtRig() { registry.clear(); }
+    ~TaughtRig()
+    {
+        registry.clear();
+        c.reset();
+        settle(); // a closed controller tells the callers of its actions on the next turn
+    }
 
     void settle()
     {

@@ -24,6 +24,7 @@
 #include "box_settle.h"
 #include "demo_flash.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "screen_harness.h"
 #include "task_probe.h"
 
@@ -103,6 +104,8 @@ public:
     }
     ~TaughtScreenRig()
     {
+        // A tick or a figure still on its way ends while the page that asked still lives.
+        test::endRequests(screen, network);
         screen.registry().clear();
         testing::settleBox(*box);
     }

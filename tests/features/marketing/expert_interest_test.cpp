@@ -173,6 +173,9 @@ TEST_F(ExpertInterestScreens, TheEntryPageSendsTheNoteOnlyWhenChanged)
     // The note stops at 2000 characters.
     note->setPlainText(QString(2100, u'x'));
     EXPECT_EQ(note->toPlainText().size(), ExpertInterestDetailController::noteLimit);
+    // Back on the list, which reads its entries again once the page it opened has closed.
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitUntil([&] { return list() && list()->jobs().active() == 0; }));
 }
 
 TEST_F(ExpertInterestScreens, AnEntryPageOpenedWithoutItsEntryLeaves)

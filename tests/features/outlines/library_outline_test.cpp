@@ -369,6 +369,12 @@ TEST_F(OutlineEditor, TheImportDialogSendsANamedOutlineAndAsksBeforeDroppingIt)
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.navigator().currentPath() == qm::Routes::outlineImportPath(QStringLiteral("ms-sub-1"));
     }));
+    // Back on the outline, which reads itself again once the import page has closed.
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto outline = screen.registry().findOrNull<LibraryOutlineController>(QStringLiteral("ms-course-chem"));
+        return outline && outline->jobs().active() == 0;
+    }));
 }
 
 TEST_F(OutlineEditor, AnOutlineThatCannotBeChangedIsReadOnly)

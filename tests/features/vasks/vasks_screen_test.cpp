@@ -244,6 +244,9 @@ TEST_F(VasksScreen, CardsOpenTheirPages)
     ASSERT_TRUE(screen.click("vasks-archived"));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::groupsArchived; }));
+    // Back on the tab, which reads its Vasks again once the archived page has closed.
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitUntil([&] { return controller() && controller()->jobs().active() == 0; }));
 }
 
 TEST_F(VasksScreen, YourOwnStudyListsThePersonalCoursesAndLeavesThemOutQuietlyWhenTheyFail)
