@@ -81,9 +81,10 @@ macro(qm_group_tests folder)
   endif()
 endmacro()
 
-# Targets of one kind (the same libraries, definitions and options) go into one executable,
-# QM_TEST_GROUP_FILES source files at most, in the order the folder declares them; the targets
-# themselves stay defined (so the folder's own calls on them hold) but are no longer built.
+# Targets of one kind (the same libraries, definitions and options) go into as few executables
+# of about QM_TEST_GROUP_FILES source files as hold them, evenly filled in the order the folder
+# declares them; the targets themselves stay defined (so the folder's own calls on them hold) but
+# are no longer built.
 function(qm_make_test_groups folder)
   set(alone ${ARGN})
   get_property(candidates DIRECTORY PROPERTY QM_TEST_GROUP_CANDIDATES)
@@ -107,7 +108,6 @@ function(qm_make_test_groups folder)
   endforeach()
   set(group 0)
   foreach(kind IN LISTS kinds)
-    # As many executables as the limit needs, filled evenly.
     set(total 0)
     foreach(name IN LISTS members_${kind})
       get_target_property(sources ${name} SOURCES)

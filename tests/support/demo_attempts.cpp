@@ -707,21 +707,13 @@ void installAttemptsDemo(FakeService& service)
         return FakeResponse::json(200, view);
     });
 
-    // Disputes on the questions of the handed-in attempts.
+    // Disputes on the questions of the handed-in attempts, as their flags (the student's own
+    // disputes are demo_disputes_progress.cpp's).
     const QJsonArray disputes{dispute("demo-dispute-1", "demo-test-2-q4", "Choose the word for the gap.",
                                       "OPEN", 4, now.addDays(-2)),
                               dispute("demo-dispute-2", "demo-test-3-q1",
                                       "Which organelle carries out aerobic respiration?", "RESOLVED", 7,
                                       now.addDays(-8))};
-    service.route("GET", "/api/v1/disputes", [disputes](const FakeRequest& r) {
-        const std::string status = r.queryValue("status");
-        QJsonArray items;
-        for (const auto& value : disputes)
-            if (status.empty() || status == "ALL" ||
-                value.toObject().value("status").toString().toStdString() == status)
-                items.append(value);
-        return FakeResponse::json(200, attemptsPage(items));
-    });
     service.route("GET", "/api/v1/questions/:questionId/flags", [disputes](const FakeRequest& r) {
         const QString questionId = QString::fromStdString(r.pathParam("questionId"));
         QJsonArray items;

@@ -1,10 +1,12 @@
 // Demo chat: the channels of a class ("Biology 101"), a study group ("Mathematics") and a
-// direct conversation with Sam Staff, a few hundred messages, pictures, a poll, the policy
-// and preferences; the conversation's own cases (replies, mentions, links, @tutor, forwarded,
-// edited and removed messages, every receipt, shared questions, polls) and the other classes
-// with their chat controls and standings are in demo_chat_rooms.cpp. Incremental sync works from a change counter; a posted message goes out on
-// the live event stream at once, and in the direct conversation Sam answers a moment later, so
-// `./dev run` shows a live chat. State lives as long as the fake service.
+// direct conversation with Sam Staff, a few hundred messages, pictures, a poll and the
+// preferences (the chat policy and the reports are demo_chat_moderation.cpp's); the
+// conversation's own cases (replies, mentions, links, @tutor, forwarded, edited and removed
+// messages, every receipt, shared questions, polls) and the other classes with their chat
+// controls and standings are in demo_chat_rooms.cpp. Incremental sync works from a change
+// counter; a posted message goes out on the live event stream at once, and in the direct
+// conversation Sam answers a moment later, so `./dev run` shows a live chat. State lives as long
+// as the fake service.
 #include "demo_chat_state.h"
 #include "demo_data.h"
 #include "fake_service.h"
@@ -338,57 +340,11 @@ void installChatDemo(FakeService& service)
         const QByteArray png = demoPicture(int(std::hash<std::string>{}(id) % 4));
         return FakeResponse::text(200, png.toStdString(), "image/png");
     });
-    service.route("GET", "/api/v1/chat/messages/:messageId/poll", [state](const FakeRequest& r) {
-        std::lock_guard lock(state->mutex);
-        QJsonArray options;
-        QJsonArray mine;
-        for (const auto& [id, label] : std::vector<std::pair<const char*, const char*>>{
-                 {"opt-wed", "Wednesday"}, {"opt-thu", "Thursday"}, {"opt-sat", "Saturday"}}) {
-            const auto& voters = state->votes[id];
-            options.append(QJsonObject{{"id", id}, {"label", label}, {"votes", int(voters.size())}});
-            if (std::find(voters.begin(), voters.end(), kStudent) != voters.end()) mine.append(id);
-        }
-        return FakeResponse::json(200,
-                                  QJsonObject{{"messageId", QString::fromStdString(r.pathParam("messageId"))},
-                                              {"question", "When should we hold the revision session?"},
-                                              {"multipleChoice", false},
-                                              {"anonymous", false},
-                                              {"status", "OPEN"},
-                                              {"electorateSize", int(kPeople.size())},
-                                              {"resultsVisible", true},
-                                              {"canVote", true},
-                                              {"canClose", false},
-                                              {"myOptionIds", mine},
-                                              {"options", options}});
-    });
-    service.route("PUT", "/api/v1/chat/messages/:messageId/poll/vote", [state, live](const FakeRequest& r) {
-        {
-            std::lock_guard lock(state->mutex);
-            for (auto& [id, voters] : state->votes)
-                voters.erase(std::remove(voters.begin(), voters.end(), kStudent), voters.end());
-            for (const auto& id : r.json.object().value("optionIds").toArray())
-                state->votes[id.toString().toStdString()].push_back(kStudent);
-        }
-        live->pushEvent("poll", R"({"type":"poll","messageId":")" + r.pathParam("messageId") + "\"}");
-        return FakeResponse::json(
-            200,
-            QJsonObject{{"messageId", QString::fromStdString(r.pathParam("messageId"))}, {"status", "OPEN"}});
-    });
     service.json("GET", "/api/v1/chat/preferences", 200, R"({"readReceipts":true})");
     service.route("PUT", "/api/v1/chat/preferences", [](const FakeRequest& r) {
         return FakeResponse::json(
             200, QJsonObject{{"readReceipts", r.json.object().value("readReceipts").toBool(true)}});
     });
-    service.json(
-        "GET", "/api/v1/chat/policy", 200,
-        R"({"version":1,"purpose":"Chat is for learning together: questions, notes and study plans.",)"
-        R"("offLimits":"Bullying, sharing answers during a test, and anything you would not say in class.",)"
-        R"("consequences":"Staff may remove messages and pause chat for anyone who breaks the rules.",)"
-        R"("publishedAt":"2026-01-05T08:00:00.000Z","accepted":true,"acceptedAt":"2026-01-06T10:00:00.000Z"})");
-    service.json("POST", "/api/v1/chat/policy/acceptance", 200,
-                 R"({"version":1,"acceptedAt":"2026-03-02T09:00:00.000Z"})");
-    service.json("GET", "/api/v1/chat/moderation/reports", 200,
-                 R"({"items":[],"page":0,"size":1,"totalElements":0,"totalPages":0})");
     installChatRoomRoutes(service, state);
 }
 

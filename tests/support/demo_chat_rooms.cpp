@@ -3,7 +3,7 @@
 // second poll; the other classes show each chat control and standing (announcements, quiet
 // hours in Africa/Lagos, paused, muted, suspended, moderator, archived, oversight with 150
 // unread, a class whose channel opens on demand); and the routes of every message action,
-// polls (votes answer the whole poll), question cards and the review counts.
+// polls (votes answer the whole poll) and question cards.
 #include "demo_chat_state.h"
 
 #include <QJsonDocument>
@@ -368,10 +368,6 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
         }
         return FakeResponse::error(404, "NOT_FOUND", "This class has no chat.");
     });
-    service.json("GET", "/api/v1/chat/moderation/reports", 200,
-                 R"({"items":[],"page":0,"size":1,"totalElements":3,"totalPages":3})");
-    service.json("GET", "/api/v1/moderation/profile-reports", 200,
-                 R"({"items":[],"page":0,"size":1,"totalElements":1,"totalPages":1})");
 }
 
 } // namespace qm::test

@@ -54,7 +54,6 @@ struct DemoChatState
     int nextId = 1;
     std::vector<DemoChannel> channels;
     std::map<std::string, QJsonObject> byClientId;
-    std::map<std::string, std::vector<std::string>> votes; // option id -> voters
     std::map<std::string, QJsonObject> polls;              // message id -> the whole poll
     std::map<std::string, QJsonObject> questionCards;      // message id -> the card
 

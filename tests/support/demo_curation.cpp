@@ -322,10 +322,10 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
         found->second["updatedAt"] = "2026-12-18T10:00:00Z";
         return FakeResponse::json(200, found->second);
     };
-    service.route("POST", "/api/v1/curations/:curationId/nodes",
-                  [editNodes](const FakeRequest& request) { return editNodes(request, true); });
-    service.route("DELETE", "/api/v1/curations/:curationId/nodes",
-                  [editNodes](const FakeRequest& request) { return editNodes(request, false); });
+    service.extend("POST", "/api/v1/curations/:curationId/nodes",
+                   [editNodes](const FakeRequest& request) { return editNodes(request, true); });
+    service.extend("DELETE", "/api/v1/curations/:curationId/nodes",
+                   [editNodes](const FakeRequest& request) { return editNodes(request, false); });
     service.extend("POST", "/api/v1/curations/:curationId/nodes/create", [state](const FakeRequest& request) {
         const std::string id = request.pathParam("curationId");
         if (!curDemoMine(id)) return FakeResponse::passToEarlier();
@@ -355,7 +355,7 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
     };
     for (const Level& level : {Level{"/api/v1/modules", "courseId"}, Level{"/api/v1/subtopics", "moduleId"},
                                Level{"/api/v1/knowledge-points", "subtopicId"}}) {
-        service.route("GET", level.path, [state, level](const FakeRequest& request) {
+        service.extend("GET", level.path, [state, level](const FakeRequest& request) {
             const std::string parent = request.queryValue(level.parentKey);
             if (!curDemoMine(parent)) return FakeResponse::passToEarlier();
             if (parent == kCurDemoBrokenCourse)

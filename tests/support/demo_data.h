@@ -107,11 +107,13 @@ int demoAttemptQuestionCount(const QString& testId);
 void installTestsDemo(FakeService& service);
 // Flash practice, today's card and question figures (demo_flash.cpp).
 void installFlashDemo(FakeService& service);
-// The question bank of Physics SS2 (demo_study_bank.cpp); the study plans are the guided study
-// demo's (installStudyDemo).
+// Flags and removal requests on the questions of Physics SS2 (demo_study_bank.cpp); the bank
+// itself is installQuestionBankDemo's and the study plans are the guided study demo's
+// (installStudyDemo).
 void installStudyBankDemo(FakeService& service);
-// The content library: disciplines, library courses and curators, subject experts and their
-// requests, library tutors and curations (demo_library_admin.cpp).
+// The content library's administration: curators, subject experts and their requests, library
+// tutors and curations (demo_library_admin.cpp); the disciplines and library courses themselves
+// are installLibraryTutoringDemo's.
 void installLibraryAdminDemo(FakeService& service);
 // The vetting and filing queues, difficulty checks, sufficiency and removal requests
 // (demo_vetting.cpp); installed after the question bank, whose question route it narrows.
@@ -152,9 +154,9 @@ void installStudyGroupsDemo(FakeService& service);
 // tutor's activity and the tutor gaps (demo_library_tutoring.cpp; installed with the library
 // administration demo).
 void installLibraryTutorPoolDemo(FakeService& service);
-// The Library as everyone browses it, laid over the library administration demo: a deeper
-// tree with every expert standing, courses in one or two disciplines or none, over a hundred
-// in all (demo_library_tutoring.cpp); installed after it.
+// The Library as everyone browses it and as the staff change it, beside the library
+// administration demo: a three-level tree with every expert standing, courses in one or two
+// disciplines or none, over a hundred in all (demo_library_tutoring.cpp).
 void installLibraryTutoringDemo(FakeService& service);
 // The administration console: people and roles, a group's standing, usage, generation and the
 // chat policy's versions, and a supervisor account (demo_admin_console.cpp; installed last).

@@ -3,8 +3,10 @@
 // (Literature); library courses Mechanics, Waves and optics, Organic chemistry and Literature in
 // English with their curators and tutor pools; requests to become an expert or a tutor waiting
 // for a decision; the experts of each discipline; Sam's own tutoring of Mechanics; and the
-// curations of Physics SS2. Changes (new disciplines, curators, tutors, experts, decisions,
-// curation nodes) are kept for the life of the service.
+// curations of Physics SS2. Changes (curators, tutors, experts, decisions, curation nodes) are
+// kept for the life of the service. The discipline tree and the library courses themselves, as
+// everyone browses them and as the staff change them, are the library tutoring demo's
+// (demo_library_tutoring.cpp), over the same disciplines and courses.
 #include "demo_data.h"
 #include "fake_service.h"
 
@@ -80,11 +82,6 @@ qint64 number(const FakeRequest& request, const char* key, qint64 fallback)
     return ok ? value : fallback;
 }
 
-bool matches(const QString& haystack, const std::string& query)
-{
-    return query.empty() || haystack.contains(text(query).trimmed(), Qt::CaseInsensitive);
-}
-
 struct Discipline
 {
     QString id;
@@ -138,60 +135,6 @@ struct LibraryState
         for (const auto& d : disciplines)
             if (d.id == id) return &d;
         return nullptr;
-    }
-
-    QString pathOf(const QString& disciplineId) const
-    {
-        const Discipline* d = discipline(disciplineId);
-        if (!d) return {};
-        if (d->parentId.isEmpty()) return d->name;
-        return pathOf(d->parentId) + QStringLiteral(" / ") + d->name;
-    }
-
-    qint64 courseCount(const QString& disciplineId) const
-    {
-        qint64 count = 0;
-        for (const auto& c : courses)
-            if (c.disciplineId == disciplineId) ++count;
-        for (const auto& d : disciplines)
-            if (d.parentId == disciplineId) count += courseCount(d.id);
-        return count;
-    }
-
-    bool hasChildren(const QString& disciplineId) const
-    {
-        for (const auto& d : disciplines)
-            if (d.parentId == disciplineId) return true;
-        return false;
-    }
-
-    QJsonObject disciplineJson(const Discipline& d) const
-    {
-        QJsonObject json{{"disciplineId", d.id},
-                         {"name", d.name},
-                         {"hasChildren", hasChildren(d.id)},
-                         {"createdAt", "2025-08-01T08:00:00Z"}};
-        if (!d.parentId.isEmpty()) json["parentDisciplineId"] = d.parentId;
-        return json;
-    }
-
-    QJsonObject treeNodeJson(const Discipline& d) const
-    {
-        QJsonObject json{{"disciplineId", d.id}, {"name", d.name}, {"courseCount", courseCount(d.id)}};
-        if (!d.parentId.isEmpty()) json["parentDisciplineId"] = d.parentId;
-        return json;
-    }
-
-    QJsonObject courseSummaryJson(const LibraryCourse& c) const
-    {
-        return QJsonObject{{"libraryCourseId", c.id},
-                           {"librarySpaceId", c.spaceId},
-                           {"title", c.title},
-                           {"code", c.code},
-                           {"disciplinePaths", QJsonArray{pathOf(c.disciplineId)}},
-                           {"createdAt", "2025-09-01T08:00:00Z"},
-                           {"units", c.units},
-                           {"sourceLabel", "Quillmere library"}};
     }
 
     const LibraryCourse* course(const QString& id) const
@@ -356,96 +299,6 @@ QJsonArray curationsWhere(const LibraryState& state, const char* key, const std:
 
 void installDisciplineRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
 {
-    service.route("GET", "/api/v1/admin/disciplines", [state](const FakeRequest& request) {
-        std::lock_guard lock(state->mutex);
-        const QString parent = text(request.queryValue("parentId"));
-        QJsonArray items;
-        for (const auto& d : state->disciplines)
-            if (d.parentId == parent) items.append(state->disciplineJson(d));
-        return FakeResponse::json(200, libraryPage(items));
-    });
-    service.route("GET", "/api/v1/admin/disciplines/:disciplineId", [state](const FakeRequest& request) {
-        std::lock_guard lock(state->mutex);
-        const Discipline* d = state->discipline(text(request.pathParam("disciplineId")));
-        if (!d) return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
-        return FakeResponse::json(200, state->disciplineJson(*d));
-    });
-    service.route("POST", "/api/v1/admin/disciplines", [state](const FakeRequest& request) {
-        const QString name = request.json.object().value("name").toString().trimmed();
-        if (name.isEmpty())
-            return FakeResponse::error(400, "VALIDATION_FAILED", "A discipline needs a name.");
-        std::lock_guard lock(state->mutex);
-        const QString parent = request.json.object().value("parentDisciplineId").toString();
-        if (!parent.isEmpty() && !state->discipline(parent))
-            return FakeResponse::error(404, "NOT_FOUND", "The parent discipline does not exist.");
-        state->disciplines.push_back({state->nextId("disc"), name, parent});
-        return FakeResponse::json(201, state->disciplineJson(state->disciplines.back()));
-    });
-    service.route("PATCH", "/api/v1/admin/disciplines/:disciplineId", [state](const FakeRequest& request) {
-        const QString name = request.json.object().value("name").toString().trimmed();
-        if (name.isEmpty())
-            return FakeResponse::error(400, "VALIDATION_FAILED", "A discipline needs a name.");
-        std::lock_guard lock(state->mutex);
-        for (auto& d : state->disciplines) {
-            if (d.id != text(request.pathParam("disciplineId"))) continue;
-            d.name = name;
-            return FakeResponse::json(200, state->disciplineJson(d));
-        }
-        return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
-    });
-    service.route("DELETE", "/api/v1/admin/disciplines/:disciplineId", [state](const FakeRequest& request) {
-        std::lock_guard lock(state->mutex);
-        const QString id = text(request.pathParam("disciplineId"));
-        if (!state->discipline(id))
-            return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
-        if (state->hasChildren(id) || state->courseCount(id) > 0)
-            return FakeResponse::error(409, "DISCIPLINE_IN_USE",
-                                       "Move its disciplines and library courses elsewhere first.");
-        std::erase_if(state->disciplines, [&id](const Discipline& d) { return d.id == id; });
-        return FakeResponse::noContent();
-    });
-    // Installed after ":disciplineId", so the tree wins.
-    service.route("GET", "/api/v1/admin/disciplines/tree", [state](const FakeRequest&) {
-        std::lock_guard lock(state->mutex);
-        QJsonArray nodes;
-        for (const auto& d : state->disciplines)
-            nodes.append(state->treeNodeJson(d));
-        return FakeResponse::json(200, nodes);
-    });
-
-    service.route("GET", "/api/v1/admin/disciplines/:disciplineId/library-courses",
-                  [state](const FakeRequest& request) {
-                      std::lock_guard lock(state->mutex);
-                      QJsonArray items;
-                      for (const auto& c : state->courses)
-                          if (c.disciplineId == text(request.pathParam("disciplineId")))
-                              items.append(state->courseSummaryJson(c));
-                      return FakeResponse::json(200, libraryPage(items));
-                  });
-    service.route("POST", "/api/v1/admin/disciplines/:disciplineId/library-courses",
-                  [state](const FakeRequest& request) {
-                      std::lock_guard lock(state->mutex);
-                      const QString disciplineId = text(request.pathParam("disciplineId"));
-                      if (!state->discipline(disciplineId))
-                          return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
-                      for (auto& c : state->courses) {
-                          if (c.id != request.json.object().value("libraryCourseId").toString()) continue;
-                          c.disciplineId = disciplineId;
-                          return FakeResponse::noContent();
-                      }
-                      return FakeResponse::error(404, "NOT_FOUND", "That library course does not exist.");
-                  });
-    service.route("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId",
-                  [state](const FakeRequest& request) {
-                      std::lock_guard lock(state->mutex);
-                      for (auto& c : state->courses) {
-                          if (c.id == text(request.pathParam("libraryCourseId")) &&
-                              c.disciplineId == text(request.pathParam("disciplineId")))
-                              c.disciplineId.clear();
-                      }
-                      return FakeResponse::noContent();
-                  });
-
     service.route(
         "GET", "/api/v1/admin/disciplines/:disciplineId/programmes", [state](const FakeRequest& request) {
             std::lock_guard lock(state->mutex);
@@ -491,40 +344,6 @@ void installDisciplineRoutes(FakeService& service, const std::shared_ptr<Library
 
 void installLibraryRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
 {
-    service.route("GET", "/api/v1/admin/library/courses", [state](const FakeRequest& request) {
-        std::lock_guard lock(state->mutex);
-        const qint64 size = std::max<qint64>(1, number(request, "size", 20));
-        QJsonArray items;
-        qint64 total = 0;
-        for (const auto& c : state->courses) {
-            if (!matches(QString(c.title + QStringLiteral(" ") + c.code), request.queryValue("q"))) continue;
-            ++total;
-            if (qint64(items.size()) < size) items.append(state->courseSummaryJson(c));
-        }
-        return FakeResponse::json(200,
-                                  QJsonObject{{"items", items},
-                                              {"page", 0},
-                                              {"size", size},
-                                              {"totalElements", total},
-                                              {"totalPages", total == 0 ? 0 : (total + size - 1) / size}});
-    });
-    service.route("POST", "/api/v1/admin/library", [state](const FakeRequest& request) {
-        const QJsonObject body = request.json.object();
-        const QString name = body.value("name").toString().trimmed();
-        if (name.isEmpty())
-            return FakeResponse::error(400, "VALIDATION_FAILED", "A library course needs a name.");
-        std::lock_guard lock(state->mutex);
-        const QString id = state->nextId("lib");
-        const QString spaceId = QStringLiteral("space-") + id;
-        state->courses.push_back({id, spaceId, QString(), name, body.value("disciplineId").toString(), 0});
-        state->curators[spaceId] = QJsonArray{curator(kStaffId, demoStaffEmail, "2026-12-17T09:00:00Z")};
-        QJsonObject made{{"librarySpaceId", spaceId},
-                         {"libraryCourseId", id},
-                         {"name", name},
-                         {"createdAt", "2026-12-17T09:00:00Z"}};
-        if (body.contains("description")) made["description"] = body.value("description");
-        return FakeResponse::json(201, made);
-    });
     service.route(
         "GET", "/api/v1/admin/library/:librarySpaceId/curators", [state](const FakeRequest& request) {
             std::lock_guard lock(state->mutex);
@@ -652,92 +471,6 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
 
 void installExpertRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
 {
-    // The library as everyone browses it, with the demo staff's standing.
-    service.route("GET", "/api/v1/library/tree", [state](const FakeRequest&) {
-        std::lock_guard lock(state->mutex);
-        QJsonArray nodes;
-        for (const auto& d : state->disciplines) {
-            QJsonObject node = state->treeNodeJson(d);
-            const bool expert = d.id == "disc-phy";
-            node["canEdit"] = expert;
-            node["smeStanding"] = expert ? "SME" : "NONE";
-            node["mayAskToBeSme"] = !expert && d.id != "disc-sci";
-            nodes.append(node);
-        }
-        return FakeResponse::json(200, nodes);
-    });
-    const auto courseRows = [state](const FakeRequest& request, bool mine) {
-        std::lock_guard lock(state->mutex);
-        QJsonArray items;
-        for (const auto& c : state->courses) {
-            const QString discipline = text(request.queryValue("disciplineId"));
-            if (!discipline.isEmpty() && c.disciplineId != discipline) continue;
-            if (!matches(QString(c.title + QStringLiteral(" ") + c.code), request.queryValue("q"))) continue;
-            const bool physics = c.disciplineId == "disc-phy";
-            if (mine && !physics) continue;
-            QJsonObject row{{"courseId", c.id},           {"code", c.code},
-                            {"title", c.title},           {"units", c.units},
-                            {"inMyDisciplines", physics}, {"tutorStanding", physics ? "TUTOR" : "NONE"},
-                            {"mayAskToTutor", !physics}};
-            if (!mine) {
-                row["canEdit"] = physics;
-                row["librarySpaceId"] = c.spaceId;
-                row["disciplinePaths"] = QJsonArray{state->pathOf(c.disciplineId)};
-            }
-            items.append(row);
-        }
-        const qint64 pageNumber = number(request, "page", 0);
-        return libraryPage(pageNumber == 0 ? items : QJsonArray{}, pageNumber);
-    };
-    service.route("GET", "/api/v1/library/courses", [courseRows](const FakeRequest& request) {
-        return FakeResponse::json(200, courseRows(request, false));
-    });
-    service.route("GET", "/api/v1/smes/me/library/courses", [courseRows](const FakeRequest& request) {
-        return FakeResponse::json(200, courseRows(request, true));
-    });
-    service.route("GET", "/api/v1/smes/me/library/tree", [state](const FakeRequest&) {
-        std::lock_guard lock(state->mutex);
-        QJsonArray nodes;
-        for (const auto& d : state->disciplines) {
-            if (d.id != "disc-phy" && d.id != "disc-sci") continue;
-            QJsonObject node = state->treeNodeJson(d);
-            node["standing"] = d.id == "disc-phy" ? "SME" : "NONE";
-            nodes.append(node);
-        }
-        return FakeResponse::json(200, nodes);
-    });
-    const auto ask = [state](const FakeRequest& request, bool discipline) {
-        const QJsonObject body = request.json.object();
-        std::lock_guard lock(state->mutex);
-        QJsonObject made{{"id", state->nextId("smereq")},
-                         {"kind", discipline ? "DISCIPLINE" : "TUTOR"},
-                         {"status", "PENDING"},
-                         {"requester", libraryPerson(kStaffId, "Sam Staff")},
-                         {"createdAt", "2026-12-17T09:00:00Z"}};
-        if (body.contains("qualification")) made["qualification"] = body.value("qualification");
-        if (discipline) {
-            const Discipline* d = state->discipline(body.value("disciplineId").toString());
-            if (!d) return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
-            made["disciplineId"] = d->id;
-            made["disciplineName"] = d->name;
-            made["disciplinePath"] = state->pathOf(d->id);
-            made["courseCount"] = state->courseCount(d->id);
-        } else {
-            const LibraryCourse* c = state->course(body.value("courseId").toString());
-            if (!c) return FakeResponse::error(404, "NOT_FOUND", "That library course does not exist.");
-            made["courseId"] = c->id;
-            made["courseCode"] = c->code;
-            made["courseTitle"] = c->title;
-            made["courseHasPrimary"] = !state->pools[c->id].isEmpty();
-        }
-        state->requests.append(made);
-        return FakeResponse::json(201, made);
-    };
-    service.route("POST", "/api/v1/smes/me/library/discipline-requests",
-                  [ask](const FakeRequest& request) { return ask(request, true); });
-    service.route("POST", "/api/v1/smes/me/library/tutor-requests",
-                  [ask](const FakeRequest& request) { return ask(request, false); });
-
     // The staff's queue of requests.
     service.route("GET", "/api/v1/admin/sme-requests", [state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);

@@ -1,5 +1,5 @@
-// Demo data: the Library as everyone browses it, laid over the library administration demo
-// (installed after it, so these routes win). A three-level tree of disciplines with every
+// Demo data: the Library as everyone browses it, beside the library administration demo (which
+// keeps the curators, pools, experts and curations of the same courses). A three-level tree of disciplines with every
 // standing of the demo user (the expert, the expert above, asked, declined with the decider's
 // note, free to ask), courses filed under one or two disciplines, a few filed nowhere and over a
 // hundred in all, so pages, "Show more" and the partial unfiled list show. The staff's changes
@@ -864,28 +864,13 @@ void installLibraryTutorPoolDemo(FakeService& service)
 
 namespace {
 
-// The people search of the pool screen, interest openings and the refused person's class.
+// Interest openings and the refused person's class (the people search of the pool screen is the
+// admin console demo's user search).
 void installPoolPeopleRoutes(FakeService& service)
 {
     service.route("PUT", "/api/v1/admin/interest-openings/courses/:courseId", [](const FakeRequest& request) {
         return FakeResponse::json(200, QJsonObject{{"courseId", ltText(request.pathParam("courseId"))},
                                                    {"open", request.json.object().value("open").toBool()}});
-    });
-    service.route("GET", "/api/v1/admin/users", [](const FakeRequest& request) {
-        const QString q = ltText(request.queryValue("q")).trimmed();
-        static const char* const people[] = {"user-ada",     "user-ngozi", "user-femi", "user-eze",
-                                             "user-adeyemi", "user-tutor", "user-bello"};
-        QJsonArray items;
-        for (const char* id : people) {
-            const QString name = ltNameOf(QString::fromLatin1(id));
-            const QString email = QString::fromLatin1(id).mid(5) + QStringLiteral("@quillmere.test");
-            if (!q.isEmpty() && !name.contains(q, Qt::CaseInsensitive) &&
-                !email.contains(q, Qt::CaseInsensitive))
-                continue;
-            items.append(QJsonObject{
-                {"userId", id}, {"email", email}, {"displayName", name}, {"roles", QJsonArray{"STUDENT"}}});
-        }
-        return FakeResponse::json(200, ltPage(items, 0, 20, items.size()));
     });
     // Taking the refused person out of her weekend class; every other class keeps the routes of
     // its own demo.

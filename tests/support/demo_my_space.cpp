@@ -362,7 +362,7 @@ void installOutlineEditsDemo(FakeService& service)
     auto state = msOutlineState();
     const std::string base = "/api/v1/library-courses/:courseId/outline";
     auto mine = [](const FakeRequest& r) { return r.pathParam("courseId") == "ms-course-chem"; };
-    service.route("GET", base, [state, mine](const FakeRequest& r) {
+    service.extend("GET", base, [state, mine](const FakeRequest& r) {
         if (!mine(r)) return FakeResponse::passToEarlier();
         std::lock_guard lock(state->mutex);
         return FakeResponse::json(200, outlineAnswer(*state));
@@ -593,7 +593,7 @@ void installMySpaceDemo(FakeService& service)
     };
     for (const Level& level : {Level{"/api/v1/modules", "courseId"}, Level{"/api/v1/subtopics", "moduleId"},
                                Level{"/api/v1/knowledge-points", "subtopicId"}}) {
-        service.route("GET", level.path, [level](const FakeRequest& request) {
+        service.extend("GET", level.path, [level](const FakeRequest& request) {
             const std::string parent = request.queryValue(level.parentKey);
             if (!isMine(parent)) return FakeResponse::passToEarlier();
             return FakeResponse::json(200, msPage(msLevel(parent, level.parentKey)));

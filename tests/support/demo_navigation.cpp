@@ -218,11 +218,6 @@ void installNavigationDemo(FakeService& service)
     service.route("GET", "/api/v1/me/home", [where](const FakeRequest& request) {
         return FakeResponse::json(200, demoHomeFeed(demoHomeOf(*where, request)));
     });
-    service.route("GET", "/api/v1/tests", [where](const FakeRequest& request) {
-        return FakeResponse::json(200, demoPendingTests(demoHomeOf(*where, request)));
-    });
-    service.route("GET", "/api/v1/me/vasks",
-                  [](const FakeRequest& request) { return demoVaskPage(request); });
 }
 
 } // namespace qm::test

@@ -509,10 +509,10 @@ FakeResponse listedClassAnswer(const FakeRequest& request)
 void installVasksDemo(FakeService& service)
 {
     installClassDemo(service);
-    service.route("GET", "/api/v1/class-offerings/:spaceId",
-                  [](const FakeRequest& request) { return listedClassAnswer(request); });
-    service.route("GET", "/api/v1/groups/:groupId",
-                  [](const FakeRequest& request) { return listedGroupAnswer(request); });
+    service.extend("GET", "/api/v1/class-offerings/:spaceId",
+                   [](const FakeRequest& request) { return listedClassAnswer(request); });
+    service.extend("GET", "/api/v1/groups/:groupId",
+                   [](const FakeRequest& request) { return listedGroupAnswer(request); });
     auto state = std::make_shared<ArchiveState>();
     service.route("GET", "/api/v1/me/vasks",
                   [state](const FakeRequest& request) { return spacesPage(request, *state); });

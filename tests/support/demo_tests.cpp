@@ -7,8 +7,9 @@
 // question with a figure. The staff account runs the class: it manages the tests and has a
 // live review session on "demo-test-2" with the code "K7QM-4TXP" (about 95 minutes left). On the
 // sign-in page "Review a test" joins it with that code; the projector then walks through the
-// test's questions and reveals who got each right. Opening, ending and re-coding sessions
-// change the demo state (guarded by a mutex).
+// test's questions and reveals who got each right (the reveals are demo_review.cpp's). Opening,
+// ending and re-coding sessions change the demo state (guarded by a mutex). Re-tests are
+// demo_test_detail.cpp's and choosing the questions of a new test demo_test_creation.cpp's.
 //
 // Beside those four, the tutor account and the student see a test in every other state:
 // "demo-test-5" a daily draft ("NEW", the tutor only), "demo-test-6" and "demo-test-7" daily
@@ -462,13 +463,6 @@ QJsonObject demoSessionJson(const DemoSession& session)
     return json;
 }
 
-QJsonObject demoReviewStudent(const char* ref, const char* label, const char* chose = nullptr)
-{
-    QJsonObject student{{"ref", ref}, {"label", label}};
-    if (chose) student.insert("chose", chose);
-    return student;
-}
-
 // The projector's view of question `position` (1-based) of the reviewed test.
 std::optional<QJsonObject> demoReviewQuestion(qint64 position, const std::string& baseUrl)
 {
@@ -506,66 +500,6 @@ std::optional<QJsonObject> demoReviewQuestion(qint64 position, const std::string
                                        {"urlExpiresAt", testsDemoAt(15 * 60)}}});
     }
     return question;
-}
-
-QJsonObject demoReveal(qint64 position, const QString& picked)
-{
-    const QJsonArray questions = demoQuestions(kDemoReviewedTest);
-    const QJsonObject detail = questions.at(int(position - 1)).toObject().value("question").toObject();
-    QString correctId;
-    for (const QJsonValue& option : detail.value("options").toArray()) {
-        if (option.toObject().value("isCorrect").toBool())
-            correctId = option.toObject().value("id").toString();
-    }
-    QJsonObject reveal{{"remarkPending", false}};
-    if (!picked.isEmpty()) reveal.insert("correct", picked == correctId);
-    if (correctId.isEmpty()) {
-        reveal.insert("modelAnswer", detail.value("correctAnswer"));
-        reveal.insert("answered",
-                      QJsonArray{demoReviewStudent("s1", "A. O."), demoReviewStudent("s2", "B. N."),
-                                 demoReviewStudent("s3", "C. E."), demoReviewStudent("s4", "D. K.")});
-        reveal.insert("noAnswer", QJsonArray{demoReviewStudent("s5", "E. M.")});
-        return reveal;
-    }
-    reveal.insert("correctOptionId", correctId);
-    reveal.insert("explanation", "The right option is the one the class notes give; ask who chose another.");
-    reveal.insert("right", QJsonArray{demoReviewStudent("s1", "A. O."), demoReviewStudent("s3", "C. E."),
-                                      demoReviewStudent("s4", "D. K.")});
-    reveal.insert("wrong",
-                  QJsonArray{demoReviewStudent("s2", "B. N.", "A"), demoReviewStudent("s6", "F. T.", "C")});
-    reveal.insert("noAnswer", QJsonArray{demoReviewStudent("s5", "E. M.")});
-    return reveal;
-}
-
-// The question bank's view of the class questions, for hand-picking and suggestions.
-QJsonArray demoCandidates()
-{
-    QJsonArray candidates;
-    int n = 0;
-    for (const char* testId : {"demo-test-1", "demo-test-3"}) {
-        for (const QJsonValue& entry : demoQuestions(QString::fromLatin1(testId))) {
-            const QJsonObject q = entry.toObject().value("question").toObject();
-            ++n;
-            QJsonObject candidate{
-                {"pool", "CLASS"},
-                {"id", q.value("id")},
-                {"questionType", q.value("questionType")},
-                {"difficulty", q.value("difficulty")},
-                {"stem", q.value("stem")},
-                {"contentFormat", "MARKDOWN_V1"},
-                {"vettingStatus", "SME_APPROVED"},
-                {"taughtOn", QDateTime::currentDateTimeUtc().date().addDays(-7 * n).toString(Qt::ISODate)},
-                {"usedInTests", n % 3},
-                {"firstAttemptCount", 24},
-                {"firstAttemptRight", 9 + 2 * n}};
-            if (q.contains("stimulusId")) {
-                candidate.insert("stimulusId", q.value("stimulusId"));
-                candidate.insert("stimulusPosition", q.value("stimulusPosition"));
-            }
-            candidates.append(candidate);
-        }
-    }
-    return candidates;
 }
 
 // Who asks for tests: a tutor of the class (the staff account lists the class's first four tests
@@ -689,88 +623,6 @@ void installTestsDemo(FakeService& service)
             return FakeResponse::error(404, "TEST_NOT_FOUND", "This test does not exist.");
         return FakeResponse::noContent();
     });
-    service.route("POST", "/api/v1/tests", [](const FakeRequest& request) {
-        const QJsonObject body = request.json.object();
-        if (body.value("title").toString().trimmed().isEmpty() || body.value("spaceId").toString().isEmpty())
-            return FakeResponse::error(400, "VALIDATION_FAILED", "A test needs a space and a title.");
-        return FakeResponse::json(201, QJsonObject{{"id", "demo-test-new"}, {"title", body.value("title")}});
-    });
-    service.route("GET", "/api/v1/tests/candidates", [](const FakeRequest& request) {
-        QJsonArray items;
-        for (const QJsonValue& candidate : demoCandidates()) {
-            bool wanted = !request.hasQuery("questionTypes");
-            for (auto [it, end] = request.query.equal_range("questionTypes"); it != end; ++it)
-                wanted = wanted ||
-                         candidate.toObject().value("questionType").toString().toStdString() == it->second;
-            if (wanted) items.append(candidate);
-        }
-        return FakeResponse::json(200, QJsonObject{{"items", items},
-                                                   {"page", 0},
-                                                   {"size", 50},
-                                                   {"totalElements", int(items.size())},
-                                                   {"totalPages", items.isEmpty() ? 0 : 1}});
-    });
-    service.route("POST", "/api/v1/tests/suggestions", [](const FakeRequest& request) {
-        const QJsonObject body = request.json.object();
-        const int count = std::max(0, body.value("count").toInt(5));
-        QStringList leaveOut;
-        for (const QJsonValue& id : body.value("leaveOut").toArray())
-            leaveOut.append(id.toString());
-        QJsonArray questions;
-        const QJsonArray candidates = demoCandidates();
-        for (const QJsonValue& candidate : candidates) {
-            if (questions.size() >= count) break;
-            if (!leaveOut.contains(candidate.toObject().value("id").toString())) questions.append(candidate);
-        }
-        return FakeResponse::json(200, QJsonObject{{"questions", questions},
-                                                   {"available", int(candidates.size())},
-                                                   {"taughtOnly", false}});
-    });
-    service.route("GET", "/api/v1/tests/scope-preview", [](const FakeRequest& request) {
-        const int requested = request.hasQuery("count") ? std::atoi(request.queryValue("count").c_str()) : 10;
-        const int available = 40;
-        return FakeResponse::json(
-            200,
-            QJsonObject{{"availableQuestions", available},
-                        {"newForYou", 31},
-                        {"seenByYou", 9},
-                        {"mix", QJsonObject{{"easy", 4}, {"medium", 4}, {"hard", 2}}},
-                        {"byBand", QJsonObject{{"easy", 14}, {"medium", 19}, {"hard", 7}}},
-                        {"sources",
-                         QJsonArray{QJsonObject{{"mode", "TAUGHT"}, {"questions", 18}, {"offered", true}},
-                                    QJsonObject{{"mode", "PAST_PAPER"},
-                                                {"questions", 3},
-                                                {"needed", requested},
-                                                {"offered", false},
-                                                {"reason", "Only 3 past questions on this topic."}},
-                                    QJsonObject{{"mode", "SYLLABUS"}, {"questions", 40}, {"offered", true}}}},
-                        {"enough", requested <= available}});
-    });
-
-    // ---- Re-tests
-    service.route("GET", "/api/v1/tests/:testId/retakes", [](const FakeRequest&) {
-        const QJsonArray items{QJsonObject{{"id", "demo-grant-1"},
-                                           {"batchId", "demo-batch-1"},
-                                           {"userId", "demo-student"},
-                                           {"name", "Ada Student"},
-                                           {"scope", "STUDENT"},
-                                           {"grantedBy", "demo-staff"},
-                                           {"grantedAt", testsDemoAt(-2 * 24 * 3600)},
-                                           {"expiresAt", testsDemoAt(3 * 24 * 3600)}}};
-        return FakeResponse::json(
-            200, QJsonObject{
-                     {"items", items}, {"page", 0}, {"size", 20}, {"totalElements", 1}, {"totalPages", 1}});
-    });
-    service.route("POST", "/api/v1/tests/:testId/retakes", [](const FakeRequest& request) {
-        const QJsonObject body = request.json.object();
-        const int granted =
-            body.value("wholeClass").toBool() ? 24 : int(body.value("userIds").toArray().size());
-        return FakeResponse::json(201, QJsonObject{{"batchId", "demo-batch-2"},
-                                                   {"granted", granted},
-                                                   {"expiresAt", body.value("expiresAt")}});
-    });
-    service.route("DELETE", "/api/v1/tests/:testId/retakes/:grantId",
-                  [](const FakeRequest&) { return FakeResponse::noContent(); });
 
     // ---- Review sessions: the tutor's side
     service.route("GET", "/api/v1/tests/:testId/review-sessions", [reviews](const FakeRequest& request) {
@@ -854,18 +706,6 @@ void installTestsDemo(FakeService& service)
                                                  where->baseUrl().toStdString());
         if (!question) return FakeResponse::error(404, "NO_SUCH_QUESTION", "The test has no question there.");
         return FakeResponse::json(200, *question);
-    });
-    service.route("POST", "/api/v1/review/questions/:position/reveal", [reviews](const FakeRequest& request) {
-        {
-            std::lock_guard lock(reviews->mutex);
-            if (!reviews->byToken(request.header("X-Review-Token")))
-                return FakeResponse::error(404, "REVIEW_ENDED", "This review has ended.");
-        }
-        const qint64 position = std::atoll(request.pathParam("position").c_str());
-        if (position < 1 || position > 5)
-            return FakeResponse::error(404, "NO_SUCH_QUESTION", "The test has no question there.");
-        return FakeResponse::json(200,
-                                  demoReveal(position, request.json.object().value("optionId").toString()));
     });
     service.route("GET", "/api/v1/review/assets/:assetId", [reviews, where](const FakeRequest& request) {
         {

@@ -58,13 +58,7 @@ QJsonArray demoResources()
 void installUploadsDemo(FakeService& service)
 {
     auto created = std::make_shared<std::atomic<int>>(0);
-    // Read routes: a single resource, then the literal paths that its pattern would also match.
-    service.route("GET", "/api/v1/resources/:id", [](const FakeRequest& r) {
-        for (const auto item : demoResources())
-            if (item.toObject().value("id").toString().toStdString() == r.pathParam("id"))
-                return FakeResponse::json(200, item.toObject());
-        return FakeResponse::error(404, "NOT_FOUND", "No such resource.");
-    });
+    // Read routes (a single resource is the question bank demo's).
     service.route("GET", "/api/v1/resources", [](const FakeRequest&) {
         const QJsonArray items = demoResources();
         return FakeResponse::json(200, QJsonObject{{"items", items},

@@ -370,11 +370,10 @@ QJsonObject vetNode(const char* id, const char* type, const char* title, int sco
 
 void installVettingQueuesDemo(FakeService& service)
 {
-    for (const char* path : {"/api/v1/questions/vetting-queue", "/api/v1/questions/course-vetting-queue",
-                             "/api/v1/questions/discipline-vetting-queue"}) {
-        service.route("GET", path,
-                      [&service](const FakeRequest& request) { return vetQueueAnswer(service, request); });
-    }
+    // The course's and the discipline's queues are the vetting queue demo's, which hands every
+    // queue but its own to demoVettingQueueAnswer.
+    service.route("GET", "/api/v1/questions/vetting-queue",
+                  [&service](const FakeRequest& request) { return vetQueueAnswer(service, request); });
     service.json("GET", "/api/v1/questions/course-vetting-queue/facets", 200, kVetFacets);
     service.route("POST", "/api/v1/questions/:questionId/vet", [](const FakeRequest& request) {
         const std::string id = request.pathParam("questionId");
@@ -413,38 +412,6 @@ void installVettingQueuesDemo(FakeService& service)
                              {"filedUnder", QJsonArray{place}},
                              {"moved", true}});
     });
-    service.route("GET", "/api/v1/questions/vetting-courses", [](const FakeRequest& request) {
-        const bool checks = request.queryValue("difficultyChecks") == "INCLUDE";
-        QJsonObject mech{{"courseId", "course-mech"},
-                         {"code", "PHY-SS2"},
-                         {"title", "Mechanics"},
-                         {"waiting", 4},
-                         {"classes", 2}};
-        QJsonObject waves{{"courseId", "course-waves"},
-                          {"code", "PHY-SS2-W"},
-                          {"title", "Waves and sound"},
-                          {"waiting", 7},
-                          {"classes", 1}};
-        if (checks) {
-            mech.insert("difficultyChecks", 1);
-            waves.insert("difficultyChecks", 0);
-        }
-        QJsonObject page = vetPage(QJsonArray{mech, waves}, 2);
-        page.insert("totalQuestions", 11);
-        page.insert("totalCourses", 2);
-        if (checks) page.insert("totalDifficultyChecks", 1);
-        return FakeResponse::json(200, page);
-    });
-    service.json("GET", "/api/v1/questions/discipline-vetting-courses", 200,
-                 QJsonDocument(vetPage(QJsonArray{QJsonObject{{"courseId", "course-mech"},
-                                                              {"code", "PHY-SS2"},
-                                                              {"title", "Mechanics"},
-                                                              {"awaiting", 4}},
-                                                  QJsonObject{{"courseId", "course-waves"},
-                                                              {"code", "PHY-SS2-W"},
-                                                              {"title", "Waves and sound"},
-                                                              {"awaiting", 7}}},
-                                       2)));
 }
 
 void installCurationDemo(FakeService& service)
@@ -553,17 +520,6 @@ void installQualityDemo(FakeService& service)
                       return FakeResponse::json(200, after);
                   });
 
-    service.route("GET", "/api/v1/admin/sufficiency/courses", [&service](const FakeRequest& request) {
-        if (!vetIsStaff(service, request)) return vetStaffOnly();
-        QJsonArray items{vetCourseSufficiency("course-waves", "PHY-SS2-W", "Waves and sound", 58, false),
-                         vetCourseSufficiency("course-mech", "PHY-SS2", "Mechanics", 94, true)};
-        if (request.queryValue("sort") == "SCORE_DESC" || request.queryValue("sort") == "CODE")
-            items = QJsonArray{items.at(1), items.at(0)};
-        QJsonObject page = vetPage(items, 2);
-        page.insert("ready", 1);
-        page.insert("computedAt", "2026-12-17T06:00:00Z");
-        return FakeResponse::json(200, page);
-    });
     service.route(
         "GET", "/api/v1/admin/sufficiency/courses/:courseId", [&service](const FakeRequest& request) {
             if (!vetIsStaff(service, request)) return vetStaffOnly();

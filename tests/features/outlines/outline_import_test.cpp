@@ -296,6 +296,18 @@ protected:
             return c && !c->busy.peek() && c->reading.peek() == 0;
         });
     }
+    // Waits until `text` is the notice on screen. Notices show one at a time, each for seconds:
+    // the ones before it are passed over instead of waited out.
+    bool noticeShows(const QString& text)
+    {
+        return screen.waitUntil([&] {
+            auto* layer = screen.navigator().overlays();
+            const QString shown = layer->currentNoticeText();
+            if (shown == text) return true;
+            if (!shown.isEmpty()) layer->dismissNotice();
+            return false;
+        });
+    }
 };
 
 TEST_F(ImportReview, ShowsTheReadyPreviewOpenedWhereThingsChange)
@@ -426,9 +438,7 @@ TEST_F(ImportReview, HandEditsAskBeforeDroppingTextAndSendWhatTheyShow)
 
     // Undo takes the removal back.
     ASSERT_TRUE(choose("import-menu-N:ms-sub-alkanes", QStringLiteral("Undo my change")));
-    ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().overlays()->currentNoticeText() == QStringLiteral("Change taken back.");
-    }));
+    ASSERT_TRUE(noticeShows(QStringLiteral("Change taken back.")));
     EXPECT_EQ(
         screen.service().requestsTo("DELETE", "/api/v1/outline-submissions/:submissionId/edits/:opId").size(),
         1u);
@@ -480,10 +490,7 @@ TEST_F(ImportReview, AcceptTheRestSkipsLinesWithoutAPlaceAndDecidedOnes)
     ASSERT_TRUE(choose("import-place-op-un-1", QStringLiteral("Add it\u2026")));
     ASSERT_TRUE(screen.waitFor("outline-pick"));
     ASSERT_TRUE(screen.click("outline-pick-OP:op-new-2"));
-    ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().overlays()->currentNoticeText() ==
-               QStringLiteral("\"Green chemistry\" will be added under Spectroscopy.");
-    }));
+    ASSERT_TRUE(noticeShows(QStringLiteral("\"Green chemistry\" will be added under Spectroscopy.")));
     QJsonObject placed = lastBody("POST", "/api/v1/outline-ops/:opId/decision");
     EXPECT_EQ(placed.value("decision").toString(), QStringLiteral("EDITED"));
     EXPECT_EQ(placed.value("opType").toString(), QStringLiteral("ADD"));
@@ -496,11 +503,8 @@ TEST_F(ImportReview, AcceptTheRestSkipsLinesWithoutAPlaceAndDecidedOnes)
     ASSERT_TRUE(screen.waitForEnabled("import-apply"));
     importShots(QStringLiteral("import-decided"));
     ASSERT_TRUE(screen.click("import-apply"));
-    ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().overlays()->currentNoticeText() ==
-               QStringLiteral("Added 4 to the library, remembered 1 other name. The course outline waits for a "
-                              "teacher of Pharmacy year 2.");
-    }));
+    ASSERT_TRUE(noticeShows(QStringLiteral("Added 4 to the library, remembered 1 other name. The course outline "
+                                           "waits for a teacher of Pharmacy year 2.")));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.text("import-status") == QStringLiteral("Applied. This is the outline as it is now.");
     }));

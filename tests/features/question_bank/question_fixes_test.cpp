@@ -148,6 +148,33 @@ TEST_F(QuestionBankFixes, FortyFiveFixesArePagedWithoutDoubles)
     EXPECT_EQ(asked.back().queryValue("page"), "2");
 }
 
+// A reload begun while the next page is on its way: that page belonged to the list before and is
+// dropped when it answers.
+TEST_F(QuestionBankFixes, AReloadDropsTheFurtherPageItOvertook)
+{
+    setSwitches(QJsonObject{{"fix_review_actions", true}});
+    ASSERT_TRUE(openFixes());
+    auto* c = controller();
+    ASSERT_EQ(c->fixes.peek().size(), 20u);
+    FakeGate further;
+    screen.service().failNext("GET", "/api/v1/question-fixes", Failure::held(further));
+    ASSERT_TRUE(screen.waitForEnabled("question-fixes-more"));
+    ASSERT_TRUE(screen.click("question-fixes-more"));
+    ASSERT_TRUE(further.waitForHeld(1));
+    c->launch(c->load());
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek(); }));
+    further.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->loadingMore.peek(); }));
+    screen.settle();
+    EXPECT_EQ(c->fixes.peek().size(), 20u);
+    EXPECT_TRUE(c->hasMore());
+    // The next page is asked again, now of the list shown.
+    ASSERT_TRUE(screen.waitForEnabled("question-fixes-more"));
+    ASSERT_TRUE(screen.click("question-fixes-more"));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->fixes.peek().size() == 40u; }));
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/question-fixes").back().queryValue("page"), "1");
+}
+
 TEST_F(QuestionBankFixes, WithoutReviewActionsADecisionRemovesTheCardAndTheTotalStaysAtZero)
 {
     setSwitches(QJsonObject{{"fix_review_actions", false}});

@@ -62,19 +62,26 @@ void QuestionFixesController::notify(bool ok, const QString& message)
 
 Job<> QuestionFixesController::load()
 {
+    // Reads overlap (a refresh while another read or a further page is on its way): the list
+    // begun last is the one shown, and an older answer that comes after it is dropped.
+    const quint64 mine = ++_lists;
     loading.set(true);
     error.set(std::nullopt);
     try {
         if (fixReviewActions) {
             auto call = _deps.bank->questionFixPage(0, pageSize);
             auto page = co_await std::move(call);
+            if (mine != _lists) co_return;
             fixes.set(std::move(page.items));
             total.set(page.total);
         } else {
             auto call = _deps.bank->questionFixes();
-            fixes.set(co_await std::move(call));
+            auto all = co_await std::move(call);
+            if (mine != _lists) co_return;
+            fixes.set(std::move(all));
         }
     } catch (...) {
+        if (mine != _lists) co_return;
         error.set(fixesMapped());
     }
     loading.set(false);
@@ -84,11 +91,17 @@ bool QuestionFixesController::hasMore() const { return fixReviewActions && qint6
 
 Job<> QuestionFixesController::loadMore()
 {
-    if (!hasMore() || loadingMore.peek()) co_return;
+    if (!hasMore() || loadingMore.peek() || loading.peek()) co_return;
     loadingMore.set(true);
+    // A page of the list shown now: a reload begun meanwhile makes it a page of a list gone.
+    const quint64 list = _lists;
     try {
         auto call = _deps.bank->questionFixPage(qint64(fixes.peek().size()) / pageSize, pageSize);
         auto page = co_await std::move(call);
+        if (list != _lists) {
+            loadingMore.set(false);
+            co_return;
+        }
         fixes.update([&](std::vector<qm::api::QuestionFixDto>& shown) {
             for (auto& fix : page.items) {
                 const bool known = std::any_of(shown.begin(), shown.end(),
@@ -98,7 +111,7 @@ Job<> QuestionFixesController::loadMore()
         });
         total.set(page.total);
     } catch (...) {
-        notify(false, fixesMapped());
+        if (list == _lists) notify(false, fixesMapped());
     }
     loadingMore.set(false);
 }

@@ -7,6 +7,9 @@
 //   c->launch(c->decide(fix, true, u"LIBRARY"_s));   // one decision per fix at a time
 //   c->launch(c->loadMore());                        // appends the next page, no doubles
 //
+// A reload begun while a read is on its way wins: the older first page or further page is
+// dropped when it answers.
+//
 // The sentences the cards show are static helpers, so they are tested without a screen.
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
@@ -82,6 +85,7 @@ private:
                                    std::optional<QString> note, std::optional<bool> returnToVetting);
     void notify(bool ok, const QString& message);
     Deps _deps;
+    quint64 _lists = 0; // reads of the first page begun (a later page belongs to the last)
 };
 
 } // namespace qm

@@ -27,6 +27,7 @@ TEST(AttemptDemoTest, TheDemoStudentsAttemptsReadThroughTheServices)
     qm::test::FakeService service;
     service.start();
     qm::test::installAttemptsDemo(service);
+    qm::test::installDisputesProgressDemo(service); // the student's own disputes
     dbtest::TempDatabase temp;
     ServiceRegistry registry;
     auto tokens = std::make_shared<TokenStorageService>(std::make_shared<MemorySecureStore>());
@@ -74,7 +75,7 @@ TEST(AttemptDemoTest, TheDemoStudentsAttemptsReadThroughTheServices)
     DisputeService disputes(std::make_shared<qm::api::DisputesApi>(transport),
                             std::make_shared<qm::api::QuestionsApi>(transport),
                             std::make_shared<qm::api::SMEsApi>(transport));
-    EXPECT_EQ(finish(disputes.listMine()).items.size(), 2u);
+    EXPECT_EQ(finish(disputes.listMine()).items.size(), 4u);
     const auto flags = finish(disputes.listForQuestion("demo-test-2-q4"));
     ASSERT_EQ(flags.items.size(), 1u);
     EXPECT_EQ(finish(disputes.vote("demo-test-2-q4", *flags.items[0].id, true)).agrees, 5);

@@ -13,6 +13,7 @@
 
 namespace qm::test {
 void installLibraryAdminDemo(FakeService& service);
+void installLibraryTutoringDemo(FakeService& service);
 } // namespace qm::test
 
 namespace {
@@ -26,6 +27,8 @@ protected:
     {
         OrgServiceTest::SetUp();
         qm::test::installLibraryAdminDemo(service());
+        // The discipline tree and the library courses themselves.
+        qm::test::installLibraryTutoringDemo(service());
         library.emplace(api<qm::api::AdminApi>());
         disciplines.emplace(api<qm::api::AdminApi>());
         curations.emplace(api<qm::api::CurationsApi>());

@@ -21,6 +21,10 @@ protected:
     {
         OrgServiceTest::SetUp();
         qm::test::installStudyBankDemo(service());
+        // The bank's own reads and the promotions offered to the library are answered by areas of
+        // their own.
+        qm::test::installQuestionBankDemo(service());
+        qm::test::installDisputesProgressDemo(service());
     }
 };
 

@@ -25,6 +25,10 @@ protected:
         TestReviewTest::SetUp();
         qm::test::installAuthDemo(service());
         qm::test::installTestsDemo(service());
+        // Choosing questions for a new test and the projector's reveals are answered by areas of
+        // their own.
+        qm::test::installTestCreationDemo(service());
+        qm::test::installReviewDemo(service());
         tests = std::make_shared<qm::TestService>(api<qm::api::TestsApi>(), client->transport(), boxOpener(),
                                                   &clock);
     }
@@ -109,7 +113,7 @@ TEST_F(TestsDemoTest, TheTutorRunsAReviewThatTheSharedScreenJoins)
         3u);
     const qm::ScopePreview preview = succeeded(tests->previewScopeCount(
         {.count = 10, .spaceId = u"demo-vask-1"_s, .scopeType = u"COURSE"_s, .scopeId = u"c"_s}));
-    EXPECT_EQ(preview.availableQuestions, 40);
+    EXPECT_EQ(preview.availableQuestions, 62);
     EXPECT_EQ(preview.sources.size(), 3u);
 
     // The projector: no account, the code as the tutor reads it out.

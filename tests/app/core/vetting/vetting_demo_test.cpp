@@ -28,7 +28,13 @@ protected:
         OrgServiceTest::SetUp();
         qm::test::installAuthDemo(service());
         qm::test::installStudyBankDemo(service());
+        // The course's and the discipline's queues, the courses waiting for vetting and the
+        // sufficiency list are answered by areas of their own, as in the whole demo (the vetting
+        // queue's first, so that the vetting demo's facets of the Mechanics course stay).
+        qm::test::installVettingQueueDemo(service());
         qm::test::installVettingDemo(service());
+        qm::test::installVettingCoursesDemo(service());
+        qm::test::installSufficiencyDemo(service());
         qm::QuestionBankService::Collaborators parts;
         parts.questions = api<qm::api::QuestionsApi>();
         parts.stimuli = api<qm::api::StimuliApi>();
@@ -81,7 +87,7 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved.front().pointTitle, u"Instantaneous speed"_s);
     EXPECT_EQ(succeeded(bank->vetQuestion(u"vq-speed"_s, u"APPROVE"_s)).id, u"vq-speed"_s);
-    EXPECT_EQ(succeeded(bank->vettingCourses(u"INCLUDE"_s, 0)).totalDifficultyChecks, 1);
+    EXPECT_EQ(succeeded(bank->vettingCourses(u"INCLUDE"_s, 0)).totalDifficultyChecks, 12);
     EXPECT_EQ(succeeded(bank->disciplineVettingCourses()).size(), 2u);
 
     const auto unfiled = succeeded(bank->curationQueue(qm::CurationFilter::unfiled, u"space-phy-ss2"_s));
@@ -104,7 +110,7 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
     qm::QuestionSufficiencyService sufficiency(api<qm::api::AdminApi>());
     EXPECT_EQ(
         succeeded(sufficiency.courses(std::nullopt, 0, u""_s, qm::SufficiencySort::scoreAsc)).items->size(),
-        2u);
+        20u); // a whole first page
     EXPECT_EQ(succeeded(sufficiency.course(u"course-mech"_s)).topics->size(), 3u);
     EXPECT_EQ(succeeded(sufficiency.topic(u"course-mech"_s, u"mod-momentum"_s)).subtopics->size(), 2u);
     EXPECT_EQ(succeeded(sufficiency.points(u"course-mech"_s, u"st-impulse"_s, 0)).items->size(), 2u);
