@@ -2,6 +2,7 @@
 // the re-tests with "Show more", the attempts, the ordinary test's switch, the refusals of a
 // start, the dialogs, and a refused page. Shots under shots/tests/.
 #include "test_detail_rig.h"
+#include "overlay_settle.h"
 
 #include "app/core/navigation/routes.h"
 #include "app/core/shared_ui/detail_kit.h"
@@ -51,6 +52,8 @@ protected:
     }
     ~TestDetailScreen() override
     {
+        // A sheet a test leaves open (the settings) answers its coroutine while the page lives.
+        test::closeOverlays(rig.screen);
         setDateTimePickerForTests({});
         setDeviceZoneOffsetForTests({});
     }
