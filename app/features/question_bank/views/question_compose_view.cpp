@@ -75,7 +75,7 @@ void composeClearLayout(QLayout* layout)
 }
 
 QMButton* composeTextButton(const QString& label, const QString& key, std::function<void()> pressed,
-                     QMIconKind icon = QMIconKind::none)
+                            QMIconKind icon = QMIconKind::none)
 {
     auto* button = new QMButton(label, std::move(pressed), QMButtonVariant::text);
     button->setObjectName(key);
@@ -150,7 +150,7 @@ public:
         read->setObjectName(QStringLiteral("compose-paste-read"));
         read->setCompact(true);
         auto* cancel = composeTextButton(QStringLiteral("Cancel"), QStringLiteral("compose-paste-cancel"),
-                                                                           [this] { setOpen(false); });
+                                                                                  [this] { setOpen(false); });
         _open = new QMCard(composeColumn({title, help, _area, pageRow({read, cancel}), failureList(c)}), 16);
         _open->setObjectName(QStringLiteral("compose-paste-card"));
         auto* v = new QVBoxLayout(this);
@@ -208,7 +208,8 @@ QWidget* queueBar(QuestionComposeController* c, ComposeWeak weak)
                  pageText(QStringLiteral("Attached to the passage you just saved."), greenStyle())});
     attached->setObjectName(QStringLiteral("compose-queue-attached"));
     bindVisible(attached, [c] { return !c->currentIsPassage() && c->stimulusId().has_value(); });
-    auto* card = new QMCard(composeColumn({pageRow({label, skip, stop}), passagePart, skipped, attached}), 16);
+    auto* card =
+        new QMCard(composeColumn({pageRow({label, skip, stop}), passagePart, skipped, attached}), 16);
     card->setObjectName(QStringLiteral("compose-queue"));
     return card;
 }
@@ -432,8 +433,8 @@ QWidget* preview(QuestionComposeController* c)
     auto* empty =
         pageText(QStringLiteral("Nothing yet."), pageHintStyle(), QStringLiteral("compose-preview-empty"));
     bindVisible(empty, [c] { return c->currentText().trimmed().isEmpty(); });
-    auto* card =
-        new QMCard(composeColumn({pageText(QStringLiteral("Preview"), pageHintStyle()), markdown, empty}), 16);
+    auto* card = new QMCard(
+        composeColumn({pageText(QStringLiteral("Preview"), pageHintStyle()), markdown, empty}), 16);
     card->setObjectName(QStringLiteral("compose-preview"));
     return card;
 }
@@ -487,11 +488,11 @@ QWidget* answerPicker(QuestionComposeController* c, ComposeWeak weak)
     });
     auto* card = new QMCard(
         composeColumn({pageText(QStringLiteral("Correct answer"), pageTitleStyle()),
-                         pageText(QStringLiteral("Exactly one: a question with none or several cannot "
+                                pageText(QStringLiteral("Exactly one: a question with none or several cannot "
                                                             "be saved."),
-                                                 pageHintStyle()),
-                                  radios}),
-               16);
+                                                        pageHintStyle()),
+                                         radios}),
+                      16);
     card->setObjectName(QStringLiteral("compose-answer"));
     return card;
 }
@@ -530,15 +531,15 @@ QWidget* filing(QuestionComposeController* c, ComposeWeak weak)
         if (auto held = weak.lock())
             held->setSubtopic(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
     };
-    auto* subtopicPart =
-        composeColumn({pageText(QStringLiteral("Subtopic (optional)"), pageHintStyle()), subtopic}, Space::xxs);
+    auto* subtopicPart = composeColumn(
+        {pageText(QStringLiteral("Subtopic (optional)"), pageHintStyle()), subtopic}, Space::xxs);
     bindVisible(subtopicPart, [c] { return !c->subtopics().empty(); });
     auto* card = new QMCard(composeColumn({pageText(
         QStringLiteral("Topic"), pageTitleStyle()),
         pageText(QStringLiteral("A question filed nowhere can never appear in a test."), pageHintStyle()),
                  composeColumn({pageText(QStringLiteral("Topic"), pageHintStyle()), topic}, Space::xxs),
-                        subtopicPart}),
-                                   16);
+                               subtopicPart}),
+                                          16);
     card->setObjectName(QStringLiteral("compose-filing"));
     return card;
 }
@@ -550,14 +551,14 @@ QWidget* library(QuestionComposeController* c, ComposeWeak weak)
     bindChecked(offer, c->proposeToLibrary, [weak](bool on) {
         if (auto held = weak.lock()) held->proposeToLibrary.set(on);
     });
-    auto* card = new QMCard(
-        composeColumn({pageText(QStringLiteral("Library"), pageTitleStyle()),
-                         pageText(QStringLiteral("Offer this question to the library as well, so other "
+    auto* card = new QMCard(composeColumn(
+        {pageText(QStringLiteral("Library"), pageTitleStyle()),
+                  pageText(QStringLiteral("Offer this question to the library as well, so other "
                                                             "classes studying this course can use it. Your class "
                                                             "keeps its own copy either way."),
-                                                 pageHintStyle()),
-                                  offer}),
-               16);
+                                          pageHintStyle()),
+                           offer}),
+        16);
     card->setObjectName(QStringLiteral("compose-library"));
     bindVisible(card, [c] { return c->courseIsLibrary(); });
     return card;

@@ -51,7 +51,7 @@ QCoro::Task<> requestAfterReason(QPointer<VettingQueueController> c, VettingQues
 }
 
 QMButton* vettingCardTextButton(const QString& label, QMIconKind icon, std::function<void()> onPressed,
-                     const QString& objectName, std::optional<QColor> color = std::nullopt)
+                                const QString& objectName, std::optional<QColor> color = std::nullopt)
 {
     auto* button = new QMButton(label, std::move(onPressed), QMButtonVariant::text);
     if (icon != QMIconKind::none) button->setIconKind(icon);
@@ -508,7 +508,7 @@ QWidget* VettingCard::actions()
     QMButton* removal = nullptr;
     if (!q.removable) {
         removal = vettingCardTextButton(QStringLiteral("Sat in a test"), QMIconKind::none, {},
-                                            QStringLiteral("vet-sat-") + q.id);
+                                                       QStringLiteral("vet-sat-") + q.id);
         removal->setToolTip(QStringLiteral("This question has been sat in a test, so it cannot be removed."));
         removal->setEnabled(false);
     } else if (_item.isAdmin) {
@@ -524,7 +524,7 @@ QWidget* VettingCard::actions()
         removal->setEnabled(!busy);
     } else if (_item.removalPending) {
         removal = vettingCardTextButton(QStringLiteral("Removal requested"), QMIconKind::none, {},
-                                            QStringLiteral("vet-removal-requested-") + q.id);
+                                                       QStringLiteral("vet-removal-requested-") + q.id);
         removal->setEnabled(false);
     } else if (_c->mayEdit(q)) {
         removal = vettingCardTextButton(

@@ -253,7 +253,8 @@ private:
             const QString selected = picked.value_or(_point.knowledgePointId);
             _groups.clear();
             for (const OutlineTopic& topic : visible) {
-                column->addWidget(inset(vetting::text(topic.title.toUpper(), filedUnderHeadingStyle()), px(Space::l)));
+                column->addWidget(
+                    inset(vetting::text(topic.title.toUpper(), filedUnderHeadingStyle()), px(Space::l)));
                 for (const OutlineSubtopic& subtopic : topic.subtopics) {
                     column->addWidget(inset(vetting::text(subtopic.title,
                                                           [](const AppTheme& t) {

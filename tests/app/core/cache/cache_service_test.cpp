@@ -87,12 +87,13 @@ TEST_F(CacheServiceTest, EveryTwentyFifthWritePrunesToTheSixHundredNewest)
 {
     // 700 older rows of two scopes, all at one moment: the later row numbers count as newer.
     for (int i = 0; i < 700; ++i) {
-        qm::cachetest::finish(store->upsert(QStringLiteral("%1|/api/v1/courses/%2").arg(i % 2 ? "u2" : "u1").arg(i), "{}",
-                                            clock.now()));
+        qm::cachetest::finish(store->upsert(
+            QStringLiteral("%1|/api/v1/courses/%2").arg(i % 2 ? "u2" : "u1").arg(i), "{}", clock.now()));
     }
     clock.advance(1s);
     for (int i = 0; i < 24; ++i) {
-        qm::cachetest::finish(cache->write(cache->keyFor(QStringLiteral("/api/v1/tests/%1").arg(i), {}), "{}"));
+        qm::cachetest::finish(
+            cache->write(cache->keyFor(QStringLiteral("/api/v1/tests/%1").arg(i), {}), "{}"));
         clock.advance(1s);
     }
     EXPECT_EQ(store->size(), 724);
@@ -194,7 +195,8 @@ TEST_F(CacheServiceTest, OtherAccountDataTable)
     };
     for (const Case& c : cases) {
         qm::cachetest::finish(store->wipeUserData());
-        qm::cachetest::finish(cache->setUserScope(c.stored ? std::optional<QString>(c.stored) : std::nullopt));
+        qm::cachetest::finish(
+            cache->setUserScope(c.stored ? std::optional<QString>(c.stored) : std::nullopt));
         store->otherRows = c.otherRows;
         store->unsentWork = c.unsent;
         if (c.cacheRow) save("/api/v1/courses", "{}");

@@ -17,7 +17,10 @@ namespace {
 class HttpCacheHandlerTest : public CacheFixture
 {
 protected:
-    qm::HttpCacheOutcome request(qm::api::ApiRequest r) { return qm::cachetest::finish(handler->onRequest(std::move(r))); }
+    qm::HttpCacheOutcome request(qm::api::ApiRequest r)
+    {
+        return qm::cachetest::finish(handler->onRequest(std::move(r)));
+    }
     void respond(qm::api::ApiRequest r, qm::api::RawResponse answer)
     {
         qm::cachetest::finish(handler->onResponse(std::move(r), std::move(answer)));
@@ -48,7 +51,8 @@ TEST_F(HttpCacheHandlerTest, OnlyAFreshCopyOfASavedGetAnswersAStandardRequest)
     save("/api/v1/me/home", "{}"); // keep time zero
     save("/api/v1/tests", "{}", {{"attempted", "false"}});
     save("/api/v1/tests", "{}", {{"attempted", "true"}});
-    qm::cachetest::finish(store->upsert(cache->keyFor("/api/v1/payments/p1", {}), "{}", clock.now())); // never saved
+    qm::cachetest::finish(
+        store->upsert(cache->keyFor("/api/v1/payments/p1", {}), "{}", clock.now())); // never saved
     // Keep time zero never answers while the network works, not even a copy of this instant.
     EXPECT_EQ(request(getRequest("/api/v1/me/home")).kind, Kind::pass);
     EXPECT_EQ(request(getRequest("/api/v1/tests", {{"attempted", "false"}})).kind, Kind::pass);

@@ -81,7 +81,8 @@ TEST(ChatPolicyRoutesTest, WhatCountsAsInsideChat)
 
 TEST_F(ChatPolicyTest, WithTheSwitchOffNothingIsAsked)
 {
-    qm::chattest::finish(box->put(FeatureFlagService::storageKey, QJsonObject{{"chat", true}, {"chat_policy", false}}));
+    qm::chattest::finish(
+        box->put(FeatureFlagService::storageKey, QJsonObject{{"chat", true}, {"chat_policy", false}}));
     EXPECT_TRUE(qm::chattest::finish(keeper->ensureAccepted()));
     EXPECT_EQ(sent("/api/v1/chat/policy"), 0);
 }

@@ -241,7 +241,8 @@ TEST_F(ChatCeilingTest, ALongChannelIsTrimmedTo5000EvenWithoutACeiling)
     writeCached("long__p", 10'000'000);
     qm::chattest::finish(storage->sweep());
     EXPECT_EQ(held("long"), 5000);
-    EXPECT_EQ(qm::chattest::finish(attachments->bytesByChannel()).at("long"), 10'000'000); // no ceiling: pictures stay
+    EXPECT_EQ(qm::chattest::finish(attachments->bytesByChannel()).at("long"),
+              10'000'000); // no ceiling: pictures stay
 }
 
 TEST_F(ChatCeilingTest, AboveTheCeilingPicturesOfTheLeastRecentlyOpenedGoBeforeAnyMessage)

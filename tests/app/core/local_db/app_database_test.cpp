@@ -184,7 +184,8 @@ TEST(AppDatabaseTest, AFileInTheDocumentsFolderMovesWithItsCompanionsBeforeTheFi
     ASSERT_TRUE(QFileInfo::exists(old + "-wal"));
     EXPECT_FALSE(temp.db->noFileYet()); // the file left in the documents folder counts
 
-    EXPECT_EQ(qm::dbtest::finish(temp.db->unsentWorkCount()), 2 + 1); // two outbox rows and one unsynced answer
+    EXPECT_EQ(qm::dbtest::finish(temp.db->unsentWorkCount()),
+              2 + 1); // two outbox rows and one unsynced answer
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_FALSE(QFileInfo::exists(old + "-wal"));
     EXPECT_TRUE(QFileInfo::exists(temp.path()));
@@ -303,9 +304,9 @@ TEST(AppDatabaseTest, TheTablesKeepTheirRules)
 
     // A flag column refuses anything but 0 and 1; an insert without a required value fails
     // before SQLite, naming the field.
-    EXPECT_THROW(
-        qm::dbtest::finish(db.run<void>([](SqlConnection& c) { c.execute("UPDATE outbox_messages SET forwarded = 2"); })),
-        SqlError);
+    EXPECT_THROW(qm::dbtest::finish(db.run<void>(
+                     [](SqlConnection& c) { c.execute("UPDATE outbox_messages SET forwarded = 2"); })),
+                 SqlError);
     try {
         qm::dbtest::finish(db.run<void>([](SqlConnection& c) {
             ColumnValues partial;

@@ -115,7 +115,8 @@ TEST_F(ChatStoreTest, ReceiptsNeverMoveBackwards)
 
 TEST_F(ChatStoreTest, ReceiptUpdatesRaiseOnlyHeldMessages)
 {
-    qm::dbtest::finish(store.putMessages("ch", {chatStoreMessage("m1", 1, "READ"), chatStoreMessage("m2", 2, "SENT")}));
+    qm::dbtest::finish(
+        store.putMessages("ch", {chatStoreMessage("m1", 1, "READ"), chatStoreMessage("m2", 2, "SENT")}));
     qm::api::ReceiptDto down{"m1", "DELIVERED"};
     qm::api::ReceiptDto up{"m2", "DELIVERED"};
     qm::api::ReceiptDto unknown{"nope", "READ"};
@@ -131,7 +132,7 @@ TEST_F(ChatStoreTest, MessagesAreOrderedBySeqWithAMissingSeqFirst)
     MessageDto noId = chatStoreMessage("x", 1);
     noId.id.reset();
     qm::dbtest::finish(store.putMessages("ch", {chatStoreMessage("b", 5), chatStoreMessage("a", std::nullopt),
-                                    chatStoreMessage("c", 7), noId}));
+                                                chatStoreMessage("c", 7), noId}));
     EXPECT_EQ(ids(qm::dbtest::finish(store.messages("ch"))), (std::vector<QString>{"a", "b", "c"}));
 }
 

@@ -114,11 +114,11 @@ TEST_F(TestServiceTest, ListsAndCounts)
         {"listTests narrowed",
          [this] {
              return testServiceDropValue(tests->listTests({.attempted = false,
-                                                .spaceId = u"space-phy-ss2"_s,
-                                                .scopeType = u"MODULE"_s,
-                                                .scopeId = u"mod-1"_s,
-                                                .size = 5,
-                                                .status = u"ARCHIVED"_s}));
+                                                           .spaceId = u"space-phy-ss2"_s,
+                                                           .scopeType = u"MODULE"_s,
+                                                           .scopeId = u"mod-1"_s,
+                                                           .size = 5,
+                                                           .status = u"ARCHIVED"_s}));
          },
          "GET",
          "/api/v1/tests",
@@ -144,13 +144,13 @@ TEST_F(TestServiceTest, ListsAndCounts)
         {"candidates with the question types repeated",
          [this] {
              return testServiceDropValue(tests->listCandidates({.spaceId = u"s"_s,
-                                                     .scopeType = u"COURSE"_s,
-                                                     .scopeId = u"c"_s,
-                                                     .questionTypes = {u"MCQ"_s, u"THEORY"_s},
-                                                     .includeUnvetted = true,
-                                                     .kind = u"EXAM"_s,
-                                                     .examPool = u"ALSO"_s,
-                                                     .page = 2}));
+                                                                .scopeType = u"COURSE"_s,
+                                                                .scopeId = u"c"_s,
+                                                                .questionTypes = {u"MCQ"_s, u"THEORY"_s},
+                                                                .includeUnvetted = true,
+                                                                .kind = u"EXAM"_s,
+                                                                .examPool = u"ALSO"_s,
+                                                                .page = 2}));
          },
          "GET",
          "/api/v1/tests/candidates",
@@ -196,17 +196,17 @@ TEST_F(TestServiceTest, ListsAndCounts)
         {"suggestions with everything",
          [this] {
              return testServiceDropValue(tests->suggestQuestions({.kind = u"EXAM"_s,
-                                                       .examPool = u"ONLY"_s,
-                                                       .spaceId = u"s"_s,
-                                                       .scopeType = u"MODULE"_s,
-                                                       .scopeId = u"m"_s,
-                                                       .count = 3,
-                                                       .questionTypes = {u"MCQ"_s},
-                                                       .difficulties = {u"HARD"_s},
-                                                       .includeUnvetted = true,
-                                                       .excludeAttemptedByMembers = true,
-                                                       .leaveOut = {u"q-1"_s},
-                                                       .taughtFirst = true}));
+                                                                  .examPool = u"ONLY"_s,
+                                                                  .spaceId = u"s"_s,
+                                                                  .scopeType = u"MODULE"_s,
+                                                                  .scopeId = u"m"_s,
+                                                                  .count = 3,
+                                                                  .questionTypes = {u"MCQ"_s},
+                                                                  .difficulties = {u"HARD"_s},
+                                                                  .includeUnvetted = true,
+                                                                  .excludeAttemptedByMembers = true,
+                                                                  .leaveOut = {u"q-1"_s},
+                                                                  .taughtFirst = true}));
          },
          "POST",
          "/api/v1/tests/suggestions",
@@ -302,7 +302,8 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          kTest},
         {"settings with the title only",
          [this] {
-             return testServiceDropValue(tests->updateDailyTest(u"t-1"_s, {u"Daily 2"_s, std::nullopt, std::nullopt}));
+             return testServiceDropValue(
+                 tests->updateDailyTest(u"t-1"_s, {u"Daily 2"_s, std::nullopt, std::nullopt}));
          },
          "PUT",
          "/api/v1/tests/:id/settings",
