@@ -721,9 +721,10 @@ void installTestsDemo(FakeService& service)
                      {"expiresAt", testsDemoAt(15 * 60)},
                      {"credit", "Drawing: Quillmere demo"}});
     });
-    const auto leaf = std::make_shared<const QByteArray>(demoLeafPng());
-    service.route("GET", "/demo-files/leaf.png", [leaf](const FakeRequest&) {
-        return FakeResponse::text(200, leaf->toStdString(), "image/png");
+    service.route("GET", "/demo-files/leaf.png", [](const FakeRequest&) {
+        // Drawn and compressed when first asked for: most tests that install the demo never are.
+        static const QByteArray leaf = demoLeafPng();
+        return FakeResponse::text(200, leaf.toStdString(), "image/png");
     });
 }
 

@@ -19,6 +19,7 @@
 #include <map>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -514,6 +515,10 @@ struct FakeService::Impl
     int uniqueScopes = 0;
     std::size_t nextSerial = 0;
     std::size_t uniqueFrom = 0; // the first route of the outermost scope
+    // The shapes routed since the outermost scope opened, each with the pattern it was first
+    // routed as: the demo registers a few thousand routes, and every test that installs it checks
+    // each one against those before it.
+    std::unordered_map<std::string, std::string> scopeShapes;
     std::map<std::string, std::pair<std::string, std::string>> stillRepeated;
     std::map<std::string, bool> stillRepeatedUsed;
     std::vector<Script> scripts; // queued ones first-in first-out, then the permanent ones
@@ -878,22 +883,19 @@ void FakeService::addRoute(const std::string& method, const std::string& pattern
     Impl::Route entry{upper, pattern, fakeSvcSplitPath(pattern), std::move(handler), d->nextSerial++,
                       fakeSvcShape(upper, pattern)};
     if (d->uniqueScopes > 0 && !extends) {
-        // Routes from before the scope (a test's own) are not the scope's to judge. Each route
-        // keeps its shape: the demo registers a few thousand, and working the shapes out again
-        // for every earlier route made its start quadratic.
+        // Routes from before the scope (a test's own) are not the scope's to judge.
         const std::string& shape = entry.shape;
-        const auto earlier = std::find_if(d->routes.begin(), d->routes.end(), [&](const Impl::Route& r) {
-            return r.serial >= d->uniqueFrom && r.shape == shape;
-        });
-        if (earlier != d->routes.end()) {
+        const auto earlier = d->scopeShapes.find(shape);
+        if (earlier != d->scopeShapes.end()) {
             const auto allowed = d->stillRepeated.find(shape);
             if (allowed == d->stillRepeated.end())
                 throw std::logic_error("fake service: " + entry.method + " " + pattern +
-                                       " is routed twice (first as " + earlier->pattern +
+                                       " is routed twice (first as " + earlier->second +
                                        "); keep one, or extend() the earlier one");
             d->stillRepeatedUsed[shape] = true;
         }
     }
+    if (d->uniqueScopes > 0) d->scopeShapes.emplace(entry.shape, entry.pattern);
     d->routes.push_back(std::move(entry));
 }
 
@@ -902,7 +904,10 @@ FakeService::UniqueRoutes::UniqueRoutes(FakeService& service,
     : _service(service)
 {
     std::lock_guard lock(_service.d->mutex);
-    if (_service.d->uniqueScopes++ == 0) _service.d->uniqueFrom = _service.d->nextSerial;
+    if (_service.d->uniqueScopes++ == 0) {
+        _service.d->uniqueFrom = _service.d->nextSerial;
+        _service.d->scopeShapes.clear();
+    }
     for (auto& [method, pattern] : stillRepeated) {
         const std::string shape = fakeSvcShape(fakeSvcUpper(method), pattern);
         _service.d->stillRepeatedUsed.emplace(shape, false);
@@ -914,6 +919,7 @@ FakeService::UniqueRoutes::~UniqueRoutes()
 {
     std::lock_guard lock(_service.d->mutex);
     if (--_service.d->uniqueScopes > 0) return;
+    _service.d->scopeShapes.clear();
     _service.d->stillRepeated.clear();
     _service.d->stillRepeatedUsed.clear();
 }
@@ -945,6 +951,11 @@ void FakeService::removeRoutes(const std::string& method, const std::string& pat
     std::lock_guard lock(d->mutex);
     std::erase_if(d->routes,
                   [&](const Impl::Route& r) { return r.method == wanted && r.pattern == pattern; });
+    if (d->uniqueScopes == 0) return;
+    // A shape removed may be routed again; the scope's other routes keep theirs.
+    d->scopeShapes.clear();
+    for (const Impl::Route& r : d->routes)
+        if (r.serial >= d->uniqueFrom) d->scopeShapes.emplace(r.shape, r.pattern);
 }
 
 std::vector<FakeRequest> FakeService::requests() const

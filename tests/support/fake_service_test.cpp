@@ -178,6 +178,10 @@ TEST_F(FakeServiceHttpTest, AUniqueScopeRefusesASecondRouteForOnePath)
                   (std::vector<std::pair<std::string, std::string>>{{"PUT", "/api/v1/old/:id"}}));
         service().json("PUT", "/api/v1/old/:oldId", 200, "{}");
         EXPECT_TRUE(once.unusedAllowances().empty());
+        // A route taken away may be routed again; the scope still knows the others.
+        service().removeRoutes("POST", "/api/v1/vasks/:vaskId");
+        service().json("POST", "/api/v1/vasks/:id", 201, "{}");
+        EXPECT_THROW(service().json("GET", "/api/v1/vasks/:other", 200, "{}"), std::logic_error);
     }
     EXPECT_EQ(get("/api/v1/vasks/v1").json()["name"].toString(), "first");
     EXPECT_EQ(get("/api/v1/vasks/mine").json()["name"].toString(), "mine");
