@@ -59,7 +59,7 @@ void AppStart::startServices(Options options)
     KeyValueBox& defaultBox = g_boxes->defaultBox();
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
         // Queued writes reach the disk before the process ends.
-        if (g_boxes) QCoro::waitFor(g_boxes->flushAll());
+        QCoro::waitFor(flushStorage());
     });
 
     InitialBinding::Inputs inputs;
@@ -122,5 +122,10 @@ RootView* AppStart::openRootView(QWidget* container)
 }
 
 RootView* AppStart::rootView() { return g_root; }
+
+QCoro::Task<> AppStart::flushStorage()
+{
+    if (g_boxes) co_await g_boxes->flushAll();
+}
 
 } // namespace qm

@@ -13,6 +13,8 @@
 //
 // Once per process, UI thread only. The key-value store, the secure store and the registry's
 // objects live until the process ends.
+#include <QCoro/QCoroTask>
+
 #include <memory>
 
 class QWidget;
@@ -45,6 +47,9 @@ public:
     static RootView* openRootView(QWidget* container);
     // The root view opened last (null before).
     static RootView* rootView();
+    // Completes once every box has written what was queued so far (the application's quit waits
+    // for it; the app walk ends with it). At once before startServices.
+    [[nodiscard]] static QCoro::Task<> flushStorage();
 };
 
 } // namespace qm

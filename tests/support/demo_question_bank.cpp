@@ -293,6 +293,9 @@ void installQuestionBankDemo(FakeService& service)
     });
     service.route("GET", "/api/v1/resources/:resourceId", [](const FakeRequest& request) {
         const QString id = QString::fromStdString(request.pathParam("resourceId"));
+        // The server's own operations under /resources/, routed earlier by the uploads demo: the
+        // newest route would take them for a resource's id.
+        if (id == u"count" || id == u"tree") return FakeResponse::passToEarlier();
         return FakeResponse::json(
             200, QJsonObject{{"id", id},
                              {"spaceId", "space-phy-ss2"},

@@ -1,4 +1,5 @@
 // The fake service over real HTTP, seen from a QNetworkAccessManager on the test thread.
+#include "demo_data.h"
 #include "fake_service_fixture.h"
 
 #include <QByteArray>
@@ -130,6 +131,22 @@ TEST_F(FakeServiceHttpTest, LastAddedRouteWinsAndFixedAnswersKeepTheirBody)
 
     service().removeRoutes("GET", "/api/v1/me");
     EXPECT_EQ(get("/api/v1/me").json()["name"].toString(), "generic");
+}
+
+// The newest route wins, so a demo area's "/resources/:resourceId" laid over an earlier one's
+// "/resources/count" must hand that path on rather than answer it as a resource named "count".
+TEST_F(FakeServiceHttpTest, TheDemoAnswersTheResourceOperationsBesideAResourceById)
+{
+    qm::test::installDemoData(service());
+    const HttpResult count = get("/api/v1/resources/count?attachedNodeType=COURSE&attachedNodeId=course-any");
+    EXPECT_EQ(count.status.toInt(), 200);
+    EXPECT_TRUE(count.json().value("count").isDouble()) << count.body.toStdString();
+    EXPECT_FALSE(count.json().contains("id")) << count.body.toStdString();
+    const HttpResult tree = get("/api/v1/resources/tree?attachedNodeType=COURSE&attachedNodeId=course-any");
+    EXPECT_EQ(tree.status.toInt(), 200);
+    EXPECT_EQ(tree.json().value("nodeId").toString(), "course-any") << tree.body.toStdString();
+    const HttpResult one = get("/api/v1/resources/res-past-paper-2024");
+    EXPECT_EQ(one.json().value("id").toString(), "res-past-paper-2024") << one.body.toStdString();
 }
 
 TEST_F(FakeServiceHttpTest, AUniqueScopeRefusesASecondRouteForOnePath)

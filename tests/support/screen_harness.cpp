@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -224,6 +225,17 @@ QString ScreenHarness::text(const QString& objectName) const
     if (auto* rich = qobject_cast<QTextEdit*>(widget)) return rich->toPlainText();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return plain->toPlainText();
     return widget->property("text").toString();
+}
+
+bool ScreenHarness::reveal(const QString& objectName) { return reveal(find(objectName)); }
+
+bool ScreenHarness::reveal(QWidget* widget)
+{
+    if (!widget) return false;
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(widget);
+    settle();
+    return true;
 }
 
 bool ScreenHarness::click(const QString& objectName)

@@ -115,6 +115,11 @@ public:
     // The text of a label, button, line edit or text edit; empty when absent.
     QString text(const QString& objectName) const;
 
+    // Scrolls each scroll area around the widget so that it shows, then lets events run, so a
+    // click lands on it (false when it is absent). A page may rebuild what it shows meanwhile:
+    // look the widget up again before using it.
+    bool reveal(const QString& objectName);
+    bool reveal(QWidget* widget);
     // Clicks the middle of the widget (false when it is absent or disabled).
     bool click(const QString& objectName);
     // Focuses the widget and types the text key by key.

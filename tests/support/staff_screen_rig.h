@@ -207,17 +207,7 @@ protected:
     }
 
     // Scrolls the widget into its scroll area's view, so a click lands on it.
-    void reveal(const QString& key)
-    {
-        QWidget* widget = screen.find(key);
-        if (!widget) return;
-        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(up)) {
-                area->ensureWidgetVisible(widget);
-                break;
-            }
-        screen.settle();
-    }
+    void reveal(const QString& key) { screen.reveal(key); }
     // Waits until the widget shows and takes input, scrolls to it and clicks it.
     bool clickShown(const QString& key)
     {

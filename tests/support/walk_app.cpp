@@ -9,9 +9,11 @@
 #include "app/core/navigation/routes.h"
 #include "app/root_view.h"
 #include "platform/state/navigator.h"
+#include "platform/state/overlays.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"
 #include "quillmere_api_client/src/transport.h"
+#include "task_probe.h"
 #include "brand/quillmere_mark.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_progress_bar.h"
@@ -294,6 +296,38 @@ bool WalkApp::signOut()
     if (!waitUntil([this] { return navigator().currentPattern() == Routes::login; })) return false;
     _signedIn.reset();
     return true;
+}
+
+bool WalkApp::finish()
+{
+    bool ended = true;
+    const auto closeOverlays = [this] {
+        OverlayLayer* layer = navigator().overlays();
+        if (!layer) return true;
+        // An answer may open the next dialog (a confirmation): a few rounds.
+        for (int round = 0; round < 3 && layer->openOverlayCount() > 0; ++round) {
+            layer->dismissAll();
+            settle();
+        }
+        layer->clearNotices();
+        return layer->openOverlayCount() == 0;
+    };
+    ended = closeOverlays() && ended;
+    if (_signedIn) ended = signOut() && ended;
+    ended = closeOverlays() && ended;
+    ended = waitUntil([this] { return requestsInFlight() == 0; }) && ended;
+    // Held answers and open streams of the demo service end with a connection error.
+    _service.stop();
+    ended = waitUntil([this] { return requestsInFlight() == 0; }) && ended;
+    // A finished write queues its pause at the end of its turn, behind the flush that waited
+    // for it: a few rounds.
+    for (int round = 0; round < 3; ++round) {
+        auto flushed = qm::testing::watch(AppStart::flushStorage());
+        ended = waitUntil([&] { return flushed->done; }) && ended;
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ended;
 }
 
 bool WalkApp::quiet() const

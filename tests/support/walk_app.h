@@ -21,7 +21,9 @@
 // QM_WALK_LOG=1 prints every request of the demo service on stderr.
 //
 // One per process (the application's registrations are the process's): a walk that signs in
-// as several accounts signs out in between.
+// as several accounts signs out in between. finish() ends its work before it goes (the app walk
+// calls it where the process's tests end): whatever still waits then (a request, the chat's
+// event stream, a prompt, a box's pause after a write) would never be resumed or freed.
 #include "fake_service.h"
 
 #include "theme/app_colors.h"
@@ -119,6 +121,13 @@ public:
 
     // Requests of the application that have not been answered yet.
     int requestsInFlight() const;
+
+    // Ends the application's work as a person would before quitting: signed out (the chat's
+    // stream and its questions end with the session), the dialogs and sheets closed as Escape
+    // would, every request answered, then the demo service stopped and the boxes' queued writes
+    // and pauses done. True when all of it ended within the bounded waits. Once; the walk opens
+    // nothing after it.
+    bool finish();
 
 private:
     struct Counting;

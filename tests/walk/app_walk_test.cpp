@@ -41,12 +41,37 @@ using qm::test::WalkPage;
 using qm::test::WalkRoute;
 using qm::test::WalkSheet;
 
-// The application starts once per process; each test signs in as its account.
+// The application starts once per process, for the first test that needs it; each test signs
+// in as its account. It ends where the process's tests end (WalkAppEnd).
+std::unique_ptr<WalkApp>& walkAppSlot()
+{
+    static std::unique_ptr<WalkApp> app;
+    return app;
+}
+
 WalkApp& walkApp()
 {
-    static auto* app = new WalkApp();
+    std::unique_ptr<WalkApp>& app = walkAppSlot();
+    if (!app) app = std::make_unique<WalkApp>();
     return *app;
 }
+
+// Ends the application after the last test, while the event loop's application object still
+// lives: the work it still had waiting (a request, the chat's stream, the chat policy's question,
+// a box's pause after a write) ends and is freed, then the application goes.
+class WalkAppEnd : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        std::unique_ptr<WalkApp>& app = walkAppSlot();
+        if (!app) return;
+        EXPECT_TRUE(app->finish()) << "the application's work ended before the process";
+        app.reset();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const walkAppEnd = ::testing::AddGlobalTestEnvironment(new WalkAppEnd);
 
 bool signInAs(WalkAccount account)
 {

@@ -35,7 +35,7 @@ Q_LOGGING_CATEGORY(lcIdPickers, "IdPickers")
 constexpr qreal kSheetShare = 0.6;
 constexpr int kSheetFallbackHeight = 480;
 
-StyleOf titleStyle()
+StyleOf pickerTitleStyle()
 {
     return [](const AppTheme& t) { return t.textTheme.titleLarge; };
 }
@@ -151,7 +151,7 @@ public:
         _column = new QVBoxLayout(this);
         _column->setContentsMargins(0, 0, 0, 0);
         _column->setSpacing(0);
-        auto* heading = plain(title, titleStyle());
+        auto* heading = plain(title, pickerTitleStyle());
         heading->setObjectName(QStringLiteral("id-picker-title"));
         _column->addWidget(heading);
         if (int(_items.size()) >= kIdPickerSearchFrom) {
@@ -223,7 +223,7 @@ public:
         _column = new QVBoxLayout(this);
         _column->setContentsMargins(0, 0, 0, 0);
         _column->setSpacing(0);
-        auto* heading = plain(_request.title, titleStyle());
+        auto* heading = plain(_request.title, pickerTitleStyle());
         heading->setObjectName(QStringLiteral("id-picker-title"));
         _column->addWidget(heading);
         _column->addSpacing(px(Space::s));

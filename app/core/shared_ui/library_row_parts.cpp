@@ -84,8 +84,7 @@ QHBoxLayout* libSearchRow(QMTextField* field)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(px(Space::s));
-    row->addWidget(new QMIconView(QMIconKind::search, 20,
-                                  [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
+    field->setLeadingIcon(QMIconKind::search);
     row->addWidget(field, 1);
     return row;
 }

@@ -2,8 +2,7 @@
 # question detail screen with its edit and flag sheets, corpus browse and coverage, a material's
 # detail screen with its parse summary and bank generation and its question list, and the
 # question fixes queue and editor.
-# Included from app/CMakeLists.txt, so paths are relative to app/. The files are compiled on
-# their own (outside the unity units), so their file-local helpers never meet another screen's.
+# Included from app/CMakeLists.txt, so paths are relative to app/.
 set(qm_question_bank_sources
   features/question_bank/question_block_parser.h
   features/question_bank/question_block_parser.cpp
@@ -57,4 +56,9 @@ set(qm_question_bank_sources
   features/question_bank/bindings/question_bank_bindings.cpp
 )
 target_sources(qm_app PRIVATE ${qm_question_bank_sources})
-set_source_files_properties(${qm_question_bank_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# A developer's build compiles these on their own, so an edit to one recompiles only it; CI
+# (QM_UNITY_SINGLE_FILES) puts them in the unity units, so their file-local names are named for
+# their area and unique in the library.
+if(NOT QM_UNITY_SINGLE_FILES)
+  set_source_files_properties(${qm_question_bank_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endif()

@@ -66,17 +66,7 @@ protected:
     }
 
     // Scrolls the first widget named `key` into its scroll area's view, so a click lands on it.
-    void reveal(const QString& key)
-    {
-        QWidget* widget = screen.find(key);
-        if (!widget) return;
-        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(up)) {
-                area->ensureWidgetVisible(widget);
-                break;
-            }
-        screen.settle();
-    }
+    void reveal(const QString& key) { screen.reveal(key); }
 
     std::shared_ptr<qm::ChatPolicyKeeper> keeper;
     std::shared_ptr<qm::NameVisibilityService> names;

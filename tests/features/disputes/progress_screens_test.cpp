@@ -14,7 +14,6 @@
 #include "quillmere_api_client/api/attempts_api.h"
 #include "quillmere_api_client/api/navigation_api.h"
 
-#include <QScrollArea>
 #include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
@@ -195,10 +194,7 @@ TEST_F(ProgressScreens, AQuestionsChoicesFilterByOutcome)
     ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s));
     ASSERT_TRUE(screen.waitFor("question-demo-ctq-1"));
     // The questions come after the students: scrolled to first, so the click lands on the card.
-    auto* list = screen.find<QScrollArea>("class-test-list");
-    ASSERT_TRUE(list);
-    list->ensureWidgetVisible(screen.find("question-demo-ctq-1"));
-    screen.settle();
+    ASSERT_TRUE(screen.reveal("question-demo-ctq-1"));
     ASSERT_TRUE(screen.click("question-demo-ctq-1"));
     ASSERT_TRUE(screen.waitFor("choice-demo-student-2")) << screen.navigator().currentPath().toStdString();
     EXPECT_TRUE(screen.find("choices-stem"));

@@ -16,7 +16,6 @@
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
-#include <QScrollArea>
 #include <QVariantMap>
 
 namespace {
@@ -367,12 +366,8 @@ protected:
                 if (w->isVisible()) shown = w;
             return shown;
         };
+        if (!screen.reveal(lookUp())) return false;
         QWidget* w = lookUp();
-        if (!w) return false;
-        for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(up)) scroll->ensureWidgetVisible(w);
-        screen.settle();
-        w = lookUp();
         if (!w || (needsEnabled && !w->isEnabled())) return false;
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
         screen.settle();

@@ -276,8 +276,7 @@ QWidget* usagePicker(std::shared_ptr<AppUsageController> controller, OverlayResu
     auto* search = new QWidget;
     auto* searchRow = new QHBoxLayout(search);
     searchRow->setContentsMargins(0, 0, 0, 0);
-    searchRow->addWidget(new QMIconView(QMIconKind::search, kUsageIcon,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
+    field->setLeadingIcon(QMIconKind::search);
     searchRow->addWidget(field, 1);
 
     auto* all = new QMListTile(QMListTile::icon(QMIconKind::home),

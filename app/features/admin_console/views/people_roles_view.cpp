@@ -102,8 +102,7 @@ PeopleRolesView::PeopleRolesView(const RouteContext& route, QWidget* parent)
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(0, 0, 0, 0);
     boxRow->setSpacing(px(Space::s));
-    boxRow->addWidget(new QMIconView(QMIconKind::search, kPeopleMarkSize,
-                                     [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
+    field->setLeadingIcon(QMIconKind::search);
     boxRow->addWidget(field, 1);
     boxRow->addWidget(ring);
     boxRow->addWidget(clear);

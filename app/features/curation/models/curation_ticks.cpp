@@ -4,7 +4,7 @@ namespace qm {
 
 namespace {
 
-using NodeType = qm::api::CurationNodeDtoNodeTypeEnum;
+using TicksNodeType = qm::api::CurationNodeDtoNodeTypeEnum;
 
 const QString& ticksModuleWire()
 {
@@ -27,14 +27,14 @@ QString ticksCounted(int n, const char* one, const char* many)
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
-qm::api::CurationNodeRefNodeTypeEnum ticksRefType(NodeType type)
+qm::api::CurationNodeRefNodeTypeEnum ticksRefType(TicksNodeType type)
 {
     switch (type) {
-    case NodeType::MODULE:
+    case TicksNodeType::MODULE:
         return qm::api::CurationNodeRefNodeTypeEnum::MODULE;
-    case NodeType::SUBTOPIC:
+    case TicksNodeType::SUBTOPIC:
         return qm::api::CurationNodeRefNodeTypeEnum::SUBTOPIC;
-    case NodeType::KP:
+    case TicksNodeType::KP:
         break;
     }
     return qm::api::CurationNodeRefNodeTypeEnum::KP;
@@ -62,14 +62,14 @@ QString curationNodeKey(const QString& wireType, const QString& nodeId)
     return wireType + QLatin1Char(':') + nodeId;
 }
 
-QString curationNodeWire(NodeType type)
+QString curationNodeWire(TicksNodeType type)
 {
     switch (type) {
-    case NodeType::MODULE:
+    case TicksNodeType::MODULE:
         return ticksModuleWire();
-    case NodeType::SUBTOPIC:
+    case TicksNodeType::SUBTOPIC:
         return ticksSubtopicWire();
-    case NodeType::KP:
+    case TicksNodeType::KP:
         break;
     }
     return ticksPointWire();
@@ -139,7 +139,7 @@ void CurationTicks::build()
     const std::size_t n = all.size();
     qsizetype points = 0;
     for (const auto& node : all)
-        points += node.nodeType == NodeType::KP ? 1 : 0;
+        points += node.nodeType == TicksNodeType::KP ? 1 : 0;
     _points.reserve(points);
     // The entry of an id, made when first named: one lookup (the hashes hold the position plus one,
     // so a new slot's 0 says "not made yet"). The server lists a module's nodes together, so the
@@ -171,22 +171,22 @@ void CurationTicks::build()
     for (std::size_t i = 0; i < n; ++i) {
         const auto& node = all[i];
         if (node.moduleId) moduleOf[i] = entryOf(_moduleAt, _modules, recentModule, *node.moduleId);
-        if (node.nodeType == NodeType::KP && node.subtopicId)
+        if (node.nodeType == TicksNodeType::KP && node.subtopicId)
             subtopicOf[i] = entryOf(_subtopicAt, _subtopics, recentSubtopic, *node.subtopicId);
         if (!node.nodeType || !node.nodeId) continue;
         switch (*node.nodeType) {
-        case NodeType::MODULE:
+        case TicksNodeType::MODULE:
             own[i] = entryOf(_moduleAt, _modules, recentModule, *node.nodeId);
             _modules[std::size_t(own[i])].ticked = true;
             anyTicked = true;
             break;
-        case NodeType::SUBTOPIC:
+        case TicksNodeType::SUBTOPIC:
             own[i] = entryOf(_subtopicAt, _subtopics, recentSubtopic, *node.nodeId);
             _subtopics[std::size_t(own[i])].ticked = true;
             anyTicked = true;
             if (moduleOf[i] >= 0) ++_modules[std::size_t(moduleOf[i])].inside.subtopics;
             break;
-        case NodeType::KP:
+        case TicksNodeType::KP:
             _points.insert(*node.nodeId);
             if (moduleOf[i] >= 0) ++_modules[std::size_t(moduleOf[i])].inside.points;
             if (subtopicOf[i] >= 0) ++_subtopics[std::size_t(subtopicOf[i])].inside.points;
@@ -207,7 +207,7 @@ void CurationTicks::build()
     for (std::size_t i = 0; i < n; ++i) {
         const auto& node = all[i];
         if (own[i] < 0) continue;
-        const bool isModule = *node.nodeType == NodeType::MODULE;
+        const bool isModule = *node.nodeType == TicksNodeType::MODULE;
         if (!isModule && moduleOf[i] >= 0 && _modules[std::size_t(moduleOf[i])].ticked)
             continue; // the module's own overlap covers it
         const std::vector<int>& inside = isModule ? insideModule[std::size_t(own[i])] : pointsInside[std::size_t(own[i])];
@@ -219,8 +219,8 @@ void CurationTicks::build()
         overlap.refs.reserve(inside.size());
         for (int at : inside) {
             const auto& in = all[std::size_t(at)];
-            if (in.nodeType == NodeType::SUBTOPIC) ++overlap.inside.subtopics;
-            if (in.nodeType == NodeType::KP) ++overlap.inside.points;
+            if (in.nodeType == TicksNodeType::SUBTOPIC) ++overlap.inside.subtopics;
+            if (in.nodeType == TicksNodeType::KP) ++overlap.inside.points;
             if (in.nodeType && in.nodeId) overlap.refs.push_back({ticksRefType(*in.nodeType), *in.nodeId});
         }
         Entry& entry = isModule ? _modules[std::size_t(own[i])] : _subtopics[std::size_t(own[i])];
@@ -352,7 +352,7 @@ QString CurationTicks::coveredExplanation(bool isKnowledgePoint, const QString& 
 {
     const bool bySubtopic = subtopicId && isNodeSelected(ticksSubtopicWire(), *subtopicId);
     const QString level = bySubtopic ? QStringLiteral("subtopic") : QStringLiteral("module");
-    const NodeType type = bySubtopic ? NodeType::SUBTOPIC : NodeType::MODULE;
+    const TicksNodeType type = bySubtopic ? TicksNodeType::SUBTOPIC : TicksNodeType::MODULE;
     const QString& id = bySubtopic ? *subtopicId : moduleId;
     std::optional<QString> title;
     for (const auto& node : *_nodes)

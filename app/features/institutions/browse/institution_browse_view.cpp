@@ -186,8 +186,7 @@ InstitutionBrowseView::InstitutionBrowseView(const RouteContext& route, QWidget*
     auto* header = new QWidget;
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, px(Space::s), 0, px(Space::xs));
-    headerLayout->addWidget(new QMIconView(
-        QMIconKind::search, kIbvMarkSize, [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
+    field->setLeadingIcon(QMIconKind::search);
     headerLayout->addWidget(field, 1);
     page->setHeader(header);
 

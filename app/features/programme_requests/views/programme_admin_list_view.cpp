@@ -132,14 +132,8 @@ ProgrammeAdminListView::ProgrammeAdminListView(const RouteContext& route, QWidge
     field->lineEdit()->setObjectName(QStringLiteral("programme-search"));
     _field = field->lineEdit();
     QObject::connect(field, &QMTextField::textChanged, this, [c](const QString& text) { c->search(text); });
-    auto* box = new QWidget;
-    auto* boxRow = new QHBoxLayout(box);
-    boxRow->setContentsMargins(0, 0, 0, 0);
-    boxRow->setSpacing(px(Space::s));
-    boxRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                     [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    boxRow->addWidget(field, 1);
-    content->addWidget(box);
+    field->setLeadingIcon(QMIconKind::search);
+    content->addWidget(field);
 
     // The thin strip under the field: a running bar while a search replaces shown results.
     auto* strip = new QWidget;

@@ -10,7 +10,7 @@ namespace qm {
 
 namespace {
 QString bankMapped(std::exception_ptr failure) { return ApiErrorMapper::map(failure).message; }
-using Status = qm::api::BankStatusStatusEnum;
+using BankStatusKind = qm::api::BankStatusStatusEnum;
 } // namespace
 
 BankStatusController::BankStatusController(Deps deps, QString id)
@@ -35,11 +35,11 @@ Job<> BankStatusController::checkExistingStatus()
         if (mine != _epoch) co_return; // a newer request or check owns the phase
         status.set(answer);
         const auto s = answer.status;
-        if (s == Status::READY) {
+        if (s == BankStatusKind::READY) {
             phase.set(BankPollPhase::ready);
-        } else if (s == Status::FAILED) {
+        } else if (s == BankStatusKind::FAILED) {
             phase.set(BankPollPhase::failed);
-        } else if (s == Status::PENDING || s == Status::BUILDING) {
+        } else if (s == BankStatusKind::PENDING || s == BankStatusKind::BUILDING) {
             registerWithTracker(resourceTitle);
             startPolling();
         } else {
@@ -61,11 +61,11 @@ void BankStatusController::registerWithTracker(const std::optional<QString>& tit
 void BankStatusController::applyPolled(const qm::api::BankStatus& polled)
 {
     status.set(polled);
-    if (polled.status == Status::READY)
+    if (polled.status == BankStatusKind::READY)
         phase.set(BankPollPhase::ready);
-    else if (polled.status == Status::FAILED)
+    else if (polled.status == BankStatusKind::FAILED)
         phase.set(BankPollPhase::failed);
-    else if (polled.status == Status::BUILDING)
+    else if (polled.status == BankStatusKind::BUILDING)
         phase.set(BankPollPhase::building);
     else if (phase.peek() != BankPollPhase::building)
         phase.set(BankPollPhase::polling);

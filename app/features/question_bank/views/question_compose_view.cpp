@@ -33,7 +33,7 @@ namespace qm {
 
 namespace {
 
-using Weak = std::weak_ptr<QuestionComposeController>;
+using ComposeWeak = std::weak_ptr<QuestionComposeController>;
 
 constexpr Space kComposeGap = Space::m;
 constexpr int kStemLines = 12;
@@ -55,7 +55,7 @@ StyleOf errorStyle()
     return [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.error); };
 }
 
-QWidget* column(std::initializer_list<QWidget*> parts, Space gap = Space::s)
+QWidget* composeColumn(std::initializer_list<QWidget*> parts, Space gap = Space::s)
 {
     auto* holder = new QWidget;
     auto* v = new QVBoxLayout(holder);
@@ -66,7 +66,7 @@ QWidget* column(std::initializer_list<QWidget*> parts, Space gap = Space::s)
     return holder;
 }
 
-void clearLayout(QLayout* layout)
+void composeClearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) w->deleteLater();
@@ -74,8 +74,8 @@ void clearLayout(QLayout* layout)
     }
 }
 
-QMButton* textButton(const QString& label, const QString& key, std::function<void()> pressed,
-                     QMIconKind icon = QMIconKind::none)
+QMButton* composeTextButton(const QString& label, const QString& key, std::function<void()> pressed,
+                            QMIconKind icon = QMIconKind::none)
 {
     auto* button = new QMButton(label, std::move(pressed), QMButtonVariant::text);
     button->setObjectName(key);
@@ -91,7 +91,7 @@ QMTextArea* textArea(const QString& key, const QString& label, int lines)
     return area;
 }
 
-void launchOn(const Weak& weak, Job<> (QuestionComposeController::*action)())
+void launchOn(const ComposeWeak& weak, Job<> (QuestionComposeController::*action)())
 {
     if (auto c = weak.lock()) c->launch((c.get()->*action)());
 }
@@ -107,7 +107,7 @@ QWidget* failureList(QuestionComposeController* c)
     v->setSpacing(px(Space::xxs));
     autorun(holder, [c, v, holder] {
         const auto& failures = c->failures();
-        clearLayout(v);
+        composeClearLayout(v);
         holder->setVisible(!failures.empty());
         if (failures.empty()) return;
         v->addWidget(
@@ -125,10 +125,10 @@ QWidget* failureList(QuestionComposeController* c)
 class PasteBox : public QWidget
 {
 public:
-    PasteBox(QuestionComposeController* c, Weak weak)
+    PasteBox(QuestionComposeController* c, ComposeWeak weak)
     {
         setObjectName(QStringLiteral("compose-paste-box"));
-        auto* opener = textButton(
+        auto* opener = composeTextButton(
             QStringLiteral("Paste several questions"), QStringLiteral("compose-paste-open"),
                                                                       [this] { setOpen(true); },
                                                                       QMIconKind::article);
@@ -149,9 +149,9 @@ public:
         });
         read->setObjectName(QStringLiteral("compose-paste-read"));
         read->setCompact(true);
-        auto* cancel = textButton(QStringLiteral("Cancel"), QStringLiteral("compose-paste-cancel"),
-                                                                           [this] { setOpen(false); });
-        _open = new QMCard(column({title, help, _area, pageRow({read, cancel}), failureList(c)}), 16);
+        auto* cancel = composeTextButton(QStringLiteral("Cancel"), QStringLiteral("compose-paste-cancel"),
+                                                                                  [this] { setOpen(false); });
+        _open = new QMCard(composeColumn({title, help, _area, pageRow({read, cancel}), failureList(c)}), 16);
         _open->setObjectName(QStringLiteral("compose-paste-card"));
         auto* v = new QVBoxLayout(this);
         v->setContentsMargins(0, 0, 0, 0);
@@ -174,15 +174,15 @@ private:
     QPlainTextEdit* _field = nullptr;
 };
 
-QWidget* queueBar(QuestionComposeController* c, Weak weak)
+QWidget* queueBar(QuestionComposeController* c, ComposeWeak weak)
 {
     auto* label = pageText(QString(), pageTitleStyle(), QStringLiteral("compose-queue-label"));
     bindText(label, [c]() -> QString { return QStringLiteral("Reviewing ") + c->queueLabel(); });
-    auto* skip = textButton(QStringLiteral("Skip"), QStringLiteral("compose-queue-skip"), [weak] {
+    auto* skip = composeTextButton(QStringLiteral("Skip"), QStringLiteral("compose-queue-skip"), [weak] {
         if (auto held = weak.lock()) held->skipQueued();
     });
     bindEnabled(skip, [c] { return !c->saving(); });
-    auto* stop = textButton(QStringLiteral("Stop"), QStringLiteral("compose-queue-stop"), [weak] {
+    auto* stop = composeTextButton(QStringLiteral("Stop"), QStringLiteral("compose-queue-stop"), [weak] {
         if (auto held = weak.lock()) held->cancelBatch();
     });
     auto* passageLine =
@@ -195,7 +195,7 @@ QWidget* queueBar(QuestionComposeController* c, Weak weak)
     savePassage->setIconKind(QMIconKind::article);
     savePassage->setCompact(true);
     bindBusy(savePassage, [c] { return c->saving(); });
-    auto* passagePart = column({passageLine, pageRow({savePassage})});
+    auto* passagePart = composeColumn({passageLine, pageRow({savePassage})});
     bindVisible(passagePart, [c] { return c->currentIsPassage(); });
     auto* skipped =
         pageText(QStringLiteral("This question refers to a passage that was skipped. It will be saved "
@@ -208,14 +208,15 @@ QWidget* queueBar(QuestionComposeController* c, Weak weak)
                  pageText(QStringLiteral("Attached to the passage you just saved."), greenStyle())});
     attached->setObjectName(QStringLiteral("compose-queue-attached"));
     bindVisible(attached, [c] { return !c->currentIsPassage() && c->stimulusId().has_value(); });
-    auto* card = new QMCard(column({pageRow({label, skip, stop}), passagePart, skipped, attached}), 16);
+    auto* card =
+        new QMCard(composeColumn({pageRow({label, skip, stop}), passagePart, skipped, attached}), 16);
     card->setObjectName(QStringLiteral("compose-queue"));
     return card;
 }
 
 // --- The passage -------------------------------------------------------------------------------
 
-QWidget* passageSection(QuestionComposeController* c, Weak weak)
+QWidget* passageSection(QuestionComposeController* c, ComposeWeak weak)
 {
     auto* choice = new QMDropdown(QStringLiteral("Part of a passage"));
     choice->setObjectName(QStringLiteral("compose-passage-choice"));
@@ -235,11 +236,11 @@ QWidget* passageSection(QuestionComposeController* c, Weak weak)
         if (auto held = weak.lock())
             held->launch(held->choosePassage(value.isEmpty() ? std::nullopt : std::optional<QString>(value)));
     };
-    auto* fresh = textButton(
+    auto* fresh = composeTextButton(
         QStringLiteral("New passage"),
                        QStringLiteral("compose-passage-new"),
                                       [weak] {
-                                          auto write = [](Weak weak) -> QCoro::Task<> {
+                                          auto write = [](ComposeWeak weak) -> QCoro::Task<> {
                                               auto shown = showPassageEditor(QStringLiteral("New passage"));
                                               const auto draft = co_await std::move(shown);
                                               auto held = weak.lock();
@@ -255,7 +256,7 @@ QWidget* passageSection(QuestionComposeController* c, Weak weak)
     choice->setMinimumWidth(260);
     auto* row = pageRow({choice, fresh});
     auto* rowBlock =
-        column({pageText(QStringLiteral("Part of a passage"), pageHintStyle()), row}, Space::xxs);
+        composeColumn({pageText(QStringLiteral("Part of a passage"), pageHintStyle()), row}, Space::xxs);
     rowBlock->setObjectName(QStringLiteral("compose-passage-row"));
     bindVisible(rowBlock, [c] { return !c->hasQueue(); });
 
@@ -275,7 +276,7 @@ QWidget* passageSection(QuestionComposeController* c, Weak weak)
             visible ? *id + QChar(0) + title.value_or(QString()) + QChar(0) + content : QString();
         if (key == *shown) return;
         *shown = key;
-        clearLayout(fv);
+        composeClearLayout(fv);
         if (!visible) return;
         PassageFold::Options folded;
         folded.title = title;
@@ -287,7 +288,7 @@ QWidget* passageSection(QuestionComposeController* c, Weak weak)
         bindText(line, [c]() -> QString { return QuestionLabels::positionLine(c->stimulusPosition()); });
         fv->addWidget(line);
     });
-    auto* section = column({rowBlock, fold}, Space::xs);
+    auto* section = composeColumn({rowBlock, fold}, Space::xs);
     bindVisible(section, [c] { return !c->currentIsPassage(); });
     return section;
 }
@@ -314,7 +315,7 @@ QString partValue(ComposeTarget target)
     return {};
 }
 
-QWidget* partSelector(QuestionComposeController* c, Weak weak)
+QWidget* partSelector(QuestionComposeController* c, ComposeWeak weak)
 {
     auto* chips = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("compose-part"));
     std::vector<QMChipSet::Option> options;
@@ -366,7 +367,7 @@ const std::vector<Snippet>& snippets()
     return all;
 }
 
-QWidget* editorPart(QuestionComposeController* c, Weak weak)
+QWidget* editorPart(QuestionComposeController* c, ComposeWeak weak)
 {
     // The one editor; a focus leaving it while the question is edited asks for similar questions.
     auto* area = new QMTextArea(QString());
@@ -420,7 +421,7 @@ QWidget* editorPart(QuestionComposeController* c, Weak weak)
         const int lines = stem ? kStemLines : kPartLines;
         area->setLines(lines, lines);
     });
-    return column({toolbar, area});
+    return composeColumn({toolbar, area});
 }
 
 QWidget* preview(QuestionComposeController* c)
@@ -432,8 +433,8 @@ QWidget* preview(QuestionComposeController* c)
     auto* empty =
         pageText(QStringLiteral("Nothing yet."), pageHintStyle(), QStringLiteral("compose-preview-empty"));
     bindVisible(empty, [c] { return c->currentText().trimmed().isEmpty(); });
-    auto* card =
-        new QMCard(column({pageText(QStringLiteral("Preview"), pageHintStyle()), markdown, empty}), 16);
+    auto* card = new QMCard(
+        composeColumn({pageText(QStringLiteral("Preview"), pageHintStyle()), markdown, empty}), 16);
     card->setObjectName(QStringLiteral("compose-preview"));
     return card;
 }
@@ -448,7 +449,7 @@ QWidget* duplicateWarning(QuestionComposeController* c)
     card->setObjectName(QStringLiteral("compose-similar"));
     autorun(card, [c, v, card] {
         const auto& similar = c->similar();
-        clearLayout(v);
+        composeClearLayout(v);
         card->setVisible(!similar.empty());
         if (similar.empty()) return;
         v->addWidget(pageRow({new QMIconView(QMIconKind::copy, 18, QColor()),
@@ -461,7 +462,7 @@ QWidget* duplicateWarning(QuestionComposeController* c)
     return card;
 }
 
-QWidget* answerPicker(QuestionComposeController* c, Weak weak)
+QWidget* answerPicker(QuestionComposeController* c, ComposeWeak weak)
 {
     std::vector<QMRadioGroup::Option> choices;
     for (int i = 0; i < 4; ++i)
@@ -486,17 +487,17 @@ QWidget* answerPicker(QuestionComposeController* c, Weak weak)
         radios->setCurrent(correct ? QString::number(*correct) : QString());
     });
     auto* card = new QMCard(
-        column({pageText(QStringLiteral("Correct answer"), pageTitleStyle()),
-                         pageText(QStringLiteral("Exactly one: a question with none or several cannot "
+        composeColumn({pageText(QStringLiteral("Correct answer"), pageTitleStyle()),
+                                pageText(QStringLiteral("Exactly one: a question with none or several cannot "
                                                             "be saved."),
-                                                 pageHintStyle()),
-                                  radios}),
-               16);
+                                                        pageHintStyle()),
+                                         radios}),
+                      16);
     card->setObjectName(QStringLiteral("compose-answer"));
     return card;
 }
 
-QWidget* filing(QuestionComposeController* c, Weak weak)
+QWidget* filing(QuestionComposeController* c, ComposeWeak weak)
 {
     auto* topic = new QMDropdown(QStringLiteral("Topic"));
     topic->setObjectName(QStringLiteral("compose-topic"));
@@ -530,40 +531,40 @@ QWidget* filing(QuestionComposeController* c, Weak weak)
         if (auto held = weak.lock())
             held->setSubtopic(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
     };
-    auto* subtopicPart =
-        column({pageText(QStringLiteral("Subtopic (optional)"), pageHintStyle()), subtopic}, Space::xxs);
+    auto* subtopicPart = composeColumn(
+        {pageText(QStringLiteral("Subtopic (optional)"), pageHintStyle()), subtopic}, Space::xxs);
     bindVisible(subtopicPart, [c] { return !c->subtopics().empty(); });
-    auto* card = new QMCard(column({pageText(
+    auto* card = new QMCard(composeColumn({pageText(
         QStringLiteral("Topic"), pageTitleStyle()),
         pageText(QStringLiteral("A question filed nowhere can never appear in a test."), pageHintStyle()),
-                 column({pageText(QStringLiteral("Topic"), pageHintStyle()), topic}, Space::xxs),
-                        subtopicPart}),
-                                   16);
+                 composeColumn({pageText(QStringLiteral("Topic"), pageHintStyle()), topic}, Space::xxs),
+                               subtopicPart}),
+                                          16);
     card->setObjectName(QStringLiteral("compose-filing"));
     return card;
 }
 
-QWidget* library(QuestionComposeController* c, Weak weak)
+QWidget* library(QuestionComposeController* c, ComposeWeak weak)
 {
     auto* offer = new QMCheckRow(QMCheckRow::Mark::switchAtEnd, QStringLiteral("Offer to the library"));
     offer->setObjectName(QStringLiteral("compose-library-offer"));
     bindChecked(offer, c->proposeToLibrary, [weak](bool on) {
         if (auto held = weak.lock()) held->proposeToLibrary.set(on);
     });
-    auto* card = new QMCard(
-        column({pageText(QStringLiteral("Library"), pageTitleStyle()),
-                         pageText(QStringLiteral("Offer this question to the library as well, so other "
+    auto* card = new QMCard(composeColumn(
+        {pageText(QStringLiteral("Library"), pageTitleStyle()),
+                  pageText(QStringLiteral("Offer this question to the library as well, so other "
                                                             "classes studying this course can use it. Your class "
                                                             "keeps its own copy either way."),
-                                                 pageHintStyle()),
-                                  offer}),
-               16);
+                                          pageHintStyle()),
+                           offer}),
+        16);
     card->setObjectName(QStringLiteral("compose-library"));
     bindVisible(card, [c] { return c->courseIsLibrary(); });
     return card;
 }
 
-QWidget* saveBar(QuestionComposeController* c, Weak weak)
+QWidget* saveBar(QuestionComposeController* c, ComposeWeak weak)
 {
     auto* blocker = pageText(QString(), pageHintStyle(), QStringLiteral("compose-blocker"));
     bindText(blocker, [c]() -> QString { return c->blocker().value_or(QString()); });
@@ -573,10 +574,10 @@ QWidget* saveBar(QuestionComposeController* c, Weak weak)
     save->setObjectName(QStringLiteral("compose-save"));
     bindBusy(
         save, [c] { return c->saving(); }, [c] { return !c->blocker().has_value(); });
-    auto* done = textButton(QStringLiteral("Done"), QStringLiteral("compose-done"), [weak] {
+    auto* done = composeTextButton(QStringLiteral("Done"), QStringLiteral("compose-done"), [weak] {
         if (auto held = weak.lock()) held->cancel();
     });
-    return column({blocker, pageRow({save, done})});
+    return composeColumn({blocker, pageRow({save, done})});
 }
 
 } // namespace
@@ -586,7 +587,7 @@ QuestionComposeView::QuestionComposeView(const RouteContext& route, QWidget* par
 {
     setObjectName(QStringLiteral("question-compose-screen"));
     QuestionComposeController* c = _controller.get();
-    Weak weak = _controller;
+    ComposeWeak weak = _controller;
     auto* page = new ScreenPage(QStringLiteral("compose"), {.title = QStringLiteral("New question"), .refresh = [weak] {
         launchOn(weak, &QuestionComposeController::loadHierarchy);
         launchOn(weak, &QuestionComposeController::loadPassages);

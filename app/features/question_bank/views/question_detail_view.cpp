@@ -33,7 +33,7 @@ namespace qm {
 
 namespace {
 
-using DetailWeak = std::weak_ptr<QuestionDetailController>;
+using QuestionDetailWeak = std::weak_ptr<QuestionDetailController>;
 
 void clearDetailLayout(QLayout* layout)
 {
@@ -73,7 +73,7 @@ Job<> flagJob(QuestionDetailController* c, FlagSubmission submission, FlagReply 
         reply(c->error.peek().value_or(QStringLiteral("Could not submit flag.")));
 }
 
-void openFlagSheet(const DetailWeak& weak)
+void openFlagSheet(const QuestionDetailWeak& weak)
 {
     auto c = weak.lock();
     if (!c) return;
@@ -156,7 +156,7 @@ QuestionDetailView::QuestionDetailView(const RouteContext& route, QWidget* paren
 {
     setObjectName(QStringLiteral("question-detail-screen"));
     QuestionDetailController* c = _controller.get();
-    DetailWeak weak = _controller;
+    QuestionDetailWeak weak = _controller;
     auto* flag = screenAction(
         QMIconKind::flag, QStringLiteral("Flag question"), QStringLiteral("question-flag"),
                                                                           [weak] { openFlagSheet(weak); });

@@ -33,7 +33,7 @@ Q_LOGGING_CATEGORY(lcVettingQueue, "VettingQueueController")
 const QString kApprove = QStringLiteral("APPROVE");
 const QString kReject = QStringLiteral("REJECT");
 
-std::optional<QString> textArgument(const QVariantMap& map, const QString& key)
+std::optional<QString> vettingTextArgument(const QVariantMap& map, const QString& key)
 {
     const auto found = map.constFind(key);
     if (found == map.constEnd() || !found->isValid() || found->isNull()) return std::nullopt;
@@ -100,16 +100,16 @@ VettingQueueArgs VettingQueueArgs::fromVariant(const QVariant& arguments)
     VettingQueueArgs args;
     if (arguments.typeId() != QMetaType::QVariantMap) return args;
     const QVariantMap map = arguments.toMap();
-    args.resourceId = textArgument(map, QStringLiteral("resourceId"));
-    args.spaceId = textArgument(map, QStringLiteral("spaceId"));
-    args.courseId = textArgument(map, QStringLiteral("courseId"));
-    args.disciplineId = textArgument(map, QStringLiteral("disciplineId"));
+    args.resourceId = vettingTextArgument(map, QStringLiteral("resourceId"));
+    args.spaceId = vettingTextArgument(map, QStringLiteral("spaceId"));
+    args.courseId = vettingTextArgument(map, QStringLiteral("courseId"));
+    args.disciplineId = vettingTextArgument(map, QStringLiteral("disciplineId"));
     const QVariant none = map.value(QStringLiteral("inNoDiscipline"));
     args.inNoDiscipline = none.typeId() == QMetaType::Bool && none.toBool();
-    args.vettingCourseId = textArgument(map, QStringLiteral("vettingCourseId"));
-    args.title = textArgument(map, QStringLiteral("title"));
-    args.courseLabel = textArgument(map, QStringLiteral("courseLabel"));
-    args.difficultyChecks = textArgument(map, QStringLiteral("difficultyChecks"));
+    args.vettingCourseId = vettingTextArgument(map, QStringLiteral("vettingCourseId"));
+    args.title = vettingTextArgument(map, QStringLiteral("title"));
+    args.courseLabel = vettingTextArgument(map, QStringLiteral("courseLabel"));
+    args.difficultyChecks = vettingTextArgument(map, QStringLiteral("difficultyChecks"));
     return args;
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kHeadIcon = 18;
 constexpr int kLockIcon = 16;
-constexpr int kReasonLimit = 1000;
+constexpr int kDifficultyReasonLimit = 1000;
 
 bool isFault(const qm::api::DifficultyCheckDto& check)
 {
@@ -345,7 +345,7 @@ QWidget* DifficultyCheckPanel::reasonForm()
     column->setSpacing(px(Space::xs));
     auto* field = new QMTextArea(fieldLabel);
     field->setLines(2, 3);
-    field->setMaxLength(kReasonLimit, QMTextArea::Limit::cut);
+    field->setMaxLength(kDifficultyReasonLimit, QMTextArea::Limit::cut);
     field->editor()->setObjectName(QStringLiteral("difficulty-reason"));
     field->setText(_reason);
     column->addWidget(field);

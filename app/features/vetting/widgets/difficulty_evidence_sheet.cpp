@@ -40,7 +40,7 @@ Q_LOGGING_CATEGORY(lcEvidenceSheet, "DifficultyEvidenceSheet")
 
 constexpr int kBarHeight = 26;
 constexpr int kStripHeight = 16;
-constexpr qreal kSheetShare = 0.85;
+constexpr qreal kEvidenceSheetShare = 0.85;
 
 std::optional<double> finite(const std::optional<double>& value)
 {
@@ -330,7 +330,7 @@ QCoro::Task<> openEvidenceSheet(QPointer<VettingQueueController> c, VettingQuest
         auto* body = new QMSheetBody(new EvidenceSheet(c.data(), question), true, 0);
         if (QWidget* page = body->scrollArea() ? body->scrollArea()->widget() : nullptr)
             page->setAutoFillBackground(false);
-        body->setFixedHeight(int(vetting::windowHeight(720) * kSheetShare));
+        body->setFixedHeight(int(vetting::windowHeight(720) * kEvidenceSheetShare));
         QObject::connect(c.data(), &Controller::closed, body, [done] { done.dismiss(); });
         return body;
     });

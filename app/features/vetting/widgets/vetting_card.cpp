@@ -50,8 +50,8 @@ QCoro::Task<> requestAfterReason(QPointer<VettingQueueController> c, VettingQues
     if (reason && c) c->requestRemoval(question, *reason);
 }
 
-QMButton* textButton(const QString& label, QMIconKind icon, std::function<void()> onPressed,
-                     const QString& objectName, std::optional<QColor> color = std::nullopt)
+QMButton* vettingCardTextButton(const QString& label, QMIconKind icon, std::function<void()> onPressed,
+                                const QString& objectName, std::optional<QColor> color = std::nullopt)
 {
     auto* button = new QMButton(label, std::move(onPressed), QMButtonVariant::text);
     if (icon != QMIconKind::none) button->setIconKind(icon);
@@ -155,7 +155,7 @@ private:
     QWidget* _approve;
 };
 
-QWidget* column(std::initializer_list<QWidget*> widgets, Space spacing)
+QWidget* vettingCardColumn(std::initializer_list<QWidget*> widgets, Space spacing)
 {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
@@ -249,14 +249,14 @@ QWidget* VettingCard::build()
 {
     const VettingQuestion& q = _item.question;
     auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto gap = [column](Space space) { column->addSpacing(px(space)); };
+    auto* vettingCardColumn = new QVBoxLayout(inner);
+    vettingCardColumn->setContentsMargins(0, 0, 0, 0);
+    vettingCardColumn->setSpacing(0);
+    auto gap = [vettingCardColumn](Space space) { vettingCardColumn->addSpacing(px(space)); };
 
     // 1. Badges.
     if (QWidget* b = badges()) {
-        column->addWidget(b);
+        vettingCardColumn->addWidget(b);
         gap(Space::s);
     }
     // 2. The note of a returned fix.
@@ -276,11 +276,11 @@ QWidget* VettingCard::build()
         row->addWidget(vetting::text(QLatin1Char('"') + note + QLatin1Char('"'),
                                      vetting::styleOf(&TextTheme::bodyMedium)),
                        1);
-        column->addWidget(quote);
+        vettingCardColumn->addWidget(quote);
         gap(Space::s);
     }
     // 3. Where it is filed.
-    if (QWidget* filed = filedUnderRows(_c, _item)) column->addWidget(filed);
+    if (QWidget* filed = filedUnderRows(_c, _item)) vettingCardColumn->addWidget(filed);
     // 4. Its passage.
     if (q.stimulusId && _item.passage) {
         PassageFold::Options options;
@@ -289,13 +289,13 @@ QWidget* VettingCard::build()
         if (_item.passage->questionIds) options.questions = int(_item.passage->questionIds->size());
         auto* fold = new PassageFold(options);
         fold->setObjectName(QStringLiteral("vet-passage-") + q.id);
-        column->addWidget(fold);
+        vettingCardColumn->addWidget(fold);
         gap(Space::s);
     }
     // 5. The stem.
     auto* stem = new MarkdownV1View(q.stem);
     stem->setObjectName(QStringLiteral("vet-stem-") + q.id);
-    column->addWidget(stem);
+    vettingCardColumn->addWidget(stem);
     gap(Space::s);
     // 6. The options, with their counts when a check suspects a fault.
     const std::optional<qm::api::DifficultyCheckDto> check =
@@ -310,33 +310,33 @@ QWidget* VettingCard::build()
         const bool isTop = entry && top && *entry == *top;
         QWidget* line = optionLine(q.options[std::size_t(i)], entry, isTop);
         line->setObjectName(QStringLiteral("vet-option-%1-%2").arg(q.id).arg(i));
-        column->addWidget(line);
+        vettingCardColumn->addWidget(line);
         gap(Space::xs);
     }
     // 7. The answer.
     const QString answer = q.correctAnswer.value_or(QString()).trimmed();
     if (!answer.isEmpty()) {
         gap(Space::xs);
-        column->addWidget(vetting::text(QStringLiteral("Answer"), vetting::coloured(&TextTheme::labelLarge, QColor(0xFF1E9E5Au), QColor(0xFF1E9E5Au))));
-        column->addWidget(new MarkdownV1View(*q.correctAnswer));
+        vettingCardColumn->addWidget(vetting::text(QStringLiteral("Answer"), vetting::coloured(&TextTheme::labelLarge, QColor(0xFF1E9E5Au), QColor(0xFF1E9E5Au))));
+        vettingCardColumn->addWidget(new MarkdownV1View(*q.correctAnswer));
     }
     // 8. The explanation, with its verdict when the AI wrote it and nobody checked it.
     const QString explanation = q.explanation.value_or(QString()).trimmed();
     if (!explanation.isEmpty()) {
         gap(Space::xs);
-        column->addWidget(
+        vettingCardColumn->addWidget(
             vetting::text(QStringLiteral("Explanation"), vetting::styleOf(&TextTheme::labelLarge)));
-        column->addWidget(new MarkdownV1View(*q.explanation));
-        if (q.explanationAwaitsReview()) column->addWidget(explanationVerdict());
+        vettingCardColumn->addWidget(new MarkdownV1View(*q.explanation));
+        if (q.explanationAwaitsReview()) vettingCardColumn->addWidget(explanationVerdict());
     }
     // 9, 10. The outcome and the conflict of a difficulty decision.
     if (_item.outcome) {
         gap(Space::m);
-        column->addWidget(difficultyOutcomeLine(*_item.outcome));
+        vettingCardColumn->addWidget(difficultyOutcomeLine(*_item.outcome));
     }
     if (_item.conflict) {
         gap(Space::m);
-        column->addWidget(difficultyConflictLine(*_item.conflict));
+        vettingCardColumn->addWidget(difficultyConflictLine(*_item.conflict));
     }
     // 11, 12. The check panel, or the way to the evidence.
     QPointer<VettingQueueController> c(_c);
@@ -351,26 +351,26 @@ QWidget* VettingCard::build()
             _panel = new DifficultyCheckPanel(std::move(inputs));
             _panelKey = key;
         }
-        column->addWidget(_panel);
+        vettingCardColumn->addWidget(_panel);
     } else if (_c->evidenceEnabled && _c->hasDifficultyService() && !_item.rejected) {
         const VettingQuestion question = q;
-        auto* evidence = textButton(
+        auto* evidence = vettingCardTextButton(
             QStringLiteral("How students answered"), QMIconKind::insights,
                            [c, question] {
                                if (c) showDifficultyEvidenceSheet(c.data(), question);
                            },
                            QStringLiteral("difficulty-evidence"));
         evidence->setCompact(true);
-        column->addWidget(evidence, 0, Qt::AlignLeft);
+        vettingCardColumn->addWidget(evidence, 0, Qt::AlignLeft);
     }
     // 13, 14. Rejected, or the actions.
     gap(Space::m);
     if (_item.rejected) {
         auto* rejected = vetting::text(QStringLiteral("Rejected"), vetting::coloured(&TextTheme::labelLarge, vetting::kRed, vetting::kRed), false);
         rejected->setObjectName(QStringLiteral("vet-rejected-") + q.id);
-        column->addWidget(rejected, 0, Qt::AlignRight);
+        vettingCardColumn->addWidget(rejected, 0, Qt::AlignRight);
     } else {
-        column->addWidget(actions());
+        vettingCardColumn->addWidget(actions());
     }
 
     auto* card = new QMCard(inner, kCardPadding);
@@ -495,7 +495,7 @@ QWidget* VettingCard::actions()
     // The edit button.
     QMButton* edit = nullptr;
     if (_c->mayEdit(q)) {
-        edit = textButton(
+        edit = vettingCardTextButton(
             _c->editIsProposal(q) ? QStringLiteral("Suggest a fix")
                                   : QStringLiteral("Edit"), QMIconKind::edit,
                                                    [c, q] {
@@ -507,12 +507,12 @@ QWidget* VettingCard::actions()
     // The removal control.
     QMButton* removal = nullptr;
     if (!q.removable) {
-        removal = textButton(QStringLiteral("Sat in a test"), QMIconKind::none, {},
-                                            QStringLiteral("vet-sat-") + q.id);
+        removal = vettingCardTextButton(QStringLiteral("Sat in a test"), QMIconKind::none, {},
+                                                       QStringLiteral("vet-sat-") + q.id);
         removal->setToolTip(QStringLiteral("This question has been sat in a test, so it cannot be removed."));
         removal->setEnabled(false);
     } else if (_item.isAdmin) {
-        removal = textButton(
+        removal = vettingCardTextButton(
             QStringLiteral("Remove"), QMIconKind::deleteOutline,
                            [c, q] {
                                if (c)
@@ -523,11 +523,11 @@ QWidget* VettingCard::actions()
         removal->setDestructive(true);
         removal->setEnabled(!busy);
     } else if (_item.removalPending) {
-        removal = textButton(QStringLiteral("Removal requested"), QMIconKind::none, {},
-                                            QStringLiteral("vet-removal-requested-") + q.id);
+        removal = vettingCardTextButton(QStringLiteral("Removal requested"), QMIconKind::none, {},
+                                                       QStringLiteral("vet-removal-requested-") + q.id);
         removal->setEnabled(false);
     } else if (_c->mayEdit(q)) {
-        removal = textButton(
+        removal = vettingCardTextButton(
             QStringLiteral("Remove"), QMIconKind::deleteOutline,
                            [c, q] {
                                if (c)
@@ -549,7 +549,7 @@ QWidget* VettingCard::actions()
         auto* blocked = vetting::text(vettingBlockedText(q, _c->isDisciplineQueue()),
                                       vetting::styleOf(&TextTheme::bodyMedium));
         blocked->setObjectName(QStringLiteral("vet-blocked-") + q.id);
-        return column({(removal || edit) ? pair(removal, edit) : nullptr, blocked}, Space::xs);
+        return vettingCardColumn({(removal || edit) ? pair(removal, edit) : nullptr, blocked}, Space::xs);
     }
     // 3. A dispute ruling.
     if (_item.disputeRuling) {
@@ -578,7 +578,7 @@ QWidget* VettingCard::actions()
         return box;
     }
     // 4. Normal.
-    auto* reject = textButton(
+    auto* reject = vettingCardTextButton(
         QStringLiteral("Reject"), QMIconKind::close,
                        [c, q] {
                            if (c) c->reject(q);

@@ -32,7 +32,7 @@ Q_LOGGING_CATEGORY(lcFiledUnder, "VettingFiledUnder")
 constexpr int kRowIcon = 18;
 constexpr qreal kPickerShare = 0.85;
 
-StyleOf headingStyle()
+StyleOf filedUnderHeadingStyle()
 {
     return [](const AppTheme& t) {
         return t.textTheme.labelSmall.withWeight(600).withLetterSpacing(0.5).withColor(
@@ -59,7 +59,7 @@ public:
                        Qt::AlignTop);
         auto* text = new QVBoxLayout;
         text->setSpacing(1);
-        auto* heading = vetting::text(filedUnderHeading(point).toUpper(), headingStyle());
+        auto* heading = vetting::text(filedUnderHeading(point).toUpper(), filedUnderHeadingStyle());
         heading->setObjectName(QStringLiteral("vet-filed-heading"));
         text->addWidget(heading);
         auto* path = vetting::text(point.path(), vetting::styleOf(&TextTheme::bodyMedium));
@@ -253,7 +253,8 @@ private:
             const QString selected = picked.value_or(_point.knowledgePointId);
             _groups.clear();
             for (const OutlineTopic& topic : visible) {
-                column->addWidget(inset(vetting::text(topic.title.toUpper(), headingStyle()), px(Space::l)));
+                column->addWidget(
+                    inset(vetting::text(topic.title.toUpper(), filedUnderHeadingStyle()), px(Space::l)));
                 for (const OutlineSubtopic& subtopic : topic.subtopics) {
                     column->addWidget(inset(vetting::text(subtopic.title,
                                                           [](const AppTheme& t) {

@@ -19,7 +19,7 @@ namespace {
 constexpr int kVerdictDialogWidth = 520;
 constexpr int kExplanationMaxHeight = 260;
 constexpr int kDialogWidth = 440;
-constexpr int kReasonLimit = 1000;
+constexpr int kPromptReasonLimit = 1000;
 
 const QString kUndoMessage = QStringLiteral("Undo within 5 seconds if that was a mis-tap.");
 
@@ -51,7 +51,7 @@ QMTextArea* reasonField()
 {
     auto* field = new QMTextArea(QStringLiteral("Why should it be removed?"));
     field->setLines(3, 6);
-    field->setMaxLength(kReasonLimit, QMTextArea::Limit::cut);
+    field->setMaxLength(kPromptReasonLimit, QMTextArea::Limit::cut);
     field->editor()->setObjectName(QStringLiteral("removal-reason"));
     return field;
 }

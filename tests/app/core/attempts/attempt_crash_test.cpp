@@ -24,16 +24,16 @@
 
 namespace {
 
-constexpr int kQuestions = 5;
-constexpr int kKills = 22;
-constexpr int kShortestRunMs = 30;
-constexpr int kLongestRunMs = 400;
-constexpr int kWireMs = 3;
-constexpr int kFinalRunMs = 60'000;
+constexpr int kAttemptCrashQuestions = 5;
+constexpr int kAttemptCrashKills = 22;
+constexpr int kAttemptCrashShortestRunMs = 30;
+constexpr int kAttemptCrashLongestRunMs = 400;
+constexpr int kAttemptCrashWireMs = 3;
+constexpr int kAttemptCrashFinalRunMs = 60'000;
 constexpr int kPollMs = 20;
 constexpr int kProgressLimitMs = 30'000;
 
-struct Received
+struct AttemptCrashReceived
 {
     std::mutex mutex;
     std::map<std::string, std::vector<int>> byQuestion; // every value sent, in arrival order
@@ -56,7 +56,7 @@ Log readLog(const QString& path)
         if (!line.startsWith("S ")) continue;
         const int n = line.mid(2).toInt();
         ++log.saves;
-        log.lastSaved["q" + std::to_string(n % kQuestions)] = n;
+        log.lastSaved["q" + std::to_string(n % kAttemptCrashQuestions)] = n;
     }
     return log;
 }
@@ -90,13 +90,13 @@ TEST(AttemptCrashTest, SavedAnswersReachTheServerAcrossKills)
 {
     qm::test::FakeService service;
     service.start();
-    auto received = std::make_shared<Received>();
+    auto received = std::make_shared<AttemptCrashReceived>();
     service.route("PUT", "/api/v1/attempts/:attemptId/answers", [received](const qm::test::FakeRequest& r) {
         const QJsonObject body = r.json.object();
         const std::string question = body.value("questionId").toString().toStdString();
         const int n = body.value("responseText").toString().mid(1).toInt();
         // A little time on the wire, so that kills land while sends are under way.
-        std::this_thread::sleep_for(std::chrono::milliseconds(kWireMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kAttemptCrashWireMs));
         std::lock_guard lock(received->mutex);
         received->byQuestion[question].push_back(n);
         return qm::test::FakeResponse::json(200, std::string("{}"));
@@ -117,26 +117,26 @@ TEST(AttemptCrashTest, SavedAnswersReachTheServerAcrossKills)
     };
 
     int checkedRestarts = 0;
-    for (int run = 0; run < kKills; ++run) {
+    for (int run = 0; run < kAttemptCrashKills; ++run) {
         const Log before = readLog(logPath);
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QStringLiteral(QM_ATTEMPT_CRASH_CHILD), saving);
         ASSERT_TRUE(child.waitForStarted());
-        if (run == kKills - 1) {
+        if (run == kAttemptCrashKills - 1) {
             // The last run is killed only once its restart replay is done and every question
             // has an answer, so a slow machine cannot leave those checks without a case.
             QElapsedTimer waited;
             waited.start();
             auto progressed = [&] {
                 const Log now = readLog(logPath);
-                return now.replays > before.replays && int(now.lastSaved.size()) == kQuestions &&
+                return now.replays > before.replays && int(now.lastSaved.size()) == kAttemptCrashQuestions &&
                        now.saves > before.saves;
             };
             while (!progressed() && waited.elapsed() < kProgressLimitMs)
                 ASSERT_FALSE(child.waitForFinished(kPollMs)) << "the child ended by itself";
         } else {
-            const int lifetime = int(random->bounded(kShortestRunMs, kLongestRunMs));
+            const int lifetime = int(random->bounded(kAttemptCrashShortestRunMs, kAttemptCrashLongestRunMs));
             ASSERT_FALSE(child.waitForFinished(lifetime)) << "the child ended by itself";
         }
         child.kill(); // SIGKILL
@@ -150,12 +150,12 @@ TEST(AttemptCrashTest, SavedAnswersReachTheServerAcrossKills)
     QProcess last;
     last.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     last.start(QStringLiteral(QM_ATTEMPT_CRASH_CHILD), finishing);
-    ASSERT_TRUE(last.waitForFinished(kFinalRunMs));
+    ASSERT_TRUE(last.waitForFinished(kAttemptCrashFinalRunMs));
     ASSERT_EQ(last.exitCode(), 0);
 
     EXPECT_GT(checkedRestarts, 0);
     const Log final = readLog(logPath);
-    ASSERT_EQ(int(final.lastSaved.size()), kQuestions);
+    ASSERT_EQ(int(final.lastSaved.size()), kAttemptCrashQuestions);
     EXPECT_EQ(serverHolds(final.lastSaved), "");
     // The device's rows: all sent, each the reported answer or one written just before a kill.
     const std::map<std::string, std::pair<int, bool>> device = deviceRows(folder.path());

@@ -81,10 +81,10 @@ using namespace std::chrono_literals;
 using qm::api::ApiExceptionKind;
 using qm::api::ApiRequest;
 using qm::testing::FakeSendAdapter;
-constexpr auto bearerOf = &FakeSendAdapter::bearerOf;
+constexpr auto bindingBearerOf = &FakeSendAdapter::bearerOf;
 using qm::testing::finish;
 
-const QString kMe = QStringLiteral("/api/v1/users/me");
+const QString kBindingMe = QStringLiteral("/api/v1/users/me");
 const QString kLeaderboard = QStringLiteral("/api/v1/groups/g1/leaderboard");
 const QByteArray kServerDate = "Tue, 03 Jun 2025 10:00:00 GMT";
 
@@ -98,7 +98,7 @@ protected:
         adapter->setHandler([this](const ApiRequest& r) {
             ++served;
             auto answer =
-                FakeSendAdapter::answer(status, r.path == kMe ? QByteArray(R"({"id":"u1"})") : "{}");
+                FakeSendAdapter::answer(status, r.path == kBindingMe ? QByteArray(R"({"id":"u1"})") : "{}");
             answer.headers.append({"Date", kServerDate});
             return answer;
         });
@@ -271,7 +271,7 @@ TEST_F(InitialBindingTest, EveryGroupSharesTheChainAndASavedCopyTeachesTheClockN
     ASSERT_TRUE(finish(registry.find<qm::api::GlanceApi>()->apiV1MeGlanceGet())->succeeded());
     ASSERT_TRUE(finish(registry.find<qm::api::UsersApi>()->apiV1UsersMeGet())->succeeded());
     for (const ApiRequest& sent : adapter->requests())
-        EXPECT_EQ(bearerOf(sent), QByteArray("Bearer access-1"));
+        EXPECT_EQ(bindingBearerOf(sent), QByteArray("Bearer access-1"));
     // The server's answer taught the clock: 10:00 on the server at 09:00 here.
     EXPECT_EQ(serverClock->offset(), std::chrono::milliseconds(1h));
 

@@ -41,12 +41,12 @@ TEST_F(CacheServiceTest, KeysCarryTheScopeAndTheSortedQuery)
 TEST_F(CacheServiceTest, ReadGivesTheAgeAndFreshness)
 {
     const QString key = cache->keyFor("/api/v1/courses", {});
-    EXPECT_FALSE(finish(cache->read(key)).has_value());
+    EXPECT_FALSE(qm::cachetest::finish(cache->read(key)).has_value());
     const QDateTime savedAt = clock.now();
-    finish(cache->write(key, R"({"items":[1]})"));
+    qm::cachetest::finish(cache->write(key, R"({"items":[1]})"));
     clock.advance(10min);
 
-    const std::optional<qm::CachedPayload> saved = finish(cache->read(key));
+    const std::optional<qm::CachedPayload> saved = qm::cachetest::finish(cache->read(key));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->json, R"({"items":[1]})");
     EXPECT_EQ(saved->age, 10min);
@@ -54,32 +54,32 @@ TEST_F(CacheServiceTest, ReadGivesTheAgeAndFreshness)
     EXPECT_TRUE(saved->isFreshFor(10min)); // at most the keep time
     EXPECT_FALSE(saved->isFreshFor(9min));
     // Reading leaves the row as it was.
-    EXPECT_EQ(finish(cache->read(key))->json, R"({"items":[1]})");
+    EXPECT_EQ(qm::cachetest::finish(cache->read(key))->json, R"({"items":[1]})");
 
     // A second write replaces the row and restarts its age.
-    finish(cache->write(key, R"({"items":[2]})"));
-    EXPECT_EQ(finish(cache->read(key))->json, R"({"items":[2]})");
-    EXPECT_EQ(finish(cache->read(key))->age, 0ms);
+    qm::cachetest::finish(cache->write(key, R"({"items":[2]})"));
+    EXPECT_EQ(qm::cachetest::finish(cache->read(key))->json, R"({"items":[2]})");
+    EXPECT_EQ(qm::cachetest::finish(cache->read(key))->age, 0ms);
 }
 
 TEST_F(CacheServiceTest, InvalidatePrefixDropsOnlyThisScopesRowsUnderThePrefix)
 {
     for (const char* key : {"u1|/api/v1/tests", "u1|/api/v1/tests/t1?x=1", "u1|/api/v1/groups/g1",
                             "u2|/api/v1/tests", "u10|/api/v1/tests"}) {
-        finish(store->upsert(QString::fromLatin1(key), "{}", clock.now()));
+        qm::cachetest::finish(store->upsert(QString::fromLatin1(key), "{}", clock.now()));
     }
-    finish(cache->invalidatePrefix("/api/v1/tests"));
+    qm::cachetest::finish(cache->invalidatePrefix("/api/v1/tests"));
     EXPECT_EQ(store->keys(), QStringList({"u10|/api/v1/tests", "u1|/api/v1/groups/g1", "u2|/api/v1/tests"}));
 }
 
 TEST_F(CacheServiceTest, PrefixesMatchLiterallyNotAsPatterns)
 {
     // LIKE wildcards in a scope or path must not widen the match.
-    finish(cache->setUserScope("u_1"));
-    finish(store->upsert("uX1|/api/v1/tests", "{}", clock.now()));
-    finish(store->upsert("u_1|/api/v1/tests%2F", "{}", clock.now()));
-    finish(store->upsert("u_1|/api/v1/testsZ", "{}", clock.now()));
-    finish(cache->invalidatePrefix("/api/v1/tests%"));
+    qm::cachetest::finish(cache->setUserScope("u_1"));
+    qm::cachetest::finish(store->upsert("uX1|/api/v1/tests", "{}", clock.now()));
+    qm::cachetest::finish(store->upsert("u_1|/api/v1/tests%2F", "{}", clock.now()));
+    qm::cachetest::finish(store->upsert("u_1|/api/v1/testsZ", "{}", clock.now()));
+    qm::cachetest::finish(cache->invalidatePrefix("/api/v1/tests%"));
     EXPECT_EQ(store->keys(), QStringList({"uX1|/api/v1/tests", "u_1|/api/v1/testsZ"}));
 }
 
@@ -87,18 +87,19 @@ TEST_F(CacheServiceTest, EveryTwentyFifthWritePrunesToTheSixHundredNewest)
 {
     // 700 older rows of two scopes, all at one moment: the later row numbers count as newer.
     for (int i = 0; i < 700; ++i) {
-        finish(store->upsert(QStringLiteral("%1|/api/v1/courses/%2").arg(i % 2 ? "u2" : "u1").arg(i), "{}",
-                                            clock.now()));
+        qm::cachetest::finish(store->upsert(
+            QStringLiteral("%1|/api/v1/courses/%2").arg(i % 2 ? "u2" : "u1").arg(i), "{}", clock.now()));
     }
     clock.advance(1s);
     for (int i = 0; i < 24; ++i) {
-        finish(cache->write(cache->keyFor(QStringLiteral("/api/v1/tests/%1").arg(i), {}), "{}"));
+        qm::cachetest::finish(
+            cache->write(cache->keyFor(QStringLiteral("/api/v1/tests/%1").arg(i), {}), "{}"));
         clock.advance(1s);
     }
     EXPECT_EQ(store->size(), 724);
     EXPECT_EQ(cache->writeCounter(), 24);
 
-    finish(cache->write(cache->keyFor("/api/v1/tests/24", {}), "{}"));
+    qm::cachetest::finish(cache->write(cache->keyFor("/api/v1/tests/24", {}), "{}"));
     EXPECT_EQ(store->size(), qm::CacheService::maxRows);
     EXPECT_EQ(cache->writeCounter(), 0);
     // The 25 new rows and the 575 newest of the old ones stay.
@@ -110,7 +111,7 @@ TEST_F(CacheServiceTest, EveryTwentyFifthWritePrunesToTheSixHundredNewest)
 
     // The next 24 writes do not prune again.
     for (int i = 0; i < 24; ++i)
-        finish(cache->write(cache->keyFor(QStringLiteral("/api/v1/x/%1").arg(i), {}), "{}"));
+        qm::cachetest::finish(cache->write(cache->keyFor(QStringLiteral("/api/v1/x/%1").arg(i), {}), "{}"));
     EXPECT_EQ(store->size(), 624);
 }
 
@@ -118,11 +119,11 @@ TEST_F(CacheServiceTest, KeepNewestCountsAReplacedRowAsNewest)
 {
     qm::MemoryCacheStore rows;
     const QDateTime at = clock.now();
-    finish(rows.upsert("a", "{}", at));
-    finish(rows.upsert("b", "{}", at));
-    finish(rows.upsert("c", "{}", at.addSecs(-60)));
-    finish(rows.upsert("a", "{}", at)); // replaced: now the newest of the equal times
-    finish(rows.keepNewest(1));
+    qm::cachetest::finish(rows.upsert("a", "{}", at));
+    qm::cachetest::finish(rows.upsert("b", "{}", at));
+    qm::cachetest::finish(rows.upsert("c", "{}", at.addSecs(-60)));
+    qm::cachetest::finish(rows.upsert("a", "{}", at)); // replaced: now the newest of the equal times
+    qm::cachetest::finish(rows.keepNewest(1));
     EXPECT_EQ(rows.keys(), QStringList({"a"}));
 }
 
@@ -135,11 +136,11 @@ TEST_F(CacheServiceTest, SwitchingToAnotherAccountWipesFirstThenStoresTheScope)
     store->otherRows = 3;
 
     // The same account again changes nothing.
-    finish(cache->setUserScope("u1"));
+    qm::cachetest::finish(cache->setUserScope("u1"));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(store->size(), 1);
 
-    finish(cache->setUserScope("u2"));
+    qm::cachetest::finish(cache->setUserScope("u2"));
     EXPECT_EQ(calls, (std::vector<QString>{"figures", "avatars"})); // the first failure is ignored
     EXPECT_EQ(store->size(), 0);
     EXPECT_EQ(store->otherRows, 0);
@@ -148,10 +149,10 @@ TEST_F(CacheServiceTest, SwitchingToAnotherAccountWipesFirstThenStoresTheScope)
     EXPECT_EQ(cache->keyFor("/api/v1/courses", {}), "u2|/api/v1/courses");
 
     // No account: "-", for an absent and for an empty id alike.
-    finish(cache->setUserScope(std::nullopt));
+    qm::cachetest::finish(cache->setUserScope(std::nullopt));
     EXPECT_EQ(cache->userScope(), "-");
     calls.clear();
-    finish(cache->setUserScope(QString()));
+    qm::cachetest::finish(cache->setUserScope(QString()));
     EXPECT_TRUE(calls.empty());
 }
 
@@ -160,16 +161,16 @@ TEST_F(CacheServiceTest, AFailedWipeFailsTheSwitchAndKeepsTheScope)
     std::vector<QString> calls;
     cache->addDeviceClearer([&calls] { return noteDeviceClear(&calls, "figures", false); });
     store->failWipe = true;
-    EXPECT_THROW(finish(cache->setUserScope("u2")), std::runtime_error);
+    EXPECT_THROW(qm::cachetest::finish(cache->setUserScope("u2")), std::runtime_error);
     EXPECT_EQ(cache->userScope(), "u1");
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(CacheServiceTest, ScopeIsDashWhenNothingUsableIsStored)
 {
-    finish(box->remove(qm::CacheService::userScopeKey));
+    qm::cachetest::finish(box->remove(qm::CacheService::userScopeKey));
     EXPECT_EQ(cache->userScope(), "-");
-    finish(box->put(qm::CacheService::userScopeKey, 42));
+    qm::cachetest::finish(box->put(qm::CacheService::userScopeKey, 42));
     EXPECT_EQ(cache->userScope(), "-");
     EXPECT_EQ(cache->keyFor("/api/v1/courses", {}), "-|/api/v1/courses");
 }
@@ -193,12 +194,13 @@ TEST_F(CacheServiceTest, OtherAccountDataTable)
         {"u1", "u2", 0, 0, true, 0},               // only saved answers: data, nothing unsent
     };
     for (const Case& c : cases) {
-        finish(store->wipeUserData());
-        finish(cache->setUserScope(c.stored ? std::optional<QString>(c.stored) : std::nullopt));
+        qm::cachetest::finish(store->wipeUserData());
+        qm::cachetest::finish(
+            cache->setUserScope(c.stored ? std::optional<QString>(c.stored) : std::nullopt));
         store->otherRows = c.otherRows;
         store->unsentWork = c.unsent;
         if (c.cacheRow) save("/api/v1/courses", "{}");
-        EXPECT_EQ(finish(cache->otherAccountData(c.asked)), c.expected)
+        EXPECT_EQ(qm::cachetest::finish(cache->otherAccountData(c.asked)), c.expected)
             << (c.stored ? c.stored : "-") << " asked " << c.asked;
     }
 }

@@ -17,14 +17,17 @@ namespace {
 class HttpCacheHandlerTest : public CacheFixture
 {
 protected:
-    qm::HttpCacheOutcome request(qm::api::ApiRequest r) { return finish(handler->onRequest(std::move(r))); }
+    qm::HttpCacheOutcome request(qm::api::ApiRequest r)
+    {
+        return qm::cachetest::finish(handler->onRequest(std::move(r)));
+    }
     void respond(qm::api::ApiRequest r, qm::api::RawResponse answer)
     {
-        finish(handler->onResponse(std::move(r), std::move(answer)));
+        qm::cachetest::finish(handler->onResponse(std::move(r), std::move(answer)));
     }
     qm::HttpCacheOutcome fail(qm::api::ApiException error)
     {
-        return finish(handler->onError(std::move(error)));
+        return qm::cachetest::finish(handler->onError(std::move(error)));
     }
 };
 
@@ -48,7 +51,8 @@ TEST_F(HttpCacheHandlerTest, OnlyAFreshCopyOfASavedGetAnswersAStandardRequest)
     save("/api/v1/me/home", "{}"); // keep time zero
     save("/api/v1/tests", "{}", {{"attempted", "false"}});
     save("/api/v1/tests", "{}", {{"attempted", "true"}});
-    finish(store->upsert(cache->keyFor("/api/v1/payments/p1", {}), "{}", clock.now())); // never saved
+    qm::cachetest::finish(
+        store->upsert(cache->keyFor("/api/v1/payments/p1", {}), "{}", clock.now())); // never saved
     // Keep time zero never answers while the network works, not even a copy of this instant.
     EXPECT_EQ(request(getRequest("/api/v1/me/home")).kind, Kind::pass);
     EXPECT_EQ(request(getRequest("/api/v1/tests", {{"attempted", "false"}})).kind, Kind::pass);
@@ -198,7 +202,7 @@ TEST_F(HttpCacheHandlerTest, SuccessfulGetAnswersAreSavedUnderTheirKey)
 {
     respond(getRequest("/api/v1/tests", {{"size", "20"}, {"page", "0"}}), okAnswer(R"({"items":[]})"));
     EXPECT_TRUE(store->contains("u1|/api/v1/tests?page=0&size=20"));
-    EXPECT_EQ(finish(cache->read("u1|/api/v1/tests?page=0&size=20"))->json, R"({"items":[]})");
+    EXPECT_EQ(qm::cachetest::finish(cache->read("u1|/api/v1/tests?page=0&size=20"))->json, R"({"items":[]})");
 
     // Not saved: another 2xx status, no data, a path that is never saved.
     respond(getRequest("/api/v1/courses"), okAnswer(R"({"x":1})", 201));
@@ -214,7 +218,7 @@ TEST_F(HttpCacheHandlerTest, ASuccessfulChangeDropsTheTouchedFamiliesOfThisScope
         save(QString::fromLatin1(path), "{}");
     }
     save("/api/v1/tests", "{}", {{"attempted", "false"}});
-    finish(store->upsert("u2|/api/v1/tests", "{}", clock.now()));
+    qm::cachetest::finish(store->upsert("u2|/api/v1/tests", "{}", clock.now()));
 
     respond(makeRequest("POST", "/api/v1/attempts/a1/answers"), okAnswer(R"({"ok":true})"));
     EXPECT_EQ(store->keys(), QStringList({"u1|/api/v1/courses/c1", "u2|/api/v1/tests"}));
@@ -245,14 +249,14 @@ TEST_F(HttpCacheHandlerTest, CacheFailuresAreLoggedAndTheNetworkPathGoesOn)
 
 TEST_F(HttpCacheHandlerTest, AccountsNeverSeeEachOthersAnswers)
 {
-    finish(store->upsert("u2|/api/v1/courses", R"({"owner":"u2"})", clock.now()));
+    qm::cachetest::finish(store->upsert("u2|/api/v1/courses", R"({"owner":"u2"})", clock.now()));
     EXPECT_EQ(request(getRequest("/api/v1/courses")).kind, Kind::pass);
     EXPECT_EQ(fail(offline(getRequest("/api/v1/courses"))).kind, Kind::pass);
     EXPECT_EQ(request(getRequest("/api/v1/courses", {}, qm::CachePolicy::savedOnly)).kind, Kind::fail);
 
     // After the switch to another account, the earlier account's saved answers are gone.
     save("/api/v1/courses", R"({"owner":"u1"})");
-    finish(cache->setUserScope("u3"));
+    qm::cachetest::finish(cache->setUserScope("u3"));
     EXPECT_EQ(request(getRequest("/api/v1/courses", {}, qm::CachePolicy::savedOnly)).kind, Kind::fail);
     respond(getRequest("/api/v1/courses"), okAnswer(R"({"owner":"u3"})"));
     EXPECT_EQ(request(getRequest("/api/v1/courses")).answer->body, R"({"owner":"u3"})");

@@ -53,7 +53,10 @@ protected:
         chain->addHook(std::make_shared<qm::HttpCacheInterceptor>(cache, status));
         chain->addHook(later);
     }
-    qm::api::RawResponse send(qm::api::ApiRequest request) { return finish(chain->send(std::move(request))); }
+    qm::api::RawResponse send(qm::api::ApiRequest request)
+    {
+        return qm::cachetest::finish(chain->send(std::move(request)));
+    }
 
     std::shared_ptr<qm::api::FakeTransport> adapter;
     std::shared_ptr<qm::HttpHookChain> chain;

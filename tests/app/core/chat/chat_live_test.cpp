@@ -99,6 +99,19 @@ TEST_F(ChatLiveTest, PausingClosesTheStreamAndResumingReconnectsAndRefreshesAtOn
     EXPECT_TRUE(streams->current());
 }
 
+// The registry closes the engine as the application ends, after the loop's last turn: the calls
+// still posted to the application are dropped then, and the stream open at that moment goes with
+// them rather than staying behind.
+TEST_F(ChatLiveTest, TheStreamOpenWhenTheEngineClosesGoesEvenWithoutAnotherTurn)
+{
+    goLive();
+    const auto open = streams->current();
+    ASSERT_TRUE(open);
+    chat->onClose();
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    EXPECT_TRUE(open->closed);
+}
+
 TEST_F(ChatLiveTest, ThePollRefreshesOnlyWhileTheStreamIsDown)
 {
     onJson("GET /api/v1/chat/sync", json(qm::api::SyncDto{}));
@@ -194,8 +207,8 @@ TEST_F(ChatLiveTest, EventKindsThatChangeNothingAreNotPassedOn)
 TEST_F(ChatLiveTest, EventsApplyInTheOrderTheyArrived)
 {
     // The message waits for the store; the read behind it must not overtake it.
-    finish(chat->store().putChannel(channel("a", 0, 5)));
-    finish(chat->store().setHoldsFrom("a", 0));
+    qm::chattest::finish(chat->store().putChannel(channel("a", 0, 5)));
+    qm::chattest::finish(chat->store().setHoldsFrom("a", 0));
     chat->channels().set({channel("a", 0, 5)});
     goLive();
     streams->send("data: " + liveMessage(message("n", "a", 6)) +
@@ -203,14 +216,14 @@ TEST_F(ChatLiveTest, EventsApplyInTheOrderTheyArrived)
     EXPECT_TRUE(waitForEvents(1));
     settle();
     EXPECT_EQ(unreadOf("a"), 0);
-    EXPECT_TRUE(finish(chat->store().message("n")));
+    EXPECT_TRUE(qm::chattest::finish(chat->store().message("n")));
 }
 
 TEST_F(ChatLiveTest, ReceiptsAndEditsReachTheStore)
 {
-    finish(chat->store().putChannel(channel("a", 0, 5)));
-    finish(chat->store().setHoldsFrom("a", 0));
-    finish(chat->store().putMessages("a", {message("m", "a", 5)}));
+    qm::chattest::finish(chat->store().putChannel(channel("a", 0, 5)));
+    qm::chattest::finish(chat->store().setHoldsFrom("a", 0));
+    qm::chattest::finish(chat->store().putMessages("a", {message("m", "a", 5)}));
     chat->channels().set({channel("a", 0, 5)});
     goLive();
     auto edited = message("m", "a", 5);
@@ -219,7 +232,7 @@ TEST_F(ChatLiveTest, ReceiptsAndEditsReachTheStore)
         "data: " + liveMessage(edited, "edited") +
         "\n\ndata: {\"type\":\"receipts\",\"receipts\":[{\"messageId\":\"m\",\"receipt\":\"READ\"}]}\n\n");
     EXPECT_TRUE(waitForEvents(2)); // both pass through the database first
-    const auto stored = finish(chat->store().message("m"));
+    const auto stored = qm::chattest::finish(chat->store().message("m"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->body, QString("edited"));
     EXPECT_EQ(stored->receipt, QString("READ"));

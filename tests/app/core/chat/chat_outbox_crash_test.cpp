@@ -20,14 +20,14 @@
 namespace {
 
 constexpr int kMessages = 200;
-constexpr int kKills = 24;
+constexpr int kOutboxCrashKills = 24;
 constexpr int kMostRuns = 60;
-constexpr int kShortestRunMs = 10;
-constexpr int kLongestRunMs = 120;
-constexpr int kWireMs = 8;
-constexpr int kFinalRunMs = 60'000;
+constexpr int kOutboxCrashShortestRunMs = 10;
+constexpr int kOutboxCrashLongestRunMs = 120;
+constexpr int kOutboxCrashWireMs = 8;
+constexpr int kOutboxCrashFinalRunMs = 60'000;
 
-struct Received
+struct OutboxCrashReceived
 {
     std::mutex mutex;
     std::map<std::string, std::string> byClientId; // what the service holds
@@ -41,14 +41,14 @@ TEST(ChatOutboxCrashTest, EveryMessageArrivesExactlyOnceAcrossKills)
 {
     qm::test::FakeService service;
     service.start();
-    auto received = std::make_shared<Received>();
+    auto received = std::make_shared<OutboxCrashReceived>();
     service.route("POST", "/api/v1/chat/channels/:channelId/messages",
                   [received](const qm::test::FakeRequest& r) {
                       const QJsonObject body = r.json.object();
                       const std::string clientId = body.value("clientMessageId").toString().toStdString();
                       const std::string text = body.value("body").toString().toStdString();
                       // A little time on the wire, so that kills land while sends are under way.
-                      std::this_thread::sleep_for(std::chrono::milliseconds(kWireMs));
+                      std::this_thread::sleep_for(std::chrono::milliseconds(kOutboxCrashWireMs));
                       std::lock_guard lock(received->mutex);
                       ++received->posts;
                       if (clientId.empty()) ++received->withoutClientId;
@@ -65,12 +65,12 @@ TEST(ChatOutboxCrashTest, EveryMessageArrivesExactlyOnceAcrossKills)
     const QStringList arguments{folder.path(), service.baseUrl(), QString::number(kMessages)};
     auto* random = QRandomGenerator::global();
     int killed = 0;
-    for (int run = 0; run < kMostRuns && killed < kKills; ++run) {
+    for (int run = 0; run < kMostRuns && killed < kOutboxCrashKills; ++run) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QStringLiteral(QM_CHAT_CRASH_CHILD), arguments);
         ASSERT_TRUE(child.waitForStarted());
-        const int lifetime = int(random->bounded(kShortestRunMs, kLongestRunMs));
+        const int lifetime = int(random->bounded(kOutboxCrashShortestRunMs, kOutboxCrashLongestRunMs));
         if (!child.waitForFinished(lifetime)) {
             child.kill(); // SIGKILL
             child.waitForFinished();
@@ -84,7 +84,7 @@ TEST(ChatOutboxCrashTest, EveryMessageArrivesExactlyOnceAcrossKills)
     QProcess last;
     last.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     last.start(QStringLiteral(QM_CHAT_CRASH_CHILD), arguments);
-    ASSERT_TRUE(last.waitForFinished(kFinalRunMs));
+    ASSERT_TRUE(last.waitForFinished(kOutboxCrashFinalRunMs));
     ASSERT_EQ(last.exitCode(), 0);
 
     std::lock_guard lock(received->mutex);

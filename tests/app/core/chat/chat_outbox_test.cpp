@@ -48,7 +48,7 @@ protected:
 
     std::vector<OutboxMessage> rows()
     {
-        return finish(temp.db->run<std::vector<OutboxMessage>>([](SqlConnection& c) {
+        return qm::chattest::finish(temp.db->run<std::vector<OutboxMessage>>([](SqlConnection& c) {
             std::vector<OutboxMessage> out;
             for (const auto& row : c.query("SELECT * FROM outbox_messages ORDER BY created_at, rowid"))
                 out.push_back(OutboxMessage::read(row));
@@ -79,12 +79,12 @@ TEST_F(ChatOutboxTest, ARefusalLeavesTheRowInTheStateItsKindCallsFor)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        finish(temp.db->wipeUserData());
+        qm::chattest::finish(temp.db->wipeUserData());
         bodies.clear();
-        finish(chat->enqueue("c", c.first));
-        finish(chat->enqueue("c", "second"));
-        finish(chat->enqueue("c", "third"));
-        finish(chat->flushAll());
+        qm::chattest::finish(chat->enqueue("c", c.first));
+        qm::chattest::finish(chat->enqueue("c", "second"));
+        qm::chattest::finish(chat->enqueue("c", "third"));
+        qm::chattest::finish(chat->flushAll());
         EXPECT_EQ(int(bodies.size()), c.posts);
         const auto left = rows();
         ASSERT_EQ(int(left.size()), c.rowsLeft);
@@ -93,7 +93,7 @@ TEST_F(ChatOutboxTest, ARefusalLeavesTheRowInTheStateItsKindCallsFor)
         EXPECT_EQ(left[0].attempts, 1);
         EXPECT_EQ(chat->retryPending(), c.retryArmed);
         EXPECT_TRUE(chat->takeRefusal(left[0].localId).has_value());
-        const auto queued = finish(chat->queued("c"));
+        const auto queued = qm::chattest::finish(chat->queued("c"));
         EXPECT_EQ(queued.size(), std::size_t(c.rowsLeft - (ChatEngine::isReturned(left[0]) ? 1 : 0)));
         chat->endSession();
     }
@@ -119,8 +119,8 @@ TEST_F(ChatOutboxTest, HeldReasonsAndReturnedRowsReadFromTheLastError)
 TEST_F(ChatOutboxTest, NetworkFailuresRetryAfterFiveTenTwentyFortyThenSixtySeconds)
 {
     down = true;
-    finish(chat->enqueue("c", "hello"));
-    finish(chat->flushAll());
+    qm::chattest::finish(chat->enqueue("c", "hello"));
+    qm::chattest::finish(chat->flushAll());
     EXPECT_EQ(bodies.size(), 1u);
     EXPECT_EQ(rows()[0].lastError, QString(ApiError::networkMessage));
     int expected = 1;
@@ -149,13 +149,13 @@ TEST_F(ChatOutboxTest, NetworkFailuresRetryAfterFiveTenTwentyFortyThenSixtySecon
 
 TEST_F(ChatOutboxTest, WhatASendCarries)
 {
-    finish(chat->enqueue("c", "plain"));
-    finish(temp.db->run<void>([](SqlConnection& c) {
+    qm::chattest::finish(chat->enqueue("c", "plain"));
+    qm::chattest::finish(temp.db->run<void>([](SqlConnection& c) {
         c.execute("INSERT INTO outbox_messages (local_id, channel_id, body, mentions, created_at) VALUES "
                   "('legacy-7', 'c', 'old form', 'u1,u2', 2000000000)");
     }));
     // The count is of the forwarded row only; the older rows the same flush sent are not counted.
-    EXPECT_EQ(finish(chat->forward("fwd", {"c"})), 1);
+    EXPECT_EQ(qm::chattest::finish(chat->forward("fwd", {"c"})), 1);
     ASSERT_EQ(bodies.size(), 3u);
     EXPECT_TRUE(isUuid(bodies[0].value("clientMessageId").toString()));
     EXPECT_FALSE(bodies[0].contains("forwarded"));
@@ -169,11 +169,11 @@ TEST_F(ChatOutboxTest, WhatASendCarries)
 
 TEST_F(ChatOutboxTest, TheServersEchoSettlesARowThatNeverHeardBack)
 {
-    const auto first = finish(chat->enqueue("c", "one"));
-    const auto second = finish(chat->enqueue("c", "two"));
-    finish(chat->store().putChannel(channel("c")));
-    finish(chat->store().setHoldsFrom("c", 0));
-    finish(chat->store().setCursor(1));
+    const auto first = qm::chattest::finish(chat->enqueue("c", "one"));
+    const auto second = qm::chattest::finish(chat->enqueue("c", "two"));
+    qm::chattest::finish(chat->store().putChannel(channel("c")));
+    qm::chattest::finish(chat->store().setHoldsFrom("c", 0));
+    qm::chattest::finish(chat->store().setCursor(1));
     qm::api::SyncDto page;
     page.channels = std::vector<qm::api::ChannelSummaryDto>{channel("c")};
     auto echo = message("s1", "c", 3);
@@ -181,7 +181,7 @@ TEST_F(ChatOutboxTest, TheServersEchoSettlesARowThatNeverHeardBack)
     page.messages = std::vector<qm::api::MessageDto>{echo};
     onJson("GET /api/v1/chat/sync", json(page));
     down = true; // the flush after the sync cannot send the other
-    finish(chat->refresh());
+    qm::chattest::finish(chat->refresh());
     settle();
     auto left = rows();
     ASSERT_EQ(left.size(), 1u);
@@ -202,15 +202,15 @@ TEST_F(ChatOutboxTest, TheServersEchoSettlesARowThatNeverHeardBack)
 
 TEST_F(ChatOutboxTest, ReturnedMessagesComeBackWithTheirWordsOnce)
 {
-    EXPECT_FALSE(finish(chat->takeReturned("c")));
-    finish(chat->enqueue("c", "refuse:ADMIN_ALERT_LIMIT"));
+    EXPECT_FALSE(qm::chattest::finish(chat->takeReturned("c")));
+    qm::chattest::finish(chat->enqueue("c", "refuse:ADMIN_ALERT_LIMIT"));
     clock.advance(2s);
-    finish(chat->enqueue("c", "fine"));
-    finish(chat->flush("c"));
-    auto returned = finish(temp.db->run<int>(
+    qm::chattest::finish(chat->enqueue("c", "fine"));
+    qm::chattest::finish(chat->flush("c"));
+    auto returned = qm::chattest::finish(temp.db->run<int>(
         [](SqlConnection& c) { return c.execute("UPDATE outbox_messages SET body = 'first words'"); }));
     ASSERT_EQ(returned, 1);
-    finish(temp.db->run<void>([](SqlConnection& c) {
+    qm::chattest::finish(temp.db->run<void>([](SqlConnection& c) {
         c.execute("INSERT INTO outbox_messages (local_id, channel_id, body, created_at, last_error) VALUES "
                   "('late', 'c', 'second words', 4000000000, 'returned: The newest reason')");
     }));
@@ -229,7 +229,7 @@ TEST_F(ChatOutboxTest, ReturnedMessagesComeBackWithTheirWordsOnce)
 TEST_F(ChatOutboxTest, FlushesOfOneChannelNeverSendARowTwice)
 {
     for (int i = 0; i < 5; ++i)
-        finish(chat->enqueue("c", QString("m%1").arg(i)));
+        qm::chattest::finish(chat->enqueue("c", QString("m%1").arg(i)));
     adapter->holdWhen([](const qm::api::ApiRequest& r) { return r.path == kPath; });
     auto a = qm::testing::watch(chat->flush("c"));
     auto b = qm::testing::watch(chat->flush("c"));
@@ -261,17 +261,17 @@ TEST_F(ChatOutboxTest, AFlushAskedForWhileOneRunsGoesOnceMoreWhenItEnds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        finish(temp.db->wipeUserData());
+        qm::chattest::finish(temp.db->wipeUserData());
         bodies.clear();
         downFor = c.failFirst;
-        const auto one = finish(chat->enqueue("c", "one"));
+        const auto one = qm::chattest::finish(chat->enqueue("c", "one"));
         adapter->holdWhen([](const qm::api::ApiRequest& r) { return r.path == kPath; });
         const int before = sent(kPath);
         auto running = qm::testing::watch(chat->flushAll());
         ASSERT_TRUE(qm::testing::spinUntil([&] { return sent(kPath) == before + 1; }));
         // The running flush has read its rows and holds its send: a second message and its
         // flush come now.
-        const auto two = finish(chat->enqueue("c", "two"));
+        const auto two = qm::chattest::finish(chat->enqueue("c", "two"));
         auto asked = qm::testing::watch(chat->flushAll());
         ASSERT_TRUE(qm::testing::spinUntil([&] { return asked->done; }));
         adapter->release();
@@ -294,14 +294,14 @@ TEST_F(ChatOutboxTest, AFlushAskedForWhileOneRunsGoesOnceMoreWhenItEnds)
 TEST_F(ChatOutboxTest, AnotherAccountsRowsStayUntilTheirOwnerIsBack)
 {
     auto cache = registry.put(std::make_shared<CacheService>(std::make_shared<MemoryCacheStore>(), *box));
-    finish(box->put(CacheService::userScopeKey, QString("owner")));
-    finish(chat->enqueue("c", "private"));
+    qm::chattest::finish(box->put(CacheService::userScopeKey, QString("owner")));
+    qm::chattest::finish(chat->enqueue("c", "private"));
     signIn("someone-else");
-    finish(chat->flushAll());
-    finish(chat->flush("c"));
+    qm::chattest::finish(chat->flushAll());
+    qm::chattest::finish(chat->flush("c"));
     EXPECT_TRUE(bodies.empty());
     signIn("owner");
-    finish(chat->flushAll());
+    qm::chattest::finish(chat->flushAll());
     EXPECT_EQ(bodies.size(), 1u);
     (void)cache;
 }
@@ -309,8 +309,8 @@ TEST_F(ChatOutboxTest, AnotherAccountsRowsStayUntilTheirOwnerIsBack)
 TEST_F(ChatOutboxTest, SignOutCancelsTheRetryTimer)
 {
     down = true;
-    finish(chat->enqueue("c", "hello"));
-    finish(chat->flushAll());
+    qm::chattest::finish(chat->enqueue("c", "hello"));
+    qm::chattest::finish(chat->flushAll());
     EXPECT_TRUE(chat->retryPending());
     chat->endSession();
     EXPECT_FALSE(chat->retryPending());

@@ -81,8 +81,9 @@ TEST(ChatPolicyRoutesTest, WhatCountsAsInsideChat)
 
 TEST_F(ChatPolicyTest, WithTheSwitchOffNothingIsAsked)
 {
-    finish(box->put(FeatureFlagService::storageKey, QJsonObject{{"chat", true}, {"chat_policy", false}}));
-    EXPECT_TRUE(finish(keeper->ensureAccepted()));
+    qm::chattest::finish(
+        box->put(FeatureFlagService::storageKey, QJsonObject{{"chat", true}, {"chat_policy", false}}));
+    EXPECT_TRUE(qm::chattest::finish(keeper->ensureAccepted()));
     EXPECT_EQ(sent("/api/v1/chat/policy"), 0);
 }
 
@@ -96,7 +97,7 @@ TEST_F(ChatPolicyTest, AgreeingOpensThePageOnceForEveryWaiterAndReleasesTheChat)
     EXPECT_TRUE(chat->policyHeld());
     EXPECT_TRUE(keeper->mustAgreeBefore("/home/chat/c2") == false); // a prompt is open already
 
-    const auto accepted = finish(keeper->accept(2));
+    const auto accepted = qm::chattest::finish(keeper->accept(2));
     EXPECT_EQ(accepted.version, 2);
     EXPECT_FALSE(chat->policyHeld());
     keeper->agreed();
@@ -115,13 +116,13 @@ TEST_F(ChatPolicyTest, AgreeingOpensThePageOnceForEveryWaiterAndReleasesTheChat)
     EXPECT_EQ(body.value("appVersion").toString(), "1.4 (140)");
 
     // A 409 for the version accepted in this session goes again without asking.
-    EXPECT_TRUE(finish(keeper->policyRequired(2)));
+    EXPECT_TRUE(qm::chattest::finish(keeper->policyRequired(2)));
     EXPECT_EQ(pages.count("/home/chat/policy"), 0);
 }
 
 TEST_F(ChatPolicyTest, ARefusalOutsideChatInterruptsNobodyButHoldsTheChat)
 {
-    EXPECT_FALSE(finish(keeper->policyRequired(5)));
+    EXPECT_FALSE(qm::chattest::finish(keeper->policyRequired(5)));
     EXPECT_EQ(pages, QStringList{"/home/feed"});
     EXPECT_TRUE(chat->policyHeld());
     EXPECT_TRUE(keeper->required());
@@ -147,7 +148,7 @@ TEST_F(ChatPolicyTest, AStaleAcceptanceCarriesTheNewerPolicy)
     });
     policy(3, false);
     try {
-        finish(keeper->accept(2));
+        qm::chattest::finish(keeper->accept(2));
         FAIL() << "accepted";
     } catch (const ChatPolicyStale& stale) {
         EXPECT_EQ(stale.policy().version, 3);

@@ -97,7 +97,7 @@ TEST(ChatPictureBytesTest, CacheNamesNeverLeaveTheFolder)
 TEST_F(ChatPicturesTest, ALargeTransparentPictureComesBackAt1600PixelsWithoutItsMetadata)
 {
     const QByteArray big = encoded(picture(4000, 3000, true), "png", "secret place 51.5N");
-    const auto shrunk = finish(attachments->fromBytes(big));
+    const auto shrunk = qm::chattest::finish(attachments->fromBytes(big));
     ASSERT_TRUE(shrunk);
     EXPECT_EQ(sizeOf(shrunk->bytes), QSize(1600, 1200));
     EXPECT_TRUE(shrunk->contentType == "image/jpeg" || shrunk->contentType == "image/png");
@@ -108,7 +108,7 @@ TEST_F(ChatPicturesTest, ASmallPictureIsStillReEncodedSoItsMetadataGoes)
 {
     const QByteArray small = encoded(picture(40, 30, false), "png", "home address");
     ASSERT_TRUE(small.contains("home address"));
-    const auto shrunk = finish(attachments->fromBytes(small));
+    const auto shrunk = qm::chattest::finish(attachments->fromBytes(small));
     ASSERT_TRUE(shrunk);
     EXPECT_FALSE(shrunk->bytes.contains("home address"));
     EXPECT_EQ(sizeOf(shrunk->bytes), QSize(40, 30));
@@ -116,14 +116,14 @@ TEST_F(ChatPicturesTest, ASmallPictureIsStillReEncodedSoItsMetadataGoes)
 
 TEST_F(ChatPicturesTest, BytesThatAreNoPictureAreRefused)
 {
-    EXPECT_FALSE(finish(attachments->fromBytes("just some text, not an image")));
+    EXPECT_FALSE(qm::chattest::finish(attachments->fromBytes("just some text, not an image")));
     const QString fake = QDir(pictures.path()).filePath("broken.png");
     QFile file(fake);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + "garbage");
     file.close();
-    EXPECT_FALSE(finish(attachments->fromFile(fake)));
-    EXPECT_FALSE(finish(attachments->fromFile(QDir(pictures.path()).filePath("notes.txt"))));
+    EXPECT_FALSE(qm::chattest::finish(attachments->fromFile(fake)));
+    EXPECT_FALSE(qm::chattest::finish(attachments->fromFile(QDir(pictures.path()).filePath("notes.txt"))));
 }
 
 TEST_F(ChatPicturesTest, ABmpFileBecomesAJpeg)
@@ -133,7 +133,7 @@ TEST_F(ChatPicturesTest, ABmpFileBecomesAJpeg)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(encoded(picture(80, 60, false), "bmp"));
     file.close();
-    const auto picked = finish(attachments->fromFile(path));
+    const auto picked = qm::chattest::finish(attachments->fromFile(path));
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->contentType, "image/jpeg");
 }
@@ -142,7 +142,7 @@ TEST_F(ChatPicturesTest, AnUploadAnswerWithoutAnAddressFails)
 {
     onJson("POST /api/v1/chat/channels/c/attachments", R"({"attachmentId":"a1"})");
     try {
-        finish(attachments->upload("c", PickedPicture{"bytes", "image/png"}));
+        qm::chattest::finish(attachments->upload("c", PickedPicture{"bytes", "image/png"}));
         FAIL() << "uploaded";
     } catch (const ChatStateError& error) {
         EXPECT_EQ(error.sentence(), "The server did not say where to put the picture.");
@@ -155,10 +155,10 @@ TEST_F(ChatPicturesTest, CachedPicturesCountPerChannelAndDropTogether)
     writeCached("c1__a2", 50);
     writeCached("c2__a1", 7);
     writeCached("__orphan", 1000);
-    const auto bytes = finish(attachments->bytesByChannel());
+    const auto bytes = qm::chattest::finish(attachments->bytesByChannel());
     EXPECT_EQ(bytes, (std::map<QString, qint64>{{"c1", 150}, {"c2", 7}}));
-    EXPECT_EQ(finish(attachments->dropChannel("c1")), 150);
-    EXPECT_EQ(finish(attachments->bytesByChannel()), (std::map<QString, qint64>{{"c2", 7}}));
+    EXPECT_EQ(qm::chattest::finish(attachments->dropChannel("c1")), 150);
+    EXPECT_EQ(qm::chattest::finish(attachments->bytesByChannel()), (std::map<QString, qint64>{{"c2", 7}}));
 }
 
 // ---- the storage ceiling
@@ -176,18 +176,18 @@ protected:
     void fill(const QString& id, int count, int size, std::optional<qint64> openedSecondsAgo)
     {
         auto summary = channel(id);
-        finish(chat->store().putChannel(summary));
+        qm::chattest::finish(chat->store().putChannel(summary));
         std::vector<qm::api::MessageDto> page;
         for (int seq = 1; seq <= count; ++seq) {
             auto m = message(QString("%1-%2").arg(id).arg(seq), id, seq);
             m.body = QString(size, 'w');
             page.push_back(m);
         }
-        finish(chat->store().putMessages(id, page));
-        finish(chat->store().setHoldsFrom(id, 1));
+        qm::chattest::finish(chat->store().putMessages(id, page));
+        qm::chattest::finish(chat->store().setHoldsFrom(id, 1));
         if (openedSecondsAgo) {
             const qint64 when = localdb::toStoredSeconds(clock.now()) - *openedSecondsAgo;
-            finish(temp.db->run<void>([id, when](SqlConnection& c) {
+            qm::chattest::finish(temp.db->run<void>([id, when](SqlConnection& c) {
                 c.execute("UPDATE chat_channels SET last_opened_at = ? WHERE key = ?",
                           {SqlValue(when), SqlValue(id)});
             }));
@@ -195,7 +195,7 @@ protected:
     }
     qint64 held(const QString& id)
     {
-        for (const auto& row : finish(chat->store().usage()))
+        for (const auto& row : qm::chattest::finish(chat->store().usage()))
             if (row.channelId == id) return row.held;
         return 0;
     }
@@ -203,7 +203,7 @@ protected:
     void chooseCeiling(std::optional<qint64> bytes)
     {
         advance(1s);
-        finish(storage->setCeilingBytes(bytes));
+        qm::chattest::finish(storage->setCeilingBytes(bytes));
     }
     std::shared_ptr<ChatStorageService> storage;
 };
@@ -239,9 +239,10 @@ TEST_F(ChatCeilingTest, ALongChannelIsTrimmedTo5000EvenWithoutACeiling)
     chooseCeiling((std::nullopt));
     fill("long", 5001, 1, 10);
     writeCached("long__p", 10'000'000);
-    finish(storage->sweep());
+    qm::chattest::finish(storage->sweep());
     EXPECT_EQ(held("long"), 5000);
-    EXPECT_EQ(finish(attachments->bytesByChannel()).at("long"), 10'000'000); // no ceiling: pictures stay
+    EXPECT_EQ(qm::chattest::finish(attachments->bytesByChannel()).at("long"),
+              10'000'000); // no ceiling: pictures stay
 }
 
 TEST_F(ChatCeilingTest, AboveTheCeilingPicturesOfTheLeastRecentlyOpenedGoBeforeAnyMessage)
@@ -255,13 +256,13 @@ TEST_F(ChatCeilingTest, AboveTheCeilingPicturesOfTheLeastRecentlyOpenedGoBeforeA
     writeCached("recent__p", 30'000);
     const qint64 total = [&] {
         qint64 sum = 0;
-        for (const auto& row : finish(storage->usage()))
+        for (const auto& row : qm::chattest::finish(storage->usage()))
             sum += row.bytes;
         return sum;
     }();
     // Room for everything but one picture: the never-opened channel's picture goes first.
     chooseCeiling((total - 20'000));
-    auto pictures = finish(attachments->bytesByChannel());
+    auto pictures = qm::chattest::finish(attachments->bytesByChannel());
     EXPECT_FALSE(pictures.count("never"));
     EXPECT_TRUE(pictures.count("old"));
     EXPECT_EQ(held("never"), 60);
@@ -269,7 +270,7 @@ TEST_F(ChatCeilingTest, AboveTheCeilingPicturesOfTheLeastRecentlyOpenedGoBeforeA
     // Far below: all pictures go, then messages from the least recently opened, never a
     // channel of 50 or fewer.
     chooseCeiling((1));
-    EXPECT_TRUE(finish(attachments->bytesByChannel()).empty());
+    EXPECT_TRUE(qm::chattest::finish(attachments->bytesByChannel()).empty());
     EXPECT_EQ(held("never"), 50);
     EXPECT_EQ(held("old"), 50);
     EXPECT_EQ(held("recent"), 50);
@@ -282,11 +283,11 @@ TEST_F(ChatCeilingTest, AnArchivedChannelLosesItsMessagesAndPicturesAtTheNextSwe
     writeCached("gone__p", 100);
     auto archived = channel("gone");
     archived.archived = true;
-    finish(chat->store().putChannel(archived));
-    EXPECT_GT(finish(storage->sweep()), 0);
+    qm::chattest::finish(chat->store().putChannel(archived));
+    EXPECT_GT(qm::chattest::finish(storage->sweep()), 0);
     EXPECT_EQ(held("gone"), 0);
-    EXPECT_EQ(finish(chat->store().holdsFrom("gone")), std::nullopt);
-    EXPECT_TRUE(finish(attachments->bytesByChannel()).empty());
+    EXPECT_EQ(qm::chattest::finish(chat->store().holdsFrom("gone")), std::nullopt);
+    EXPECT_TRUE(qm::chattest::finish(attachments->bytesByChannel()).empty());
 }
 
 } // namespace

@@ -54,8 +54,8 @@ TEST_F(ChatSyncTest, WithTheSwitchOffRefreshEmptiesTheListAndAsksNothing)
 {
     chat->channels().set({channel("a", 3)});
     chat->unreadTotal.set(3);
-    finish(box->put(FeatureFlagService::storageKey, QJsonObject{{"chat", false}}));
-    EXPECT_TRUE(finish(chat->refresh()).empty());
+    qm::chattest::finish(box->put(FeatureFlagService::storageKey, QJsonObject{{"chat", false}}));
+    EXPECT_TRUE(qm::chattest::finish(chat->refresh()).empty());
     EXPECT_TRUE(chat->channels().peek().empty());
     EXPECT_EQ(chat->unreadTotal.peek(), 0);
     EXPECT_TRUE(adapter->requests().isEmpty());
@@ -69,22 +69,22 @@ TEST_F(ChatSyncTest, AFirstSyncHoldsWholeChannelsAndPartialRunsFromTheirLowestSe
     messages.push_back(message("stray", "elsewhere", 1));
     serveSync({syncPage({channel("few", 2), channel("many", 5)}, messages, 40)});
 
-    const auto list = finish(chat->refresh());
+    const auto list = qm::chattest::finish(chat->refresh());
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(chat->unreadTotal.peek(), 7);
-    EXPECT_EQ(finish(chat->store().holdsFrom("few")), 0);
-    EXPECT_EQ(finish(chat->store().holdsFrom("many")), 11);
-    EXPECT_EQ(finish(chat->store().messages("few")).size(), 29u);
-    EXPECT_FALSE(finish(chat->store().message("stray")));
-    EXPECT_EQ(finish(chat->store().cursor()), 40);
+    EXPECT_EQ(qm::chattest::finish(chat->store().holdsFrom("few")), 0);
+    EXPECT_EQ(qm::chattest::finish(chat->store().holdsFrom("many")), 11);
+    EXPECT_EQ(qm::chattest::finish(chat->store().messages("few")).size(), 29u);
+    EXPECT_FALSE(qm::chattest::finish(chat->store().message("stray")));
+    EXPECT_EQ(qm::chattest::finish(chat->store().cursor()), 40);
     EXPECT_TRUE(events.empty()); // a first sync tells no one
 }
 
 TEST_F(ChatSyncTest, ALaterSyncStoresAndTellsOnlyWhatTheHeldRunCovers)
 {
-    finish(chat->store().replaceChannels({channel("held"), channel("unheld")}));
-    finish(chat->store().setHoldsFrom("held", 10));
-    finish(chat->store().setCursor(5));
+    qm::chattest::finish(chat->store().replaceChannels({channel("held"), channel("unheld")}));
+    qm::chattest::finish(chat->store().setHoldsFrom("held", 10));
+    qm::chattest::finish(chat->store().setCursor(5));
     auto gone = message("gone", "held", 12);
     gone.deleted = true;
     serveSync(
@@ -92,15 +92,15 @@ TEST_F(ChatSyncTest, ALaterSyncStoresAndTellsOnlyWhatTheHeldRunCovers)
                   {message("old", "held", 9), message("new", "held", 11), gone, message("x", "unheld", 50)},
                   std::nullopt)});
 
-    finish(chat->refresh());
+    qm::chattest::finish(chat->refresh());
     EXPECT_EQ(afters, std::vector<QString>{"5"});
-    EXPECT_FALSE(finish(chat->store().message("old")));
-    EXPECT_TRUE(finish(chat->store().message("new")));
-    EXPECT_FALSE(finish(chat->store().message("x")));
+    EXPECT_FALSE(qm::chattest::finish(chat->store().message("old")));
+    EXPECT_TRUE(qm::chattest::finish(chat->store().message("new")));
+    EXPECT_FALSE(qm::chattest::finish(chat->store().message("x")));
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].type, QString("message"));
     EXPECT_EQ(events[1].type, QString("removed"));
-    EXPECT_EQ(finish(chat->store().cursor()), 5); // a page without a cursor keeps the old one
+    EXPECT_EQ(qm::chattest::finish(chat->store().cursor()), 5); // a page without a cursor keeps the old one
 }
 
 TEST_F(ChatSyncTest, TwentyPagesEndARefreshAndTheNextGoesOnFromTheStoredCursor)
@@ -109,12 +109,12 @@ TEST_F(ChatSyncTest, TwentyPagesEndARefreshAndTheNextGoesOnFromTheStoredCursor)
     for (int i = 1; i <= 21; ++i)
         pages.push_back(syncPage({channel("a")}, {}, i, true));
     serveSync(pages);
-    finish(chat->refresh());
+    qm::chattest::finish(chat->refresh());
     EXPECT_EQ(afters.size(), 20u);
     EXPECT_EQ(afters.front(), "");
-    EXPECT_EQ(finish(chat->store().cursor()), 20);
+    EXPECT_EQ(qm::chattest::finish(chat->store().cursor()), 20);
     afters.clear();
-    finish(chat->refresh());
+    qm::chattest::finish(chat->refresh());
     ASSERT_GE(afters.size(), 1u);
     EXPECT_EQ(afters.front(), "20");
 }
@@ -123,15 +123,15 @@ TEST_F(ChatSyncTest, WithoutASyncEndpointTheListIsFetchedForTheRestOfTheProcess)
 {
     onJson("GET /api/v1/chat/channels",
            json(std::vector<ChannelSummaryDto>{channel("a", 1), channel("b", 2)}));
-    finish(chat->enqueue("a", "waiting")); // a flush would send this
-    EXPECT_EQ(finish(chat->refresh()).size(), 2u);
-    EXPECT_EQ(finish(chat->refresh()).size(), 2u);
+    qm::chattest::finish(chat->enqueue("a", "waiting")); // a flush would send this
+    EXPECT_EQ(qm::chattest::finish(chat->refresh()).size(), 2u);
+    EXPECT_EQ(qm::chattest::finish(chat->refresh()).size(), 2u);
     settle();
     EXPECT_EQ(sent("/api/v1/chat/sync"), 1);
     EXPECT_EQ(sent("/api/v1/chat/channels"), 2);
     EXPECT_EQ(sent("/api/v1/chat/channels/a/messages"), 0);
     EXPECT_EQ(chat->unreadTotal.peek(), 3);
-    EXPECT_EQ(finish(chat->store().channels()).size(), 2u);
+    EXPECT_EQ(qm::chattest::finish(chat->store().channels()).size(), 2u);
 }
 
 TEST_F(ChatSyncTest, RefreshesAtTheSameTimeShareOneSync)
@@ -150,26 +150,26 @@ TEST_F(ChatSyncTest, RefreshesAtTheSameTimeShareOneSync)
 TEST_F(ChatSyncTest, RefreshSoonThrottlesAndTheHoldStopsIt)
 {
     serveSync({});
-    finish(chat->refreshSoon());
-    finish(chat->refreshSoon());
+    qm::chattest::finish(chat->refreshSoon());
+    qm::chattest::finish(chat->refreshSoon());
     EXPECT_EQ(sent("/api/v1/chat/sync"), 1);
     clock.advance(4999ms);
-    finish(chat->refreshSoon());
+    qm::chattest::finish(chat->refreshSoon());
     EXPECT_EQ(sent("/api/v1/chat/sync"), 1);
     clock.advance(1ms);
-    finish(chat->refreshSoon());
+    qm::chattest::finish(chat->refreshSoon());
     EXPECT_EQ(sent("/api/v1/chat/sync"), 2);
-    finish(chat->refreshSoon(true));
+    qm::chattest::finish(chat->refreshSoon(true));
     EXPECT_EQ(sent("/api/v1/chat/sync"), 3);
     chat->holdForPolicy();
-    finish(chat->refreshSoon(true));
+    qm::chattest::finish(chat->refreshSoon(true));
     EXPECT_EQ(sent("/api/v1/chat/sync"), 3);
 }
 
 TEST_F(ChatSyncTest, RestoreShowsTheSavedListAndMarkReadClearsAtOnce)
 {
-    finish(chat->store().replaceChannels({channel("a", 4), channel("b", 1)}));
-    finish(chat->restore());
+    qm::chattest::finish(chat->store().replaceChannels({channel("a", 4), channel("b", 1)}));
+    qm::chattest::finish(chat->restore());
     EXPECT_EQ(chat->unreadTotal.peek(), 5);
     EXPECT_TRUE(chat->hasChatForSpace("space-a"));
     EXPECT_EQ(chat->unreadForSpace(QString("space-a")), 4);
@@ -177,7 +177,7 @@ TEST_F(ChatSyncTest, RestoreShowsTheSavedListAndMarkReadClearsAtOnce)
 
     on("POST /api/v1/chat/channels/a/read",
        [](const qm::api::ApiRequest&) { return FakeSendAdapter::answer(500); });
-    EXPECT_ANY_THROW(finish(chat->markRead("a", "m9")));
+    EXPECT_ANY_THROW(qm::chattest::finish(chat->markRead("a", "m9")));
     EXPECT_EQ(chat->unreadTotal.peek(), 1); // stays cleared although the server failed
 }
 
@@ -200,42 +200,42 @@ protected:
     void SetUp() override
     {
         ChatBench::SetUp();
-        finish(chat->store().putChannel(channel("c")));
+        qm::chattest::finish(chat->store().putChannel(channel("c")));
     }
-    std::optional<qint64> holds() { return finish(chat->store().holdsFrom("c")); }
-    std::size_t held() { return finish(chat->store().messages("c")).size(); }
+    std::optional<qint64> holds() { return qm::chattest::finish(chat->store().holdsFrom("c")); }
+    std::size_t held() { return qm::chattest::finish(chat->store().messages("c")).size(); }
 };
 
 TEST_F(ChatCacheTest, SavingTheNewestPage)
 {
-    finish(chat->saveNewest("c", {}));
+    qm::chattest::finish(chat->saveNewest("c", {}));
     EXPECT_EQ(holds(), 0);
 
-    finish(chat->saveNewest("c", run("c", 1, 10)));
+    qm::chattest::finish(chat->saveNewest("c", run("c", 1, 10)));
     EXPECT_EQ(holds(), 0); // a short page reaches the first message
 
     // A full page beyond what is held replaces it.
-    finish(chat->saveNewest("c", run("c", 100, 50)));
+    qm::chattest::finish(chat->saveNewest("c", run("c", 100, 50)));
     EXPECT_EQ(held(), 50u);
     EXPECT_EQ(holds(), 100);
 
     // An overlapping full page joins the run.
-    finish(chat->saveNewest("c", run("c", 120, 50)));
+    qm::chattest::finish(chat->saveNewest("c", run("c", 120, 50)));
     EXPECT_EQ(held(), 70u);
     EXPECT_EQ(holds(), 100);
 }
 
 TEST_F(ChatCacheTest, SavingOlderPagesAndReadingSaved)
 {
-    finish(chat->saveOlder("c", run("c", 51, 50)));
+    qm::chattest::finish(chat->saveOlder("c", run("c", 51, 50)));
     EXPECT_EQ(holds(), 51);
-    finish(chat->saveOlder("c", run("c", 2, 49)));
+    qm::chattest::finish(chat->saveOlder("c", run("c", 2, 49)));
     EXPECT_EQ(holds(), 0);
-    const auto saved = finish(chat->saved("c"));
+    const auto saved = qm::chattest::finish(chat->saved("c"));
     ASSERT_EQ(saved.size(), 99u);
     EXPECT_EQ(saved.front().seq, 2);
     settle();
-    EXPECT_TRUE(finish(chat->store().usage())[0].lastOpenedAt.has_value());
+    EXPECT_TRUE(qm::chattest::finish(chat->store().usage())[0].lastOpenedAt.has_value());
 }
 
 } // namespace

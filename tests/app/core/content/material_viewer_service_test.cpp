@@ -219,7 +219,7 @@ TEST(MaterialPageTest, RatioAndResolutionCap)
 }
 
 // Every file and folder under `root`: its path, size and modification time.
-std::map<QString, QString> filesUnder(const QString& root)
+std::map<QString, QString> viewerFilesUnder(const QString& root)
 {
     std::map<QString, QString> files;
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -252,7 +252,7 @@ TEST_F(MaterialViewerServiceTest, OpeningAMaterialWritesNoFile)
     ASSERT_EQ(QDir::tempPath(), tmp);
     ASSERT_TRUE(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).startsWith(root));
 
-    const auto before = filesUnder(root);
+    const auto before = viewerFilesUnder(root);
     serve(kPdfType, threePages());
     const auto opened = finish(viewer->open(QStringLiteral("r1")));
     ASSERT_TRUE(opened->succeeded());
@@ -265,7 +265,7 @@ TEST_F(MaterialViewerServiceTest, OpeningAMaterialWritesNoFile)
         EXPECT_FALSE(view.grab().isNull());
     }
     ASSERT_TRUE(finish(document->dispose())->succeeded());
-    const auto after = filesUnder(root);
+    const auto after = viewerFilesUnder(root);
 
     for (const auto& [name, value] : saved) {
         if (value.isNull())

@@ -46,17 +46,18 @@ using qm::testing::LogCapture;
 using qm::testing::spinUntil;
 using qm::testing::watch;
 
-const QString kMe = QStringLiteral("/api/v1/users/me");
+const QString kWarmupMe = QStringLiteral("/api/v1/users/me");
 const QString kNavigation = QStringLiteral("/api/v1/me/navigation");
 const QString kFlags = QStringLiteral("/api/v1/feature-flags");
 
 // Every call the fakes see, in order.
-using Journal = std::shared_ptr<QStringList>;
+using WarmupJournal = std::shared_ptr<QStringList>;
 
 class FakePendingTests : public qm::PendingTestsRefresher
 {
 public:
-    explicit FakePendingTests(Journal journal, qm::Clock& clock) : _journal(std::move(journal)), _clock(clock)
+    explicit FakePendingTests(WarmupJournal journal, qm::Clock& clock)
+        : _journal(std::move(journal)), _clock(clock)
     {}
     QCoro::Task<> refresh(CachePolicy policy) override
     {
@@ -66,14 +67,14 @@ public:
     }
 
 private:
-    Journal _journal;
+    WarmupJournal _journal;
     qm::Clock& _clock;
 };
 
 class FakeFlash : public qm::FlashSummarySource
 {
 public:
-    explicit FakeFlash(Journal journal) : _journal(std::move(journal)) {}
+    explicit FakeFlash(WarmupJournal journal) : _journal(std::move(journal)) {}
     QCoro::Task<std::optional<qm::api::FlashSummaryDto>> refreshSummary() override
     {
         _journal->append(QStringLiteral("flash summary"));
@@ -86,13 +87,13 @@ public:
     }
 
 private:
-    Journal _journal;
+    WarmupJournal _journal;
 };
 
 class FakeUnsentAnswers : public qm::UnsentAnswers
 {
 public:
-    explicit FakeUnsentAnswers(Journal journal) : _journal(std::move(journal)) {}
+    explicit FakeUnsentAnswers(WarmupJournal journal) : _journal(std::move(journal)) {}
     QCoro::Task<int> replayEveryAttempt() override
     {
         _journal->append(QStringLiteral("unsent answers"));
@@ -100,13 +101,13 @@ public:
     }
 
 private:
-    Journal _journal;
+    WarmupJournal _journal;
 };
 
 class FakeChatPolicy : public qm::ChatPolicyService
 {
 public:
-    explicit FakeChatPolicy(Journal journal) : _journal(std::move(journal)) {}
+    explicit FakeChatPolicy(WarmupJournal journal) : _journal(std::move(journal)) {}
     QCoro::Task<qm::api::ChatPolicyDto> status(bool refresh) override
     {
         _journal->append(refresh ? QStringLiteral("chat policy refresh") : QStringLiteral("chat policy"));
@@ -115,13 +116,13 @@ public:
     }
 
 private:
-    Journal _journal;
+    WarmupJournal _journal;
 };
 
 class FakeChat : public qm::ChatService
 {
 public:
-    explicit FakeChat(Journal journal) : _journal(std::move(journal)) {}
+    explicit FakeChat(WarmupJournal journal) : _journal(std::move(journal)) {}
     bool held = false;
 
     QCoro::Task<std::optional<QString>> myUserId() override { co_return std::nullopt; }
@@ -144,7 +145,7 @@ public:
     bool policyHeld() const override { return held; }
 
 private:
-    Journal _journal;
+    WarmupJournal _journal;
     qm::Rx<std::vector<qm::api::ChannelSummaryDto>> _channels;
 };
 
@@ -183,8 +184,8 @@ protected:
             const bool saved = qm::cachePolicyOf(r.options) == CachePolicy::savedOnly;
             journal->append(r.path + QLatin1Char(' ') + qm::cachePolicyName(qm::cachePolicyOf(r.options)));
             if (networkDown && !saved) return FakeSendAdapter::answer(503);
-            if (r.path == kMe && profileFails) return FakeSendAdapter::answer(500);
-            if (r.path == kMe)
+            if (r.path == kWarmupMe && profileFails) return FakeSendAdapter::answer(500);
+            if (r.path == kWarmupMe)
                 return FakeSendAdapter::answer(200, R"({"id":"u1","email":"u1@example.org","roles":[]})");
             if (r.path == kNavigation)
                 return FakeSendAdapter::answer(
@@ -226,7 +227,7 @@ protected:
     std::shared_ptr<qm::AppLifecycleService> lifecycle;
     std::shared_ptr<FakeChat> chat;
     std::shared_ptr<SessionWarmupService> warmup;
-    Journal journal = std::make_shared<QStringList>();
+    WarmupJournal journal = std::make_shared<QStringList>();
     QByteArray flags =
         R"({"flags":[{"key":"flash_questions","enabled":true},{"key":"daily_flash","enabled":true},)"
         R"({"key":"chat","enabled":true},{"key":"chat_policy","enabled":true}]})";
@@ -242,7 +243,7 @@ TEST_F(SessionWarmupTest, SavedCopiesFirstThenTheServerThenFlashAndChatInTurn)
         kNavigation +
         QStringLiteral(" savedOnly"),
             QStringLiteral("pending tests savedOnly"),
-                kMe + QStringLiteral(" standard"),
+                kWarmupMe + QStringLiteral(" standard"),
                           QStringLiteral("flash summary"),
                               QStringLiteral("flash today"),
                                   QStringLiteral("chat policy refresh"),

@@ -48,20 +48,20 @@ QByteArray glanceJson(int unread)
 }
 
 // Everything the bridge, the feature routines and the listeners saw, in order.
-struct Journal
+struct GlanceJournal
 {
     QStringList calls;
     QList<QPair<QString, QByteArray>> published;
     bool failPublish = false;
 };
 
-QCoro::Task<> recordGlanceOn(std::shared_ptr<Journal> journal, bool on)
+QCoro::Task<> recordGlanceOn(std::shared_ptr<GlanceJournal> journal, bool on)
 {
     journal->calls.append(on ? QStringLiteral("on") : QStringLiteral("off"));
     co_return;
 }
 
-QCoro::Task<> recordPublish(std::shared_ptr<Journal> journal, QString key, QByteArray document)
+QCoro::Task<> recordPublish(std::shared_ptr<GlanceJournal> journal, QString key, QByteArray document)
 {
     if (journal->failPublish) throw std::runtime_error("tile store unavailable");
     journal->calls.append(QStringLiteral("publish"));
@@ -69,13 +69,13 @@ QCoro::Task<> recordPublish(std::shared_ptr<Journal> journal, QString key, QByte
     co_return;
 }
 
-QCoro::Task<> recordCall(std::shared_ptr<Journal> journal, QString what)
+QCoro::Task<> recordCall(std::shared_ptr<GlanceJournal> journal, QString what)
 {
     journal->calls.append(what);
     co_return;
 }
 
-QCoro::Task<> recordSnapshot(std::shared_ptr<Journal> journal, QString name,
+QCoro::Task<> recordSnapshot(std::shared_ptr<GlanceJournal> journal, QString name,
                              std::optional<GlanceSnapshot> snapshot, bool fail)
 {
     journal->calls.append(name + QLatin1Char(':') +
@@ -163,7 +163,7 @@ protected:
     qm::ServiceRegistry registry;
     std::unique_ptr<qm::ApiHttpClient> client;
     std::shared_ptr<qm::GlanceService> glance;
-    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::shared_ptr<GlanceJournal> journal = std::make_shared<GlanceJournal>();
     std::shared_ptr<bool> signedIn = std::make_shared<bool>(true);
     std::shared_ptr<bool> failFirstListener = std::make_shared<bool>(false);
     int status = 200;

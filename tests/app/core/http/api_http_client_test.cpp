@@ -38,13 +38,13 @@ using qm::HttpExtra::chatPolicyRetried;
 using qm::HttpExtra::retried;
 using qm::HttpExtra::sessionEpoch;
 using qm::testing::FakeSendAdapter;
-constexpr auto bearerOf = &FakeSendAdapter::bearerOf;
+constexpr auto httpBearerOf = &FakeSendAdapter::bearerOf;
 using qm::testing::finish;
 using qm::testing::spinUntil;
 using qm::testing::startTask;
 
-const QString kMe = QStringLiteral("/api/v1/users/me");
-const QString kRefresh = QStringLiteral("/api/v1/auth/refresh");
+const QString kHttpMe = QStringLiteral("/api/v1/users/me");
+const QString kHttpRefresh = QStringLiteral("/api/v1/auth/refresh");
 
 ApiRequest clientGet(const QString& path)
 {
@@ -107,12 +107,12 @@ protected:
     void serveRefresh(int refreshStatus = 200)
     {
         adapter->setHandler([this, refreshStatus](const ApiRequest& r) {
-            if (r.path == kRefresh) {
+            if (r.path == kHttpRefresh) {
                 if (refreshStatus != 200) return FakeSendAdapter::answer(refreshStatus, R"({"code":"NO"})");
                 return FakeSendAdapter::answer(200,
                                                R"({"accessToken":"new-access","refreshToken":"refresh-2"})");
             }
-            if (bearerOf(r) == "Bearer new-access") return FakeSendAdapter::answer(200, R"({"id":"u1"})");
+            if (httpBearerOf(r) == "Bearer new-access") return FakeSendAdapter::answer(200, R"({"id":"u1"})");
             return FakeSendAdapter::answer(401, QByteArray(R"({"code":"UNAUTHORIZED","message":"pass )") +
                                                     QByteArray::number(++passes) + "\"}");
         });
@@ -166,7 +166,7 @@ TEST_F(ApiHttpClientTest, AddsTheBearerTokenExceptOnPublicPathsAndAlwaysStampsTh
         adapter->setHandler([](const ApiRequest&) { return FakeSendAdapter::answer(200); });
         ASSERT_TRUE(finish(client->transport()->send(clientGet(path)))->value) << c.path;
         const ApiRequest& sent = adapter->requests().last();
-        EXPECT_EQ(bearerOf(sent), c.bearer ? QByteArray("Bearer old-access") : QByteArray()) << c.path;
+        EXPECT_EQ(httpBearerOf(sent), c.bearer ? QByteArray("Bearer old-access") : QByteArray()) << c.path;
         EXPECT_EQ(sent.options.extra.value(sessionEpoch).toLongLong(), tokens->sessionEpoch()) << c.path;
     }
 }
@@ -174,18 +174,18 @@ TEST_F(ApiHttpClientTest, AddsTheBearerTokenExceptOnPublicPathsAndAlwaysStampsTh
 TEST_F(ApiHttpClientTest, WithoutAStoredTokenTheRequestGoesBareAndA204HasNoData)
 {
     adapter->setHandler([](const ApiRequest&) { return FakeSendAdapter::answer(204, "ignored"); });
-    auto probe = finish(client->transport()->send(clientGet(kMe)));
+    auto probe = finish(client->transport()->send(clientGet(kHttpMe)));
     ASSERT_TRUE(probe->value);
     EXPECT_TRUE(probe->value->body.isEmpty());
     const ApiRequest& sent = adapter->requests().last();
-    EXPECT_TRUE(bearerOf(sent).isEmpty());
+    EXPECT_TRUE(httpBearerOf(sent).isEmpty());
     EXPECT_TRUE(sent.options.extra.contains(sessionEpoch));
 }
 
 TEST_F(ApiHttpClientTest, AFailingTokenStoreFailsTheRequestInsteadOfLeavingItPending)
 {
     store->setFailure(qm::SecureStoreError::Kind::Unavailable);
-    auto probe = finish(client->transport()->send(clientGet(kMe)));
+    auto probe = finish(client->transport()->send(clientGet(kHttpMe)));
     ASSERT_TRUE(probe->done);
     const auto error = probe->errorAs<ApiException>();
     ASSERT_TRUE(error);
@@ -197,16 +197,16 @@ TEST_F(ApiHttpClientTest, A401RefreshesOnceAndRepeatsOnceWithTheNewTokenAndTheRe
 {
     signIn();
     serveRefresh();
-    auto probe = finish(client->transport()->send(clientGet(kMe)));
+    auto probe = finish(client->transport()->send(clientGet(kHttpMe)));
     ASSERT_TRUE(probe->value);
     EXPECT_EQ(probe->value->body, QByteArray(R"({"id":"u1"})"));
-    EXPECT_EQ(adapter->countTo(kRefresh), 1);
-    ASSERT_EQ(adapter->countTo(kMe), 2);
+    EXPECT_EQ(adapter->countTo(kHttpRefresh), 1);
+    ASSERT_EQ(adapter->countTo(kHttpMe), 2);
     const ApiRequest& repeat = adapter->requests().last();
-    EXPECT_EQ(bearerOf(repeat), QByteArray("Bearer new-access"));
+    EXPECT_EQ(httpBearerOf(repeat), QByteArray("Bearer new-access"));
     EXPECT_TRUE(repeat.options.extra.value(retried).toBool());
     EXPECT_EQ(store->entries().value(TokenStorageService::refreshTokenKey), QStringLiteral("refresh-2"));
-    EXPECT_TRUE(bearerOf(adapter->requests()[adapter->requests().size() - 2]).isEmpty())
+    EXPECT_TRUE(httpBearerOf(adapter->requests()[adapter->requests().size() - 2]).isEmpty())
         << "refresh is public";
     EXPECT_FALSE(client->refreshing());
 }
@@ -215,17 +215,17 @@ TEST_F(ApiHttpClientTest, ARepeatThatFailsAgainGivesTheCallerTheFirst401WithoutA
 {
     signIn();
     adapter->setHandler([this](const ApiRequest& r) {
-        if (r.path == kRefresh)
+        if (r.path == kHttpRefresh)
             return FakeSendAdapter::answer(200, R"({"accessToken":"still-bad","refreshToken":"refresh-2"})");
         return FakeSendAdapter::answer(401, QByteArray::number(++passes));
     });
-    auto probe = finish(client->transport()->send(clientGet(kMe)));
+    auto probe = finish(client->transport()->send(clientGet(kHttpMe)));
     const auto error = probe->errorAs<ApiException>();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->statusCode(), 401);
     EXPECT_EQ(error->response()->body, QByteArray("1"));
-    EXPECT_EQ(adapter->countTo(kRefresh), 1);
-    EXPECT_EQ(adapter->countTo(kMe), 2);
+    EXPECT_EQ(adapter->countTo(kHttpRefresh), 1);
+    EXPECT_EQ(adapter->countTo(kHttpMe), 2);
     EXPECT_TRUE(navigations.isEmpty());
 }
 
@@ -233,13 +233,14 @@ TEST_F(ApiHttpClientTest, TwentyConcurrent401sShareOneRefresh)
 {
     signIn();
     serveRefresh();
-    adapter->holdWhen([](const ApiRequest& r) { return r.path == kRefresh; });
+    adapter->holdWhen([](const ApiRequest& r) { return r.path == kHttpRefresh; });
     std::vector<std::shared_ptr<qm::testing::HttpProbe<RawResponse>>> probes;
     for (int i = 0; i < 20; ++i)
-        probes.push_back(startTask(client->transport()->send(clientGet(kMe))));
+        probes.push_back(startTask(client->transport()->send(clientGet(kHttpMe))));
     // The adapter answers each request at once, so its 401 meets the refresh held in flight;
     // a second refresh would be recorded here before the hold ends.
-    ASSERT_TRUE(spinUntil([this] { return adapter->countTo(kMe) == 20 && adapter->countTo(kRefresh) == 1; }));
+    ASSERT_TRUE(
+        spinUntil([this] { return adapter->countTo(kHttpMe) == 20 && adapter->countTo(kHttpRefresh) == 1; }));
     ASSERT_TRUE(client->refreshing());
     adapter->release();
     ASSERT_TRUE(spinUntil([&probes] {
@@ -249,8 +250,8 @@ TEST_F(ApiHttpClientTest, TwentyConcurrent401sShareOneRefresh)
     }));
     for (const auto& p : probes)
         EXPECT_TRUE(p->value);
-    EXPECT_EQ(adapter->countTo(kRefresh), 1);
-    EXPECT_EQ(adapter->countTo(kMe), 40);
+    EXPECT_EQ(adapter->countTo(kHttpRefresh), 1);
+    EXPECT_EQ(adapter->countTo(kHttpMe), 40);
 }
 
 // The 401s come back one after another while the refresh answers at once: those that arrive
@@ -260,17 +261,17 @@ TEST_F(ApiHttpClientTest, Late401sAfterAFinishedRefreshAreRepeatedWithoutASecond
     serveRefresh();
     int sentWithOldToken = 0;
     adapter->delayBy([&sentWithOldToken](const ApiRequest& r) {
-        if (r.path != kMe || bearerOf(r) != "Bearer old-access") return std::chrono::milliseconds(0);
+        if (r.path != kHttpMe || httpBearerOf(r) != "Bearer old-access") return std::chrono::milliseconds(0);
         return std::chrono::milliseconds(sentWithOldToken++ % 20);
     });
     for (int run = 0; run < 50; ++run) {
         SCOPED_TRACE(run);
         signIn();
         sentWithOldToken = 0;
-        const int refreshesBefore = adapter->countTo(kRefresh);
+        const int refreshesBefore = adapter->countTo(kHttpRefresh);
         std::vector<std::shared_ptr<qm::testing::HttpProbe<RawResponse>>> probes;
         for (int i = 0; i < 20; ++i)
-            probes.push_back(startTask(client->transport()->send(clientGet(kMe))));
+            probes.push_back(startTask(client->transport()->send(clientGet(kHttpMe))));
         ASSERT_TRUE(spinUntil([&probes] {
             for (const auto& p : probes)
                 if (!p->done) return false;
@@ -278,7 +279,7 @@ TEST_F(ApiHttpClientTest, Late401sAfterAFinishedRefreshAreRepeatedWithoutASecond
         }));
         for (const auto& p : probes)
             EXPECT_TRUE(p->value);
-        EXPECT_EQ(adapter->countTo(kRefresh) - refreshesBefore, 1);
+        EXPECT_EQ(adapter->countTo(kHttpRefresh) - refreshesBefore, 1);
     }
 }
 
@@ -286,15 +287,15 @@ TEST_F(ApiHttpClientTest, A401FromAnEndedSessionIsPassedOnWithoutRefreshOrSignOu
 {
     signIn();
     addStep(qm::SignOutSlot::ChatSession, QStringLiteral("chatSession"));
-    adapter->holdWhen([](const ApiRequest& r) { return r.path == kMe; });
+    adapter->holdWhen([](const ApiRequest& r) { return r.path == kHttpMe; });
     adapter->setHandler([](const ApiRequest&) { return FakeSendAdapter::answer(401); });
-    auto probe = startTask(client->transport()->send(clientGet(kMe)));
-    ASSERT_TRUE(spinUntil([this] { return adapter->countTo(kMe) == 1; }));
+    auto probe = startTask(client->transport()->send(clientGet(kHttpMe)));
+    ASSERT_TRUE(spinUntil([this] { return adapter->countTo(kHttpMe) == 1; }));
     signIn(QStringLiteral("other-access"), QStringLiteral("other-refresh")); // a new session meanwhile
     adapter->release();
     ASSERT_TRUE(spinUntil([probe] { return probe->done; }));
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
-    EXPECT_EQ(adapter->countTo(kRefresh), 0);
+    EXPECT_EQ(adapter->countTo(kHttpRefresh), 0);
     EXPECT_TRUE(log->isEmpty());
     EXPECT_EQ(store->entries().value(TokenStorageService::refreshTokenKey), QStringLiteral("other-refresh"));
 }
@@ -303,14 +304,14 @@ TEST_F(ApiHttpClientTest, ASignInDuringTheRefreshDropsItsAnswerAndTheRepeat)
 {
     signIn();
     serveRefresh();
-    adapter->holdWhen([](const ApiRequest& r) { return r.path == kRefresh; });
-    auto probe = startTask(client->transport()->send(clientGet(kMe)));
-    ASSERT_TRUE(spinUntil([this] { return adapter->countTo(kRefresh) == 1; }));
+    adapter->holdWhen([](const ApiRequest& r) { return r.path == kHttpRefresh; });
+    auto probe = startTask(client->transport()->send(clientGet(kHttpMe)));
+    ASSERT_TRUE(spinUntil([this] { return adapter->countTo(kHttpRefresh) == 1; }));
     signIn(QStringLiteral("other-access"), QStringLiteral("other-refresh"));
     adapter->release();
     ASSERT_TRUE(spinUntil([probe] { return probe->done; }));
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
-    EXPECT_EQ(adapter->countTo(kMe), 1);
+    EXPECT_EQ(adapter->countTo(kHttpMe), 1);
     EXPECT_EQ(store->entries().value(TokenStorageService::refreshTokenKey), QStringLiteral("other-refresh"));
 }
 
@@ -349,7 +350,7 @@ TEST_F(ApiHttpClientTest, ARefusedRefreshEndsTheSessionInItsOrder)
                                        registry);
     const qint64 epochBefore = tokens->sessionEpoch();
 
-    auto probe = finish(client->transport()->send(clientGet(kMe)));
+    auto probe = finish(client->transport()->send(clientGet(kHttpMe)));
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
     EXPECT_EQ(*log, (QStringList{"appLock u7", "space", "keptAlive", "chatSession", "chatPolicy",
                                  "reviewCodes", "figures", "avatars", "glance", "attention",
@@ -366,9 +367,9 @@ TEST_F(ApiHttpClientTest, NoRefreshTokenEndsTheSessionButASignedOutPageStays)
     store->setEntry(TokenStorageService::accessTokenKey, QStringLiteral("old-access"));
     serveRefresh();
     currentPath = QStringLiteral("/review/session?code=1");
-    auto probe = finish(client->transport()->send(clientGet(kMe)));
+    auto probe = finish(client->transport()->send(clientGet(kHttpMe)));
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
-    EXPECT_EQ(adapter->countTo(kRefresh), 0);
+    EXPECT_EQ(adapter->countTo(kHttpRefresh), 0);
     EXPECT_TRUE(navigations.isEmpty());
     EXPECT_TRUE(store->entries().isEmpty());
 }
@@ -379,7 +380,7 @@ TEST_F(ApiHttpClientTest, ABackgroundClientNeverEndsTheSession)
     signIn();
     serveRefresh(401);
     addStep(qm::SignOutSlot::ChatSession, QStringLiteral("chatSession"));
-    auto probe = finish(client->transport()->send(clientGet(kMe)));
+    auto probe = finish(client->transport()->send(clientGet(kHttpMe)));
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
     EXPECT_TRUE(log->isEmpty());
     EXPECT_EQ(store->entries().value(TokenStorageService::refreshTokenKey), QStringLiteral("refresh-1"));
@@ -389,11 +390,11 @@ TEST_F(ApiHttpClientTest, AnotherRefreshFailureKeepsTheSessionAndFailsTheRequest
 {
     signIn();
     serveRefresh(500);
-    auto probe = finish(client->transport()->send(clientGet(kMe)));
+    auto probe = finish(client->transport()->send(clientGet(kHttpMe)));
     const auto error = probe->errorAs<ApiException>();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->statusCode(), 500);
-    EXPECT_EQ(error->request().path, kMe); // aimed at the waiting request
+    EXPECT_EQ(error->request().path, kHttpMe); // aimed at the waiting request
     EXPECT_TRUE(navigations.isEmpty());
     EXPECT_EQ(store->entries().value(TokenStorageService::refreshTokenKey), QStringLiteral("refresh-1"));
 }
@@ -414,7 +415,7 @@ TEST_F(ApiHttpClientTest, AChatPolicy409AsksTheGateOnceAndRepeatsOnAgreement)
     adapter->setHandler([&calls](const ApiRequest&) {
         return ++calls == 1 ? clientPolicy409() : FakeSendAdapter::answer(200, "posted");
     });
-    auto agreed = finish(client->transport()->send(clientGet(kMe)));
+    auto agreed = finish(client->transport()->send(clientGet(kHttpMe)));
     ASSERT_TRUE(agreed->value);
     EXPECT_EQ(agreed->value->body, QByteArray("posted"));
     ASSERT_EQ(gate->asked.size(), 1u);
@@ -423,14 +424,14 @@ TEST_F(ApiHttpClientTest, AChatPolicy409AsksTheGateOnceAndRepeatsOnAgreement)
 
     // A second 409 on the repeat reaches the caller; the gate is asked only once more overall.
     adapter->setHandler([](const ApiRequest&) { return clientPolicy409("CHAT_POLICY_REQUIRED", "{}"); });
-    auto again = finish(client->transport()->send(clientGet(kMe)));
+    auto again = finish(client->transport()->send(clientGet(kHttpMe)));
     EXPECT_EQ(again->errorAs<ApiException>()->statusCode(), 409);
     ASSERT_EQ(gate->asked.size(), 2u);
     EXPECT_EQ(gate->asked[1], std::nullopt);
 
     // Declined: the 409 reaches the caller.
     gate->agree = false;
-    auto declined = finish(client->transport()->send(clientGet(kMe)));
+    auto declined = finish(client->transport()->send(clientGet(kHttpMe)));
     EXPECT_EQ(declined->errorAs<ApiException>()->statusCode(), 409);
 }
 
@@ -438,20 +439,20 @@ TEST_F(ApiHttpClientTest, A409IsPassedOnUnaskedWithoutAGateForOtherCodesAndInThe
 {
     signIn();
     adapter->setHandler([](const ApiRequest&) { return clientPolicy409(); });
-    auto noGate = finish(client->transport()->send(clientGet(kMe)));
+    auto noGate = finish(client->transport()->send(clientGet(kHttpMe)));
     EXPECT_EQ(noGate->errorAs<ApiException>()->statusCode(), 409);
     EXPECT_EQ(adapter->requests().size(), 1);
 
     auto gate = std::make_shared<FakePolicyGate>();
     registry.put<qm::ChatPolicyGate>(gate);
     adapter->setHandler([](const ApiRequest&) { return clientPolicy409("CONFLICT"); });
-    auto otherCode = finish(client->transport()->send(clientGet(kMe)));
+    auto otherCode = finish(client->transport()->send(clientGet(kHttpMe)));
     EXPECT_EQ(otherCode->errorAs<ApiException>()->statusCode(), 409);
 
     // Stamped with an ended session: no question.
     adapter->setHandler([](const ApiRequest&) { return clientPolicy409(); });
     adapter->holdWhen([](const ApiRequest&) { return true; });
-    auto stale = startTask(client->transport()->send(clientGet(kMe)));
+    auto stale = startTask(client->transport()->send(clientGet(kHttpMe)));
     ASSERT_TRUE(spinUntil([this] { return adapter->requests().size() == 3; }));
     ASSERT_TRUE(finish(tokens->clear())->done);
     adapter->release();
@@ -459,7 +460,7 @@ TEST_F(ApiHttpClientTest, A409IsPassedOnUnaskedWithoutAGateForOtherCodesAndInThe
     EXPECT_EQ(stale->errorAs<ApiException>()->statusCode(), 409);
 
     makeClient(true);
-    auto background = finish(client->transport()->send(clientGet(kMe)));
+    auto background = finish(client->transport()->send(clientGet(kHttpMe)));
     EXPECT_EQ(background->errorAs<ApiException>()->statusCode(), 409);
     EXPECT_TRUE(gate->asked.empty());
 }

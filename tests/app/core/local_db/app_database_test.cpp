@@ -77,7 +77,7 @@ void expectCurrentShape(RawFile& raw)
 
 int countRows(AppDatabase& db, const QString& table)
 {
-    return finish(db.run<int>([table](SqlConnection& c) {
+    return qm::dbtest::finish(db.run<int>([table](SqlConnection& c) {
         return int(c.queryOne("SELECT COUNT(*) AS n FROM " + table)->integer("n"));
     }));
 }
@@ -89,7 +89,7 @@ TEST(AppDatabaseTest, AFirstStartCreatesTheFolderTheFileAndEveryTableAtTheCurren
     TempDatabase temp;
     EXPECT_FALSE(QFileInfo::exists(temp.supportDir())); // nothing before the first statement
     EXPECT_TRUE(temp.db->noFileYet());
-    EXPECT_FALSE(finish(temp.db->holdsAnyUserData()));
+    EXPECT_FALSE(qm::dbtest::finish(temp.db->holdsAnyUserData()));
     EXPECT_FALSE(temp.db->noFileYet());
     temp.close();
     RawFile raw(temp.path());
@@ -103,7 +103,7 @@ TEST(AppDatabaseTest, EveryOldVersionUpgradesKeepingItsRows)
         SCOPED_TRACE(version);
         TempDatabase temp;
         writeFixture(temp.path(), version);
-        EXPECT_TRUE(finish(temp.db->holdsAnyUserData()));
+        EXPECT_TRUE(qm::dbtest::finish(temp.db->holdsAnyUserData()));
         temp.close();
         RawFile raw(temp.path());
         expectCurrentShape(raw);
@@ -131,7 +131,7 @@ TEST(AppDatabaseTest, ACrashInTheMiddleOfAnUpgradeLeavesTheOldVersionAndTheNextS
     temp.reopen([](int step) {
         if (step == 4) throw std::runtime_error("power cut");
     });
-    EXPECT_THROW(finish(temp.db->holdsAnyUserData()), std::runtime_error);
+    EXPECT_THROW(qm::dbtest::finish(temp.db->holdsAnyUserData()), std::runtime_error);
     temp.close();
     {
         RawFile raw(temp.path());
@@ -140,7 +140,7 @@ TEST(AppDatabaseTest, ACrashInTheMiddleOfAnUpgradeLeavesTheOldVersionAndTheNextS
         EXPECT_FALSE(raw.hasTable("chat_channels"));
     }
     temp.reopen();
-    EXPECT_TRUE(finish(temp.db->holdsAnyUserData()));
+    EXPECT_TRUE(qm::dbtest::finish(temp.db->holdsAnyUserData()));
     temp.close();
     RawFile raw(temp.path());
     expectCurrentShape(raw);
@@ -154,7 +154,7 @@ TEST(AppDatabaseTest, AFileOfANewerVersionIsOpenedWithoutChange)
         RawFile raw(temp.path());
         raw.exec("PRAGMA user_version = 9");
     }
-    EXPECT_TRUE(finish(temp.db->holdsAnyUserData()));
+    EXPECT_TRUE(qm::dbtest::finish(temp.db->holdsAnyUserData()));
     temp.close();
     RawFile raw(temp.path());
     EXPECT_EQ(raw.version(), 9);
@@ -184,7 +184,8 @@ TEST(AppDatabaseTest, AFileInTheDocumentsFolderMovesWithItsCompanionsBeforeTheFi
     ASSERT_TRUE(QFileInfo::exists(old + "-wal"));
     EXPECT_FALSE(temp.db->noFileYet()); // the file left in the documents folder counts
 
-    EXPECT_EQ(finish(temp.db->unsentWorkCount()), 2 + 1); // two outbox rows and one unsynced answer
+    EXPECT_EQ(qm::dbtest::finish(temp.db->unsentWorkCount()),
+              2 + 1); // two outbox rows and one unsynced answer
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_FALSE(QFileInfo::exists(old + "-wal"));
     EXPECT_TRUE(QFileInfo::exists(temp.path()));
@@ -199,7 +200,7 @@ TEST(AppDatabaseTest, AFileInTheSupportFolderLeavesTheDocumentsCopyAlone)
     {
         RawFile fresh(temp.path());
     }
-    EXPECT_FALSE(finish(temp.db->holdsAnyUserData()));
+    EXPECT_FALSE(qm::dbtest::finish(temp.db->holdsAnyUserData()));
     EXPECT_TRUE(QFileInfo::exists(old));
 }
 
@@ -223,14 +224,14 @@ TEST(AppDatabaseTest, WholeDatabaseOperations)
 {
     TempDatabase temp;
     AppDatabase& db = *temp.db;
-    EXPECT_FALSE(finish(db.holdsAnyUserData()));
-    EXPECT_EQ(finish(db.unsentWorkCount()), 0);
+    EXPECT_FALSE(qm::dbtest::finish(db.holdsAnyUserData()));
+    EXPECT_EQ(qm::dbtest::finish(db.unsentWorkCount()), 0);
 
-    finish(db.run<void>(
+    qm::dbtest::finish(db.run<void>(
         [](SqlConnection& c) { c.execute("INSERT INTO chat_sync_cursor (id, cursor) VALUES (1, 5)"); }));
-    EXPECT_TRUE(finish(db.holdsAnyUserData())); // the cursor alone counts
+    EXPECT_TRUE(qm::dbtest::finish(db.holdsAnyUserData())); // the cursor alone counts
 
-    finish(db.run<void>([](SqlConnection& c) {
+    qm::dbtest::finish(db.run<void>([](SqlConnection& c) {
         c.execute(
             "INSERT INTO outbox_messages (local_id, channel_id, body, created_at, last_error) VALUES "
             "('q', 'c', 'b', 1, NULL), ('h', 'c', 'b', 1, 'held: slow'), ('r', 'c', 'b', 1, 'returned: no')");
@@ -238,27 +239,27 @@ TEST(AppDatabaseTest, WholeDatabaseOperations)
                   "'q1', 0, 1), "
                   "('a', 'q2', 1, 1)");
     }));
-    EXPECT_EQ(finish(db.unsentWorkCount()), 4);
+    EXPECT_EQ(qm::dbtest::finish(db.unsentWorkCount()), 4);
 
     // Unsent answers of an attempt that is no longer in progress are not work a hand-over loses;
     // those of one in progress (or of one the device never mirrored) still are.
-    finish(db.run<void>([](SqlConnection& c) {
+    qm::dbtest::finish(db.run<void>([](SqlConnection& c) {
         c.execute("INSERT INTO local_attempts (id, test_id, space_id, status, started_at) VALUES "
                   "('a', 't', 's', 'IN_PROGRESS', 1), ('done', 't', 's', 'SUBMITTED', 1)");
         c.execute("INSERT INTO local_answers (attempt_id, question_id, synced, updated_at) VALUES "
                   "('done', 'q1', 0, 1), ('done', 'q2', 0, 1), ('other', 'q1', 0, 1)");
     }));
-    EXPECT_EQ(finish(db.unsentWorkCount()), 5);
+    EXPECT_EQ(qm::dbtest::finish(db.unsentWorkCount()), 5);
     // An answer the server refused for good can never reach it either.
-    finish(db.run<void>([](SqlConnection& c) {
+    qm::dbtest::finish(db.run<void>([](SqlConnection& c) {
         c.execute("INSERT INTO local_answers (attempt_id, question_id, synced, updated_at, refusal) VALUES "
                   "('a', 'q3', 0, 1, 'Not an option of this question.')");
     }));
-    EXPECT_EQ(finish(db.unsentWorkCount()), 5);
+    EXPECT_EQ(qm::dbtest::finish(db.unsentWorkCount()), 5);
 
-    finish(db.wipeUserData());
-    EXPECT_FALSE(finish(db.holdsAnyUserData()));
-    finish(db.wipeUserData()); // also on an empty database
+    qm::dbtest::finish(db.wipeUserData());
+    EXPECT_FALSE(qm::dbtest::finish(db.holdsAnyUserData()));
+    qm::dbtest::finish(db.wipeUserData()); // also on an empty database
     temp.close();
     RawFile raw(temp.path());
     EXPECT_EQ(raw.version(), 7);
@@ -269,7 +270,7 @@ TEST(AppDatabaseTest, TheTablesKeepTheirRules)
     TempDatabase temp;
     AppDatabase& db = *temp.db;
     // A repeated answer replaces the row; synced defaults to 0; outbox defaults.
-    finish(db.run<void>([](SqlConnection& c) {
+    qm::dbtest::finish(db.run<void>([](SqlConnection& c) {
         ColumnValues answer;
         answer.set("attempt_id", QString("a")).set("question_id", QString("q")).set("updated_at", qint64(1));
         localsql::insert(c, localdb::localAnswers(), answer, true, {"attempt_id", "question_id"});
@@ -284,7 +285,7 @@ TEST(AppDatabaseTest, TheTablesKeepTheirRules)
             .set("created_at", qint64(1));
         localsql::insert(c, localdb::outboxMessages(), columns);
     }));
-    const auto answers = finish(db.run<std::vector<LocalAnswer>>([](SqlConnection& c) {
+    const auto answers = qm::dbtest::finish(db.run<std::vector<LocalAnswer>>([](SqlConnection& c) {
         std::vector<LocalAnswer> out;
         for (const auto& row : c.query("SELECT * FROM local_answers"))
             out.push_back(LocalAnswer::read(row));
@@ -295,7 +296,7 @@ TEST(AppDatabaseTest, TheTablesKeepTheirRules)
     EXPECT_FALSE(answers[0].synced);
     EXPECT_EQ(answers[0].updatedAt, QDateTime::fromSecsSinceEpoch(2));
 
-    const auto outbox = finish(db.run<OutboxMessage>(
+    const auto outbox = qm::dbtest::finish(db.run<OutboxMessage>(
         [](SqlConnection& c) { return OutboxMessage::read(*c.queryOne("SELECT * FROM outbox_messages")); }));
     EXPECT_EQ(outbox.mentions, "");
     EXPECT_FALSE(outbox.forwarded);
@@ -303,11 +304,11 @@ TEST(AppDatabaseTest, TheTablesKeepTheirRules)
 
     // A flag column refuses anything but 0 and 1; an insert without a required value fails
     // before SQLite, naming the field.
-    EXPECT_THROW(
-        finish(db.run<void>([](SqlConnection& c) { c.execute("UPDATE outbox_messages SET forwarded = 2"); })),
-        SqlError);
+    EXPECT_THROW(qm::dbtest::finish(db.run<void>(
+                     [](SqlConnection& c) { c.execute("UPDATE outbox_messages SET forwarded = 2"); })),
+                 SqlError);
     try {
-        finish(db.run<void>([](SqlConnection& c) {
+        qm::dbtest::finish(db.run<void>([](SqlConnection& c) {
             ColumnValues partial;
             partial.set("local_id", QString("x"))
                 .set("channel_id", QString("c"))
@@ -332,7 +333,7 @@ TEST(AppDatabaseTest, ATransactionThatFailsInsideANestedOneLeavesNothing)
 {
     TempDatabase temp;
     AppDatabase& db = *temp.db;
-    EXPECT_THROW(finish(db.transaction<void>([](SqlConnection& c) {
+    EXPECT_THROW(qm::dbtest::finish(db.transaction<void>([](SqlConnection& c) {
                      c.execute("INSERT INTO chat_sync_cursor (id, cursor) VALUES (1, 1)");
                      try {
                          c.transaction([&] {
@@ -344,7 +345,7 @@ TEST(AppDatabaseTest, ATransactionThatFailsInsideANestedOneLeavesNothing)
                      }
                  })),
                  SqlError);
-    EXPECT_FALSE(finish(db.holdsAnyUserData()));
+    EXPECT_FALSE(qm::dbtest::finish(db.holdsAnyUserData()));
 }
 
 TEST(AppDatabaseTest, TheResponseCacheRows)
@@ -352,25 +353,25 @@ TEST(AppDatabaseTest, TheResponseCacheRows)
     TempDatabase temp;
     AppDatabase& db = *temp.db;
     const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1000);
-    finish(db.upsert("u|/a", R"({"a":1})", t0));
-    finish(db.upsert("u|/b", R"({"b":1})", t0));
-    finish(db.upsert("u|/a", R"({"a":2})", t0)); // replaced, and now the newest
-    finish(db.upsert("u_x|/c", "{}", t0.addSecs(-5)));
-    const auto a = finish(db.select("u|/a"));
+    qm::dbtest::finish(db.upsert("u|/a", R"({"a":1})", t0));
+    qm::dbtest::finish(db.upsert("u|/b", R"({"b":1})", t0));
+    qm::dbtest::finish(db.upsert("u|/a", R"({"a":2})", t0)); // replaced, and now the newest
+    qm::dbtest::finish(db.upsert("u_x|/c", "{}", t0.addSecs(-5)));
+    const auto a = qm::dbtest::finish(db.select("u|/a"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->payload, R"({"a":2})");
     EXPECT_EQ(a->fetchedAt, t0);
-    EXPECT_FALSE(finish(db.select("missing")));
+    EXPECT_FALSE(qm::dbtest::finish(db.select("missing")));
 
     // The prefix is matched exactly: "_" is no wildcard.
-    finish(db.removeByKeyPrefix("u_"));
-    EXPECT_TRUE(finish(db.select("u|/b")));
-    EXPECT_FALSE(finish(db.select("u_x|/c")));
+    qm::dbtest::finish(db.removeByKeyPrefix("u_"));
+    EXPECT_TRUE(qm::dbtest::finish(db.select("u|/b")));
+    EXPECT_FALSE(qm::dbtest::finish(db.select("u_x|/c")));
 
     // Equal times: the higher row id is the newer one.
-    finish(db.keepNewest(1));
-    EXPECT_TRUE(finish(db.select("u|/a")));
-    EXPECT_FALSE(finish(db.select("u|/b")));
-    finish(db.remove("u|/a"));
+    qm::dbtest::finish(db.keepNewest(1));
+    EXPECT_TRUE(qm::dbtest::finish(db.select("u|/a")));
+    EXPECT_FALSE(qm::dbtest::finish(db.select("u|/b")));
+    qm::dbtest::finish(db.remove("u|/a"));
     EXPECT_EQ(countRows(db, "cached_responses"), 0);
 }

@@ -12,7 +12,7 @@ using qm::api::MessageDto;
 
 namespace {
 
-ChannelSummaryDto channel(const QString& id, qint64 unread = 0)
+ChannelSummaryDto storeChannel(const QString& id, qint64 unread = 0)
 {
     ChannelSummaryDto c;
     c.channelId = id;
@@ -21,8 +21,8 @@ ChannelSummaryDto channel(const QString& id, qint64 unread = 0)
     return c;
 }
 
-MessageDto message(const QString& id, std::optional<qint64> seq,
-                   std::optional<QString> receipt = std::nullopt)
+MessageDto chatStoreMessage(const QString& id, std::optional<qint64> seq,
+                            std::optional<QString> receipt = std::nullopt)
 {
     MessageDto m;
     m.id = id;
@@ -49,23 +49,23 @@ protected:
 
 TEST_F(ChatStoreTest, ReplacingTheChannelListDropsLeaversWithTheirMessagesAndKeepsStayers)
 {
-    finish(store.replaceChannels({channel("a"), channel("b")}));
-    finish(store.putMessages("a", {message("a1", 1)}));
-    finish(store.putMessages("b", {message("b1", 1)}));
-    finish(store.setHoldsFrom("b", 0));
-    finish(store.touchOpened("b"));
+    qm::dbtest::finish(store.replaceChannels({storeChannel("a"), storeChannel("b")}));
+    qm::dbtest::finish(store.putMessages("a", {chatStoreMessage("a1", 1)}));
+    qm::dbtest::finish(store.putMessages("b", {chatStoreMessage("b1", 1)}));
+    qm::dbtest::finish(store.setHoldsFrom("b", 0));
+    qm::dbtest::finish(store.touchOpened("b"));
 
-    auto renamed = channel("b", 4);
-    finish(store.replaceChannels({renamed, channel("c")}));
-    const auto list = finish(store.channels());
+    auto renamed = storeChannel("b", 4);
+    qm::dbtest::finish(store.replaceChannels({renamed, storeChannel("c")}));
+    const auto list = qm::dbtest::finish(store.channels());
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0], renamed); // the stayer keeps its place and takes the new payload
     EXPECT_EQ(*list[1].channelId, "c");
-    EXPECT_TRUE(finish(store.messages("a")).empty());
-    EXPECT_EQ(finish(store.messages("b")).size(), 1u);
-    EXPECT_EQ(finish(store.holdsFrom("b")), 0);
-    EXPECT_EQ(finish(store.holdsFrom("c")), std::nullopt);
-    const auto usage = finish(store.usage());
+    EXPECT_TRUE(qm::dbtest::finish(store.messages("a")).empty());
+    EXPECT_EQ(qm::dbtest::finish(store.messages("b")).size(), 1u);
+    EXPECT_EQ(qm::dbtest::finish(store.holdsFrom("b")), 0);
+    EXPECT_EQ(qm::dbtest::finish(store.holdsFrom("c")), std::nullopt);
+    const auto usage = qm::dbtest::finish(store.usage());
     ASSERT_EQ(usage.size(), 1u);
     EXPECT_TRUE(usage[0].lastOpenedAt.has_value());
 }
@@ -75,13 +75,13 @@ TEST_F(ChatStoreTest, ASummaryWithoutAChannelIdIsKeptUnderItsSpace)
     ChannelSummaryDto space;
     space.spaceId = "s1";
     space.title = "one";
-    finish(store.putChannel(space));
+    qm::dbtest::finish(store.putChannel(space));
     space.title = "two";
-    finish(store.putChannel(space));
-    const auto all = finish(store.holdsFromAll());
+    qm::dbtest::finish(store.putChannel(space));
+    const auto all = qm::dbtest::finish(store.holdsFromAll());
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all.begin()->first, "space:s1");
-    EXPECT_EQ(finish(store.channels())[0].title, QString("two"));
+    EXPECT_EQ(qm::dbtest::finish(store.channels())[0].title, QString("two"));
 }
 
 TEST_F(ChatStoreTest, ReceiptsNeverMoveBackwards)
@@ -100,12 +100,13 @@ TEST_F(ChatStoreTest, ReceiptsNeverMoveBackwards)
     for (const auto& c : cases) {
         const QString id = QString("m%1").arg(n++);
         SCOPED_TRACE(id.toStdString());
-        auto stored = message(id, 1, c.stored ? std::optional<QString>(c.stored) : std::nullopt);
-        finish(store.putMessages("ch", {stored}));
-        auto incoming = message(id, 1, c.incoming ? std::optional<QString>(c.incoming) : std::nullopt);
+        auto stored = chatStoreMessage(id, 1, c.stored ? std::optional<QString>(c.stored) : std::nullopt);
+        qm::dbtest::finish(store.putMessages("ch", {stored}));
+        auto incoming =
+            chatStoreMessage(id, 1, c.incoming ? std::optional<QString>(c.incoming) : std::nullopt);
         incoming.body = "edited";
-        finish(store.putMessages("ch", {incoming}));
-        const auto got = finish(store.message(id));
+        qm::dbtest::finish(store.putMessages("ch", {incoming}));
+        const auto got = qm::dbtest::finish(store.message(id));
         ASSERT_TRUE(got);
         EXPECT_EQ(got->receipt, QString(c.expected));
         EXPECT_EQ(got->body, QString("edited")); // every other field comes from the new copy
@@ -114,59 +115,61 @@ TEST_F(ChatStoreTest, ReceiptsNeverMoveBackwards)
 
 TEST_F(ChatStoreTest, ReceiptUpdatesRaiseOnlyHeldMessages)
 {
-    finish(store.putMessages("ch", {message("m1", 1, "READ"), message("m2", 2, "SENT")}));
+    qm::dbtest::finish(
+        store.putMessages("ch", {chatStoreMessage("m1", 1, "READ"), chatStoreMessage("m2", 2, "SENT")}));
     qm::api::ReceiptDto down{"m1", "DELIVERED"};
     qm::api::ReceiptDto up{"m2", "DELIVERED"};
     qm::api::ReceiptDto unknown{"nope", "READ"};
     qm::api::ReceiptDto noId{std::nullopt, "READ"};
-    finish(store.putReceipts({down, up, unknown, noId}));
-    EXPECT_EQ(finish(store.message("m1"))->receipt, QString("READ"));
-    EXPECT_EQ(finish(store.message("m2"))->receipt, QString("DELIVERED"));
-    EXPECT_FALSE(finish(store.message("nope")));
+    qm::dbtest::finish(store.putReceipts({down, up, unknown, noId}));
+    EXPECT_EQ(qm::dbtest::finish(store.message("m1"))->receipt, QString("READ"));
+    EXPECT_EQ(qm::dbtest::finish(store.message("m2"))->receipt, QString("DELIVERED"));
+    EXPECT_FALSE(qm::dbtest::finish(store.message("nope")));
 }
 
 TEST_F(ChatStoreTest, MessagesAreOrderedBySeqWithAMissingSeqFirst)
 {
-    MessageDto noId = message("x", 1);
+    MessageDto noId = chatStoreMessage("x", 1);
     noId.id.reset();
-    finish(store.putMessages("ch", {message("b", 5), message("a", std::nullopt), message("c", 7), noId}));
-    EXPECT_EQ(ids(finish(store.messages("ch"))), (std::vector<QString>{"a", "b", "c"}));
+    qm::dbtest::finish(store.putMessages("ch", {chatStoreMessage("b", 5), chatStoreMessage("a", std::nullopt),
+                                                chatStoreMessage("c", 7), noId}));
+    EXPECT_EQ(ids(qm::dbtest::finish(store.messages("ch"))), (std::vector<QString>{"a", "b", "c"}));
 }
 
 TEST_F(ChatStoreTest, EvictionKeepsTheNewestAndMovesHoldsFrom)
 {
-    finish(store.putChannel(channel("ch")));
+    qm::dbtest::finish(store.putChannel(storeChannel("ch")));
     std::vector<MessageDto> page;
     for (int seq = 1; seq <= 120; ++seq)
-        page.push_back(message(QString("m%1").arg(seq), seq));
-    finish(store.putMessages("ch", page));
-    finish(store.setHoldsFrom("ch", 1));
+        page.push_back(chatStoreMessage(QString("m%1").arg(seq), seq));
+    qm::dbtest::finish(store.putMessages("ch", page));
+    qm::dbtest::finish(store.setHoldsFrom("ch", 1));
 
-    EXPECT_EQ(finish(store.evictOldest("ch", 120)), 0);
-    EXPECT_EQ(finish(store.holdsFrom("ch")), 1);
+    EXPECT_EQ(qm::dbtest::finish(store.evictOldest("ch", 120)), 0);
+    EXPECT_EQ(qm::dbtest::finish(store.holdsFrom("ch")), 1);
 
-    const qint64 before = finish(store.usage())[0].bytes;
-    const qint64 freed = finish(store.evictOldest("ch", 50));
-    const auto after = finish(store.usage());
+    const qint64 before = qm::dbtest::finish(store.usage())[0].bytes;
+    const qint64 freed = qm::dbtest::finish(store.evictOldest("ch", 50));
+    const auto after = qm::dbtest::finish(store.usage());
     EXPECT_EQ(after[0].held, 50);
     EXPECT_EQ(freed, before - after[0].bytes);
-    EXPECT_EQ(finish(store.holdsFrom("ch")), 71);
-    EXPECT_EQ(ids(finish(store.messages("ch"))).front(), "m71");
+    EXPECT_EQ(qm::dbtest::finish(store.holdsFrom("ch")), 71);
+    EXPECT_EQ(ids(qm::dbtest::finish(store.messages("ch"))).front(), "m71");
 
-    EXPECT_GT(finish(store.evictOldest("ch", 0)), 0);
-    EXPECT_EQ(finish(store.holdsFrom("ch")), std::nullopt);
-    EXPECT_TRUE(finish(store.usage()).empty());
+    EXPECT_GT(qm::dbtest::finish(store.evictOldest("ch", 0)), 0);
+    EXPECT_EQ(qm::dbtest::finish(store.holdsFrom("ch")), std::nullopt);
+    EXPECT_TRUE(qm::dbtest::finish(store.usage()).empty());
 }
 
 TEST_F(ChatStoreTest, UsageCountsStoredBytesLargestFirst)
 {
-    finish(store.replaceChannels({channel("small"), channel("big")}));
-    EXPECT_TRUE(finish(store.usage()).empty());
-    finish(store.putMessages("small", {message("s1", 1)}));
-    auto big = message("b1", 1);
+    qm::dbtest::finish(store.replaceChannels({storeChannel("small"), storeChannel("big")}));
+    EXPECT_TRUE(qm::dbtest::finish(store.usage()).empty());
+    qm::dbtest::finish(store.putMessages("small", {chatStoreMessage("s1", 1)}));
+    auto big = chatStoreMessage("b1", 1);
     big.body = QString(500, QChar(0x00E9)); // two bytes each in UTF-8
-    finish(store.putMessages("big", {big, message("b2", 2)}));
-    const auto usage = finish(store.usage());
+    qm::dbtest::finish(store.putMessages("big", {big, chatStoreMessage("b2", 2)}));
+    const auto usage = qm::dbtest::finish(store.usage());
     ASSERT_EQ(usage.size(), 2u);
     EXPECT_EQ(usage[0].channelId, "big");
     EXPECT_EQ(usage[0].held, 2);
@@ -176,11 +179,11 @@ TEST_F(ChatStoreTest, UsageCountsStoredBytesLargestFirst)
 
 TEST_F(ChatStoreTest, TheCursorHasOneRow)
 {
-    EXPECT_EQ(finish(store.cursor()), std::nullopt);
-    finish(store.setCursor(3));
-    finish(store.setCursor(8));
-    EXPECT_EQ(finish(store.cursor()), 8);
-    const int rows = finish(temp.db->run<int>([](SqlConnection& c) {
+    EXPECT_EQ(qm::dbtest::finish(store.cursor()), std::nullopt);
+    qm::dbtest::finish(store.setCursor(3));
+    qm::dbtest::finish(store.setCursor(8));
+    EXPECT_EQ(qm::dbtest::finish(store.cursor()), 8);
+    const int rows = qm::dbtest::finish(temp.db->run<int>([](SqlConnection& c) {
         return int(c.queryOne("SELECT COUNT(*) AS n FROM chat_sync_cursor")->integer("n"));
     }));
     EXPECT_EQ(rows, 1);
@@ -188,10 +191,10 @@ TEST_F(ChatStoreTest, TheCursorHasOneRow)
 
 TEST_F(ChatStoreTest, AnUnreadablePayloadFailsTheRead)
 {
-    finish(temp.db->run<void>([](SqlConnection& c) {
+    qm::dbtest::finish(temp.db->run<void>([](SqlConnection& c) {
         c.execute("INSERT INTO chat_messages (id, channel_id, seq, payload) VALUES ('m', 'c', 1, 'no')");
     }));
-    EXPECT_ANY_THROW(finish(store.messages("c")));
+    EXPECT_ANY_THROW(qm::dbtest::finish(store.messages("c")));
 }
 
 } // namespace

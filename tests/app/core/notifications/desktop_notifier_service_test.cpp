@@ -32,8 +32,8 @@ using qm::testing::FakeChatService;
 using qm::testing::FakeDesktopToasts;
 using qm::testing::finish;
 
-MessageDto message(const QString& id, const QString& author, std::optional<QString> channel,
-                   const QString& text = QStringLiteral("secret exam answers"))
+MessageDto notifierMessage(const QString& id, const QString& author, std::optional<QString> channel,
+                           const QString& text = QStringLiteral("secret exam answers"))
 {
     MessageDto m;
     m.id = id;
@@ -125,19 +125,19 @@ TEST_F(DesktopNotifierTest, ToastsOnlyWhileTheApplicationIsNotInTheForeground)
     signInAs(QStringLiteral("me"));
     started();
 
-    chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m1"), QStringLiteral("ada"), QStringLiteral("c1"))));
+    chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m1"), QStringLiteral("ada"), QStringLiteral("c1"))));
     EXPECT_TRUE(toasts->shown.isEmpty());
 
     for (const AppLifecycleEvent away :
          {AppLifecycleEvent::hide, AppLifecycleEvent::inactive, AppLifecycleEvent::pause}) {
         source->post(AppLifecycleEvent::show);
         source->post(away);
-        chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m2"), QStringLiteral("ada"), QStringLiteral("c1"))));
+        chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m2"), QStringLiteral("ada"), QStringLiteral("c1"))));
     }
     EXPECT_EQ(toasts->shown.size(), 3);
 
     source->post(AppLifecycleEvent::resume);
-    chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m3"), QStringLiteral("ada"), QStringLiteral("c1"))));
+    chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m3"), QStringLiteral("ada"), QStringLiteral("c1"))));
     EXPECT_EQ(toasts->shown.size(), 3);
 }
 
@@ -147,15 +147,15 @@ TEST_F(DesktopNotifierTest, OwnMessagesRaiseNoToastAlsoAfterAnAccountChange)
     started();
     goToBackground();
 
-    chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m1"), QStringLiteral("u1"), QStringLiteral("c1"))));
-    chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m2"), QStringLiteral("u2"), QStringLiteral("c1"))));
+    chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m1"), QStringLiteral("u1"), QStringLiteral("c1"))));
+    chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m2"), QStringLiteral("u2"), QStringLiteral("c1"))));
     ASSERT_EQ(toasts->shown.size(), 1);
     EXPECT_EQ(toasts->shown[0].id, DesktopNotifierService::toastId(QStringLiteral("m2")));
 
     // Another account signs in during the same run; the notifier is not started again.
     signInAs(QStringLiteral("u2"));
-    chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m3"), QStringLiteral("u2"), QStringLiteral("c1"))));
-    chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m4"), QStringLiteral("u1"), QStringLiteral("c1"))));
+    chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m3"), QStringLiteral("u2"), QStringLiteral("c1"))));
+    chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m4"), QStringLiteral("u1"), QStringLiteral("c1"))));
     ASSERT_EQ(toasts->shown.size(), 2);
     EXPECT_EQ(toasts->shown[1].id, DesktopNotifierService::toastId(QStringLiteral("m4")));
     EXPECT_EQ(chat->userIdAsked, 0);
@@ -167,13 +167,13 @@ TEST_F(DesktopNotifierTest, WithoutAProfileTheChatEngineTellsTheUser)
     started();
     goToBackground();
 
-    chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m1"), QStringLiteral("u9"), QStringLiteral("c1"))));
+    chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m1"), QStringLiteral("u9"), QStringLiteral("c1"))));
     EXPECT_TRUE(toasts->shown.isEmpty());
     EXPECT_EQ(chat->userIdAsked, 1);
 
     // When nobody can tell, the message is not the user's own.
     chat->userIdFails = true;
-    chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m2"), QStringLiteral("u9"), QStringLiteral("c1"))));
+    chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m2"), QStringLiteral("u9"), QStringLiteral("c1"))));
     EXPECT_EQ(toasts->shown.size(), 1);
 }
 
@@ -183,7 +183,7 @@ TEST_F(DesktopNotifierTest, OnlyNewMessagesRaiseToasts)
     started();
     goToBackground();
 
-    const auto m = message(QStringLiteral("m1"), QStringLiteral("ada"), QStringLiteral("c1"));
+    const auto m = notifierMessage(QStringLiteral("m1"), QStringLiteral("ada"), QStringLiteral("c1"));
     const QStringList others = {
         QStringLiteral("edited"), QStringLiteral("removed"), QStringLiteral("receipts"),
                                                                             QStringLiteral("poll"),   QStringLiteral("read"),    QStringLiteral("open")};
@@ -220,8 +220,7 @@ TEST_F(DesktopNotifierTest, AToastCarriesTheConversationTitleButNeverTheMessageT
                         };
     for (const Case& c : cases) {
         toasts->shown.clear();
-        chat->emit(
-            event(QStringLiteral("message"), message(QStringLiteral("m"), QStringLiteral("ada"), c.channel)));
+        chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m"), QStringLiteral("ada"), c.channel)));
         ASSERT_EQ(toasts->shown.size(), 1) << c.title.toStdString();
         const qm::Toast& toast = toasts->shown[0];
         EXPECT_EQ(toast.title, c.title);
@@ -289,7 +288,7 @@ TEST_F(DesktopNotifierTest, StartsOnceAndRetriesAfterAFailedSetUp)
     // A toast that cannot be shown is silent.
     goToBackground();
     toasts->showThrows = true;
-    chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m1"), QStringLiteral("ada"), QStringLiteral("c1"))));
+    chat->emit(event(QStringLiteral("message"), notifierMessage(QStringLiteral("m1"), QStringLiteral("ada"), QStringLiteral("c1"))));
     EXPECT_TRUE(notifier->isSetUp());
 
     ASSERT_TRUE(finish(notifier->stop())->succeeded());

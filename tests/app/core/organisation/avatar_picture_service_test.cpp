@@ -34,7 +34,7 @@ const QString pictureA = QStringLiteral("0f8e2c1a-4b5d-4e6f-8a9b-0c1d2e3f4a5b");
 const QString pictureB = QStringLiteral("ABCDEF01-2345-6789-abcd-ef0123456789");
 
 // Storage that answers from memory after a short wait, counting its calls.
-class FakeStorage : public qm::AvatarStorageClient
+class AvatarFakeStorage : public qm::AvatarStorageClient
 {
 public:
     QByteArray bytes = "picture-bytes";
@@ -70,7 +70,7 @@ QByteArray pictureEncoded(const QImage& image, const char* format)
 
 QImage pictureDecoded(const QByteArray& bytes) { return QImage::fromData(bytes); }
 
-QStringList filesUnder(const QString& root)
+QStringList avatarFilesUnder(const QString& root)
 {
     QStringList files;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -92,7 +92,7 @@ protected:
 
     QTemporaryDir root;
     QString folder;
-    std::shared_ptr<FakeStorage> storage = std::make_shared<FakeStorage>();
+    std::shared_ptr<AvatarFakeStorage> storage = std::make_shared<AvatarFakeStorage>();
     std::shared_ptr<AvatarPictureService> pictures;
 };
 
@@ -118,7 +118,7 @@ TEST_F(AvatarPictureServiceTest, OnlyWellFormedIdsGetAFile)
         EXPECT_EQ(*bytes->value, storage->bytes);
     }
     // Only the two well-formed ids were written, both inside the folder.
-    QStringList written = filesUnder(root.path());
+    QStringList written = avatarFilesUnder(root.path());
     written.sort();
     QStringList expected{folder + QLatin1Char('/') + pictureA, folder + QLatin1Char('/') + pictureB};
     expected.sort();
@@ -143,7 +143,7 @@ TEST_F(AvatarPictureServiceTest, BytesComeFromMemoryThenTheFileThenTheNetwork)
     QFile::remove(folder + QLatin1Char('/') + pictureA);
     ASSERT_TRUE(finish(pictures->pictureBytes(pictureA, url))->succeeded());
     EXPECT_EQ(storage->gets, 2);
-    EXPECT_TRUE(filesUnder(root.path()).isEmpty());
+    EXPECT_TRUE(avatarFilesUnder(root.path()).isEmpty());
 
     storage->bytes.clear();
     const auto empty = finish(pictures->pictureBytes(pictureB, url));
@@ -161,7 +161,7 @@ TEST_F(AvatarPictureServiceTest, ALoadThatOutlivesASignOutOrAForgetIsCleared)
     pictures->forgetSession();
     ASSERT_TRUE(qm::testing::spinUntil([&] { return loading->done; }));
     EXPECT_TRUE(loading->errorAs<qm::PictureCleared>());
-    EXPECT_TRUE(filesUnder(root.path()).isEmpty());
+    EXPECT_TRUE(avatarFilesUnder(root.path()).isEmpty());
 
     loading = qm::testing::startTask(pictures->pictureBytes(pictureA, url, {.persist = true}));
     pictures->forget(pictureA);
@@ -209,7 +209,7 @@ TEST_F(AvatarPictureServiceTest, ClearingTheDeviceRemovesFilesButNotFolders)
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
     ASSERT_TRUE(finish(pictures->clearDevice())->succeeded());
-    EXPECT_TRUE(filesUnder(folder).isEmpty());
+    EXPECT_TRUE(avatarFilesUnder(folder).isEmpty());
     EXPECT_TRUE(QDir(folder + QStringLiteral("/keep")).exists());
     // The memory went too: the next read downloads again.
     ASSERT_TRUE(finish(pictures->pictureBytes(pictureA, url))->succeeded());
@@ -277,7 +277,8 @@ TEST(AvatarCrop, ALargeSquareIsShrunkTo1024OnAWorkerWhileTheUiThreadRuns)
     large.fill(QColor(200, 40, 40));
     const QByteArray bytes = pictureEncoded(large, "jpeg");
 
-    AvatarPictureService pictures(nullptr, nullptr, nullptr, std::make_shared<FakeStorage>(), QString());
+    AvatarPictureService pictures(nullptr, nullptr, nullptr, std::make_shared<AvatarFakeStorage>(),
+                                  QString());
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });

@@ -181,7 +181,7 @@ TEST(AvatarPictureImageTest, SameIdSameImageAndResizedToThePixelSide)
 }
 
 // Storage that hands out picture bytes, or fails, and counts its downloads.
-class FakeStorage : public AvatarStorageClient
+class PersonFakeStorage : public AvatarStorageClient
 {
 public:
     QCoro::Task<> put(QUrl, QByteArray, QString) override { co_return; }
@@ -198,7 +198,7 @@ public:
     QUrl lastUrl;
 };
 
-QByteArray pngOf(QColor colour, QSize size)
+QByteArray personPngOf(QColor colour, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(colour);
@@ -218,7 +218,7 @@ protected:
         box = KeyValueBox::open(dir.filePath(u"box"_s), u"default"_s);
         flags = registry.put(std::make_shared<FeatureFlagService>(nullptr, *box));
         setAvatars(true);
-        storage = std::make_shared<FakeStorage>();
+        storage = std::make_shared<PersonFakeStorage>();
         QPixmapCache::clear();
     }
     void TearDown() override { testing::settleBox(*box); }
@@ -247,7 +247,7 @@ protected:
     std::unique_ptr<KeyValueBox> box;
     ServiceRegistry registry;
     std::shared_ptr<FeatureFlagService> flags;
-    std::shared_ptr<FakeStorage> storage;
+    std::shared_ptr<PersonFakeStorage> storage;
 };
 
 TEST_F(PersonAvatarFixture, WithTheSwitchOffNothingIsDrawnAndNoSpaceTaken)
@@ -305,7 +305,7 @@ TEST_F(PersonAvatarFixture, TheTrailingGapFollowsTheAvatar)
 TEST_F(PersonAvatarFixture, AnUploadedPictureShowsOnceItsBytesArrive)
 {
     registerPictures();
-    storage->bytes = pngOf(Qt::red, {300, 200});
+    storage->bytes = personPngOf(Qt::red, {300, 200});
     PersonAvatar avatar(
         {.name = u"Ada"_s, .avatar = pictureRecord(u"0000aaaa-0000-0000-0000-000000000001"_s), .size = 40},
         &registry);
@@ -341,7 +341,7 @@ TEST_F(PersonAvatarFixture, AFailedPictureLeavesTheFallbackAndIsTriedAgainLater)
         EXPECT_EQ(avatar.avatar()->fallbackContent(), QMAvatarContent::illustration);
     }
     storage->failing = false;
-    storage->bytes = pngOf(Qt::blue, {64, 64});
+    storage->bytes = personPngOf(Qt::blue, {64, 64});
     PersonAvatar again({.name = u"Ada"_s, .avatar = dto, .size = 40}, &registry);
     ASSERT_TRUE(testing::spinUntil([&] { return again.avatar()->showsPicture(); }));
     EXPECT_EQ(storage->downloads, 2);

@@ -89,7 +89,7 @@ TEST(UrlLauncherAdapterTest, AnswersWhetherThePlatformOpenedIt)
 
 // --- Clipboard ---
 
-QByteArray pngOf(const QImage& image)
+QByteArray adapterPngOf(const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -129,7 +129,7 @@ TEST(ClipboardAdapterTest, PictureAndFileReadings)
 
     QImage image(5, 3, QImage::Format_ARGB32);
     image.fill(Qt::blue);
-    const QByteArray png = pngOf(image);
+    const QByteArray png = adapterPngOf(image);
     QMimeData encoded;
     encoded.setData(QStringLiteral("image/png"), png);
     EXPECT_EQ(qm::ClipboardAdapter::pictureOf(&encoded), png);

@@ -41,15 +41,15 @@ using qm::api::ApiExceptionKind;
 using qm::api::ApiRequest;
 using qm::api::RawResponse;
 using qm::testing::FakeSendAdapter;
-constexpr auto bearerOf = &FakeSendAdapter::bearerOf;
+constexpr auto authBearerOf = &FakeSendAdapter::bearerOf;
 using qm::testing::finish;
 using qm::testing::spinUntil;
 using qm::testing::startTask;
 
 const QString kLogin = QStringLiteral("/api/v1/auth/login");
 const QString kLogout = QStringLiteral("/api/v1/auth/logout");
-const QString kRefresh = QStringLiteral("/api/v1/auth/refresh");
-const QString kMe = QStringLiteral("/api/v1/users/me");
+const QString kAuthRefresh = QStringLiteral("/api/v1/auth/refresh");
+const QString kAuthMe = QStringLiteral("/api/v1/users/me");
 const QByteArray kTokens = R"({"accessToken":"access-1","refreshToken":"refresh-1","expiresIn":900})";
 
 QJsonObject bodyOf(const ApiRequest& request)
@@ -132,7 +132,7 @@ protected:
         adapter->setHandler([this](const ApiRequest& r) {
             if (answers.count(r.path)) return answers[r.path](r);
             if (r.path == kLogin) return FakeSendAdapter::answer(200, kTokens);
-            if (r.path == kMe) return FakeSendAdapter::answer(200, profileJson(meId, meRoles));
+            if (r.path == kAuthMe) return FakeSendAdapter::answer(200, profileJson(meId, meRoles));
             if (r.path == kLogout) return FakeSendAdapter::answer(200);
             return FakeSendAdapter::answer(200);
         });
@@ -198,7 +198,7 @@ TEST_F(AuthServiceTest, ASignInStoresANewSessionAndFinishesAnEarlierSignOutNote)
     EXPECT_EQ(sent.path, kLogin);
     EXPECT_EQ(bodyOf(sent).value("email").toString(), QStringLiteral("a@example.org"));
     EXPECT_EQ(bodyOf(sent).value("password").toString(), QStringLiteral("secret"));
-    EXPECT_TRUE(bearerOf(sent).isEmpty());
+    EXPECT_TRUE(authBearerOf(sent).isEmpty());
     EXPECT_EQ(store->entries().value(TokenStorageService::accessTokenKey), QStringLiteral("access-1"));
     EXPECT_EQ(store->entries().value(TokenStorageService::refreshTokenKey), QStringLiteral("refresh-1"));
     EXPECT_FALSE(store->entries().contains(TokenStorageService::appLockKey));
@@ -227,7 +227,7 @@ TEST_F(AuthServiceTest, ARefusedSignInPassesTheServersFailureOn)
     auto probe = finish(auth->login(QStringLiteral("a@example.org"), QStringLiteral("wrong")));
     ASSERT_TRUE(probe->failed());
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
-    EXPECT_EQ(adapter->countTo(kRefresh), 0); // a public path is never refreshed
+    EXPECT_EQ(adapter->countTo(kAuthRefresh), 0); // a public path is never refreshed
     EXPECT_TRUE(store->entries().isEmpty());
 }
 
@@ -306,7 +306,7 @@ TEST_F(AuthServiceTest, ASignOutTellsTheServerThenClearsEveryServiceInItsOrder)
     const ApiRequest& revocation = adapter->requests().last();
     EXPECT_EQ(revocation.path, kLogout);
     EXPECT_EQ(bodyOf(revocation).value("refreshToken").toString(), QStringLiteral("refresh-1"));
-    EXPECT_EQ(bearerOf(revocation), QByteArray("Bearer access-1"));
+    EXPECT_EQ(authBearerOf(revocation), QByteArray("Bearer access-1"));
     EXPECT_EQ(*log, (QStringList{"push", "appLock u1", "keptAlive", "space", "pendingTests", "notifications",
                                  "attention", "wayfinding", "nameVisibility", "glance", "chatSession",
                                  "chatPolicy", "figures", "avatars", "reviewCodes"}));
@@ -371,11 +371,11 @@ TEST_F(AuthServiceTest, ARevocationRefusedAfterARefreshIsSentAgainWithTheNewToke
     // carries the old refresh token, which the refresh replaced.
     answers[kLogout] = [](const ApiRequest& r) {
         if (bodyOf(r).value("refreshToken").toString() == QStringLiteral("refresh-2") &&
-                                                                         bearerOf(r) == "Bearer access-2")
+                                                                         authBearerOf(r) == "Bearer access-2")
             return FakeSendAdapter::answer(200);
         return FakeSendAdapter::answer(401, R"({"code":"UNAUTHORIZED"})");
     };
-    answer(kRefresh, 200, R"({"accessToken":"access-2","refreshToken":"refresh-2"})");
+    answer(kAuthRefresh, 200, R"({"accessToken":"access-2","refreshToken":"refresh-2"})");
 
     EXPECT_EQ(finish(auth->logout())->value, true);
 
@@ -383,7 +383,7 @@ TEST_F(AuthServiceTest, ARevocationRefusedAfterARefreshIsSentAgainWithTheNewToke
     for (const ApiRequest& r : adapter->requests())
         if (r.path == kLogout) revoked.append(bodyOf(r).value("refreshToken").toString());
     EXPECT_EQ(revoked, (QStringList{"refresh-1", "refresh-1", "refresh-2"}));
-    EXPECT_EQ(adapter->countTo(kRefresh), 1);
+    EXPECT_EQ(adapter->countTo(kAuthRefresh), 1);
     EXPECT_TRUE(store->entries().isEmpty());
 }
 
@@ -513,7 +513,7 @@ TEST_F(AuthServiceTest, AFetchedProfileIsCachedBindsTheDeviceAndIsToldToTelemetr
     ASSERT_TRUE(probe->succeeded());
     EXPECT_EQ(probe->value->id, QStringLiteral("u1"));
     EXPECT_EQ(auth->cachedUserId(), QStringLiteral("u1"));
-    EXPECT_EQ(bearerOf(adapter->requests().last()), QByteArray("Bearer access-1"));
+    EXPECT_EQ(authBearerOf(adapter->requests().last()), QByteArray("Bearer access-1"));
     ASSERT_TRUE(spinUntil([cache] { return cache->userScope() == QStringLiteral("u1"); }));
     EXPECT_EQ(crash->users, QStringList{"u1"});
     EXPECT_EQ(analytics->users, QStringList{"u1"});
@@ -527,9 +527,9 @@ TEST_F(AuthServiceTest, AProfileAskedForBeforeALockOrSignInIsGivenButNotCached)
         [this] { signIn(); },
     };
     for (const auto& interrupt : interruptions) {
-        adapter->holdWhen([](const ApiRequest& r) { return r.path == kMe; });
+        adapter->holdWhen([](const ApiRequest& r) { return r.path == kAuthMe; });
         auto fetch = startTask(auth->fetchMe());
-        ASSERT_TRUE(spinUntil([this] { return adapter->countTo(kMe) > 0; }));
+        ASSERT_TRUE(spinUntil([this] { return adapter->countTo(kAuthMe) > 0; }));
         interrupt();
         adapter->release();
         ASSERT_TRUE(spinUntil([fetch] { return fetch->done; }));
@@ -542,7 +542,7 @@ TEST_F(AuthServiceTest, AProfileAskedForBeforeALockOrSignInIsGivenButNotCached)
 TEST_F(AuthServiceTest, AnAnswerWithoutAProfileFails)
 {
     signIn();
-    answer(kMe, 200, "");
+    answer(kAuthMe, 200, "");
     auto probe = finish(auth->fetchMe());
     ASSERT_TRUE(probe->failed());
     EXPECT_EQ(probe->errorAs<ApiException>()->kind(), ApiExceptionKind::Unknown);
@@ -654,7 +654,7 @@ TEST_F(AuthServiceTest, AccountCallsSendTheirBodiesWithoutABearerToken)
         EXPECT_EQ(sent.path, call.path);
         EXPECT_EQ(QString::fromLatin1(sent.method), QStringLiteral("POST"));
         EXPECT_EQ(bodyOf(sent), call.body);
-        EXPECT_TRUE(bearerOf(sent).isEmpty());
+        EXPECT_TRUE(authBearerOf(sent).isEmpty());
 
         answer(call.path, 400, R"({"code":"INVALID_CODE","message":"That code is not right."})");
         auto failed = finish(call.run());

@@ -27,7 +27,7 @@ protected:
     std::unique_ptr<qm::QuestionBankService> bank;
 };
 
-const std::string kQuestion = R"({"id":"q1","stem":"What is 2+2?"})";
+const std::string kBankQuestion = R"({"id":"q1","stem":"What is 2+2?"})";
 const std::string kFix = R"({"id":"f1","questionId":"q1","status":"PENDING"})";
 
 TEST_F(QuestionBankServiceTest, RequestsCarryWhatTheCallerGave)
@@ -68,7 +68,7 @@ TEST_F(QuestionBankServiceTest, RequestsCarryWhatTheCallerGave)
          R"({"spaceId":"s1","courseId":"c1","stem":"  Name the capital of Peru.  ",
              "options":[{"body":"Lima","correct":true}],"proposeToLibrary":false})",
          201,
-         kQuestion},
+         kBankQuestion},
         {"a flag proposing no answer sends no option",
          [b] {
              return dropValue(b->flagQuestion(QStringLiteral("q1"), std::nullopt, QStringLiteral("INCORRECT_ANSWER"), true, QStringLiteral("o2")));

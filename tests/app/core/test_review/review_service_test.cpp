@@ -29,7 +29,7 @@ using qm::testing::finish;
 const char* const kJoined =
     R"({"token":"rt-1","testTitle":"Waves quiz","courseTitle":"Physics SS2","questionCount":10,"satCount":24,)"
     R"("absentCount":3,"expiresAt":"2026-03-02T09:30:00Z"})";
-const char* const kQuestion =
+const char* const kReviewQuestion =
     R"({"position":2,"questionCount":10,"questionType":"MCQ","stem":"Which wave needs a medium?",)"
     R"("options":[{"optionId":"o-1","letter":"A","text":"Light"},{"optionId":"o-2","letter":"B","text":"Sound"}]})";
 const QByteArray kPng = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
@@ -41,7 +41,7 @@ protected:
     {
         TestReviewTest::SetUp();
         service().json("POST", "/api/v1/review/join", 200, kJoined);
-        service().json("GET", "/api/v1/review/questions/:position", 200, kQuestion);
+        service().json("GET", "/api/v1/review/questions/:position", 200, kReviewQuestion);
         service().json("POST", "/api/v1/review/questions/:position/reveal", 200,
                        R"({"correct":true,"correctOptionId":"o-2","right":[{"ref":"s1","label":"A. B."}]})");
         service().route("GET", "/files/:name", [](const FakeRequest&) {
@@ -207,7 +207,7 @@ TEST_F(ReviewServiceTest, TheServerSaysWhenTheReviewHasEnded)
                 EXPECT_TRUE(service().requestsTo("GET", "/api/v1/review/questions/:position").empty());
                 EXPECT_STREQ(qm::ReviewEndedException().what(), "ReviewEndedException");
             }
-            service().json("GET", "/api/v1/review/questions/:position", 200, kQuestion);
+            service().json("GET", "/api/v1/review/questions/:position", 200, kReviewQuestion);
             service().json("POST", "/api/v1/review/questions/:position/reveal", 200, R"({"correct":false})");
         }
     }

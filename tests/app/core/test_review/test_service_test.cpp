@@ -26,7 +26,7 @@ using qm::test::FakeResponse;
 using qm::testing::finish;
 
 template <class T>
-[[nodiscard]] QCoro::Task<> dropValue(QCoro::Task<T> task)
+[[nodiscard]] QCoro::Task<> testServiceDropValue(QCoro::Task<T> task)
 {
     co_await std::move(task);
 }
@@ -103,7 +103,7 @@ TEST_F(TestServiceTest, ListsAndCounts)
 {
     expectShapes({
         {"listTests without arguments: the first 20 active tests",
-         [this] { return dropValue(tests->listTests()); },
+         [this] { return testServiceDropValue(tests->listTests()); },
          "GET",
          "/api/v1/tests",
          "/api/v1/tests",
@@ -113,12 +113,12 @@ TEST_F(TestServiceTest, ListsAndCounts)
          kPage},
         {"listTests narrowed",
          [this] {
-             return dropValue(tests->listTests({.attempted = false,
-                                                .spaceId = u"space-phy-ss2"_s,
-                                                .scopeType = u"MODULE"_s,
-                                                .scopeId = u"mod-1"_s,
-                                                .size = 5,
-                                                .status = u"ARCHIVED"_s}));
+             return testServiceDropValue(tests->listTests({.attempted = false,
+                                                           .spaceId = u"space-phy-ss2"_s,
+                                                           .scopeType = u"MODULE"_s,
+                                                           .scopeId = u"mod-1"_s,
+                                                           .size = 5,
+                                                           .status = u"ARCHIVED"_s}));
          },
          "GET",
          "/api/v1/tests",
@@ -133,7 +133,7 @@ TEST_F(TestServiceTest, ListsAndCounts)
          std::nullopt,
          kPage},
         {"unattemptedCount: one item of the active tests not attempted",
-         [this] { return dropValue(tests->unattemptedCount()); },
+         [this] { return testServiceDropValue(tests->unattemptedCount()); },
          "GET",
          "/api/v1/tests",
          "/api/v1/tests",
@@ -143,14 +143,14 @@ TEST_F(TestServiceTest, ListsAndCounts)
          kPage},
         {"candidates with the question types repeated",
          [this] {
-             return dropValue(tests->listCandidates({.spaceId = u"s"_s,
-                                                     .scopeType = u"COURSE"_s,
-                                                     .scopeId = u"c"_s,
-                                                     .questionTypes = {u"MCQ"_s, u"THEORY"_s},
-                                                     .includeUnvetted = true,
-                                                     .kind = u"EXAM"_s,
-                                                     .examPool = u"ALSO"_s,
-                                                     .page = 2}));
+             return testServiceDropValue(tests->listCandidates({.spaceId = u"s"_s,
+                                                                .scopeType = u"COURSE"_s,
+                                                                .scopeId = u"c"_s,
+                                                                .questionTypes = {u"MCQ"_s, u"THEORY"_s},
+                                                                .includeUnvetted = true,
+                                                                .kind = u"EXAM"_s,
+                                                                .examPool = u"ALSO"_s,
+                                                                .page = 2}));
          },
          "GET",
          "/api/v1/tests/candidates",
@@ -170,7 +170,7 @@ TEST_F(TestServiceTest, ListsAndCounts)
          kPage},
         {"candidates without types, kind or pool",
          [this] {
-             return dropValue(
+             return testServiceDropValue(
                  tests->listCandidates({.spaceId = u"s"_s, .scopeType = u"COURSE"_s, .scopeId = u"c"_s}));
          },
          "GET",
@@ -182,7 +182,7 @@ TEST_F(TestServiceTest, ListsAndCounts)
          kPage},
         {"suggestions: empty lists left out, leaveOut always sent",
          [this] {
-             return dropValue(tests->suggestQuestions(
+             return testServiceDropValue(tests->suggestQuestions(
                  {.spaceId = u"s"_s, .scopeType = u"MODULE"_s, .scopeId = u"m"_s, .count = 10}));
          },
          "POST",
@@ -195,18 +195,18 @@ TEST_F(TestServiceTest, ListsAndCounts)
          R"({"questions":[],"available":0})"},
         {"suggestions with everything",
          [this] {
-             return dropValue(tests->suggestQuestions({.kind = u"EXAM"_s,
-                                                       .examPool = u"ONLY"_s,
-                                                       .spaceId = u"s"_s,
-                                                       .scopeType = u"MODULE"_s,
-                                                       .scopeId = u"m"_s,
-                                                       .count = 3,
-                                                       .questionTypes = {u"MCQ"_s},
-                                                       .difficulties = {u"HARD"_s},
-                                                       .includeUnvetted = true,
-                                                       .excludeAttemptedByMembers = true,
-                                                       .leaveOut = {u"q-1"_s},
-                                                       .taughtFirst = true}));
+             return testServiceDropValue(tests->suggestQuestions({.kind = u"EXAM"_s,
+                                                                  .examPool = u"ONLY"_s,
+                                                                  .spaceId = u"s"_s,
+                                                                  .scopeType = u"MODULE"_s,
+                                                                  .scopeId = u"m"_s,
+                                                                  .count = 3,
+                                                                  .questionTypes = {u"MCQ"_s},
+                                                                  .difficulties = {u"HARD"_s},
+                                                                  .includeUnvetted = true,
+                                                                  .excludeAttemptedByMembers = true,
+                                                                  .leaveOut = {u"q-1"_s},
+                                                                  .taughtFirst = true}));
          },
          "POST",
          "/api/v1/tests/suggestions",
@@ -225,7 +225,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
     const Instant end = Instant::parseIso(u"2026-03-03T18:00:00+02:00");
     expectShapes({
         {"getTest",
-         [this] { return dropValue(tests->getTest(u"t-1"_s)); },
+         [this] { return testServiceDropValue(tests->getTest(u"t-1"_s)); },
          "GET",
          "/api/v1/tests/:id",
          "/api/v1/tests/t-1",
@@ -235,7 +235,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          kTest},
         {"replaceQuestions keeps the order",
          [this] {
-             return dropValue(tests->replaceQuestions(u"t-1"_s, {u"q-2"_s, u"q-1"_s}));
+             return testServiceDropValue(tests->replaceQuestions(u"t-1"_s, {u"q-2"_s, u"q-1"_s}));
          },
          "PUT",
          "/api/v1/tests/:id/questions",
@@ -254,7 +254,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          std::nullopt,
          ""},
         {"setAvailability",
-         [this] { return dropValue(tests->setAvailability(u"t-1"_s, u"CLOSED"_s)); },
+         [this] { return testServiceDropValue(tests->setAvailability(u"t-1"_s, u"CLOSED"_s)); },
          "PUT",
          "/api/v1/tests/:id/availability",
          "/api/v1/tests/t-1/availability",
@@ -263,7 +263,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          R"({"availability":"CLOSED"})",
          kTest},
         {"enable",
-         [this] { return dropValue(tests->enableDailyTest(u"t-1"_s)); },
+         [this] { return testServiceDropValue(tests->enableDailyTest(u"t-1"_s)); },
          "POST",
          "/api/v1/tests/:id/enable",
          "/api/v1/tests/t-1/enable",
@@ -272,7 +272,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          std::nullopt,
          kTest},
         {"complete",
-         [this] { return dropValue(tests->completeDailyTest(u"t-1"_s)); },
+         [this] { return testServiceDropValue(tests->completeDailyTest(u"t-1"_s)); },
          "POST",
          "/api/v1/tests/:id/complete",
          "/api/v1/tests/t-1/complete",
@@ -281,7 +281,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          std::nullopt,
          kTest},
         {"close early",
-         [this] { return dropValue(tests->closeDailyTest(u"t-1"_s)); },
+         [this] { return testServiceDropValue(tests->closeDailyTest(u"t-1"_s)); },
          "POST",
          "/api/v1/tests/:id/close-early",
          "/api/v1/tests/t-1/close-early",
@@ -291,7 +291,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          kTest},
         {"settings with an end in UTC",
          [this, end] {
-             return dropValue(tests->updateDailyTest(u"t-1"_s, {u"Daily 2"_s, 600, end}));
+             return testServiceDropValue(tests->updateDailyTest(u"t-1"_s, {u"Daily 2"_s, 600, end}));
          },
          "PUT",
          "/api/v1/tests/:id/settings",
@@ -302,7 +302,8 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          kTest},
         {"settings with the title only",
          [this] {
-             return dropValue(tests->updateDailyTest(u"t-1"_s, {u"Daily 2"_s, std::nullopt, std::nullopt}));
+             return testServiceDropValue(
+                 tests->updateDailyTest(u"t-1"_s, {u"Daily 2"_s, std::nullopt, std::nullopt}));
          },
          "PUT",
          "/api/v1/tests/:id/settings",
@@ -312,7 +313,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          R"({"title":"Daily 2"})",
          kTest},
         {"listRetakes",
-         [this] { return dropValue(tests->listRetakes(u"t-1"_s, 1)); },
+         [this] { return testServiceDropValue(tests->listRetakes(u"t-1"_s, 1)); },
          "GET",
          "/api/v1/tests/:id/retakes",
          "/api/v1/tests/t-1/retakes",
@@ -322,7 +323,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          kPage},
         {"grant to the whole class leaves the students out",
          [this] {
-             return dropValue(tests->grantRetakes(u"t-1"_s, {{u"u-1"_s}, true, std::nullopt}));
+             return testServiceDropValue(tests->grantRetakes(u"t-1"_s, {{u"u-1"_s}, true, std::nullopt}));
          },
          "POST",
          "/api/v1/tests/:id/retakes",
@@ -333,7 +334,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          R"({"batchId":"b-1","granted":24})"},
         {"grant to students until a time",
          [this, end] {
-             return dropValue(tests->grantRetakes(u"t-1"_s, {{u"u-1"_s, u"u-2"_s}, false, end}));
+             return testServiceDropValue(tests->grantRetakes(u"t-1"_s, {{u"u-1"_s, u"u-2"_s}, false, end}));
          },
          "POST",
          "/api/v1/tests/:id/retakes",
@@ -352,7 +353,7 @@ TEST_F(TestServiceTest, OneTestItsMovesAndReTests)
          std::nullopt,
          ""},
         {"listReviewSessions",
-         [this] { return dropValue(tests->listReviewSessions(u"t-1"_s)); },
+         [this] { return testServiceDropValue(tests->listReviewSessions(u"t-1"_s)); },
          "GET",
          "/api/v1/tests/:id/review-sessions",
          "/api/v1/tests/t-1/review-sessions",

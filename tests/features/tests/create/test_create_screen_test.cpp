@@ -283,11 +283,7 @@ TEST_F(TestCreateScreen, TheComposerCollectsRowsAndCannotBeUsed)
         QStringLiteral("COURSE"), QStringLiteral("c1"), QStringLiteral("Course: Biology 101"), std::nullopt};
     // A click lands where the button is on screen: bring it into the page's view first.
     const auto clickAdd = [&] {
-        auto* add = screen.find<QWidget>("composition-add");
-        if (auto* area = qobject_cast<QScrollArea*>(screen.find<QWidget>("test-create-scroll")); area && add)
-            area->ensureWidgetVisible(add);
-        screen.settle();
-        return screen.click("composition-add");
+        return screen.reveal("composition-add") && screen.click("composition-add");
     };
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(clickAdd());
