@@ -78,12 +78,8 @@ QStyle* fieldEditStyle()
     return style;
 }
 
-// The line edit is made in the input's font, set on the field first for the edit to inherit:
-// making a line edit lays its text out, and in the application's font that would load a font
-// (a font engine) the field never shows, then lay out again when the theme sets the input's.
-QLineEdit* lineEditInFont(QWidget* field, const QFont& font)
+QLineEdit* fieldLineEdit(QWidget* field)
 {
-    field->setFont(font);
     auto* edit = new QLineEdit(field);
     edit->setStyle(fieldEditStyle());
     return edit;
@@ -96,7 +92,7 @@ QMTextField::QMTextField(const QString& label, std::optional<QString> hint, bool
       _hint(std::move(hint)),
       _password(password),
       _obscured(password),
-      _edit(lineEditInFont(this, restingStyle(activeTheme()).font(appTextScale()))),
+      _edit(fieldLineEdit(this)),
       _float(this)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
