@@ -46,13 +46,15 @@ T required(std::optional<T> value)
     return std::move(*value);
 }
 
-// Deletes a finished stream later: a stream may end inside one of its own callbacks.
+// Deletes a finished stream later: a stream may end inside one of its own callbacks. The call
+// owns it, so a call the application drops undelivered as it ends (the registry closes the engine
+// after the loop's last turn) still deletes it.
 void retire(std::unique_ptr<ChatByteStream> stream)
 {
     if (!stream) return;
-    ChatByteStream* raw = stream.release();
+    std::shared_ptr<ChatByteStream> held(std::move(stream));
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [raw] { delete raw; }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [held]() mutable { held.reset(); }, Qt::QueuedConnection);
 }
 
 qm::api::ChatStreamEvent eventOf(const QString& type,

@@ -16,6 +16,7 @@
 #include "platform/state/binding.h"
 #include "platform/state/router.h"
 #include "platform/storage/key_value_box.h"
+#include "overlay_settle.h"
 #include "qt_printers.h"
 #include "request_settle.h"
 #include "quillmere_api_client/api/notices_api.h"
@@ -77,7 +78,13 @@ protected:
     NoticeSwitches switches{screen.registry()};
     std::shared_ptr<qm::ClassNoticesService> notices;
 
-    void TearDown() override { endRequests(screen, _network); }
+    // A sheet still open (the person search, the message form) is closed as Escape would, then
+    // the requests still on their way end.
+    void TearDown() override
+    {
+        closeOverlays(screen);
+        endRequests(screen, _network);
+    }
 
     void SetUp() override
     {

@@ -99,6 +99,19 @@ TEST_F(ChatLiveTest, PausingClosesTheStreamAndResumingReconnectsAndRefreshesAtOn
     EXPECT_TRUE(streams->current());
 }
 
+// The registry closes the engine as the application ends, after the loop's last turn: the calls
+// still posted to the application are dropped then, and the stream open at that moment goes with
+// them rather than staying behind.
+TEST_F(ChatLiveTest, TheStreamOpenWhenTheEngineClosesGoesEvenWithoutAnotherTurn)
+{
+    goLive();
+    const auto open = streams->current();
+    ASSERT_TRUE(open);
+    chat->onClose();
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    EXPECT_TRUE(open->closed);
+}
+
 TEST_F(ChatLiveTest, ThePollRefreshesOnlyWhileTheStreamIsDown)
 {
     onJson("GET /api/v1/chat/sync", json(qm::api::SyncDto{}));
