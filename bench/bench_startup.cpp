@@ -42,6 +42,7 @@
 #include <QWidget>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -285,10 +286,24 @@ void printMappedFiles()
     }
 }
 
+// The calling thread's processor time in ms.
+double threadCpuMs()
+{
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6;
+}
+
+// The UI thread's processor time at the child's main(), for QM_BENCH_PHASES.
+double g_cpuAtMain = 0;
+
 // Prints the first frame and, 5 s later, the resident memory and the files mapped; then ends.
 void reportIdle(QElapsedTimer* sinceMain)
 {
-    std::printf("frame_ms=%lld\n", static_cast<long long>(sinceMain->elapsed()));
+    std::printf("frame_ms=%.2f\n", double(sinceMain->nsecsElapsed()) / 1e6);
+    // The UI thread's own processor time up to the frame: the rest of frame_ms is waiting.
+    if (qEnvironmentVariableIsSet("QM_BENCH_PHASES"))
+        std::fprintf(stderr, "ui_cpu_ms=%.2f\n", threadCpuMs() - g_cpuAtMain);
     std::fflush(stdout);
     QTimer::singleShot(kIdleMs, qApp, [] {
         const long idleKiB = qm::bench::residentKiB();
@@ -321,6 +336,7 @@ private:
 
 int runChild(const QByteArray& mode, int argc, char** argv)
 {
+    g_cpuAtMain = threadCpuMs();
     QElapsedTimer sinceMain;
     sinceMain.start();
     QApplication application(argc, argv);

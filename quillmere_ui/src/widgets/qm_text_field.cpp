@@ -4,11 +4,17 @@
 #include "widgets/qm_control_paint.h"
 #include "widgets/qm_icon_button.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 #include <cmath>
 
@@ -21,6 +27,63 @@ constexpr int leadingIconSide = 20;
 constexpr int leadingIconGap = 12;
 
 TextStyle restingStyle(const AppTheme& t) { return t.textTheme.bodyLarge.withLineHeight(0); }
+
+// The property (a character code) that carries a field's hidden-text character to its edit's style.
+constexpr const char* kPasswordCharacter = "qmPasswordCharacter";
+
+// The style of every field's line edit, over the platform's: no panel, no frame and no padding
+// (the field draws its own box) and the field's hidden-text character. A style sheet per field
+// did this before and cost each field a style sheet's polish.
+class FieldEditStyle final : public QProxyStyle
+{
+public:
+    FieldEditStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter && widget) {
+            const QVariant c = widget->property(kPasswordCharacter);
+            if (c.isValid()) return c.toInt();
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        if (type == CT_LineEdit) return size;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (element == SE_LineEditContents) return option->rect;
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_PanelLineEdit || element == PE_FrameLineEdit) return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+// One for the application object's life, made with the first field.
+QStyle* fieldEditStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new FieldEditStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+QLineEdit* fieldLineEdit(QWidget* field)
+{
+    auto* edit = new QLineEdit(field);
+    edit->setStyle(fieldEditStyle());
+    return edit;
+}
 } // namespace
 
 QMTextField::QMTextField(const QString& label, std::optional<QString> hint, bool password, QWidget* parent)
@@ -29,7 +92,7 @@ QMTextField::QMTextField(const QString& label, std::optional<QString> hint, bool
       _hint(std::move(hint)),
       _password(password),
       _obscured(password),
-      _edit(new QLineEdit(this)),
+      _edit(fieldLineEdit(this)),
       _float(this)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -119,18 +182,23 @@ void QMTextField::applyTheme()
     const TextStyle s = _inputStyle(t);
     _edit->setFont(s.font(appTextScale()));
     const QColor text = t.textTheme.bodyLarge.color;
-    const QColor hintColor = QMTagColorsOf::secondaryText(t);
-    // The style sheet only strips the frame and background and sets the hidden-text character;
-    // it carries no text of any kind.
-    _edit->setStyleSheet(
-        QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0; color: %1;"
-                                        " selection-background-color: %2; selection-color: #FFFFFF;"
-                                        " lineedit-password-character: %3; }")
-                           .arg(text.name(QColor::HexArgb), QColor::fromRgba(colors::brandBlue).name())
-                           .arg(int(_obscuringChar.unicode())));
+    // The hint in the text's colour at half its opacity.
+    QColor hintColor = text;
+    hintColor.setAlpha((text.alpha() + 1) / 2);
+    // The edit's style draws it with no frame, background or padding, and with the field's
+    // hidden-text character (read again on a style change); the colours are the palette's, in
+    // every state.
+    if (_edit->property(kPasswordCharacter).toInt() != int(_obscuringChar.unicode())) {
+        _edit->setProperty(kPasswordCharacter, int(_obscuringChar.unicode()));
+        QEvent restyled(QEvent::StyleChange);
+        QCoreApplication::sendEvent(_edit, &restyled);
+    }
     QPalette p = _edit->palette();
     p.setColor(QPalette::PlaceholderText, hintColor);
     p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Highlight, QColor::fromRgba(colors::brandBlue));
+    p.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
     _edit->setPalette(p);
     _edit->setPlaceholderText(labelFloats() && _hint ? *_hint : QString());
     if (_toggle) _toggle->setColor(t.colorScheme.onSurfaceVariant);
