@@ -234,6 +234,9 @@ TEST_F(ResourceListScreen, OpenedWithoutASpaceTheAddButtonWorksWhileTheTreeFails
     ASSERT_TRUE(
         screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
     ASSERT_TRUE(screen.waitFor("resources-error"));
+    // The space comes from a read of its own, which may answer after the tree's failure: until
+    // then there is nowhere to upload to, and the button takes no click.
+    ASSERT_TRUE(screen.waitForEnabled("resources-add"));
     ASSERT_TRUE(screen.click("resources-add"));
     EXPECT_TRUE(screen.waitFor("resource-upload-sheet"));
 }

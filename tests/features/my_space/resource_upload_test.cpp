@@ -91,6 +91,7 @@ protected:
             QStringLiteral("MODULE"), QStringLiteral("ms-mod-functional")),
             QVariantMap{{QStringLiteral("title"), QStringLiteral("Functional groups")}}));
         ASSERT_TRUE(screen.waitFor("resource-ms-res-functional-paper"));
+        ASSERT_TRUE(screen.waitForEnabled("resources-add"));
         ASSERT_TRUE(screen.click("resources-add"));
         ASSERT_TRUE(screen.waitFor("resource-upload-sheet"));
     }

@@ -416,7 +416,7 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
             auto held = weak.lock();
             if (!held) return;
             const std::optional<ResourceUploadTarget> target = held->uploadTarget();
-            if (!target) return; // before the space is known
+            if (!target) return;
             detach(addThenReload(weak, registry, *target), lcResourceList(),
                    QStringLiteral("the upload sheet"));
         });
@@ -424,6 +424,9 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
         add->setIconKind(QMIconKind::add);
         add->setObjectName(QStringLiteral("resources-add"));
         bindVisible(add, [c] { return c->canUpload(); });
+        // Until the space is known there is nowhere to upload to: the button waits, rather than
+        // taking a click it would drop.
+        bindEnabled(add, [c] { return c->resolvedSpaceId().has_value(); });
         _add = add;
     }
 
