@@ -50,8 +50,22 @@ function(qm_add_test name)
   endif()
 endfunction()
 
+# CI runs each test executable's tests in a few processes of about QM_TEST_SHARD_SIZE tests each
+# (./dev sets it under CI=true; cmake/QmTestShards.cmake writes the entries when CTest starts),
+# named <executable>/shard_<n>_of_<shards>: each test's process spent about 50 ms starting Qt and
+# the application library before the test did anything, a screen test far more (fonts, the
+# style, the fake service). A failing test is named in its shard's output and fails the shard; a
+# shard that crashes shows in its output which of its tests ran. 0 (a developer's build) keeps one
+# CTest entry, and one process, per test, so `ctest -R` picks tests by name.
+set(QM_TEST_SHARD_SIZE 0 CACHE STRING "Tests per CTest entry and process (0: one test per process)")
+set(QM_TEST_SHARDS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/QmTestShards.cmake")
+
 # The CTest entries of one test executable.
 function(qm_register_tests name)
+  if(QM_TEST_SHARD_SIZE GREATER 0 AND NOT QM_SANITIZE)
+    qm_register_test_shards(${name})
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -67,6 +81,28 @@ function(qm_register_tests name)
       COST 1000
       TIMEOUT 3600)
   endif()
+endfunction()
+
+# The shards of one test executable, written when CTest starts (as gtest_discover_tests's
+# PRE_TEST mode does) from the executable's own list, and again whenever it was rebuilt.
+function(qm_register_test_shards name)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}_shards")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS \"$<TARGET_FILE:${name}>\")
+  if(NOT EXISTS \"${base}_tests.cmake\" OR
+     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${name}>\" OR
+     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR
+     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"${QM_TEST_SHARDS_SCRIPT}\")
+    include(\"${QM_TEST_SHARDS_SCRIPT}\")
+    qm_write_test_shards(EXECUTABLE \"$<TARGET_FILE:${name}>\" NAME ${name}
+      SIZE ${QM_TEST_SHARD_SIZE} OUTPUT \"${base}_tests.cmake\")
+  endif()
+  include(\"${base}_tests.cmake\")
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # qm_group_tests(<folder> [MERGE_LIBRARIES] [ALONE <targets...>]): called at the top of a test

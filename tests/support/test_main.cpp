@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -18,6 +19,25 @@ class DeferredDeletes : public ::testing::EmptyTestEventListener
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// A shard (CI runs each executable's tests in a few processes, GoogleTest's GTEST_TOTAL_SHARDS
+// and GTEST_SHARD_INDEX) first names every test it holds: should one crash the process, its output
+// shows which of them ran and which never did.
+class ShardContents : public ::testing::EmptyTestEventListener
+{
+    void OnTestProgramStart(const ::testing::UnitTest& unit) override
+    {
+        std::printf("[ SHARD    ] %d tests:\n", unit.test_to_run_count());
+        for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+            const ::testing::TestSuite* suite = unit.GetTestSuite(i);
+            for (int j = 0; j < suite->total_test_count(); ++j) {
+                const ::testing::TestInfo* test = suite->GetTestInfo(j);
+                if (test->should_run()) std::printf("[ SHARD    ] %s.%s\n", suite->name(), test->name());
+            }
+        }
+        std::fflush(stdout);
     }
 };
 
@@ -36,5 +56,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QM_SHOTS_DIR")) qputenv("QM_SHOTS_DIR", QM_DEFAULT_SHOTS_DIR);
     QApplication app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes);
+    if (!qEnvironmentVariableIsEmpty("GTEST_TOTAL_SHARDS"))
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ShardContents);
     return RUN_ALL_TESTS();
 }
