@@ -3,6 +3,7 @@
 # libraries with `platform` and `quillmere_ui`, or the application library), after this one.
 add_library(qm_screen_harness STATIC
   "${CMAKE_CURRENT_LIST_DIR}/screen_harness.h"
+  "${CMAKE_CURRENT_LIST_DIR}/shots_setting.h"
   "${CMAKE_CURRENT_LIST_DIR}/screen_harness.cpp")
 target_include_directories(qm_screen_harness PUBLIC
   "${CMAKE_CURRENT_LIST_DIR}"

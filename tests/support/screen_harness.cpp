@@ -1,6 +1,7 @@
 #include "screen_harness.h"
 
 #include "demo_data.h"
+#include "shots_setting.h"
 #include "task_probe.h"
 
 #include "app/core/widgets/overlay_theme.h"
@@ -285,9 +286,12 @@ QString ScreenHarness::shot(const QString& name, ShotOptions options)
 
     const QImage image = _window->grab().toImage();
     const QString dir = shotsDir();
-    QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    const bool saved = !image.isNull() && image.save(path);
+    bool saved = !image.isNull();
+    if (saved && qm::test::shotsWritten()) {
+        QDir().mkpath(dir);
+        saved = image.save(path);
+    }
 
     if (options.brightness) ThemeHost::instance().setBrightness(previousBrightness);
     if (options.size) _window->resize(previousSize);

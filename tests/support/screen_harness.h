@@ -128,6 +128,8 @@ public:
     bool press(const QString& objectName, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     // Saves the window as <shots>/<name>.png and returns the file's path (empty on failure).
+    // With QM_SHOTS=off (shots_setting.h) the window is grabbed at each size and tone but no
+    // file is written: the path returned is where it would have gone.
     QString shot(const QString& name, ShotOptions options = {});
     // Light and dark at the wide and the narrow size: <name>-light-1280x720.png and so on.
     std::vector<QString> shotSet(const QString& name);

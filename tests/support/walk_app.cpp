@@ -431,6 +431,8 @@ WalkPage WalkApp::read() const
     return page;
 }
 
+bool WalkApp::draw() const { return !_window->grab().toImage().isNull(); }
+
 bool WalkApp::shot(const QString& path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

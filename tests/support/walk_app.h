@@ -118,6 +118,8 @@ public:
 
     // Saves the window as a PNG; false when it could not be written.
     bool shot(const QString& path) const;
+    // Draws the window as a shot would, without saving it; false when it could not be drawn.
+    bool draw() const;
 
     // Requests of the application that have not been answered yet.
     int requestsInFlight() const;

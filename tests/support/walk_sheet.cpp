@@ -1,5 +1,6 @@
 #include "walk_sheet.h"
 
+#include "shots_setting.h"
 #include "walk_app.h"
 
 #include <QDir>
@@ -51,7 +52,9 @@ QString WalkSheet::indexPath() { return QDir(folder()).filePath(QStringLiteral("
 bool WalkSheet::add(const WalkApp& app, const QString& route, const QString& name, const QString& said)
 {
     const QString file = name + QStringLiteral(".png");
-    if (!app.shot(QDir(QDir(folder()).filePath(_account)).filePath(file))) return false;
+    const bool taken = shotsWritten() ? app.shot(QDir(QDir(folder()).filePath(_account)).filePath(file))
+                                      : app.draw();
+    if (!taken) return false;
     _shots.push_back({file, route, said});
     return true;
 }

@@ -7,6 +7,9 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +25,29 @@ using qm::sample::SampleTrace;
 
 constexpr const char* kSampleNotes =
     R"([{"id":"n1","title":"Algebra homework"},{"id":"n2","title":"Reading list"},{"id":"n3","title":"Algebra quiz"}])";
+
+// Sets QM_SHOTS (or clears it, for a null value) for one test, and puts it back after.
+class ScopedShotsSetting
+{
+public:
+    explicit ScopedShotsSetting(const char* value)
+        : _had(qEnvironmentVariableIsSet("QM_SHOTS")), _old(qgetenv("QM_SHOTS"))
+    {
+        if (value) qputenv("QM_SHOTS", value);
+        else qunsetenv("QM_SHOTS");
+    }
+    ~ScopedShotsSetting()
+    {
+        if (_had) qputenv("QM_SHOTS", _old);
+        else qunsetenv("QM_SHOTS");
+    }
+    ScopedShotsSetting(const ScopedShotsSetting&) = delete;
+    ScopedShotsSetting& operator=(const ScopedShotsSetting&) = delete;
+
+private:
+    bool _had;
+    QByteArray _old;
+};
 
 class ScreenHarnessTest : public ::testing::Test
 {
@@ -49,6 +75,8 @@ TEST_F(ScreenHarnessTest, OpensARouteAndShowsItsData)
     EXPECT_EQ(&screen.navigator().currentRoute()->services(), &screen.registry());
     EXPECT_EQ(&screen.navigator().currentRoute()->clock(), &screen.clock());
 
+    // The files themselves, whatever the suite's setting (CI writes none).
+    const ScopedShotsSetting written(nullptr);
     for (const QString& path : screen.shotSet(QStringLiteral("sample-notes"))) {
         ASSERT_FALSE(path.isEmpty());
         const QImage saved(path);
@@ -60,6 +88,22 @@ TEST_F(ScreenHarnessTest, OpensARouteAndShowsItsData)
                                            {.brightness = std::nullopt, .size = QSize(600, 900)}))
                       .filePath());
     EXPECT_EQ(narrow.size(), QSize(600, 900));
+    EXPECT_EQ(screen.window().size(), QSize(1280, 720)) << "a shot leaves the window as it was";
+}
+
+TEST_F(ScreenHarnessTest, WithShotsOffAShotIsTakenButNoFileWritten)
+{
+    ASSERT_TRUE(screen.open(qm::sample::kNotesRoute));
+    ASSERT_TRUE(screen.waitFor("sampleNote-n3"));
+    const ScopedShotsSetting off("off");
+    const QString expected =
+        QDir(qm::test::ScreenHarness::shotsDir()).filePath(QStringLiteral("sample-notes-unwritten.png"));
+    QFile::remove(expected);
+
+    EXPECT_EQ(screen.shot(QStringLiteral("sample-notes-unwritten"),
+                          {.brightness = std::nullopt, .size = QSize(600, 900)}),
+              expected);
+    EXPECT_FALSE(QFileInfo::exists(expected));
     EXPECT_EQ(screen.window().size(), QSize(1280, 720)) << "a shot leaves the window as it was";
 }
 
