@@ -4,6 +4,7 @@
 #include "shots_setting.h"
 #include "task_probe.h"
 
+#include "app/core/common/kept_alive.h"
 #include "app/core/widgets/overlay_theme.h"
 #include "theme/theme_host.h"
 
@@ -88,6 +89,10 @@ ScreenHarness::~ScreenHarness()
     _window.reset();
     _navigator = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The controllers the screens kept alive go as at a sign-out: their release routines outlive
+    // any one test and would otherwise point at a registry that is gone when a later test of the
+    // same process signs out.
+    KeptAlive::releaseAll();
     if (_ownRegistry) _ownRegistry->clear();
     _ownRegistry.reset();
     _clockOverride.reset();

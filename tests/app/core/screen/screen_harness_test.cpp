@@ -1,5 +1,6 @@
 #include "sample_screen.h"
 
+#include "app/core/common/kept_alive.h"
 #include "platform/state/overlays.h"
 #include "screen_harness.h"
 #include "theme/overlay_style_sheet.h"
@@ -105,6 +106,22 @@ TEST_F(ScreenHarnessTest, WithShotsOffAShotIsTakenButNoFileWritten)
               expected);
     EXPECT_FALSE(QFileInfo::exists(expected));
     EXPECT_EQ(screen.window().size(), QSize(1280, 720)) << "a shot leaves the window as it was";
+}
+
+// A controller a screen keeps alive (until sign-out) is released with the harness that holds its
+// registry: a later test's sign-out in the same process must not reach a registry that is gone.
+TEST(ScreenHarnessLifetime, ReleasesWhatItsScreensKeptAlive)
+{
+    struct KeptByAScreen
+    {
+    };
+    {
+        qm::test::ScreenHarness screen;
+        const int before = qm::KeptAlive::count();
+        qm::KeptAlive::put<KeptByAScreen>([] { return std::make_shared<KeptByAScreen>(); }, screen.registry());
+        ASSERT_EQ(qm::KeptAlive::count(), before + 1);
+    }
+    EXPECT_EQ(qm::KeptAlive::count(), 0);
 }
 
 TEST_F(ScreenHarnessTest, TypingDrivesTheScreen)
