@@ -52,8 +52,8 @@ QString WalkSheet::indexPath() { return QDir(folder()).filePath(QStringLiteral("
 bool WalkSheet::add(const WalkApp& app, const QString& route, const QString& name, const QString& said)
 {
     const QString file = name + QStringLiteral(".png");
-    const bool taken = shotsWritten() ? app.shot(QDir(QDir(folder()).filePath(_account)).filePath(file))
-                                      : app.draw();
+    const bool taken =
+        shotsWritten() ? app.shot(QDir(QDir(folder()).filePath(_account)).filePath(file)) : app.draw();
     if (!taken) return false;
     _shots.push_back({file, route, said});
     return true;
