@@ -123,16 +123,11 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/page_cards.h
   core/shared_ui/page_cards.cpp
 )
-# A developer's build compiles these on their own, so an edit to one recompiles only it; CI
-# (QM_UNITY_SINGLE_FILES) puts them in the unity units, so their file-local names are named for
-# their area and unique in the library.
-if(NOT QM_UNITY_SINGLE_FILES)
-  set_source_files_properties(
-    core/shared_ui/id_picker_sheet.cpp
-    core/shared_ui/library_course_picker.cpp
-    TARGET_DIRECTORY qm_core_shared_ui
-    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-endif()
+# A developer's build compiles these on their own; CI puts them in the unity units (qm_compile_alone).
+qm_compile_alone(
+  core/shared_ui/id_picker_sheet.cpp
+  core/shared_ui/library_course_picker.cpp
+)
 target_include_directories(qm_core_shared_ui PUBLIC ${CMAKE_SOURCE_DIR} "${CMAKE_BINARY_DIR}/generated")
 # The areas its pieces read; the window-wide widgets (app/core/widgets/) are in the application
 # library itself.

@@ -23,17 +23,13 @@ target_sources(qm_app PRIVATE
   features/curation/views/curation_queue_view.h
   features/curation/views/curation_queue_view.cpp
 )
-# A developer's build compiles these on their own, so an edit to one recompiles only it; CI
-# (QM_UNITY_SINGLE_FILES) puts them in the unity units, so their file-local names are named for
-# their area and unique in the library.
-if(NOT QM_UNITY_SINGLE_FILES)
-  set_source_files_properties(
-    features/curation/models/curation_ticks.cpp
-    features/curation/controllers/curation_editor_controller.cpp
-    features/curation/controllers/curation_queue_controller.cpp
-    features/curation/widgets/curation_editor_rows.cpp
-    features/curation/widgets/filing_sheet.cpp
-    features/curation/views/curation_editor_view.cpp
-    features/curation/views/curation_queue_view.cpp
-    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-endif()
+# A developer's build compiles these on their own; CI puts them in the unity units (qm_compile_alone).
+qm_compile_alone(
+  features/curation/models/curation_ticks.cpp
+  features/curation/controllers/curation_editor_controller.cpp
+  features/curation/controllers/curation_queue_controller.cpp
+  features/curation/widgets/curation_editor_rows.cpp
+  features/curation/widgets/filing_sheet.cpp
+  features/curation/views/curation_editor_view.cpp
+  features/curation/views/curation_queue_view.cpp
+)

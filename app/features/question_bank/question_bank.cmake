@@ -56,9 +56,5 @@ set(qm_question_bank_sources
   features/question_bank/bindings/question_bank_bindings.cpp
 )
 target_sources(qm_app PRIVATE ${qm_question_bank_sources})
-# A developer's build compiles these on their own, so an edit to one recompiles only it; CI
-# (QM_UNITY_SINGLE_FILES) puts them in the unity units, so their file-local names are named for
-# their area and unique in the library.
-if(NOT QM_UNITY_SINGLE_FILES)
-  set_source_files_properties(${qm_question_bank_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-endif()
+# A developer's build compiles these on their own; CI puts them in the unity units (qm_compile_alone).
+qm_compile_alone(${qm_question_bank_sources})

@@ -27,20 +27,16 @@ target_sources(qm_app PRIVATE
   features/vetting/widgets/vetting_quit_guard.h
   features/vetting/widgets/vetting_quit_guard.cpp
 )
-# A developer's build compiles these on their own, so an edit to one recompiles only it; CI
-# (QM_UNITY_SINGLE_FILES) puts them in the unity units, so their file-local names are named for
-# their area and unique in the library.
-if(NOT QM_UNITY_SINGLE_FILES)
-  set_source_files_properties(
-    features/vetting/controllers/vetting_queue_controller.cpp
-    features/vetting/views/vetting_queue_view.cpp
-    features/vetting/widgets/difficulty_band.cpp
-    features/vetting/widgets/vetting_prompts.cpp
-    features/vetting/widgets/vetting_card.cpp
-    features/vetting/widgets/difficulty_check_panel.cpp
-    features/vetting/widgets/difficulty_evidence_sheet.cpp
-    features/vetting/widgets/vetting_filed_under.cpp
-    features/vetting/widgets/vetting_filters.cpp
-    features/vetting/widgets/vetting_quit_guard.cpp
-    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-endif()
+# A developer's build compiles these on their own; CI puts them in the unity units (qm_compile_alone).
+qm_compile_alone(
+  features/vetting/controllers/vetting_queue_controller.cpp
+  features/vetting/views/vetting_queue_view.cpp
+  features/vetting/widgets/difficulty_band.cpp
+  features/vetting/widgets/vetting_prompts.cpp
+  features/vetting/widgets/vetting_card.cpp
+  features/vetting/widgets/difficulty_check_panel.cpp
+  features/vetting/widgets/difficulty_evidence_sheet.cpp
+  features/vetting/widgets/vetting_filed_under.cpp
+  features/vetting/widgets/vetting_filters.cpp
+  features/vetting/widgets/vetting_quit_guard.cpp
+)

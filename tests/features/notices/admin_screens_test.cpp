@@ -274,6 +274,9 @@ TEST_F(AdminScreens, AReplyThreadOpensInPlaceAndIsAnswered)
     ASSERT_TRUE(screen.type("admin-answer-field", u"And the workbook."_s));
     ASSERT_TRUE(screen.press("admin-answer-field", Qt::Key_Return));
     EXPECT_EQ(screen.text("admin-answer-field"), u"And the workbook.\n"_s);
+    // The first message's send ends with the thread's refresh; until then the send is busy and
+    // takes no Ctrl+Enter.
+    ASSERT_TRUE(screen.waitForEnabled("admin-answer-send"));
     ASSERT_TRUE(screen.press("admin-answer-field", Qt::Key_Return, Qt::ControlModifier));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.service()
