@@ -24,6 +24,11 @@ QCoro::Task<> captureKeyringFailure(QCoro::Task<> task, QString* failure)
     }
 }
 
+QCoro::Task<> readAndDrop(qm::KeychainSecureStore* store, QString key)
+{
+    (void)co_await store->read(std::move(key));
+}
+
 // Sets an environment variable for the life of the guard.
 class ScopedEnvironmentValue
 {
@@ -59,10 +64,10 @@ TEST(KeychainWithoutSessionTest, FailsAsUnavailableAndWritesNoFile)
     const ScopedEnvironmentValue configHome("XDG_CONFIG_HOME", config.path().toUtf8());
     const ScopedEnvironmentValue home("HOME", config.path().toUtf8());
     qm::KeychainSecureStore keychain(QStringLiteral("QuillmereTest"));
-    const auto readTask = [&keychain]() -> QCoro::Task<> { (void)co_await keychain.read(QStringLiteral("k")); };
     const std::pair<const char*, std::function<QCoro::Task<>()>> operations[] = {
-        {"write", [&keychain] { return keychain.write(QStringLiteral("k"), QStringLiteral("value-never-logged")); }},
-        {"read", readTask},
+        {"write",
+         [&keychain] { return keychain.write(QStringLiteral("k"), QStringLiteral("value-never-logged")); }},
+        {"read", [&keychain] { return readAndDrop(&keychain, QStringLiteral("k")); }},
         {"remove", [&keychain] { return keychain.remove(QStringLiteral("k")); }},
     };
     for (const auto& [name, operation] : operations) {
