@@ -7,6 +7,7 @@
 #include "app/core/platform/single_instance.h"
 #include "app/core/updater/crash_reporting_service.h"
 #include "app/root_view.h"
+#include "platform/storage/keychain_secure_store.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -16,10 +17,6 @@
 #include <cstdio>
 #include <exception>
 #include <thread>
-
-#if defined(Q_OS_LINUX)
-#include <dlfcn.h>
-#endif
 
 namespace {
 
@@ -34,15 +31,11 @@ std::thread warmFontsAside()
 
 // The desktop keychain's client library (which the secure store loads when it first reads, and
 // the splash reads the session before it can show any page) is loaded and bound beside
-// start-up in the same way; the store's own load then finds it loaded. It stays loaded, as the
-// store keeps it.
+// start-up in the same way, once the session bus it needs is known to be there; the store's own
+// load then finds it loaded. It stays loaded, as the store keeps it.
 std::thread warmSecureStoreAside()
 {
-#if defined(Q_OS_LINUX)
-    return std::thread([] { (void)dlopen("libsecret-1.so.0", RTLD_NOW); });
-#else
-    return {};
-#endif
+    return std::thread([] { qm::KeychainSecureStore::prepareClient(); });
 }
 
 } // namespace
@@ -50,9 +43,9 @@ std::thread warmSecureStoreAside()
 QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget* container)
 {
     if (!container) return 2;
-    // Both go first: the library's load holds the dynamic loader's lock for some milliseconds,
-    // and the UI thread's first new thread (the session bus's, for the session check) waits for
-    // it; the steps up to the registrations need no new thread and overlap it.
+    // Both go first: the keychain's side connects to the session bus (the session check asks it
+    // next) and, when there is one, loads the library, whose load holds the dynamic loader's lock
+    // for some milliseconds; the steps up to the registrations need no new thread and overlap it.
     std::thread keychain = warmSecureStoreAside();
     std::thread fonts = warmFontsAside();
     // Dates and times in every sentence read in English (United States).

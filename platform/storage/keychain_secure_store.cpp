@@ -10,6 +10,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+
+#include <dlfcn.h>
 #endif
 
 #include <coroutine>
@@ -84,6 +86,11 @@ SecureStoreError keychainError(const QKeychain::Job& job, const QString& action,
 }
 
 #if defined(Q_OS_LINUX)
+// Every desktop keychain qtkeychain reaches on Linux (the Secret Service, KWallet) answers on the
+// session bus. Without one no operation can succeed, so it is refused at once instead of loading
+// the keychain's client library and its own bus connection only to find that out.
+bool sessionBusReachable() { return QDBusConnection::sessionBus().isConnected(); }
+
 // Whether the Secret Service will ask the person at the desktop before it answers: its default
 // keyring is locked, or there is none yet (the service then asks for the new keyring's
 // password). False when there is no Secret Service on the session bus or it cannot tell.
@@ -108,9 +115,20 @@ bool secretServiceWillPrompt()
     return locked.arguments().first().value<QDBusVariant>().variant().toBool();
 }
 #else
+bool sessionBusReachable() { return true; }
+
 // The Windows credential store never asks.
 bool secretServiceWillPrompt() { return false; }
 #endif
+
+SecureStoreError keychainUnreachable(const QString& action, const QString& key)
+{
+    const QString message =
+        QStringLiteral("The secure store could not %1 '%2' (%3): there is no session bus to reach the desktop's keychain")
+            .arg(action, key, secureStoreErrorKindName(SecureStoreError::Kind::Unavailable));
+    qCWarning(qmStorageLog).noquote() << message;
+    return SecureStoreError(SecureStoreError::Kind::Unavailable, message);
+}
 
 } // namespace keychain_detail
 
@@ -156,8 +174,18 @@ SecureStoreError keychainRefused(const QString& action, const QString& key)
 
 KeychainSecureStore::KeychainSecureStore(QString service) : _service(std::move(service)) {}
 
+void KeychainSecureStore::prepareClient()
+{
+#if defined(Q_OS_LINUX)
+    // No bus, no job: the library would never be used.
+    if (!sessionBusReachable()) return;
+    (void)dlopen("libsecret-1.so.0", RTLD_NOW);
+#endif
+}
+
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
+    if (!sessionBusReachable()) throw keychainUnreachable(QStringLiteral("read"), key);
     auto job = makeKeychainJob<QKeychain::ReadPasswordJob>(_service, key);
     PromptScope prompt(*this);
     co_await KeychainJobAwaiter(job.get());
@@ -171,6 +199,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 {
+    if (!sessionBusReachable()) throw keychainUnreachable(QStringLiteral("write"), key);
     auto job = makeKeychainJob<QKeychain::WritePasswordJob>(_service, key);
     job->setTextData(value);
     PromptScope prompt(*this);
@@ -183,6 +212,7 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 
 QCoro::Task<> KeychainSecureStore::remove(QString key)
 {
+    if (!sessionBusReachable()) throw keychainUnreachable(QStringLiteral("remove"), key);
     auto job = makeKeychainJob<QKeychain::DeletePasswordJob>(_service, key);
     PromptScope prompt(*this);
     co_await KeychainJobAwaiter(job.get());

@@ -8,7 +8,8 @@
 // Every entry is stored under the service name given here and its key. The insecure
 // plaintext fallback of qtkeychain is always off: without a credential store the
 // operations fail with SecureStoreError::Kind::Unavailable (or Failed when the backend
-// cannot tell), they never write a file. Each operation runs one qtkeychain job and
+// cannot tell), they never write a file; on Linux without a session bus (which every desktop
+// keychain answers on) they fail with Unavailable at once. Each operation runs one qtkeychain job and
 // resumes from the event loop once the job has finished; use from the UI thread.
 // Error mapping: entry not found -> read gives nullopt, remove succeeds;
 // access denied (by the user or the system) -> AccessDenied; no backend or not
@@ -29,6 +30,11 @@ public:
     explicit KeychainSecureStore(QString service);
 
     const QString& service() const { return _service; }
+
+    // Loads and binds the desktop keychain's client library, which the first operation would
+    // load, when there is a session bus to reach the keychain (without one no operation loads
+    // it). Any thread: start-up runs it beside its own work, so the first read finds it loaded.
+    static void prepareClient();
 
     [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
     [[nodiscard]] QCoro::Task<> write(QString key, QString value) override;

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,11 @@ QCoro::Task<> captureKeyringFailure(QCoro::Task<> task, QString* failure)
     } catch (const std::exception& e) {
         *failure = QString::fromStdString(e.what());
     }
+}
+
+QCoro::Task<> readAndDrop(qm::KeychainSecureStore* store, QString key)
+{
+    (void)co_await store->read(std::move(key));
 }
 
 // Sets an environment variable for the life of the guard.
@@ -45,8 +52,9 @@ private:
     QByteArray _old;
 };
 
-// Without a session bus the store fails; it never falls back to a plaintext file.
-TEST(KeychainWithoutSessionTest, FailsAndWritesNoFile)
+// Without a session bus the store fails as unavailable (every desktop keychain answers on that
+// bus); it never falls back to a plaintext file.
+TEST(KeychainWithoutSessionTest, FailsAsUnavailableAndWritesNoFile)
 {
     if (qEnvironmentVariable("QM_REAL_KEYRING") == QStringLiteral("1"))
         GTEST_SKIP() << "a keyring session is running";
@@ -56,11 +64,19 @@ TEST(KeychainWithoutSessionTest, FailsAndWritesNoFile)
     const ScopedEnvironmentValue configHome("XDG_CONFIG_HOME", config.path().toUtf8());
     const ScopedEnvironmentValue home("HOME", config.path().toUtf8());
     qm::KeychainSecureStore keychain(QStringLiteral("QuillmereTest"));
-    QString failure;
-    QCoro::waitFor(captureKeyringFailure(
-        keychain.write(QStringLiteral("k"), QStringLiteral("value-never-logged")), &failure));
-    EXPECT_FALSE(failure.isEmpty());
-    EXPECT_FALSE(failure.contains(QStringLiteral("value-never-logged")));
+    const std::pair<const char*, std::function<QCoro::Task<>()>> operations[] = {
+        {"write",
+         [&keychain] { return keychain.write(QStringLiteral("k"), QStringLiteral("value-never-logged")); }},
+        {"read", [&keychain] { return readAndDrop(&keychain, QStringLiteral("k")); }},
+        {"remove", [&keychain] { return keychain.remove(QStringLiteral("k")); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        QString failure;
+        QCoro::waitFor(captureKeyringFailure(operation(), &failure));
+        EXPECT_TRUE(failure.contains(QStringLiteral("(unavailable)"))) << failure.toStdString();
+        EXPECT_FALSE(failure.contains(QStringLiteral("value-never-logged")));
+    }
     EXPECT_TRUE(
         QDir(config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
