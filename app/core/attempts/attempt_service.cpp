@@ -35,6 +35,20 @@ private:
     QString _key;
 };
 
+// Counts a call from its start until its coroutine ends, however it ends (outside the anonymous
+// namespace for the same reason).
+class AttemptCallMark
+{
+public:
+    explicit AttemptCallMark(int& running) : _running(running) { ++_running; }
+    ~AttemptCallMark() { --_running; }
+    AttemptCallMark(const AttemptCallMark&) = delete;
+    AttemptCallMark& operator=(const AttemptCallMark&) = delete;
+
+private:
+    int& _running;
+};
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcAttempts, "AttemptService", QtWarningMsg)
@@ -432,6 +446,7 @@ QCoro::Task<AnswerSave> AttemptService::saveAnswer(QString attemptId, QString qu
                                                    std::optional<QString> responseText)
 {
     auto self = shared_from_this();
+    AttemptCallMark running(_callsRunning);
     const auto lane = laneFor(attemptId, questionId);
     std::exception_ptr writeFailure;
     try {
@@ -476,6 +491,7 @@ QCoro::Task<AnswerSave> AttemptService::saveAnswer(QString attemptId, QString qu
 QCoro::Task<int> AttemptService::runReplay(QString attemptId)
 {
     auto self = shared_from_this();
+    AttemptCallMark running(_callsRunning);
     auto read = _store.answers(attemptId, /*unsyncedOnly=*/true);
     const std::vector<LocalAnswer> rows = co_await std::move(read);
     int unsent = 0;
@@ -563,7 +579,7 @@ bool AttemptService::retryScheduled() const
 
 bool AttemptService::sendsUnderWay() const
 {
-    if (!_inFlight.isEmpty()) return true;
+    if (_callsRunning > 0 || !_inFlight.isEmpty()) return true;
     for (const auto& lane : _lanes)
         if (lane->busy()) return true;
     return false;
@@ -656,6 +672,7 @@ QCoro::Task<> AttemptService::replayWaitingRun(std::weak_ptr<AttemptService> wea
 QCoro::Task<int> AttemptService::carryUnsent(QString attemptId)
 {
     auto self = shared_from_this();
+    AttemptCallMark running(_callsRunning);
     auto read = _store.answers(attemptId, /*unsyncedOnly=*/true);
     const std::vector<LocalAnswer> rows = co_await std::move(read);
     int unsent = 0;

@@ -158,7 +158,9 @@ public:
     // player's "waiting" line and tests).
     bool retryScheduled() const;
     bool retryScheduled(const QString& attemptId) const;
-    // Whether any answer's send is under way (for the sign-out step and tests).
+    // Whether any answer's send is under way (for the sign-out step and tests): a save, a replay
+    // or a hand-in's carrying of the unsent answers counts from its call, its local write and
+    // read included, not only while a request is out.
     bool sendsUnderWay() const;
     // The sign-out step: no automatic send goes out without a session (the answers stay on the
     // device and go out when the player reopens the attempt); forgets the per-session memory.
@@ -228,6 +230,8 @@ private:
     QHash<QString, std::shared_ptr<Lane>> _lanes;
     // Flash answers whose save is under way ("attempt/question"); replay leaves them alone.
     QSet<QString> _inFlight;
+    // Saves, replays and hand-in carries running, from their call to their end.
+    int _callsRunning = 0;
     QHash<QString, std::shared_ptr<SharedTask<int>>> _replays;
     QHash<QString, std::shared_ptr<SharedTask<qm::api::ScoreDto>>> _handIns;
     QHash<QString, std::shared_ptr<SharedTask<qm::api::ScoreDto>>> _posts;

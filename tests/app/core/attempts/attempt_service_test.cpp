@@ -209,6 +209,42 @@ TEST_F(AttemptBench, NothingIsSentByItselfAfterSignOut)
     EXPECT_EQ(finish(service->replayUnsyncedAnswers(kAttempt)), 0);
 }
 
+TEST_F(AttemptBench, ASaveAReplayAndAHandInCountAsUnderWayFromTheirCall)
+{
+    // Each one starts on the device (a write or a read on the database's thread) before any
+    // request goes: whoever waits for the sends to end (a sign-out, a page closing) must not see
+    // "nothing under way" then and go on while the send is still to come.
+    using Done = std::function<bool()>;
+    const std::pair<const char*, std::function<Done()>> calls[] = {
+        {"save",
+         [&] {
+             const auto probe =
+                 qm::testing::watch(service->saveAnswer(kAttempt, "q1", "opt-a", std::nullopt));
+             return Done([probe] { return probe->done; });
+         }},
+        {"replay",
+         [&] {
+             const auto probe = qm::testing::watch(service->replayUnsyncedAnswers(kAttempt));
+             return Done([probe] { return probe->done; });
+         }},
+        {"hand-in",
+         [&] {
+             const auto probe = qm::testing::watch(service->submitAttempt(kAttempt));
+             return Done([probe] { return probe->done; });
+         }},
+    };
+    for (const auto& [name, start] : calls) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(service->sendsUnderWay());
+        const Done done = start();
+        EXPECT_FALSE(done());
+        EXPECT_TRUE(service->sendsUnderWay());
+        ASSERT_TRUE(qm::testing::spinUntil([&] { return done() && !service->sendsUnderWay(); }));
+    }
+    EXPECT_EQ(held["q1"], (Held{"opt-a", std::nullopt}));
+    EXPECT_EQ(submits, 1);
+}
+
 TEST_F(AttemptBench, ASuccessfulSendTakesTheWaitingAnswersAlong)
 {
     failPuts = 1;

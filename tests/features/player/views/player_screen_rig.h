@@ -248,6 +248,10 @@ protected:
         // error now, as when the network goes away, instead of in the next test of the process.
         screen.service().stop();
         EXPECT_TRUE(screen.waitUntil([this] { return !attempts->sendsUnderWay(); }));
+        // A save that failed just now waits for a retry on the harness's clock, which the box's
+        // flush below moves on: a retry started there would still be running when the service's
+        // clock goes with the harness, and would end in the next test of the process.
+        attempts->stopAutomaticSends();
         qm::testing::settleBox(*box);
     }
 
