@@ -5,6 +5,7 @@
 #include "app/core/resources/resource_service.h"
 #include "app/core/resources/resumable_upload_service.h"
 #include "app/core/resources/upload_resume_store.h"
+#include "app/core/resources/upload_storage_client.h"
 #include "app/features/my_space/upload/resource_upload_controller.h"
 #include "my_space_rig.h"
 #include "platform/state/registry.h"
@@ -35,6 +36,30 @@ public:
     }
 };
 
+// The part uploads go out on the storage client's own connections, which the rig's network does
+// not see: this client counts the ones on their way.
+class CountedPartStorage : public qm::UploadStorageClient
+{
+public:
+    int running = 0;
+    QCoro::Task<> put(qm::StoragePut put) override
+    {
+        ++running;
+        std::exception_ptr failure;
+        try {
+            auto sending = _network.put(std::move(put));
+            co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        --running;
+        if (failure) std::rethrow_exception(failure);
+    }
+
+private:
+    qm::NetworkUploadStorageClient _network;
+};
+
 class UploadInParts : public qm::test::MySpaceScreens
 {
 protected:
@@ -48,6 +73,7 @@ protected:
         qm::ResumableUploadService::Options options;
         options.allowLoopbackHttp = true;
         options.backoff = [](int n) { return qm::ResumableUploadService::backoffFor(n, 1.0); };
+        options.storage = partStorage;
         uploads = std::make_shared<qm::ResumableUploadService>(
             std::make_shared<qm::api::ResourcesApi>(transport), store, options);
         // Two parts: the first whole, the second a little.
@@ -92,11 +118,14 @@ protected:
         screen.settle();
     }
     // The back-off waits and the record's writes run on the fake clock. It moves only while no
-    // request is on its way: a step while a part is out would bring its stall watchdog closer at
-    // the pace of the loop, not of the part, and a loaded machine would see the part stall.
+    // request is on its way, a part's included: a step while a part is out would bring its stall
+    // watchdog closer at the pace of the loop, not of the part, and a loaded machine would see the
+    // part stall, abort it and list the parts while the storage still stores the aborted copy, so
+    // that the completion names a tag that is no longer the part's.
     void stepClockWhileNothingIsSent()
     {
-        if (!qm::test::requestRunning(_network)) screen.fakeClock()->advance(100ms);
+        if (!qm::test::requestRunning(_network) && partStorage->running == 0)
+            screen.fakeClock()->advance(100ms);
     }
     std::size_t asked(const char* method, const char* pattern)
     {
@@ -109,6 +138,7 @@ protected:
     std::shared_ptr<qm::UploadResumeStore> store;
     std::shared_ptr<qm::ResumableUploadService> uploads;
     std::shared_ptr<PartsPicker> picker = std::make_shared<PartsPicker>();
+    std::shared_ptr<CountedPartStorage> partStorage = std::make_shared<CountedPartStorage>();
     std::unique_ptr<qm::ServiceRegistry> registry = std::make_unique<qm::ServiceRegistry>();
 };
 
