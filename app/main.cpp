@@ -4,9 +4,11 @@
 #include "app/app_start.h"
 #include "app/core/common/developer_log.h"
 #include "app/core/common/time_labels.h"
+#include "app/core/navigation/routes.h"
 #include "app/core/platform/single_instance.h"
 #include "app/core/updater/crash_reporting_service.h"
 #include "app/root_view.h"
+#include "platform/state/navigator.h"
 #include "platform/storage/keychain_secure_store.h"
 
 #include <QCoreApplication>
@@ -14,11 +16,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <thread>
 
 namespace {
+
+constexpr std::chrono::milliseconds kListenForLaterStartsLimit{500};
 
 // The system's font list is read on a thread of its own while start-up goes on: reading it
 // (the font configuration and its caches) is the longest single step before the first page can
@@ -52,8 +57,9 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     qm::installDefaultLocale();
     // Records from warning up reach the developer log with their time, level and logger.
     qm::installDeveloperLog();
-    // A start with a link while another copy runs hands the link over and ends here, once the
-    // two threads are done with what the application object's end takes down.
+    // A start with a link while another copy runs hands the link over and ends here (before
+    // anything a second copy must not do), once the two threads are done with what the
+    // application object's end takes down.
     if (!qm::startSingleInstance(QCoreApplication::arguments())) {
         for (std::thread* aside : {&keychain, &fonts})
             if (aside->joinable()) aside->join();
@@ -69,7 +75,10 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
         std::fprintf(stderr, "app: start-up stopped: %s\n", error.what());
         return 1;
     }
-    qm::AppStart::openRootView(container);
+    qm::RootView* root = qm::AppStart::openRootView(container);
+    // This copy hears the links of later starts once the page it lands on is on screen, and at
+    // the latest half a second from now (a start can wait at its splash for the keyring).
+    qm::listenForLaterStartsOnceLanded(root->navigator(), qm::Routes::splash, kListenForLaterStartsLimit);
     return 0;
 }
 

@@ -1,11 +1,14 @@
 #include "app/core/platform/single_instance.h"
 
+#include "platform/state/navigator.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QTimer>
 
 namespace qm {
 
@@ -72,14 +75,20 @@ SingleInstance::~SingleInstance()
 std::shared_ptr<SingleInstance> SingleInstance::start(const QStringList& arguments, const QString& serverName,
                                                       std::chrono::milliseconds connectTimeout)
 {
+    std::shared_ptr<SingleInstance> instance = handOver(arguments, serverName, connectTimeout);
+    instance->listenForLaterStarts();
+    return instance;
+}
+
+std::shared_ptr<SingleInstance> SingleInstance::handOver(const QStringList& arguments, const QString& serverName,
+                                                         std::chrono::milliseconds connectTimeout)
+{
     std::optional<QUrl> link = linkFromArguments(arguments);
     std::shared_ptr<SingleInstance> instance(new SingleInstance(serverName, link));
     if (link && instance->forward(*link, connectTimeout)) {
         instance->_forwarded = true;
         instance->_initial.reset();
-        return instance;
     }
-    instance->listenOnSocket();
     return instance;
 }
 
@@ -97,8 +106,9 @@ bool SingleInstance::forward(const QUrl& link, std::chrono::milliseconds timeout
     return written;
 }
 
-void SingleInstance::listenOnSocket()
+void SingleInstance::listenForLaterStarts()
 {
+    if (_forwarded || _server) return;
     // Somebody listens already: this copy runs on its own. (Listening with access options would
     // put a new socket in place of the running copy's, so ask first.)
     {
@@ -187,14 +197,51 @@ Disposer SingleInstance::listen(LinkListener onLink, ErrorListener onError)
     return stop;
 }
 
-bool startSingleInstance(const QStringList& arguments)
+namespace {
+
+std::shared_ptr<SingleInstance>& keptInstance()
 {
     static std::shared_ptr<SingleInstance> kept;
-    auto instance = SingleInstance::start(arguments);
+    return kept;
+}
+
+} // namespace
+
+bool startSingleInstance(const QStringList& arguments)
+{
+    auto instance = SingleInstance::handOver(arguments);
     if (instance->forwarded()) return false;
-    kept = instance;
+    keptInstance() = instance;
     setProcessDeepLinkSource(instance);
     return true;
+}
+
+void listenForLaterStartsOnceLanded(const std::shared_ptr<SingleInstance>& instance, Navigator* navigator,
+                                    const QString& startPath, std::chrono::milliseconds limit)
+{
+    if (!instance) return;
+    // Whichever comes first, once. The context object is the instance's child, so neither runs
+    // after the instance is gone.
+    SingleInstance* self = instance.get();
+    auto* once = new QObject(self);
+    const auto listen = [self, once, done = std::make_shared<bool>(false)] {
+        if (std::exchange(*done, true)) return;
+        once->deleteLater();
+        self->listenForLaterStarts();
+    };
+    if (navigator) {
+        // On the turn after, so that what the page itself does once it is ready goes first.
+        QObject::connect(navigator, &Navigator::pageReady, once,
+                         [listen, once, startPath](QWidget*, const QString& path) {
+                             if (path != startPath) QTimer::singleShot(0, once, listen);
+                         });
+    }
+    QTimer::singleShot(limit, once, listen);
+}
+
+void listenForLaterStartsOnceLanded(Navigator* navigator, const QString& startPath, std::chrono::milliseconds limit)
+{
+    listenForLaterStartsOnceLanded(keptInstance(), navigator, startPath, limit);
 }
 
 } // namespace qm

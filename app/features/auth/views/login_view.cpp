@@ -7,6 +7,7 @@
 #include "app/features/auth/views/auth_page.h"
 #include "app/core/shared_ui/invite_link_button.h"
 #include "platform/state/binding.h"
+#include "platform/state/navigator.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
@@ -75,10 +76,14 @@ LoginView::LoginView(std::shared_ptr<AuthController> controller, QWidget* parent
 {
     setObjectName(QStringLiteral("loginView"));
     build();
-    // Each time the page is built: the once-per-controller checks, and a notice handed over.
-    _controller->resolveReviewAvailable();
-    _controller->resolveEmailCodesAvailable();
+    // Each time the page is built: a notice handed over, and after its first frame the
+    // once-per-controller checks (their requests, and the network manager's thread the first
+    // request starts, are no part of that frame; what they answer only shows or hides a button).
     _controller->showSignInNotice();
+    runAfterFirstPaint(this, [this] {
+        _controller->resolveReviewAvailable();
+        _controller->resolveEmailCodesAvailable();
+    });
 }
 
 void LoginView::build()

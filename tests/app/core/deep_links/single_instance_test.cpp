@@ -2,9 +2,13 @@
 // handing its link to the running copy over the local socket, and what the socket refuses.
 #include "app/core/platform/single_instance.h"
 
+#include "platform/state/navigator.h"
+#include "platform/state/registry.h"
+#include "platform/state/router.h"
 #include "qt_printers.h"
 #include "task_probe.h"
 
+#include <QLabel>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -171,6 +175,74 @@ TEST_F(SingleInstanceTest, TheRunningCopyFeedsTheDeepLinkService)
     SingleInstance::start(argsWith(QStringLiteral("quillmere://invite/Ab3_x-9Zq")), name);
     ASSERT_TRUE(spinUntil([&opened] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{QStringLiteral("/invite/Ab3_x-9Zq")});
+}
+
+// Start-up hands over first and listens only once it has landed: a navigator whose pages are
+// plain labels, the start page "/splash" and the landing page "/home".
+class SingleInstanceLandingTest : public SingleInstanceTest
+{
+protected:
+    SingleInstanceLandingTest()
+    {
+        std::vector<qm::RouteEntry> entries;
+        for (const char* pattern : {"/splash", "/home"}) {
+            qm::RouteEntry entry;
+            entry.pattern = QString::fromLatin1(pattern);
+            entry.view = [](const qm::RouteContext& route) -> QWidget* { return new QLabel(route.path); };
+            entries.push_back(std::move(entry));
+        }
+        nav = std::make_unique<qm::Navigator>(std::make_shared<qm::RouteTable>(std::move(entries), qm::RouteEntry{}),
+                                              registry);
+        QObject::connect(nav.get(), &qm::Navigator::pageReady, nav.get(),
+                         [this](QWidget*, const QString& path) { ready.append(path); });
+        nav->resize(320, 240);
+        nav->show();
+    }
+
+    qm::ServiceRegistry registry;
+    std::unique_ptr<qm::Navigator> nav;
+    QStringList ready;
+};
+
+TEST_F(SingleInstanceLandingTest, TheStartListensOnlyAfterThePageItLandsOnIsPainted)
+{
+    auto first = SingleInstance::handOver({QStringLiteral("quillmere")}, name);
+    EXPECT_FALSE(first->forwarded());
+    EXPECT_FALSE(first->listening());
+    qm::listenForLaterStartsOnceLanded(first, nav.get(), QStringLiteral("/splash"), std::chrono::hours(1));
+
+    nav->replaceAll(QStringLiteral("/splash"));
+    ASSERT_TRUE(spinUntil([this] { return ready.contains(QStringLiteral("/splash")); }));
+    EXPECT_FALSE(first->listening()); // the splash is not where the start lands
+
+    nav->replaceAll(QStringLiteral("/home"));
+    ASSERT_TRUE(spinUntil([&first] { return first->listening(); }));
+    listenOn(*first);
+
+    // From then on a start with a link hands it over and does nothing more, listening included.
+    auto second = SingleInstance::handOver(argsWith(QStringLiteral("quillmere://open/manage")), name);
+    EXPECT_TRUE(second->forwarded());
+    second->listenForLaterStarts();
+    EXPECT_FALSE(second->listening());
+    ASSERT_TRUE(spinUntil([this] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QList<QUrl>{QUrl(QStringLiteral("quillmere://open/manage"))});
+}
+
+TEST_F(SingleInstanceLandingTest, AStartThatWaitsAtItsSplashListensAfterTheLimit)
+{
+    auto waiting = SingleInstance::handOver(argsWith(QStringLiteral("quillmere://open/manage")), name);
+    EXPECT_FALSE(waiting->forwarded()); // nobody runs: it keeps its link
+    qm::listenForLaterStartsOnceLanded(waiting, nav.get(), QStringLiteral("/splash"), std::chrono::milliseconds(20));
+    nav->replaceAll(QStringLiteral("/splash"));
+    ASSERT_TRUE(spinUntil([&waiting] { return waiting->listening(); }));
+    EXPECT_FALSE(ready.contains(QStringLiteral("/home")));
+    auto initial = watch(waiting->initialLink());
+    EXPECT_EQ(*initial->value, std::optional<QUrl>(QUrl(QStringLiteral("quillmere://open/manage"))));
+
+    // Landing afterwards changes nothing (it listens once).
+    nav->replaceAll(QStringLiteral("/home"));
+    ASSERT_TRUE(spinUntil([this] { return ready.contains(QStringLiteral("/home")); }));
+    EXPECT_TRUE(waiting->listening());
 }
 
 } // namespace
