@@ -80,7 +80,8 @@ std::shared_ptr<SingleInstance> SingleInstance::start(const QStringList& argumen
     return instance;
 }
 
-std::shared_ptr<SingleInstance> SingleInstance::handOver(const QStringList& arguments, const QString& serverName,
+std::shared_ptr<SingleInstance> SingleInstance::handOver(const QStringList& arguments,
+                                                         const QString& serverName,
                                                          std::chrono::milliseconds connectTimeout)
 {
     std::optional<QUrl> link = linkFromArguments(arguments);
@@ -239,7 +240,8 @@ void listenForLaterStartsOnceLanded(const std::shared_ptr<SingleInstance>& insta
     QTimer::singleShot(limit, once, listen);
 }
 
-void listenForLaterStartsOnceLanded(Navigator* navigator, const QString& startPath, std::chrono::milliseconds limit)
+void listenForLaterStartsOnceLanded(Navigator* navigator, const QString& startPath,
+                                    std::chrono::milliseconds limit)
 {
     listenForLaterStartsOnceLanded(keptInstance(), navigator, startPath, limit);
 }

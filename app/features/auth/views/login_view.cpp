@@ -2,10 +2,10 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/invite_link_button.h"
 #include "app/features/auth/controllers/auth_controller.h"
 #include "app/features/auth/views/auth_message_banner.h"
 #include "app/features/auth/views/auth_page.h"
-#include "app/core/shared_ui/invite_link_button.h"
 #include "platform/state/binding.h"
 #include "platform/state/navigator.h"
 #include "theme/app_theme.h"

@@ -3,7 +3,8 @@
 // actions) over a centred column at most 420 points wide: the heading "Welcome back", the error
 // card, the information line, the fields "Email" and "Password", "Forgot password?" (while the
 // service sends e-mail codes), "Log in", "Unlock with fingerprint" (while offered), the way to
-// registration, the invite-link button and "Review a test" (while review is available).
+// registration, the invite-link button and "Review a test" (while review is available). The two
+// checks those two buttons wait for go out after the page's first frame.
 //
 // Submitting (the button, or Enter in the password field): the e-mail trimmed, the password as
 // typed; an empty one shows "Enter your email and password." and sends nothing. While a sign-in

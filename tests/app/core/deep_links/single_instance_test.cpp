@@ -191,8 +191,8 @@ protected:
             entry.view = [](const qm::RouteContext& route) -> QWidget* { return new QLabel(route.path); };
             entries.push_back(std::move(entry));
         }
-        nav = std::make_unique<qm::Navigator>(std::make_shared<qm::RouteTable>(std::move(entries), qm::RouteEntry{}),
-                                              registry);
+        nav = std::make_unique<qm::Navigator>(
+            std::make_shared<qm::RouteTable>(std::move(entries), qm::RouteEntry{}), registry);
         QObject::connect(nav.get(), &qm::Navigator::pageReady, nav.get(),
                          [this](QWidget*, const QString& path) { ready.append(path); });
         nav->resize(320, 240);
@@ -232,7 +232,8 @@ TEST_F(SingleInstanceLandingTest, AStartThatWaitsAtItsSplashListensAfterTheLimit
 {
     auto waiting = SingleInstance::handOver(argsWith(QStringLiteral("quillmere://open/manage")), name);
     EXPECT_FALSE(waiting->forwarded()); // nobody runs: it keeps its link
-    qm::listenForLaterStartsOnceLanded(waiting, nav.get(), QStringLiteral("/splash"), std::chrono::milliseconds(20));
+    qm::listenForLaterStartsOnceLanded(waiting, nav.get(),
+                                       QStringLiteral("/splash"), std::chrono::milliseconds(20));
     nav->replaceAll(QStringLiteral("/splash"));
     ASSERT_TRUE(spinUntil([&waiting] { return waiting->listening(); }));
     EXPECT_FALSE(ready.contains(QStringLiteral("/home")));
