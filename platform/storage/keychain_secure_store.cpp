@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QFileInfo>
 
 #include <dlfcn.h>
 #endif
@@ -86,10 +87,24 @@ SecureStoreError keychainError(const QKeychain::Job& job, const QString& action,
 }
 
 #if defined(Q_OS_LINUX)
+// libdbus finds the session bus through DBUS_SESSION_BUS_ADDRESS (in a process the bus started,
+// also DBUS_STARTER_ADDRESS), else as "bus" in the user's runtime folder, else by autolaunching one
+// for the X11 display. With none of these there is no bus to find, and asking QtDBus would only
+// start its connection thread and load libdbus to learn so. (PortalColorScheme makes the same test.)
+bool sessionBusMayExist()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
+        !qEnvironmentVariableIsEmpty("DBUS_STARTER_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"))) return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
 // Every desktop keychain qtkeychain reaches on Linux (the Secret Service, KWallet) answers on the
 // session bus. Without one no operation can succeed, so it is refused at once instead of loading
 // the keychain's client library and its own bus connection only to find that out.
-bool sessionBusReachable() { return QDBusConnection::sessionBus().isConnected(); }
+bool sessionBusReachable() { return sessionBusMayExist() && QDBusConnection::sessionBus().isConnected(); }
 
 // Whether the Secret Service will ask the person at the desktop before it answers: its default
 // keyring is locked, or there is none yet (the service then asks for the new keyring's

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace qm {
 namespace {
 
@@ -142,6 +145,22 @@ TEST(SystemColorScheme, PortalWithoutPortalIsLight)
     // The test machine has no settings portal (often no session bus): light, no hang.
     PortalColorScheme portal;
     EXPECT_EQ(portal.current(), Brightness::light);
+
+    // Nowhere to look for a session bus (no address, none in the runtime folder, no X11 display
+    // to autolaunch one for): light as well.
+    const char* const names[] = {"DBUS_SESSION_BUS_ADDRESS", "DBUS_STARTER_ADDRESS", "XDG_RUNTIME_DIR",
+                                 "DISPLAY"};
+    std::vector<std::optional<QByteArray>> saved;
+    for (const char* name : names) {
+        saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
+                                                        : std::nullopt);
+        qunsetenv(name);
+    }
+    PortalColorScheme nowhere;
+    EXPECT_EQ(nowhere.current(), Brightness::light);
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i]) qputenv(names[i], *saved[i]);
+    }
 }
 
 } // namespace

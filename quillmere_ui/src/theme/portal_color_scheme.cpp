@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFileInfo>
 
 namespace qm {
 
@@ -38,11 +39,34 @@ int unwrapPortalInt(const QVariant& value)
     return ok ? n : -1;
 }
 
-PortalColorScheme::PortalColorScheme(QObject* parent)
-    : PortalColorScheme(QDBusConnection::sessionBus(), parent)
-{}
+namespace {
+
+// With none of the places libdbus looks for the session bus in there is no bus to ask, and
+// QDBusConnection::sessionBus() would only start QtDBus's connection thread and load libdbus to
+// learn so (KeychainSecureStore makes the same test).
+bool sessionBusMayExist()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
+        !qEnvironmentVariableIsEmpty("DBUS_STARTER_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"))) return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY"); // autolaunched for the X11 display
+}
+
+} // namespace
+
+PortalColorScheme::PortalColorScheme(QObject* parent) : SystemColorScheme(parent)
+{
+    if (sessionBusMayExist()) ask(QDBusConnection::sessionBus());
+}
 
 PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject* parent) : SystemColorScheme(parent)
+{
+    ask(bus);
+}
+
+void PortalColorScheme::ask(QDBusConnection bus)
 {
     if (!bus.isConnected()) return;
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, "Read");

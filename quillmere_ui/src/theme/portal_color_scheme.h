@@ -15,7 +15,7 @@ class PortalColorScheme final : public SystemColorScheme
 {
     Q_OBJECT
 public:
-    // Asks the session bus.
+    // Asks the session bus (nothing where there can be none: light).
     explicit PortalColorScheme(QObject* parent = nullptr);
     // Asks the given bus (tests run a private one).
     PortalColorScheme(QDBusConnection bus, QObject* parent = nullptr);
@@ -25,6 +25,7 @@ private Q_SLOTS:
     void onSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value);
 
 private:
+    void ask(QDBusConnection bus);
     void apply(const QVariant& value);
     Brightness _brightness = Brightness::light;
 };
