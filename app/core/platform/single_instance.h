@@ -115,8 +115,9 @@ bool startSingleInstance(const QStringList& arguments);
 
 // Has `instance` listen for later starts on the event-loop turn after `navigator` has painted a
 // page other than `startPath` (the page start-up lands on after its splash; its pageReady has
-// gone out), or `limit` after this call when that comes first (a start can wait at its splash, for the keyring's prompt say). The one-argument
-// form does so for the instance startSingleInstance kept (nothing when it kept none).
+// gone out), or `limit` after this call when that comes first (a start can wait at its splash,
+// for the keyring's prompt say). The form without `instance` does so for the instance
+// startSingleInstance kept (nothing when it kept none).
 void listenForLaterStartsOnceLanded(const std::shared_ptr<SingleInstance>& instance, Navigator* navigator,
                                     const QString& startPath, std::chrono::milliseconds limit);
 void listenForLaterStartsOnceLanded(Navigator* navigator, const QString& startPath,
