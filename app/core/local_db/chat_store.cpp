@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <limits>
 #include <set>
 #include <stop_token>
 #include <thread>
@@ -164,55 +163,68 @@ void encodeRun(const std::vector<qm::api::MessageDto>& messages, std::size_t fro
 }
 
 // Encodes a long page run by run on a thread of its own while the database's thread inserts the
-// runs already encoded. The thread only reads the messages of the run it encodes, which the
-// inserting thread does not touch before the run is handed over. Leaving (also by a failed
-// insert) stops the thread and waits for it.
+// runs already encoded. A run nobody has started when the inserts reach it is encoded by the
+// inserting thread itself, so a helper that gets no processor costs no time. Each run is encoded
+// by one thread only, which reads only that run's messages; the inserting thread touches them
+// once the run is handed over. Leaving (also by a failed insert) stops the helper and waits for it.
 class EncodeAhead
 {
 public:
     explicit EncodeAhead(const std::vector<qm::api::MessageDto>& messages)
-        : _messages(messages), _runs((messages.size() + kEncodeRun - 1) / kEncodeRun),
-          _thread([this](std::stop_token stop) { work(stop); })
+        : _messages(messages), _runs((messages.size() + kEncodeRun - 1) / kEncodeRun), _states(_runs.size()),
+          _errors(_runs.size()), _thread([this](std::stop_token stop) { work(stop); })
     {}
     EncodeAhead(const EncodeAhead&) = delete;
     EncodeAhead& operator=(const EncodeAhead&) = delete;
 
-    // The run of the messages from `index * kEncodeRun`, once it is encoded.
+    // The run of the messages from `index * kEncodeRun`, once it is encoded. The runs are asked
+    // for in order.
     EncodedRun& run(std::size_t index)
     {
-        std::size_t done = _done.load(std::memory_order_acquire);
-        while (done <= index) {
-            _done.wait(done, std::memory_order_acquire);
-            done = _done.load(std::memory_order_acquire);
+        std::size_t unclaimed = index;
+        if (_next.compare_exchange_strong(unclaimed, index + 1)) {
+            encode(index);
+        } else {
+            for (int state = _states[index].load(std::memory_order_acquire); state == kPending;
+                 state = _states[index].load(std::memory_order_acquire))
+                _states[index].wait(kPending, std::memory_order_acquire);
         }
-        if (done == kFailed) std::rethrow_exception(_error);
+        if (_states[index].load(std::memory_order_acquire) == kFailed) std::rethrow_exception(_errors[index]);
         return _runs[index];
     }
 
 private:
-    static constexpr std::size_t kFailed = std::numeric_limits<std::size_t>::max();
+    enum State { kPending = 0, kDone = 1, kFailed = 2 };
 
     void work(const std::stop_token& stop)
     {
-        try {
-            for (std::size_t r = 0; r < _runs.size() && !stop.stop_requested(); ++r) {
-                const std::size_t from = r * kEncodeRun;
-                encodeRun(_messages, from, std::min(_messages.size(), from + kEncodeRun), _runs[r]);
-                _done.store(r + 1, std::memory_order_release);
-                _done.notify_one();
-            }
-        } catch (...) {
-            _error = std::current_exception();
-            _done.store(kFailed, std::memory_order_release);
-            _done.notify_one();
+        while (!stop.stop_requested()) {
+            const std::size_t r = _next.fetch_add(1);
+            if (r >= _runs.size()) return;
+            encode(r);
         }
+    }
+
+    void encode(std::size_t r)
+    {
+        int state = kDone;
+        try {
+            const std::size_t from = r * kEncodeRun;
+            encodeRun(_messages, from, std::min(_messages.size(), from + kEncodeRun), _runs[r]);
+        } catch (...) {
+            _errors[r] = std::current_exception();
+            state = kFailed;
+        }
+        _states[r].store(state, std::memory_order_release);
+        _states[r].notify_one();
     }
 
     const std::vector<qm::api::MessageDto>& _messages;
     std::vector<EncodedRun> _runs;
-    std::exception_ptr _error;
-    std::atomic<std::size_t> _done{0};
-    std::jthread _thread; // last: stopped and joined before the runs go
+    std::vector<std::atomic<int>> _states;
+    std::vector<std::exception_ptr> _errors;
+    std::atomic<std::size_t> _next{0}; // the first run nobody has started
+    std::jthread _thread;              // last: stopped and joined before the runs go
 };
 } // namespace
 
