@@ -293,13 +293,13 @@ void QMButton::paintEvent(QPaintEvent*)
     }
 
     const QFont font = labelFont();
-    const QFontMetricsF fm(font);
     const qreal gap = _large && text().isEmpty() ? 0 : m.gap;
     const qreal iconW = _icon != QMIconKind::none ? m.iconSize + gap : 0;
     const qreal trailW = _trailingIcon != QMIconKind::none ? m.iconSize + gap : 0;
     const qreal available = qMax<qreal>(0, width() - 2 * m.padH - iconW - trailW);
-    const QString label = fm.elidedText(text(), Qt::ElideRight, available);
-    const qreal labelW = fm.horizontalAdvance(label);
+    const ShownLabel& shown = shownLabel(font, available);
+    const QString& label = shown.shown;
+    const qreal labelW = shown.width;
     const qreal contentW = iconW + labelW + trailW;
     qreal x = (width() - contentW) / 2;
     if (_icon != QMIconKind::none) {
@@ -315,6 +315,21 @@ void QMButton::paintEvent(QPaintEvent*)
     p.drawText(QRectF(x, 0, labelW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
     x += labelW + gap;
     paintIcon(p, _trailingIcon, QRectF(x, (height() - m.iconSize) / 2, m.iconSize, m.iconSize), fg);
+}
+
+const QMButton::ShownLabel& QMButton::shownLabel(const QFont& font, qreal available) const
+{
+    ShownLabel& c = _shownLabel;
+    const QString now = text();
+    if (c.available != available || c.text != now || c.font != font) {
+        const QFontMetricsF fm(font);
+        c.text = now;
+        c.font = font;
+        c.available = available;
+        c.shown = fm.elidedText(now, Qt::ElideRight, available);
+        c.width = fm.horizontalAdvance(c.shown);
+    }
+    return c;
 }
 
 void QMButton::placeSpinner()

@@ -90,6 +90,17 @@ private:
     };
     Metrics metrics() const;
     QFont labelFont() const;
+    // The label as painted in `available` width: elided and measured once per text, font and
+    // width, not on every paint (a row of buttons repaints whenever one of them is enabled).
+    struct ShownLabel
+    {
+        QString text;
+        QFont font;
+        qreal available = -1;
+        QString shown;
+        qreal width = 0;
+    };
+    const ShownLabel& shownLabel(const QFont& font, qreal available) const;
 
     std::function<void()> _onPressed;
     QMButtonVariant _variant;
@@ -107,6 +118,7 @@ private:
     QColor _outlineColor;
     QMSpinner* _spinner;
     bool _keyboardFocus = false;
+    mutable ShownLabel _shownLabel;
 };
 
 } // namespace qm

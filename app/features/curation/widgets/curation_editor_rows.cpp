@@ -22,6 +22,7 @@
 #include <QLayoutItem>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -881,13 +882,34 @@ private:
     protected:
         void paintEvent(QPaintEvent*) override
         {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
             QColor tint = curationAmber();
             tint.setAlphaF(0.10);
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(rect()).adjusted(kRowsWarningInset - 4, 0, 0, 0), 8, 8);
-            p.fillPath(shape, tint);
+            const qreal dpr = devicePixelRatioF();
+            // The tinted face is drawn once per size and colour and copied after that: the box
+            // repaints on every answer (its message and the buttons' enabled state), and filling
+            // the antialiased shape each time cost more than the rest of the row.
+            if (_face.isNull() || _faceSize != size() || _faceTint != tint || _face.devicePixelRatio() != dpr) {
+                QPixmap face((QSizeF(size()) * dpr).toSize());
+                face.setDevicePixelRatio(dpr);
+                face.fill(Qt::transparent);
+                QPainter fp(&face);
+                fp.setRenderHint(QPainter::Antialiasing);
+                QPainterPath shape;
+                shape.addRoundedRect(QRectF(rect()).adjusted(kRowsWarningInset - 4, 0, 0, 0), 8, 8);
+                fp.fillPath(shape, tint);
+                fp.end();
+                _face = face;
+                _faceSize = size();
+                _faceTint = tint;
+            }
+            QPainter p(this);
+            p.drawPixmap(0, 0, _face);
+        }
+        void hideEvent(QHideEvent* event) override
+        {
+            // A hidden box (its row went back to the spares or lost its overlap) keeps no face.
+            _face = QPixmap();
+            QWidget::hideEvent(event);
         }
         void resizeEvent(QResizeEvent* event) override
         {
@@ -901,6 +923,9 @@ private:
         const CurationRowActions* _actions;
         CurationShared<OverlappingTick> _overlap;
         bool _busy = false;
+        QPixmap _face;
+        QSize _faceSize;
+        QColor _faceTint;
         QMLabel* _message;
         QMButton* _inside;
         QMButton* _whole;
