@@ -12,6 +12,8 @@
 #include "theme/theme_host.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
@@ -21,6 +23,30 @@
 
 namespace qm {
 
+namespace {
+
+// The body's accessible name is its spoken text, asked for only when a screen reader (or a test)
+// reads it. A name set on the body itself still wins.
+class MarkdownBodyAccessible : public QAccessibleWidget
+{
+public:
+    explicit MarkdownBodyAccessible(MarkdownBody* body) : QAccessibleWidget(body) {}
+    QString text(QAccessible::Text which) const override
+    {
+        if (which != QAccessible::Name) return QAccessibleWidget::text(which);
+        const QString own = widget()->accessibleName();
+        return own.isEmpty() ? static_cast<const MarkdownBody*>(widget())->spokenText() : own;
+    }
+};
+
+QAccessibleInterface* markdownBodyAccessible(const QString&, QObject* object)
+{
+    if (auto* body = qobject_cast<MarkdownBody*>(object)) return new MarkdownBodyAccessible(body);
+    return nullptr;
+}
+
+} // namespace
+
 MarkdownBody::MarkdownBody(QString text, std::optional<int> clozeGap, ServiceRegistry& registry,
                            QWidget* parent)
     : QWidget(parent), _text(std::move(text)), _gap(clozeGap), _registry(registry)
@@ -29,10 +55,26 @@ MarkdownBody::MarkdownBody(QString text, std::optional<int> clozeGap, ServiceReg
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setFocusPolicy(Qt::NoFocus);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(markdownBodyAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     watchTheme(this, [this] { rebuild(); });
 }
 
 void MarkdownBody::refresh() { rebuild(); }
+
+QString MarkdownBody::spokenText() const
+{
+    if (!_spoken) {
+        // The highlighted gap is painted only: it is spoken by its own words in the body's text.
+        const bool gapShown = _gap && _doc && _doc->gapSlot() >= 0;
+        _spoken = MarkdownV1View::stripToPlainText(
+            gapShown ? ClozeGapHighlightSyntax::withSpokenGap(_text, *_gap) : _text);
+    }
+    return *_spoken;
+}
 
 MarkdownBody::~MarkdownBody()
 {
@@ -88,10 +130,11 @@ void MarkdownBody::rebuild()
         _answered[std::size_t(slot)] = {asked, height};
         return {width, qreal(height)};
     };
-    // The highlighted gap is painted only: it is spoken by its own words in the body's text.
-    const bool gapShown = _gap && _doc->gapSlot() >= 0;
-    setAccessibleName(MarkdownV1View::stripToPlainText(
-        gapShown ? ClozeGapHighlightSyntax::withSpokenGap(_text, *_gap) : _text));
+    _spoken.reset();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     _laidOutWidth = -1;
     _heights.clear();
     // A body already given its place is laid out at once; a new one waits for the width its

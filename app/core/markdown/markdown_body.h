@@ -33,6 +33,10 @@ public:
     qreal builtScale() const { return _scale; }
     // Builds the document again (a new reading scale).
     void refresh();
+    // What a screen reader says for the body: its text without markup, formulas in words and a
+    // highlighted gap by its number. Worked out when first asked (the body's accessible name
+    // answers with it), not on every build: most bodies are never read aloud.
+    QString spokenText() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -63,6 +67,7 @@ private:
     std::vector<QWidget*> _widgets;
     qreal _scale = 1.0;
     bool _builtWithSource = false;
+    mutable std::optional<QString> _spoken; // spokenText(), once asked since the last build
     mutable int _laidOutWidth = -1;
     mutable HeightForWidthMemo _heights;
     // What each slot widget answered the document's layout, at the width it was asked with

@@ -16,6 +16,7 @@
 #include "qt_printers.h"
 #include "theme/theme_host.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -130,7 +131,10 @@ TEST(MarkdownView, TheHighlightedGapIsSpokenAsThisQuestionsGap)
         view.setClozeGap(c.gap);
         auto* body = view.findChild<MarkdownBody*>();
         ASSERT_TRUE(body);
-        EXPECT_EQ(body->accessibleName(), QString::fromUtf8(c.spoken));
+        // As a screen reader reads it: through the body's accessible interface.
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(body);
+        ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(c.spoken));
     }
 }
 
