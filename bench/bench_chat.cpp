@@ -4,11 +4,13 @@
 //     (their payloads encoded beforehand) in one transaction, in turns, each into a fresh
 //     database (targets: at most 1.3x, and at most 50 ms). Both sides find their database as
 //     the app's database leaves it: made with its schema, opened as it opens (write-ahead log,
-//     FULL sync, no connection mutex), the statement the store prepares, and the log the schema
-//     was written to still there. (The raw side used to open the file after the app's database
-//     had closed it, so its commit also created the log, synced its header and synced the
-//     folder: three disk syncs against the store's one.) The encoding of the same messages
-//     alone is printed beside them: it is the part of the store's time raw does not do;
+//     no connection mutex), committing as the store commits a page of the server's messages
+//     (synchronous NORMAL: no disk sync), the statement the store prepares, and the log the
+//     schema was written to still there. (The raw side used to open the file after the app's
+//     database had closed it, so its commit also created the log, synced its header and synced
+//     the folder: three disk syncs against the store's one.) The encoding of the same messages
+//     alone is printed beside them: it is the part of the work raw does not do, which the store
+//     does beside its inserts on a second thread;
 //   - the channel list with unread counts from a store of 100 channels and 500,000 messages
 //     (target: at most 5 ms), with the same read done raw;
 //   - 10 MB of event stream through the reader in 16 KiB chunks, on the reading thread's
@@ -101,7 +103,9 @@ double insertRaw(const QTemporaryDir& dir, int round, const std::vector<qm::api:
     sqlite3* raw = nullptr;
     sqlite3_open_v2(db->path().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                     nullptr);
-    sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
+    // The store commits a page of the server's messages without waiting for the disk
+    // (synchronous NORMAL for that commit): raw commits the same way.
+    sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
     const QByteArray sql = qm::ChatStore::insertMessageSql().toUtf8();
     const long long start = qm::bench::steadyNs();
     sqlite3_stmt* insert = nullptr;

@@ -24,7 +24,9 @@
 
 namespace {
 
-constexpr int kRuns = 11;
+// A reload takes a few milliseconds, so the median of 11 turns moved with whatever else the
+// machine ran (0.91x to 11.95x in one loaded run); 41 turns take about two seconds.
+constexpr int kRuns = 41;
 constexpr int kWaitLimitMs = 20000;
 constexpr qint64 kBigPages = 10;
 constexpr double kRatioTarget = 3.0;

@@ -235,7 +235,8 @@ QCoro::Task<> ChatEngine::applySync(qm::api::SyncDto page, bool first)
     auto channels = page.channels.value_or(std::vector<qm::api::ChannelSummaryDto>{});
     auto messages = page.messages.value_or(std::vector<qm::api::MessageDto>{});
     if (first) {
-        auto pending2 = _db->transaction<void>([channels, messages](SqlConnection& c) {
+        // Only copies of the server's channels and messages: the commit need not wait for the disk.
+        auto pending2 = _db->cacheTransaction<void>([channels, messages](SqlConnection& c) {
             ChatStore::replaceChannelsOn(c, channels);
             for (const auto& channel : channels) {
                 if (!channel.channelId) continue;
@@ -256,6 +257,7 @@ QCoro::Task<> ChatEngine::applySync(qm::api::SyncDto page, bool first)
         });
         co_await std::move(pending2);
     } else {
+        // A transaction that waits for the disk: it also takes settled messages out of the outbox.
         auto pending3 =
             _db->transaction<std::vector<qm::api::MessageDto>>([channels, messages](SqlConnection& c) {
                 ChatStore::replaceChannelsOn(c, channels);
@@ -579,7 +581,8 @@ QCoro::Task<> ChatEngine::storeIfHeld(qm::api::MessageDto message, std::optional
 {
     if (!channelId) co_return;
     const QString key = *channelId;
-    auto pending4 = _db->transaction<void>([key, message](SqlConnection& c) {
+    // A copy of the server's message, as in saveNewest.
+    auto pending4 = _db->cacheTransaction<void>([key, message](SqlConnection& c) {
         const auto from = ChatStore::holdsFromOn(c, key);
         if (from && message.seq.value_or(0) >= *from) ChatStore::putMessagesOn(c, key, {message});
     });
@@ -1154,7 +1157,8 @@ QCoro::Task<> ChatEngine::saveNewest(QString channelId, std::vector<qm::api::Mes
         co_return;
     }
     try {
-        auto pending12 = _db->transaction<void>([channelId, page = std::move(page)](SqlConnection& c) {
+        // Copies of the server's messages (cacheTransaction: the commit need not wait for the disk).
+        auto pending12 = _db->cacheTransaction<void>([channelId, page = std::move(page)](SqlConnection& c) {
             qint64 lowest = page.front().seq.value_or(0);
             for (const auto& m : page)
                 lowest = std::min(lowest, m.seq.value_or(0));
@@ -1185,7 +1189,8 @@ QCoro::Task<> ChatEngine::saveNewest(QString channelId, std::vector<qm::api::Mes
 QCoro::Task<> ChatEngine::saveOlder(QString channelId, std::vector<qm::api::MessageDto> page)
 {
     try {
-        auto pending13 = _db->transaction<void>([channelId, page = std::move(page)](SqlConnection& c) {
+        // Copies of the server's messages, as in saveNewest.
+        auto pending13 = _db->cacheTransaction<void>([channelId, page = std::move(page)](SqlConnection& c) {
             ChatStore::putMessagesOn(c, channelId, page);
             qint64 from = 0;
             if (int(page.size()) >= kFullPage) {

@@ -71,6 +71,23 @@ public:
         }
     }
 
+    // A transaction that writes only copies of what the server holds: its commit does not wait
+    // for the disk (SqlConnection::cacheTransaction). Never for the outbox or answers.
+    template <class T>
+    [[nodiscard]] QCoro::Task<T> cacheTransaction(std::function<T(SqlConnection&)> job)
+    {
+        if constexpr (std::is_void_v<T>) {
+            return _worker->run<void>(
+                [job = std::move(job)](SqlConnection& c) { c.cacheTransaction([&] { job(c); }); });
+        } else {
+            return _worker->run<T>([job = std::move(job)](SqlConnection& c) {
+                std::optional<T> result;
+                c.cacheTransaction([&] { result.emplace(job(c)); });
+                return std::move(*result);
+            });
+        }
+    }
+
     // Whole-database operations of the device hand-over.
     [[nodiscard]] QCoro::Task<bool> holdsAnyUserData() override;
     [[nodiscard]] QCoro::Task<int> unsentWorkCount() override;

@@ -4,12 +4,19 @@
 #include "quillmere_api_client/src/json_codec.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <set>
+#include <stop_token>
+#include <thread>
 
 namespace qm {
 
 namespace {
 const QString kChannels = QStringLiteral("chat_channels");
+// Messages encoded in one go ahead of the inserts on a page of at least two runs (see
+// putMessagesOn).
+constexpr std::size_t kEncodeRun = 500;
 const QString kChatInsertMessage = QStringLiteral(
     "INSERT INTO chat_messages (id, channel_id, seq, payload) VALUES (?, ?, ?, ?) ON CONFLICT (id) DO NOTHING");
 
@@ -137,35 +144,132 @@ std::optional<qm::api::MessageDto> ChatStore::messageOn(SqlConnection& c, const 
     return decodeMessage(row->text(QStringLiteral("payload")));
 }
 
+namespace {
+// The payloads of a run of a page's messages, encoded one after another into one buffer.
+struct EncodedRun
+{
+    rapidjson::StringBuffer text;
+    std::vector<std::size_t> ends; // where each message's payload ends in `text`
+};
+
+void encodeRun(const std::vector<qm::api::MessageDto>& messages, std::size_t from, std::size_t to,
+               EncodedRun& run)
+{
+    run.ends.reserve(to - from);
+    for (std::size_t i = from; i < to; ++i) {
+        if (messages[i].id) qm::api::toJson(messages[i], run.text);
+        run.ends.push_back(run.text.GetSize());
+    }
+}
+
+// Encodes a long page run by run on a thread of its own while the database's thread inserts the
+// runs already encoded. A run nobody has started when the inserts reach it is encoded by the
+// inserting thread itself, so a helper that gets no processor costs no time. Each run is encoded
+// by one thread only, which reads only that run's messages; the inserting thread touches them
+// once the run is handed over. Leaving (also by a failed insert) stops the helper and waits for it.
+class EncodeAhead
+{
+public:
+    explicit EncodeAhead(const std::vector<qm::api::MessageDto>& messages)
+        : _messages(messages), _runs((messages.size() + kEncodeRun - 1) / kEncodeRun), _states(_runs.size()),
+          _errors(_runs.size()), _thread([this](std::stop_token stop) { work(stop); })
+    {}
+    EncodeAhead(const EncodeAhead&) = delete;
+    EncodeAhead& operator=(const EncodeAhead&) = delete;
+
+    // The run of the messages from `index * kEncodeRun`, once it is encoded. The runs are asked
+    // for in order.
+    EncodedRun& run(std::size_t index)
+    {
+        std::size_t unclaimed = index;
+        if (_next.compare_exchange_strong(unclaimed, index + 1)) {
+            encode(index);
+        } else {
+            for (int state = _states[index].load(std::memory_order_acquire); state == kPending;
+                 state = _states[index].load(std::memory_order_acquire))
+                _states[index].wait(kPending, std::memory_order_acquire);
+        }
+        if (_states[index].load(std::memory_order_acquire) == kFailed) std::rethrow_exception(_errors[index]);
+        return _runs[index];
+    }
+
+private:
+    enum State { kPending = 0, kDone = 1, kFailed = 2 };
+
+    void work(const std::stop_token& stop)
+    {
+        while (!stop.stop_requested()) {
+            const std::size_t r = _next.fetch_add(1);
+            if (r >= _runs.size()) return;
+            encode(r);
+        }
+    }
+
+    void encode(std::size_t r)
+    {
+        int state = kDone;
+        try {
+            const std::size_t from = r * kEncodeRun;
+            encodeRun(_messages, from, std::min(_messages.size(), from + kEncodeRun), _runs[r]);
+        } catch (...) {
+            _errors[r] = std::current_exception();
+            state = kFailed;
+        }
+        _states[r].store(state, std::memory_order_release);
+        _states[r].notify_one();
+    }
+
+    const std::vector<qm::api::MessageDto>& _messages;
+    std::vector<EncodedRun> _runs;
+    std::vector<std::atomic<int>> _states;
+    std::vector<std::exception_ptr> _errors;
+    std::atomic<std::size_t> _next{0}; // the first run nobody has started
+    std::jthread _thread;              // last: stopped and joined before the runs go
+};
+} // namespace
+
 void ChatStore::putMessagesOn(SqlConnection& c, const QString& key,
                               const std::vector<qm::api::MessageDto>& messages)
 {
     c.transaction([&] {
-        // One prepared insert and one encode buffer for the whole page; the payload goes from the
-        // encoder to SQLite as UTF-8, never through a QString.
+        // One prepared insert for the whole page; each payload goes from the encoder to SQLite as
+        // UTF-8, never through a QString. A long page is encoded ahead on a second thread: the
+        // encoding, a fifth of the time of a page done in turn, then hides behind the inserts.
         const QByteArray channel = key.toUtf8();
         SqlConnection::Statement insert = c.statement(kChatInsertMessage);
-        rapidjson::StringBuffer payload;
-        for (const auto& incoming : messages) {
-            if (!incoming.id) continue;
-            payload.Clear();
-            qm::api::toJson(incoming, payload);
-            // A new message goes in at once; only a stored one needs its receipt compared.
-            const int inserted = insert.bindText(1, incoming.id->toUtf8())
-                                     .bindText(2, channel)
-                                     .bindInteger(3, incoming.seq.value_or(0))
-                                     .bindText(4, payload.GetString(), qsizetype(payload.GetSize()))
-                                     .run();
-            if (inserted > 0) continue;
-            qm::api::MessageDto message = incoming;
-            if (const auto stored = messageOn(c, *message.id)) {
-                if (receiptRank(stored->receipt) > receiptRank(message.receipt))
-                    message.receipt = stored->receipt;
+        const std::size_t total = messages.size();
+        std::optional<EncodeAhead> ahead;
+        EncodedRun whole;
+        if (total >= 2 * kEncodeRun)
+            ahead.emplace(messages);
+        else
+            encodeRun(messages, 0, total, whole);
+        for (std::size_t from = 0; from < total;) {
+            const std::size_t to = ahead ? std::min(total, from + kEncodeRun) : total;
+            const EncodedRun& run = ahead ? ahead->run(from / kEncodeRun) : whole;
+            const char* text = run.text.GetString();
+            for (std::size_t i = from; i < to; ++i) {
+                const auto& incoming = messages[i];
+                if (!incoming.id) continue;
+                const std::size_t start = i == from ? 0 : run.ends[i - from - 1];
+                // A new message goes in at once; only a stored one needs its receipt compared.
+                const int inserted = insert.bindText(1, incoming.id->toUtf8())
+                                         .bindText(2, channel)
+                                         .bindInteger(3, incoming.seq.value_or(0))
+                                         .bindText(4, text + start, qsizetype(run.ends[i - from] - start))
+                                         .run();
+                if (inserted > 0) continue;
+                qm::api::MessageDto message = incoming;
+                if (const auto stored = messageOn(c, *message.id)) {
+                    if (receiptRank(stored->receipt) > receiptRank(message.receipt))
+                        message.receipt = stored->receipt;
+                }
+                c.execute(
+                    QStringLiteral("UPDATE chat_messages SET channel_id = ?, seq = ?, payload = ? WHERE id = ?"),
+                                   {SqlValue(key), SqlValue(message.seq.value_or(0)), SqlValue(encode(message)),
+                                    SqlValue(*message.id)});
             }
-            c.execute(
-                QStringLiteral("UPDATE chat_messages SET channel_id = ?, seq = ?, payload = ? WHERE id = ?"),
-                               {SqlValue(key), SqlValue(message.seq.value_or(0)), SqlValue(encode(message)),
-                                SqlValue(*message.id)});
+            from = to;
         }
     });
 }
@@ -293,13 +397,16 @@ QCoro::Task<std::optional<qm::api::MessageDto>> ChatStore::message(QString id)
 
 QCoro::Task<> ChatStore::putMessages(QString key, std::vector<qm::api::MessageDto> messages)
 {
-    return _db->run<void>(
+    // A page is a copy of what the server holds: its commit does not wait for the disk. A power
+    // cut loses at most the last pages written, which the server still has to give again.
+    return _db->cacheTransaction<void>(
         [key, messages = std::move(messages)](SqlConnection& c) { putMessagesOn(c, key, messages); });
 }
 
 QCoro::Task<> ChatStore::putReceipts(std::vector<qm::api::ReceiptDto> receipts)
 {
-    return _db->run<void>([receipts = std::move(receipts)](SqlConnection& c) { putReceiptsOn(c, receipts); });
+    return _db->cacheTransaction<void>(
+        [receipts = std::move(receipts)](SqlConnection& c) { putReceiptsOn(c, receipts); });
 }
 
 QCoro::Task<> ChatStore::clearMessages(QString key)

@@ -328,6 +328,32 @@ void SqlConnection::transaction(const std::function<void()>& block)
     _depth = 0;
 }
 
+void SqlConnection::cacheTransaction(const std::function<void()>& block)
+{
+    if (_depth > 0) {
+        transaction(block);
+        return;
+    }
+    // 0 OFF, 1 NORMAL, 2 FULL, 3 EXTRA; a connection already at NORMAL or below stays as it is.
+    const auto row = queryOne(QStringLiteral("PRAGMA synchronous"));
+    const qint64 level = row ? row->integer(QStringLiteral("synchronous")) : 1;
+    if (level <= 1) {
+        transaction(block);
+        return;
+    }
+    const QString restore = QStringLiteral("PRAGMA synchronous = %1").arg(level);
+    exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    try {
+        transaction(block);
+    } catch (...) {
+        try {
+            exec(restore);
+        } catch (...) {}
+        throw;
+    }
+    exec(restore);
+}
+
 int SqlConnection::userVersion()
 {
     auto row = queryOne(QStringLiteral("PRAGMA user_version"));

@@ -121,6 +121,13 @@ public:
     // joins that one: its work commits or rolls back with the outermost. A block that throws
     // rolls back the whole transaction, also when an outer block catches the failure.
     void transaction(const std::function<void()>& block);
+    // The same for a transaction that writes only copies of what the server holds (chat pages,
+    // receipts): its commit does not wait for the disk (synchronous=NORMAL under the write-ahead
+    // log, for this commit alone). A power cut may lose it and the later such commits, never the
+    // file's consistency nor an earlier commit; the next commit at the connection's own level syncs
+    // the log with these frames in it. The connection's level is back when it returns, also after
+    // a failure. Inside another transaction it joins that one, which commits at its own level.
+    void cacheTransaction(const std::function<void()>& block);
     bool inTransaction() const { return _depth > 0; }
 
     int userVersion();

@@ -348,6 +348,44 @@ TEST(AppDatabaseTest, ATransactionThatFailsInsideANestedOneLeavesNothing)
     EXPECT_FALSE(qm::dbtest::finish(db.holdsAnyUserData()));
 }
 
+TEST(AppDatabaseTest, ACacheTransactionCommitsWithoutTheDiskSyncAndGivesTheConnectionItsLevelBack)
+{
+    // 2 is FULL, 1 NORMAL. The outbox and the answers commit at the connection's level (FULL);
+    // only a cache transaction of its own drops to NORMAL, for its commit alone.
+    TempDatabase temp;
+    AppDatabase& db = *temp.db;
+    const auto level = [](SqlConnection& c) { return c.queryOne("PRAGMA synchronous")->integer("synchronous"); };
+    EXPECT_EQ(qm::dbtest::finish(db.run<qint64>(level)), 2);
+
+    EXPECT_EQ(qm::dbtest::finish(db.cacheTransaction<qint64>([&](SqlConnection& c) {
+                  c.execute("INSERT INTO chat_sync_cursor (id, cursor) VALUES (1, 1)");
+                  return level(c);
+              })),
+              1);
+    EXPECT_EQ(qm::dbtest::finish(db.run<qint64>(level)), 2);
+    EXPECT_TRUE(qm::dbtest::finish(db.holdsAnyUserData()));
+
+    // A failure rolls back and still gives the level back.
+    EXPECT_THROW(qm::dbtest::finish(db.cacheTransaction<void>([](SqlConnection& c) {
+                     c.execute("INSERT INTO chat_channels (key, payload) VALUES ('k', '{}')");
+                     throw SqlError("failed");
+                 })),
+                 SqlError);
+    EXPECT_EQ(qm::dbtest::finish(db.run<qint64>(level)), 2);
+    EXPECT_EQ(qm::dbtest::finish(db.run<qint64>([](SqlConnection& c) {
+                  return c.queryOne("SELECT COUNT(*) AS n FROM chat_channels")->integer("n");
+              })),
+              0);
+
+    // Inside another transaction it joins that one, whose commit keeps the connection's level.
+    EXPECT_EQ(qm::dbtest::finish(db.transaction<qint64>([&](SqlConnection& c) {
+                  qint64 inside = 0;
+                  c.cacheTransaction([&] { inside = level(c); });
+                  return inside;
+              })),
+              2);
+}
+
 TEST(AppDatabaseTest, TheResponseCacheRows)
 {
     TempDatabase temp;

@@ -113,6 +113,50 @@ TEST_F(ChatStoreTest, ReceiptsNeverMoveBackwards)
     }
 }
 
+TEST_F(ChatStoreTest, ALongPageStoresEveryMessageWithItsOwnPayload)
+{
+    // Long pages are encoded ahead in runs on a second thread: every row must get its own
+    // message's payload across the runs' edges, with messages without an id skipped and stored
+    // ones updated (their receipt kept) in any run.
+    for (int count : {1, 999, 1000, 2345}) {
+        SCOPED_TRACE(count);
+        const QString key = QString("long%1").arg(count);
+        const auto id = [&](int i) { return QString("%1-m%2").arg(key).arg(i); };
+        qm::dbtest::finish(store.putMessages(key, {chatStoreMessage(id(0), 1, "READ"),
+                                                   chatStoreMessage(id(count - 1), count, "READ")}));
+        std::vector<MessageDto> page;
+        for (int i = 0; i < count; ++i) {
+            auto m = chatStoreMessage(id(i), i + 1, "SENT");
+            m.body = QString("body %1 %2").arg(i).arg(QString(i % 13, QChar(0x00E9)));
+            page.push_back(m);
+            if (i % 499 == 7) {
+                MessageDto noId = m;
+                noId.id.reset();
+                page.push_back(noId);
+            }
+        }
+        qm::dbtest::finish(store.putMessages(key, page));
+
+        const auto stored = qm::dbtest::finish(store.messages(key));
+        ASSERT_EQ(stored.size(), std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            auto expected = chatStoreMessage(id(i), i + 1, i == 0 || i == count - 1 ? "READ" : "SENT");
+            expected.body = QString("body %1 %2").arg(i).arg(QString(i % 13, QChar(0x00E9)));
+            ASSERT_EQ(stored[std::size_t(i)], expected) << i;
+        }
+    }
+}
+
+TEST_F(ChatStoreTest, APageLeavesTheDatabaseWaitingForTheDiskOnItsOtherCommits)
+{
+    qm::dbtest::finish(store.putMessages("ch", {chatStoreMessage("m1", 1)}));
+    qm::dbtest::finish(store.putReceipts({qm::api::ReceiptDto{"m1", "READ"}}));
+    EXPECT_EQ(qm::dbtest::finish(temp.db->run<qint64>([](SqlConnection& c) {
+                  return c.queryOne("PRAGMA synchronous")->integer("synchronous");
+              })),
+              2); // FULL: the outbox's commits still wait for the disk
+}
+
 TEST_F(ChatStoreTest, ReceiptUpdatesRaiseOnlyHeldMessages)
 {
     qm::dbtest::finish(
