@@ -4,8 +4,9 @@
 // - the application library with every registration, from process start to the first painted
 //   frame of "/login" (where a signed-out start lands), and its resident memory after 5 s idle,
 //   each also as a ratio to a bare QApplication showing one QWidget, measured in the same run.
-// The two starts take turns (15 of each, the side that goes first changing every turn), so a
-// change of the machine's load falls on both alike; medians and spreads are printed.
+// The two starts take turns (41 of each to the first frame, 7 of each for the idle memory, the side
+// that goes first changing every turn), so a change of the machine's load falls on both alike;
+// medians and spreads are printed.
 // Every measured start, the host's included, begins in one stated state:
 // - a fresh, empty profile (HOME and the XDG folders in a new temporary folder): nothing stored,
 //   so the start is signed out and finds no device database;
@@ -55,7 +56,12 @@ namespace {
 
 constexpr int kIdleMs = 5000;
 constexpr int kHostRuns = 5;
-constexpr int kTurns = 15;
+// The starts to the first frame take 41 turns (a start is over once its frame is reported); the
+// resident memory, read 5 s after the frame, 7 turns of its own. With 15 turns of both at once the
+// ratio's median moved from 1.20x to 1.52x between two runs on a quiet machine (each run's spread
+// 0.7 to 4.9): the host takes these cores away at times, and a median of 15 did not hold.
+constexpr int kTurns = 41;
+constexpr int kMemoryTurns = 7;
 constexpr double kHostFrameTargetMs = 250;
 constexpr double kMemoryTargetMB = 60;
 constexpr double kStartRatioTarget = 1.5;
@@ -225,9 +231,24 @@ Figures childStart(const char* mode, QStringList& mapped)
     return f;
 }
 
-// The application start against a bare Qt window, in turns, each in a fresh process and profile.
+// A start to its first frame only: the process is ended once it reports the frame.
+double frameOnlyStart(const char* mode, const QStringList& mapped)
+{
+    readThrough(mapped);
+    QTemporaryDir home;
+    const Figures f = runOnce(QCoreApplication::applicationFilePath(),
+                              {QString::fromLatin1(kChildFlag) + QString::fromLatin1(mode)}, "frame_ms=",
+                              "frame_ms=", offscreenEnvironment(home.path()));
+    return f.firstFrameMs < 0 ? -1.0 : f.wallMs;
+}
+
+// The application start against a bare Qt window, in turns, each in a fresh process and profile:
+// first the starts to the frame, then the starts whose memory is read when idle.
 void coldStartsToLogin(QStringList& mapped)
 {
+    const qm::bench::Turns frames = qm::bench::alternate(
+        kTurns, [&] { return frameOnlyStart("app", mapped); }, [&] { return frameOnlyStart("bare", mapped); },
+        0);
     qm::bench::Samples appRss, bareRss;
     auto start = [&](const char* mode, qm::bench::Samples& rss) {
         const Figures f = childStart(mode, mapped);
@@ -235,9 +256,9 @@ void coldStartsToLogin(QStringList& mapped)
         rss.add(f.peakRssKiB / 1024.0);
         return f.wallMs;
     };
-    const qm::bench::Turns frames = qm::bench::alternate(
-        kTurns, [&] { return start("app", appRss); }, [&] { return start("bare", bareRss); }, 0);
-    if (frames.ours.empty()) {
+    qm::bench::alternate(
+        kMemoryTurns, [&] { return start("app", appRss); }, [&] { return start("bare", bareRss); }, 0);
+    if (frames.ours.empty() || appRss.count() == 0 || bareRss.count() == 0) {
         std::printf("a start did not report its frame or its memory\n");
         return;
     }

@@ -39,7 +39,7 @@ namespace {
 
 constexpr qint64 kFileBytes = 200LL * 1000 * 1000;
 constexpr qint64 kPartBytes = 16LL * 1024 * 1024;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5; // three gave 1.15x and 1.34x in two runs on a quiet machine
 constexpr double kUploadTarget = 1.3;
 constexpr double kHashTarget = 0.8;
 constexpr int kStepLimitMs = 60000;
