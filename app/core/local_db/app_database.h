@@ -59,16 +59,7 @@ public:
     template <class T>
     [[nodiscard]] QCoro::Task<T> transaction(std::function<T(SqlConnection&)> job)
     {
-        if constexpr (std::is_void_v<T>) {
-            return _worker->run<void>(
-                [job = std::move(job)](SqlConnection& c) { c.transaction([&] { job(c); }); });
-        } else {
-            return _worker->run<T>([job = std::move(job)](SqlConnection& c) {
-                std::optional<T> result;
-                c.transaction([&] { result.emplace(job(c)); });
-                return std::move(*result);
-            });
-        }
+        return runWithin<T>(&SqlConnection::transaction, std::move(job));
     }
 
     // A transaction that writes only copies of what the server holds: its commit does not wait
@@ -76,16 +67,7 @@ public:
     template <class T>
     [[nodiscard]] QCoro::Task<T> cacheTransaction(std::function<T(SqlConnection&)> job)
     {
-        if constexpr (std::is_void_v<T>) {
-            return _worker->run<void>(
-                [job = std::move(job)](SqlConnection& c) { c.cacheTransaction([&] { job(c); }); });
-        } else {
-            return _worker->run<T>([job = std::move(job)](SqlConnection& c) {
-                std::optional<T> result;
-                c.cacheTransaction([&] { result.emplace(job(c)); });
-                return std::move(*result);
-            });
-        }
+        return runWithin<T>(&SqlConnection::cacheTransaction, std::move(job));
     }
 
     // Whole-database operations of the device hand-over.
@@ -106,6 +88,22 @@ public:
     static void moveFromDocuments(const QString& supportPath, const QString& documentsDir);
 
 private:
+    // `job` on the worker inside one of the connection's transactions (`within`).
+    template <class T>
+    [[nodiscard]] QCoro::Task<T> runWithin(void (SqlConnection::*within)(const std::function<void()>&),
+                                           std::function<T(SqlConnection&)> job)
+    {
+        if constexpr (std::is_void_v<T>) {
+            return _worker->run<void>(
+                [within, job = std::move(job)](SqlConnection& c) { (c.*within)([&] { job(c); }); });
+        } else {
+            return _worker->run<T>([within, job = std::move(job)](SqlConnection& c) {
+                std::optional<T> result;
+                (c.*within)([&] { result.emplace(job(c)); });
+                return std::move(*result);
+            });
+        }
+    }
     QString _path;
     QString _documentsDir;
     std::unique_ptr<SqlWorker> _worker;
