@@ -217,14 +217,20 @@ void hostStarts(const QStringList& mapped)
 }
 
 // One start of the application (`mode` "app") or of the bare window ("bare") in a fresh process
-// and profile, after every file in `mapped` was read through; adds the files it mapped.
-Figures childStart(const char* mode, QStringList& mapped)
+// and profile, after every file in `mapped` was read through, until it prints `endKey`'s line.
+Figures startUntil(const char* mode, const QStringList& mapped, const QByteArray& endKey)
 {
     readThrough(mapped);
     QTemporaryDir home;
-    Figures f = runOnce(QCoreApplication::applicationFilePath(),
-                        {QString::fromLatin1(kChildFlag) + QString::fromLatin1(mode)}, "frame_ms=",
-                        "idle_rss_kib=", offscreenEnvironment(home.path()));
+    return runOnce(QCoreApplication::applicationFilePath(),
+                   {QString::fromLatin1(kChildFlag) + QString::fromLatin1(mode)}, "frame_ms=", endKey,
+                   offscreenEnvironment(home.path()));
+}
+
+// A start until its idle memory is read; adds the files it mapped.
+Figures childStart(const char* mode, QStringList& mapped)
+{
+    Figures f = startUntil(mode, mapped, "idle_rss_kib=");
     for (const QString& file : f.mappedFiles) {
         if (!mapped.contains(file)) mapped << file;
     }
@@ -234,11 +240,7 @@ Figures childStart(const char* mode, QStringList& mapped)
 // A start to its first frame only: the process is ended once it reports the frame.
 double frameOnlyStart(const char* mode, const QStringList& mapped)
 {
-    readThrough(mapped);
-    QTemporaryDir home;
-    const Figures f = runOnce(QCoreApplication::applicationFilePath(),
-                              {QString::fromLatin1(kChildFlag) + QString::fromLatin1(mode)}, "frame_ms=",
-                              "frame_ms=", offscreenEnvironment(home.path()));
+    const Figures f = startUntil(mode, mapped, "frame_ms=");
     return f.firstFrameMs < 0 ? -1.0 : f.wallMs;
 }
 
