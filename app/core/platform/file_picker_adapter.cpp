@@ -1,13 +1,16 @@
 #include "app/core/platform/file_picker_adapter.h"
 
 #include <QApplication>
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QtConcurrentRun>
 
 #include <array>
+#include <exception>
 #include <utility>
 
 namespace qm {
@@ -47,7 +50,16 @@ std::optional<QString> FilePickerAdapter::mimeTypeFor(const QString& fileName)
     return std::nullopt;
 }
 
-PickedResourceFile FilePickerAdapter::readPicked(const QString& path)
+// The chosen file opened on a worker thread, or why it could not be (a worker's exception would
+// reach the awaiting coroutine wrapped, so it comes back as a value). Outside the anonymous
+// namespace: a coroutine frame holds it.
+struct PickedOnWorker
+{
+    std::optional<PickedResourceFile> file;
+    std::exception_ptr failure;
+};
+
+PickedResourceFile FilePickerAdapter::openPicked(const QString& path)
 {
     QFile file(path);
     const QString name = QFileInfo(path).fileName();
@@ -55,11 +67,8 @@ PickedResourceFile FilePickerAdapter::readPicked(const QString& path)
         throw FilePickError(
             QStringLiteral("Could not read %1: %2").arg(name, file.errorString()).toStdString());
     PickedResourceFile picked;
-    picked.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FilePickError(
-            QStringLiteral("Could not read %1: %2").arg(name, file.errorString()).toStdString());
     picked.name = name;
+    picked.content = FileContent::onDisk(path, file.size());
     picked.mimeType = mimeTypeFor(name);
     return picked;
 }
@@ -68,7 +77,18 @@ QCoro::Task<std::optional<PickedResourceFile>> FilePickerAdapter::pickFile()
 {
     const std::optional<QString> path = co_await choosePath();
     if (!path || path->isEmpty()) co_return std::nullopt;
-    co_return readPicked(*path);
+    QFuture<PickedOnWorker> opening = QtConcurrent::run([chosen = *path] {
+        PickedOnWorker result;
+        try {
+            result.file = openPicked(chosen);
+        } catch (...) {
+            result.failure = std::current_exception();
+        }
+        return result;
+    });
+    PickedOnWorker opened = co_await std::move(opening);
+    if (opened.failure) std::rethrow_exception(opened.failure);
+    co_return std::move(opened.file);
 }
 
 QCoro::Task<std::optional<QString>> FilePickerAdapter::choosePath()

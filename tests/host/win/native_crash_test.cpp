@@ -59,6 +59,7 @@ TEST(NativeCrashHandler, ACrashLeavesOneWholeReportAndEndsAsItWould)
     };
     const Case cases[] = {
         {L"access", "EXCEPTION_ACCESS_VIOLATION", "Access violation", static_cast<long>(0xC0000005)},
+        {L"overflow-thread", "EXCEPTION_STACK_OVERFLOW", "Stack overflow", static_cast<long>(0xC00000FD)},
         {L"abort", "SIGABRT", "Aborted", 0},
     };
     for (const Case& c : cases) {
