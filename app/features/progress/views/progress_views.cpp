@@ -18,6 +18,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_segmented.h"
+#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 
 #include <QHBoxLayout>
@@ -435,8 +436,12 @@ ClassTestResultsView::ClassTestResultsView(const RouteContext& route, QWidget* p
                                                                 QStringLiteral("question-common-wrong"))},
                     QStringLiteral("question-") + q.questionId.value_or(QString()), open);
         })));
-    // Under the heading either the questions, a line that there are none yet, or why they could
-    // not be read with a Retry.
+    // Under the heading either the questions (a spinner while they come), a line that there are
+    // none yet, or why they could not be read with a Retry.
+    auto* questionsComing = new QMSpinner();
+    questionsComing->setObjectName(QStringLiteral("class-test-questions-loading"));
+    bindVisible(questionsComing, [c] { return c->questions().loading; });
+    page->column()->addWidget(questionsComing, 0, Qt::AlignHCenter);
     auto* noQuestions = pageText(QStringLiteral("No question results yet."), pageHintStyle(),
                                                 QStringLiteral("class-test-questions-empty"));
     bindVisible(noQuestions, [c] {
