@@ -24,7 +24,10 @@ int recurseUntilTheStackRunsOut(int depth)
     volatile char frame[512];
     frame[depth % sizeof frame] = static_cast<char>(depth);
     if (depth == g_neverReached) return frame[0];
-    return recurseUntilTheStackRunsOut(depth + 1) + frame[0];
+    // Work on this frame after the call, so the call can never become a loop.
+    const int below = recurseUntilTheStackRunsOut(depth + 1);
+    frame[(depth + 1) % sizeof frame] = static_cast<char>(below);
+    return frame[depth % sizeof frame];
 }
 
 DWORD WINAPI overflowOnThisThread(void*)
