@@ -1,12 +1,11 @@
 #include "platform/storage/file_content.h"
 
-#include <QCoro/QCoroFuture>
+#include "platform/storage/worker_call.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrentRun>
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 namespace qm {
@@ -49,15 +48,6 @@ private:
 
 } // namespace
 
-// A piece read on a worker thread, or why it could not be (a worker's exception would reach the
-// awaiting coroutine wrapped, so it comes back as a value). Outside the anonymous namespace: a
-// coroutine frame holds it.
-struct FileContentPiece
-{
-    QByteArray bytes;
-    std::exception_ptr failure;
-};
-
 FileContent::FileContent(QByteArray bytes) : _held(std::move(bytes)) {}
 
 FileContent::FileContent(std::shared_ptr<const ContentSource> source) : _source(std::move(source)) {}
@@ -85,18 +75,9 @@ QCoro::Task<QByteArray> FileContent::read(qint64 offset, qint64 length) const
     }
     if (!_source || count == 0) co_return QByteArray();
     std::shared_ptr<const ContentSource> source = _source;
-    QFuture<FileContentPiece> reading = QtConcurrent::run([source, start, count] {
-        FileContentPiece read;
-        try {
-            read.bytes = source->readAt(start, count);
-        } catch (...) {
-            read.failure = std::current_exception();
-        }
-        return read;
-    });
-    FileContentPiece piece = co_await std::move(reading);
-    if (piece.failure) std::rethrow_exception(piece.failure);
-    co_return std::move(piece.bytes);
+    auto reading = onWorker<QByteArray>([source, start, count] { return source->readAt(start, count); });
+    QByteArray bytes = co_await std::move(reading);
+    co_return bytes;
 }
 
 bool FileContent::operator==(const FileContent& other) const

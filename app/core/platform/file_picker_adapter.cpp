@@ -1,13 +1,13 @@
 #include "app/core/platform/file_picker_adapter.h"
 
+#include "platform/storage/worker_call.h"
+
 #include <QApplication>
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
-#include <QtConcurrentRun>
 
 #include <array>
 #include <exception>
@@ -50,15 +50,6 @@ std::optional<QString> FilePickerAdapter::mimeTypeFor(const QString& fileName)
     return std::nullopt;
 }
 
-// The chosen file opened on a worker thread, or why it could not be (a worker's exception would
-// reach the awaiting coroutine wrapped, so it comes back as a value). Outside the anonymous
-// namespace: a coroutine frame holds it.
-struct PickedOnWorker
-{
-    std::optional<PickedResourceFile> file;
-    std::exception_ptr failure;
-};
-
 PickedResourceFile FilePickerAdapter::openPicked(const QString& path)
 {
     QFile file(path);
@@ -77,18 +68,10 @@ QCoro::Task<std::optional<PickedResourceFile>> FilePickerAdapter::pickFile()
 {
     const std::optional<QString> path = co_await choosePath();
     if (!path || path->isEmpty()) co_return std::nullopt;
-    QFuture<PickedOnWorker> opening = QtConcurrent::run([chosen = *path] {
-        PickedOnWorker result;
-        try {
-            result.file = openPicked(chosen);
-        } catch (...) {
-            result.failure = std::current_exception();
-        }
-        return result;
-    });
-    PickedOnWorker opened = co_await std::move(opening);
-    if (opened.failure) std::rethrow_exception(opened.failure);
-    co_return std::move(opened.file);
+    // Opened on a worker thread: a file on a slow or network disk must not hold up the window.
+    auto opening = onWorker<PickedResourceFile>([chosen = *path] { return openPicked(chosen); });
+    PickedResourceFile opened = co_await std::move(opening);
+    co_return opened;
 }
 
 QCoro::Task<std::optional<QString>> FilePickerAdapter::choosePath()

@@ -6,6 +6,7 @@
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
 #include "platform/state/failure_text.h"
+#include "platform/storage/worker_call.h"
 #include "quillmere_api_client/model/multipart_upload_part_dto.h"
 
 #include <QCoro/QCoroFuture>
@@ -796,19 +797,14 @@ QCoro::Task<std::optional<QString>> ResumableUploadService::hashContent(FileCont
     for (qint64 offset = 0; offset < size; offset += hashSliceBytes) {
         if (stopped && stopped()) co_return std::nullopt;
         const qint64 length = std::min(hashSliceBytes, size - offset);
-        QFuture<std::exception_ptr> slice = QtConcurrent::run([hasher, held, source, offset, length] {
-            try {
-                if (held)
-                    hasher->addData(QByteArrayView(*held).sliced(offset, length));
-                else
-                    hasher->addData(source->readAt(offset, length));
-            } catch (...) {
-                return std::current_exception();
-            }
-            return std::exception_ptr();
+        auto slice = onWorker<bool>([hasher, held, source, offset, length] {
+            if (held)
+                hasher->addData(QByteArrayView(*held).sliced(offset, length));
+            else
+                hasher->addData(source->readAt(offset, length));
+            return true;
         });
-        const std::exception_ptr failure = co_await std::move(slice);
-        if (failure) std::rethrow_exception(failure);
+        co_await std::move(slice);
         if (progress) progress(offset + length);
     }
     co_return hasher->hexDigest();

@@ -162,13 +162,16 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
 
 TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCouldNotBeRead)
 {
+    const auto openCellsQuiz = [this] {
+        return screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
+                           QVariantMap{{u"title"_s, u"Cells quiz"_s}}) &&
+               screen.waitFor("taker-demo-student-1");
+    };
     const std::string questions = "/api/v1/analytics/class-tests/demo-class-test-1/questions";
     // While the questions are on their way a spinner stands under the heading.
     qm::test::FakeGate held;
     screen.service().failNext("GET", questions, qm::test::Failure::held(held));
-    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
-                            QVariantMap{{u"title"_s, u"Cells quiz"_s}}));
-    ASSERT_TRUE(screen.waitFor("taker-demo-student-1"));
+    ASSERT_TRUE(openCellsQuiz());
     ASSERT_TRUE(held.waitForHeld());
     ASSERT_TRUE(screen.waitFor("class-test-questions-loading"));
     EXPECT_FALSE(screen.find("class-test-questions-empty"));
@@ -179,9 +182,7 @@ TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCou
     // A failed read says why and offers a Retry.
     screen.service().failNext("GET", questions,
                               qm::test::Failure::status(500, "INTERNAL", "The results could not be read."));
-    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
-                            QVariantMap{{u"title"_s, u"Cells quiz"_s}}));
-    ASSERT_TRUE(screen.waitFor("taker-demo-student-1"));
+    ASSERT_TRUE(openCellsQuiz());
     ASSERT_TRUE(screen.waitFor("class-test-questions-error"));
     EXPECT_FALSE(screen.find("question-demo-ctq-1"));
     EXPECT_FALSE(screen.find("class-test-questions-empty"));
@@ -194,8 +195,7 @@ TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCou
     // A test without question results yet says so.
     screen.service().json("GET", questions, 200,
                           R"({"items":[],"page":0,"size":50,"totalElements":0,"totalPages":1})");
-    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
-                            QVariantMap{{u"title"_s, u"Cells quiz"_s}}));
+    ASSERT_TRUE(openCellsQuiz());
     ASSERT_TRUE(screen.waitFor("class-test-questions-empty"));
     EXPECT_EQ(screen.text("class-test-questions-empty"), u"No question results yet."_s);
     EXPECT_FALSE(screen.find("question-demo-ctq-1"));

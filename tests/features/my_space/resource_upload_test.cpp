@@ -161,6 +161,23 @@ TEST_F(UploadSheet, ASlideDeckGetsThePdfNoticeThenAnotherFileCanBeChosen)
     EXPECT_FALSE(screen.find("pdf-notice"));
 }
 
+// A PDF named `name` that stands on disk, for the picker to hand out.
+qm::PickedResourceFile pdfOnDisk(const char* name, std::shared_ptr<qm::test::PickedFileSource> source)
+{
+    return qm::PickedResourceFile{QString::fromLatin1(name), qm::FileContent(std::move(source)),
+                                  QStringLiteral("application/pdf")};
+}
+
+// The controller over `picker` alone: no uploads in parts and no resource service, so a request
+// would fail the test at once.
+std::shared_ptr<ResourceUploadController> pickerOnly(qm::ServiceRegistry& registry,
+                                                     std::shared_ptr<qm::FilePickerAdapter> picker)
+{
+    return registry.put(std::make_shared<ResourceUploadController>(
+        ResourceUploadController::Deps{.picker = std::move(picker)},
+        ResourceUploadController::Target{.spaceId = QStringLiteral("s")}));
+}
+
 TEST(UploadRules, AFileOfAnySizeIsTakenAndACancelledDialogKeepsIt)
 {
     auto picker = std::make_shared<QueuedPicker>();
@@ -168,12 +185,9 @@ TEST(UploadRules, AFileOfAnySizeIsTakenAndACancelledDialogKeepsIt)
                                                                   QStringLiteral("application/pdf")});
     // 3 GB left on disk: taken, and never read while it is only picked.
     auto large = std::make_shared<qm::test::PickedFileSource>(qint64(3) * 1024 * 1024 * 1024);
-    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("big.pdf"), qm::FileContent(large),
-                                                                  QStringLiteral("application/pdf")});
+    picker->files.push_back(pdfOnDisk("big.pdf", large));
     qm::ServiceRegistry registry;
-    auto c = registry.put(std::make_shared<ResourceUploadController>(
-        ResourceUploadController::Deps{.picker = picker},
-        ResourceUploadController::Target{.spaceId = QStringLiteral("s")}));
+    auto c = pickerOnly(registry, picker);
     c->launch(c->pickFile());
     QTRY_COMPARE(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("a.pdf")));
     c->launch(c->pickFile());
@@ -197,13 +211,9 @@ TEST(UploadRules, InOneShotAFileAboveTheLimitIsRefusedBeforeAnythingIsReadOrSent
     auto picker = std::make_shared<QueuedPicker>();
     const qint64 size = ResourceUploadController::oneShotLimitBytes + 1;
     auto large = std::make_shared<qm::test::PickedFileSource>(size);
-    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("lectures.pdf"), qm::FileContent(large),
-                                                                  QStringLiteral("application/pdf")});
+    picker->files.push_back(pdfOnDisk("lectures.pdf", large));
     qm::ServiceRegistry registry;
-    // No uploads in parts and no resource service: a request would fail the test at once.
-    auto c = registry.put(std::make_shared<ResourceUploadController>(
-        ResourceUploadController::Deps{.picker = picker},
-        ResourceUploadController::Target{.spaceId = QStringLiteral("s")}));
+    auto c = pickerOnly(registry, picker);
     c->launch(c->pickFile());
     QTRY_VERIFY(c->pickedFileName.peek().has_value());
     c->launch(c->uploadPickedFile(QStringLiteral("Lectures")));
