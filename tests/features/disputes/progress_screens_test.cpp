@@ -261,6 +261,7 @@ TEST_F(ProgressScreens, APaperNamesOptionsPastZAsThePlayerDoes)
     ASSERT_TRUE(screen.waitFor("paper-given-2"));
     EXPECT_EQ(screen.text("paper-given-1"), u"Chose AA: Choice 27"_s);
     EXPECT_EQ(screen.text("paper-given-2"), u"Chose AB: Choice 28"_s);
+    shots(u"paper-long-options"_s);
 }
 
 TEST_F(ProgressScreens, AQuestionsChoicesFilterByOutcome)

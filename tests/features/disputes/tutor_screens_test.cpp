@@ -153,6 +153,8 @@ TEST_F(TutorScreens, OptionsPastZAreNamedAsThePlayerNamesThem)
     EXPECT_TRUE(labels.contains(u"The key should be AB"_s));
     EXPECT_FALSE(labels.contains(u"The key should be A"_s)); // the key itself is not offered
     EXPECT_EQ(labels.count(u"The key should be B"_s), 1);
+    ASSERT_TRUE(screen.reveal(choice));
+    shots(u"tutor-disputes-long-options"_s);
 }
 
 TEST_F(TutorScreens, AlreadyRuledForgetsTheRulingAndReloads)
