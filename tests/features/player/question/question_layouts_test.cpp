@@ -286,6 +286,7 @@ TEST_F(QuestionLayoutsTest, AQuestionJumpedToNeverLiesUnderTheNextOnesPassage)
     const int panelBottom = panel->isVisible() ? panel->geometry().bottom() : -1;
     EXPECT_GT(stemTop, panelBottom) << "the passage panel covers the stem";
     EXPECT_EQ(c->visiblePassageId.peek(), std::nullopt);
+    screen.shotSet(QStringLiteral("player/jump-before-a-passage"));
 
     // A jump into the group: its passage shows, and the question stands below it.
     c->goTo(2);
