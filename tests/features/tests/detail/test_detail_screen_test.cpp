@@ -148,8 +148,9 @@ TEST_F(TestDetailScreen, TheTutorRunsADailyTestInEachState)
                                                              {"daily-results", QMIconKind::barChart},
                                                              {"daily-grant", QMIconKind::replay}};
         for (const auto& [key, glyph] : glyphs) {
-            if (auto* button = rig.screen.find<QMButton>(QString::fromLatin1(key)))
+            if (auto* button = rig.screen.find<QMButton>(QString::fromLatin1(key))) {
                 EXPECT_EQ(button->iconKind(), glyph) << c.id << " " << key;
+            }
         }
         EXPECT_FALSE(rig.screen.find(u"test-detail-open-switch"_s)) << c.id; // a daily test has no switch
         shots(u"detail-tutor-"_s + QString::fromLatin1(c.state).toLower());
