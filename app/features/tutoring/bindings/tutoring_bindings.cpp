@@ -20,8 +20,8 @@ void MyTutoringBinding::dependencies(const RouteContext& route)
     ServiceRegistry* registry = &route.services();
     Navigator* navigator = route.navigator;
     registry->lazyPut<MyTutoringController>([registry, navigator] {
-        return std::make_shared<MyTutoringController>(registry->find<LibraryTutorsService>(),
-                                                      tutorActivityEnabled(registry), navigator);
+        return std::make_shared<MyTutoringController>(
+            registry->find<LibraryTutorsService>(), FeatureSwitch(tutorActivityEnabled, registry), navigator);
     });
 }
 
