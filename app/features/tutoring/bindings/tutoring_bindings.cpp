@@ -32,7 +32,8 @@ void TutorsAdminBinding::dependencies(const RouteContext& route)
     Clock* clock = &route.clock();
     registry->lazyPut<TutorsAdminController>([registry, navigator, clock] {
         return std::make_shared<TutorsAdminController>(registry->find<LibraryTutorsService>(),
-                                                       tutorActivityEnabled(registry), navigator, *clock);
+                                                       FeatureSwitch(tutorActivityEnabled, registry),
+                                                       navigator, *clock);
     });
 }
 
