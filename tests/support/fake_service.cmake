@@ -12,6 +12,7 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_chat_rooms.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_chat_moderation.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_chat_state.h"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_time.h"
   "${CMAKE_CURRENT_LIST_DIR}/demo_organisation.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_institutions.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_institutions_invites.cpp"
