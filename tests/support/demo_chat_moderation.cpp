@@ -552,6 +552,13 @@ void installChatModerationDemo(FakeService& service)
     installSettingsDemo(service);
     installReportsDemo(service);
     installProfileReportsDemo(service);
+    // The reported messages are the tutors' and the staff's to review, the reported names the
+    // staff's: a demo account without the role is refused them.
+    refuseDemoAccountsWithout(
+        service,
+        {{"GET", "/api/v1/chat/moderation/reports"}, {"GET", "/api/v1/chat/moderation/reports/:reportId"}},
+        {"TUTOR", "ADMIN"});
+    refuseDemoAccountsWithout(service, {{"GET", "/api/v1/moderation/profile-reports"}}, {"ADMIN"});
 }
 
 } // namespace qm::test

@@ -405,8 +405,11 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
             return FakeResponse::json(200, state->courseReference(text(request.pathParam("courseId"))));
         });
 
-    // The demo staff's own tutoring.
-    service.route("GET", "/api/v1/me/tutoring", [](const FakeRequest&) {
+    // The tutoring of the demo staff and tutor (both teach Physics SS2); the student tutors nothing.
+    FakeService* where = &service;
+    service.route("GET", "/api/v1/me/tutoring", [where](const FakeRequest& request) {
+        if (demoAccountKindOf(*where, request) == DemoAccount::student)
+            return FakeResponse::json(200, libraryPage(QJsonArray{}));
         return FakeResponse::json(
             200, libraryPage(QJsonArray{
                      QJsonObject{{"course", QJsonObject{{"courseId", "lib-mech"},

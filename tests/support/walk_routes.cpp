@@ -165,7 +165,7 @@ const std::vector<WalkRoute>& walkRoutes()
         });
         // Money.
         t.at(All, {R::providerClasses, R::enrolments});
-        t.add({row(R::providerClassStudents, u"/home/provider/class/pc-algebra/students"_s, S)});
+        t.add({row(R::providerClassStudents, u"/home/provider/class/pc-algebra/students"_s, T)});
         // The shell and My Space.
         t.at(All, {R::home, R::mySpace});
         t.add({
@@ -202,7 +202,7 @@ const std::vector<WalkRoute>& walkRoutes()
         t.add({
             row(R::noticeDetail, u"/home/notices/notice-lab"_s, ST),
             row(R::spaceNotices, u"/home/space/space-phy-ss2/notices"_s, ST),
-            row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, S),
+            row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, T),
             row(R::adminInboxEditNotice, u"/home/admin-inbox/notice/anotice-outline/edit"_s, A),
             row(R::adminInboxNotice, u"/home/admin-inbox/notice/anotice-outline"_s, A),
             row(R::adminInboxAlert, u"/home/admin-inbox/alert/alert-1"_s, A),
@@ -244,14 +244,14 @@ const std::vector<WalkRoute>& walkRoutes()
             row(R::topicTestReview, u"/home/flash/taught/space-phy-ss2/topic-tests/tt-forces/review"_s, TA),
             row(R::flashTopics, u"/home/flash/space-phy-ss2/course-mech/topics"_s, S),
             row(R::flashCustom, u"/home/flash/space-phy-ss2/course-mech/custom"_s, S),
-            row(R::classMembers, u"/home/class/demo-space-class-1/members"_s, All),
+            row(R::classMembers, u"/home/class/demo-space-class-1/members"_s, TA),
             row(R::classCourses, u"/home/class/demo-vask-1/courses"_s, All),
             row(R::classArchivedCourses, u"/home/class/demo-vask-1/courses/archived"_s, All),
             row(R::classOutline, u"/home/class/demo-vask-1/courses/course-cells/outline"_s, All),
             row(R::groupDetail, u"/home/group/grp-peer-open"_s, All),
             row(R::groupMembers, u"/home/group/grp-inst/members"_s, All),
-            row(R::groupSettings, u"/home/group/grp-inst/settings"_s, All),
-            row(R::groupInvites, u"/home/group/grp-inst/invites"_s, All),
+            row(R::groupSettings, u"/home/group/grp-inst/settings"_s, TA),
+            row(R::groupInvites, u"/home/group/grp-inst/invites"_s, TA),
             row(R::groupLeaderboard, u"/home/group/grp-inst/leaderboard"_s, All),
             landing(row(R::groupElection, u"/home/group/grp-peer-open/election"_s, All), R::electionBallot),
             row(R::groupRecall, u"/home/group/grp-peer-seated/recall"_s, All),
