@@ -13,6 +13,7 @@
 //   pages, some approved and rejected ones), approve and reject moving pictures between the
 //   lists, and the pictures themselves at "/demo-storage/pictures/{id}.png" (drawn cartoons).
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -39,7 +40,7 @@ constexpr int kAvatarsDemoPageSize = 20;
 
 QString avatarsDemoAt(qint64 secondsAgo)
 {
-    return QDateTime::currentDateTimeUtc().addSecs(-secondsAgo).toString(Qt::ISODate);
+    return demo::isoFromNow(-secondsAgo);
 }
 
 QJsonArray avatarsDemoOptions(std::initializer_list<std::pair<const char*, const char*>> options)
@@ -612,7 +613,17 @@ void installAvatarsDemo(FakeService& service)
         const std::size_t digits = stem.find_last_not_of("0123456789");
         const std::string number = digits == std::string::npos ? stem : stem.substr(digits + 1);
         const int seed = number.empty() ? int(std::hash<std::string>{}(file) % 97) : std::atoi(number.c_str()) % 97;
-        return FakeResponse::text(200, avatarsDemoPicture(seed), "image/png");
+        // Each scene is drawn once and kept, so a page of thumbnails loads at once.
+        static std::mutex drawing;
+        static std::map<int, std::string> drawn;
+        std::string png;
+        {
+            const std::lock_guard<std::mutex> held(drawing);
+            auto found = drawn.find(seed);
+            if (found == drawn.end()) found = drawn.emplace(seed, avatarsDemoPicture(seed)).first;
+            png = found->second;
+        }
+        return FakeResponse::text(200, png, "image/png");
     });
 }
 

@@ -507,7 +507,7 @@ void installExpertInterestDemo(FakeService& service)
     auto interests = std::make_shared<Interests>();
     const char* const names[] = {"Amaka Nwosu", "Bayo Adeyemi", "Chidi Okafor", "Dami Bello", "Efe Oghene",
                                  "Funke Ola",   "Gbenga Ade",   "Hauwa Musa",   "Ike Obi",    "Jide Akin"};
-    const QDateTime base = QDateTime::currentDateTimeUtc();
+    const QDateTime base = demo::demoStart();
     const auto make = [&](int i, const char* status) {
         QJsonObject entry{
             {"id", QStringLiteral("interest-%1").arg(i)}, {"status", QLatin1String(status)},

@@ -1,22 +1,30 @@
-// Demo answers of the Vasks tab: 80 current Vasks over two pages of 50 (Biology 101 and
-// Mathematics first, as the other demos know them), in every group: three waiting for approval,
-// three classes the account runs (one sold as a provider class) and two it teaches, two schools it runs, 30 study
-// courses spread over both pages and 39 Vasks it is a member of; three archived ones (a class to
-// reopen, a course 3 students still hold, one without a title or page). Reopening takes a Vask out
-// of the archive and taking a course from its students leaves none holding it. The corpus
-// numbers cover every line the tab shows (no topics yet, no questions yet, 1 of 8 vetted, points
-// at the floor).
+// Demo answers of the Vasks tab, each demo account its own (a caller of no demo account reads the
+// student's):
+// - the student: 80 current Vasks over two pages of 50 (Biology 101 and Mathematics first, as the
+//   other demos know them, then Physics SS2, Chemistry SS2 and the paid SS1 History), three
+//   waiting for approval, 29 more study groups spread over both pages and 43 classes and schools
+//   she belongs to; she runs none. Her archive: last year's class and a study group, neither
+//   hers to reopen.
+// - the tutor: the classes it runs (SS1 Chemistry, which it owns, and SS3 Geography, which it
+//   coordinates), Physics SS2, which it teaches, the class it sells, two schools it runs and a
+//   study group it tutors; its archive holds a class to reopen and a course 3 students still hold.
+// - the staff account: the three classes it teaches.
+// Reopening takes a Vask out of the archive and taking a course from its students leaves none
+// holding it. The corpus numbers cover every line the tab shows (no topics yet, no questions
+// yet, 1 of 8 vetted, points at the floor). A waiting group opens as a visitor sees it.
 //
-// Class pages: "SS1 Chemistry" (demo-space-class-1) is run by the account: 120 students, 3 join
-// requests, a coordinator, invites (an old link without a shareable address, one used up); the
-// account owns it, so leaving keeps it. A class waits for the account's join request
-// (demo-space-wait-1). Biology 101 (demo-vask-1) has the account as a student who may share the
-// friends' link; leaving it drops its two courses. "SS3 Geography" (demo-space-class-3) cannot be
-// left before its course roles are handed over, "SS1 History" (demo-space-class-4) was paid for.
-// The courses of "Biology 101" cover every state a course shows: enrolled and required, enrolled
-// and free to leave, not enrolled with Enrol, taken out (Ask to rejoin), rejoin asked, not
-// running, run by the account with its elections switch, off the class's subjects, and two
-// archived (one still held by 4 students). Cell biology has a nested outline chosen for the
+// Class pages: "SS1 Chemistry" (demo-space-class-1) is the tutor's (the student is refused it):
+// 120 students, 2 tutors, the 2 join requests its requests page lists, Bola Ade its
+// coordinator, three courses (Chemistry run by the tutor with its elections switch, last year's
+// in the archive) and invites (an old link without a shareable address, one used up); the tutor
+// owns it, so leaving keeps it. A class waits for the student's join request
+// (demo-space-wait-1). Biology 101 (demo-vask-1) has 5 students and 2 tutors, as its members
+// page lists them, the student among them, who may share the friends' link; leaving it drops
+// her three courses. "SS3 Geography" (demo-space-class-3) cannot be left before its course roles
+// are handed over, "SS1 History" (demo-space-class-4) was paid for. The 8 courses of "Biology
+// 101" cover every state a course shows to a student: enrolled and required, enrolled and free
+// to leave, not enrolled with Enrol, taken out (Ask to rejoin), rejoin asked, not running, off
+// the class's subjects, and two archived. Cell biology has a nested outline chosen for the
 // class, Genetics an outline whose second section has no topics, Ecology none (404).
 #include "demo_data.h"
 #include "demo_entities.h"
@@ -237,10 +245,11 @@ std::vector<DemoSpace> tutorSpaces()
     };
 }
 
-// The staff account's Vasks: the two classes it teaches.
+// The staff account's Vasks: the three classes it teaches.
 std::vector<DemoSpace> staffSpaces()
 {
     return {
+        {demo::biologyClass.id, "CLASS", demo::biologyClass.title, "Class you teach", "TUTOR", "class"},
         {demo::physicsClass.id, "CLASS", demo::physicsClass.title, demo::physicsClass.subtitle, "TUTOR",
          "class"},
         {demo::chemistryClassSs2.id, "CLASS", demo::chemistryClassSs2.title, "Class you teach", "TUTOR",
@@ -337,7 +346,7 @@ const char* const kWaitingClass =
     R"("coordinator":{"userId":"user-bello","name":"Mr Musa Bello"},"myEnrolmentStatus":"REQUESTED"})";
 const char* const kStudentClass =
     R"({"spaceId":"demo-vask-1","classId":"demo-vask-1","kind":"CLASS","title":"Biology 101","studentCount":5,)"
-    R"("tutorCount":1,"courseCount":8,"canLeave":true,"canShareInvite":true,"myEnrolmentStatus":"ACTIVE",)"
+    R"("tutorCount":2,"courseCount":8,"canLeave":true,"canShareInvite":true,"myEnrolmentStatus":"ACTIVE",)"
     R"("coordinator":{"userId":"user-tutor","name":"Mrs Okafor"}})";
 const char* const kRolesClass =
     R"({"spaceId":"demo-space-class-3","classId":"demo-space-class-3","kind":"CLASS","title":"SS3 Geography",)"
@@ -467,7 +476,8 @@ const char* const kRunClassSubjects =
     R"({"courseId":"course-ss1-fmaths","courseTitle":"Further maths","required":false,"active":true},)"
     R"({"courseId":"course-ss1-phy","courseTitle":"Physics","required":false,"active":true}])";
 
-// The members of Biology 101, as its page counts them: its tutor and five students.
+// The members of Biology 101, as its page counts them: its two tutors (Mrs Okafor, its
+// coordinator, and the staff account) and five students.
 QJsonObject biologyMember(const demo::DemoPerson& person, const char* role, bool coordinator = false)
 {
     QJsonObject member = demo::demoPersonJson(person);
@@ -479,7 +489,8 @@ QJsonObject biologyMember(const demo::DemoPerson& person, const char* role, bool
 QJsonArray biologyMembers()
 {
     return QJsonArray{
-        biologyMember(demo::classTutor, "TUTOR", true), biologyMember(demo::studentAccount, "STUDENT"),
+        biologyMember(demo::classTutor, "TUTOR", true), biologyMember(demo::staffAccount, "TUTOR"),
+        biologyMember(demo::studentAccount, "STUDENT"),
         biologyMember(demo::bola, "STUDENT"),           biologyMember(demo::chidi, "STUDENT"),
         biologyMember(demo::ngozi, "STUDENT"),          biologyMember(demo::amaka, "STUDENT")};
 }

@@ -84,8 +84,8 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
               "100");
     EXPECT_EQ(cardTexts(u"chat-report-about"_s),
               (std::vector<QString>{
-                  u"Spam · about Alan Turing"_s, u"Harassment · about Grace Hopper · Amazing Grace"_s,
-                  u"Bullying · about Rosalind Franklin"_s, u"Harassment · about Alan Turing"_s,
+                  u"Spam · about Chidi Okafor"_s, u"Harassment · about Bola Ade · Busy Bee"_s,
+                  u"Bullying · about Ngozi Eze"_s, u"Harassment · about Chidi Okafor"_s,
                   u"Self promotion · about Sam Staff"_s}));
     EXPECT_EQ(cardTexts(u"chat-report-title"_s),
               (std::vector<QString>{u"Biology 101"_s, u"Mathematics"_s, u"Biology 101"_s, u"Direct message"_s,
