@@ -38,10 +38,7 @@ constexpr int kAvatarsDemoQueueWaiting = 23;
 constexpr int kAvatarsDemoPictureSide = 256;
 constexpr int kAvatarsDemoPageSize = 20;
 
-QString avatarsDemoAt(qint64 secondsAgo)
-{
-    return demo::isoFromNow(-secondsAgo);
-}
+QString avatarsDemoAt(qint64 secondsAgo) { return demo::isoFromNow(-secondsAgo); }
 
 QJsonArray avatarsDemoOptions(std::initializer_list<std::pair<const char*, const char*>> options)
 {

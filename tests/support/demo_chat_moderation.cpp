@@ -144,8 +144,8 @@ struct DemoSearchLine
 
 // Newest first; the position in the list (from the end) is the cursor of older pages.
 constexpr DemoSearchLine kSearchLines[] = {
-    {"demo-chat-bio", "Biology 101", "SPACE", "Bola Ade",
-     "The venue for Friday's practical moved to Lab 2.", 30},
+    {"demo-chat-bio", "Biology 101", "SPACE", "Bola Ade", "The venue for Friday's practical moved to Lab 2.",
+     30},
     {"demo-chat-maths", "Mathematics", "SPACE", "Chidi Okafor",
      "Revision venue: the library, second floor, 4 pm.", 95},
     {"demo-chat-sam", "Sam Staff", "DIRECT", "Sam Staff",
@@ -243,11 +243,11 @@ QJsonArray demoChangeLog()
         const char* by;
     };
     const Entry entries[] = {
-        {"quietStart", "22:00", "Sam Staff"},    {"quietEnd", "06:30", "Sam Staff"},
-        {"slowModeSeconds", "30", "Sam Staff"},  {"posting", "MODERATORS_ONLY", "Bola Ade"},
-        {"posting", "EVERYONE", "Bola Ade"}, {"quietTimezone", "Africa/Lagos", ""},
-        {"slowModeSeconds", "0", "Sam Staff"},   {"posting", "NOBODY", "Sam Staff"},
-        {"quietEnd", "", "Chidi Okafor"},         {"slowModeSeconds", "300", "Chidi Okafor"},
+        {"quietStart", "22:00", "Sam Staff"},   {"quietEnd", "06:30", "Sam Staff"},
+        {"slowModeSeconds", "30", "Sam Staff"}, {"posting", "MODERATORS_ONLY", "Bola Ade"},
+        {"posting", "EVERYONE", "Bola Ade"},    {"quietTimezone", "Africa/Lagos", ""},
+        {"slowModeSeconds", "0", "Sam Staff"},  {"posting", "NOBODY", "Sam Staff"},
+        {"quietEnd", "", "Chidi Okafor"},       {"slowModeSeconds", "300", "Chidi Okafor"},
     };
     QJsonArray log;
     for (int n = 0; n < 25; ++n) {
@@ -460,8 +460,7 @@ struct DemoProfileReportsState
 
 void seedProfileReports(DemoProfileReportsState& state)
 {
-    const char* const names[] = {"Chidi Okafor", "Bola Ade", "Ngozi Eze", "Ada Student",
-                                 "Sam Staff"};
+    const char* const names[] = {"Chidi Okafor", "Bola Ade", "Ngozi Eze", "Ada Student", "Sam Staff"};
     const char* const nicknames[] = {"TheKing", "", "Lab Rat", "", "Boss"};
     const char* const reasons[] = {"INAPPROPRIATE", "HARASSMENT", "SPAM", "OTHER", "BULLYING"};
     const char* const aspects[] = {"NICKNAME", "AVATAR", "NICKNAME", "NAME", "AVATAR"};
@@ -492,8 +491,8 @@ void seedProfileReports(DemoProfileReportsState& state)
         if (!until.isEmpty()) report.insert("lockedUntil", until);
         return report;
     };
-    state.reports.push_back(
-        decided("demo-name-a1", "ACTIONED", "RESET_NICKNAME", "Prof X", isoAt(-3 * 24 * 60))); // locked for three more days
+    state.reports.push_back(decided("demo-name-a1", "ACTIONED", "RESET_NICKNAME", "Prof X",
+                                    isoAt(-3 * 24 * 60))); // locked for three more days
     state.reports.push_back(decided("demo-name-a2", "ACTIONED", "RESET_NICKNAME", "Dr Evil", {}));
     state.reports.push_back(decided("demo-name-a3", "ACTIONED", "REMOVE_PICTURE", "", {}));
     state.reports.push_back(decided("demo-name-d1", "DISMISSED", "DISMISS", "Bookworm", ""));

@@ -212,8 +212,8 @@ void seedRooms(DemoChatState& state)
             0, kChatOfTutor);
     addRoom(
         state, "demo-chat-geo", "demo-space-class-3", "SS3 Geography", 150,
-        QJsonObject{{"oversight", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
-        1, kChatOfTutor | kChatOfStaff);
+        QJsonObject{{"oversight", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}}, 1,
+        kChatOfTutor | kChatOfStaff);
     addRoom(state, "demo-chat-chem", demo::chemistryArchive.id, demo::chemistryArchive.title, 0,
             QJsonObject{{"archived", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
             2);

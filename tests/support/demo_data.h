@@ -209,5 +209,10 @@ void installOutlineReviewDemo(FakeService& service);
 void installProgrammeAdminDemo(FakeService& service);
 // The programme list for staff and the directory, class and programme request queues.
 void installProgrammeQueuesDemo(FakeService& service);
+// What the staff account's queues hold as the demo starts (the Manage tab and the glance count
+// them): the directory entries to verify with the requests for missing places, and the class
+// requests.
+int demoVerificationWaiting();
+int demoClassRequestsWaiting();
 
 } // namespace qm::test

@@ -98,8 +98,8 @@ QJsonObject demoGlance(DemoAccount who)
                            glanceTest(demo::photosynthesisTest, now, 0)};
     QJsonArray queues;
     if (who == DemoAccount::staff)
-        queues = QJsonArray{QJsonObject{{"key", "verificationQueue"}, {"count", 2}},
-                            QJsonObject{{"key", "classRequests"}, {"count", 1}}};
+        queues = QJsonArray{QJsonObject{{"key", "verificationQueue"}, {"count", demoVerificationWaiting()}},
+                            QJsonObject{{"key", "classRequests"}, {"count", demoClassRequestsWaiting()}}};
     return QJsonObject{
         {"generatedAt", now.toString(Qt::ISODateWithMs)},
         {"events",

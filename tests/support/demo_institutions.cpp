@@ -464,6 +464,12 @@ void installClassPagesDemo(FakeService& service)
         }
         requests->waiting[demo::chemistryClass.id] = chemistry;
     }
+    requests->waiting["demo-space-class-5"] =
+        QJsonArray{QJsonObject{{"enrolmentId", "enr-basic-1"},
+                               {"studentUserId", demo::amaka.id},
+                               {"studentName", demo::amaka.name},
+                               {"subjectTitles", QJsonArray{"Basic science"}},
+                               {"requestedAt", demo::isoAt(-1, 16)}}};
     FakeService* where = &service;
     service.route(
         "GET", "/api/v1/class-offerings/:spaceId/requests", [requests, where](const FakeRequest& request) {

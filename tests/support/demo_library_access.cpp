@@ -106,7 +106,7 @@ void lacSeed(LacState& state)
     state.entitlements = {
         lacEntitlement("ent-mech", "lib-space-mech", "PURCHASE", "ACTIVE", demo::isoAt(223, 23),
                        "cur-lib-mech-waec", "WAEC mechanics"),
-        lacEntitlement("ent-waves", "lib-space-waves", "COMPLIMENTARY", "ACTIVE", demo::isoAt(185, 23)),
+        lacEntitlement("ent-waves", "lib-space-waves", "COMPLIMENTARY", "ACTIVE", demo::isoAt(-173, 23)),
         lacEntitlement("ent-orgchem", "lib-space-orgchem", "SUBSCRIPTION", "REVOKED", {}),
         lacEntitlement("ent-lit", "lib-space-lit", "PROGRAMME_OFFERING", "ACTIVE", {}, "cur-lib-lit-ss2",
                        "SS2 set texts"),

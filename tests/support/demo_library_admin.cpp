@@ -445,7 +445,8 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
                                                                     {"tutorQuestionsWaiting", 1}}}}}}));
     });
     service.route("GET", "/api/v1/me/tutoring/activity", [](const FakeRequest&) {
-        return FakeResponse::json(200, activity(demo::dayFromToday(-30), demo::dayFromToday(0), 12, 5, 5400, 0));
+        return FakeResponse::json(200,
+                                  activity(demo::dayFromToday(-30), demo::dayFromToday(0), 12, 5, 5400, 0));
     });
 
     // A class's course: its lead tutor and whether it takes tutors from the library.

@@ -790,14 +790,14 @@ void installLibraryTutorPoolDemo(FakeService& service)
                       // in place of its list, so a pinned lead is among them.
                       QJsonArray tutors;
                       if (!userId.isEmpty())
-                          tutors.append(QJsonObject{
-                              {"assignmentId", QString(QStringLiteral("ta-") + userId)}, {"groupId", groupId},
-                               {"tutorUserId", userId}, {"tutorName", ltNameOf(userId)}, {"status", "ACTIVE"},
-                               {"assignedAt", demo::isoAt(0, 9)}, {"source", "LIBRARY"},
-                               {"role", "LEAD"}, {"pinned", true},
-                               {"libraryCourse", QJsonObject{{"courseId", "lib-mech"},
-                                                             {"title", "Mechanics"},
-                                                             {"code", "PHY-L201"}}}});
+                          tutors.append(QJsonObject{{"assignmentId", QString(QStringLiteral("ta-") + userId)},
+                                                     {"groupId", groupId}, {"tutorUserId", userId},
+                                                     {"tutorName", ltNameOf(userId)}, {"status", "ACTIVE"},
+                                                     {"assignedAt", demo::isoAt(0, 9)}, {"source", "LIBRARY"},
+                                                     {"role", "LEAD"}, {"pinned", true},
+                                                     {"libraryCourse", QJsonObject{{"courseId", "lib-mech"},
+                                                                                   {"title", "Mechanics"},
+                                                                                   {"code", "PHY-L201"}}}});
                       return FakeResponse::json(200, QJsonObject{{"groupId", groupId},
                                                                  {"libraryTutors", true},
                                                                  {"inherits", false},
@@ -848,8 +848,8 @@ void installLibraryTutorPoolDemo(FakeService& service)
         return FakeResponse::json(200, ltPage(items, 0, 50, items.size()));
     });
     service.route("GET", "/api/v1/admin/tutors/:userId/activity", [](const FakeRequest& request) {
-        return FakeResponse::json(
-            200, ltActivity(demo::dayFromToday(-30), demo::dayFromToday(0), request.pathParam("userId") == "user-tutor"));
+        return FakeResponse::json(200, ltActivity(demo::dayFromToday(-30), demo::dayFromToday(0),
+                                                  request.pathParam("userId") == "user-tutor"));
     });
     service.route("GET", "/api/v1/admin/tutors/gaps", [](const FakeRequest& request) {
         const bool shortScope = request.queryValue("scope") != "IN_USE";

@@ -1,6 +1,6 @@
 // Demo answers of the wayfinding endpoints: the navigation manifest (the tabs; the staff account
 // has a Manage tab whose destinations have work waiting, the tutor account one with the classes
-// and schools it runs and its admin inbox), the home feed, the tests still to sit
+// and schools it runs), the home feed, the tests still to sit
 // and the user's Vasks, current and archived, one page at a time.
 #include "demo_navigation.h"
 #include "demo_data.h"
@@ -79,13 +79,14 @@ QJsonObject demoNavManifest(DemoHome home)
             demoNavDestination("difficultyReport", "Difficulty check", "library", "Library & questions", 3),
             demoNavDestination("smeDisputes", "Disputes to rule on", "library", "Library & questions", 140),
             demoNavDestination("verificationQueue", "Verification queue", "requests", "Requests to review",
-                               2),
-            demoNavDestination("classRequests", "Class requests", "requests", "Requests to review", 1),
+                               demoVerificationWaiting()),
+            demoNavDestination("classRequests", "Class requests", "requests", "Requests to review",
+                               demoClassRequestsWaiting()),
             demoNavDestination("adminInbox", "Admin inbox", "requests", "Requests to review", 2),
             demoNavDestination("people", "People & roles", "people", "People", 0),
             demoNavDestination("featureFlags", "Features", "platform", "Platform", 0),
             demoNavDestination("appUsage", "App usage", "platform", "Platform", 0),
-            demoNavDestination("holoDeck", "Holodeck", "platform", "Platform", 4),
+            demoNavDestination("holoDeck", "Holodeck", "platform", "Platform", 0),
         };
     }
     tabs.append(demoTab("manage", "Manage", manage));
@@ -93,7 +94,7 @@ QJsonObject demoNavManifest(DemoHome home)
 }
 
 // The tutor account's tabs: the student's, and a Manage tab with what a tutor runs (the classes
-// of the Vasks tab, its schools) and its admin inbox, none of them with work waiting.
+// of the Vasks tab, its schools), none of them with work waiting.
 QJsonObject demoTutorNavManifest()
 {
     QJsonObject manifest = demoNavManifest(DemoHome::studentFull);
@@ -104,7 +105,6 @@ QJsonObject demoTutorNavManifest()
             demoNavDestination("providerClasses", "Classes I run", "schools", "Schools & classes", 0,
                                "TUTOR"),
             demoNavDestination("institutions", "Institutions", "schools", "Schools & classes", 0, "TUTOR"),
-            demoNavDestination("adminInbox", "Admin inbox", "requests", "Requests to review", 0, "TUTOR"),
         }));
     manifest.insert("tabs", tabs);
     return manifest;

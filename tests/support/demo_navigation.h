@@ -20,8 +20,7 @@ void installNavigationDemo(FakeService& service, DemoHome home);
 
 QJsonObject demoHomeFeed(DemoHome home);
 QJsonObject demoNavManifest(DemoHome home);
-// The tutor account's manifest: a Manage tab with the classes and schools it runs and its
-// admin inbox.
+// The tutor account's manifest: a Manage tab with the classes and schools it runs.
 QJsonObject demoTutorNavManifest();
 // The tutor account's home feed: a question fix to decide.
 QJsonObject demoTutorHomeFeed();

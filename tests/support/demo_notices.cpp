@@ -90,7 +90,7 @@ QJsonObject place(const QString& spaceId, const QString& kind, const QString& na
                   const QString& className = {})
 {
     QJsonObject p{
-        {"spaceId", spaceId}, {"kind", kind}, {"name", name}, {"institutionName", "Kings College Lagos"}};
+        {"spaceId", spaceId}, {"kind", kind}, {"name", name}, {"institutionName", "Northgate College"}};
     if (!code.isEmpty()) p["courseCode"] = code;
     if (!className.isEmpty()) p["className"] = className;
     return p;
@@ -506,7 +506,7 @@ void seedStaff(DemoNoticesState& s)
         QJsonObject t{{"spaceId", id},
                       {"kind", kind},
                       {"name", name},
-                      {"institutionName", "Kings College Lagos"},
+                      {"institutionName", "Northgate College"},
                       {"studentCount", students},
                       {"tutorCount", tutors}};
         if (!code.isEmpty()) t["courseCode"] = code;

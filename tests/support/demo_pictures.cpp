@@ -40,8 +40,8 @@ void drawPlantCell(QPainter& p)
     p.setBrush(QColor(0x5E, 0x3A, 0x8C));
     p.drawEllipse(QRectF(84, 74, 14, 14));
     p.setBrush(QColor(0x3F, 0x9B, 0x3A));
-    for (const QPointF& at : {QPointF(80, 140), QPointF(110, 162), QPointF(240, 70), QPointF(250, 150),
-                              QPointF(175, 168)}) {
+    for (const QPointF& at :
+         {QPointF(80, 140), QPointF(110, 162), QPointF(240, 70), QPointF(250, 150), QPointF(175, 168)}) {
         p.save();
         p.translate(at);
         p.rotate(at.x());

@@ -265,6 +265,10 @@ QJsonObject pqBrowseProgramme(const char* id, const char* code, const char* titl
 
 } // namespace
 
+int demoVerificationWaiting() { return int(pqVerificationQueue().size() + pqNodeRequests().size()); }
+
+int demoClassRequestsWaiting() { return int(pqClassRequests().size()); }
+
 void installProgrammeQueuesDemo(FakeService& service)
 {
     auto state = std::make_shared<PqState>();

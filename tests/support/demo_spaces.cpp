@@ -226,8 +226,8 @@ std::vector<DemoSpace> studentSpaces()
     return all;
 }
 
-// The tutor's Vasks: the classes it runs (SS1 Chemistry, which it owns, and SS3 Geography, which
-// it coordinates) and teaches (Physics SS2), the class it sells, the two schools it runs and the
+// The tutor's Vasks: the classes it runs (SS1 Chemistry, which it owns, SS3 Geography, which it
+// coordinates, and JSS3 Basic science, new this week) and teaches (Physics SS2), the class it sells, the two schools it runs and the
 // study group it leads as a tutor.
 std::vector<DemoSpace> tutorSpaces()
 {
@@ -236,6 +236,7 @@ std::vector<DemoSpace> tutorSpaces()
         {demo::physicsClass.id, "CLASS", demo::physicsClass.title, demo::physicsClass.subtitle, "TUTOR",
          "class"},
         {"demo-space-class-3", "CLASS", "SS3 Geography", "Class you coordinate", "COORDINATOR", "class"},
+        {"demo-space-class-5", "CLASS", "JSS3 Basic science", "Class you run", "OWNER", "class"},
         {"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "Sold class", "OWNER",
          "providerClass"},
         {"demo-space-school-1", "INSTITUTION", "Lagos Model College", "School", "OWNER", "institution"},
@@ -337,9 +338,16 @@ const char* const kRunClass =
     R"("institutionName":"Lagos Model College","programmeCode":"WAEC-SCI","programmeEdition":"2026",)"
     R"("programmeTitle":"Senior Secondary Sciences","stageTitle":"Senior Secondary 1","stageLevelLabel":"SS1",)"
     R"("studentCount":120,"tutorCount":2,"courseCount":3,"approvalRequired":true,"canInvite":true,"canApprove":true,)"
-    R"("canSetApproval":true,"canDelete":true,"canManageCoordinator":true,)"
+    R"("canSetApproval":true,"canDelete":false,"canManageCoordinator":true,)"
     R"("coordinator":{"userId":"user-1","name":"Bola Ade","email":"bola.ade@quillmere.test"},"repElectionsAllowed":false,)"
     R"("canLeave":true,"canStepDown":false,"canOpenSettings":true,"myEnrolmentStatus":"ACTIVE"})";
+// A class the tutor set up this week: nobody has joined yet, one student asks to, so it may
+// still be deleted.
+const char* const kNewClass =
+    R"({"spaceId":"demo-space-class-5","classId":"demo-space-class-5","kind":"CLASS","title":"JSS3 Basic science",)"
+    R"("institutionName":"Lagos Model College","stageTitle":"JSS3","studentCount":0,"tutorCount":1,"courseCount":1,)"
+    R"("approvalRequired":true,"canInvite":true,"canApprove":true,"pendingRequests":1,"canSetApproval":true,)"
+    R"("canDelete":true,"canOpenSettings":true,"myEnrolmentStatus":"ACTIVE"})";
 const char* const kWaitingClass =
     R"({"spaceId":"demo-space-wait-1","classId":"demo-space-wait-1","kind":"CLASS","title":"JSS2 Visual arts",)"
     R"("institutionName":"Ibadan Grammar School","stageTitle":"JSS2","studentCount":28,"tutorCount":1,"courseCount":2,)"
@@ -367,6 +375,8 @@ const DemoClass kDemoClasses[] = {
     {"demo-space-class-1", kRunClass,
      R"({"classTitle":"SS1 Chemistry","courses":["Chemistry","Further maths","Physics"],"teaching":["Chemistry"],)"
      R"("mayRejoin":true,"rejoinNeedsApproval":true,"canLeave":true,"keepsOwnership":true})"},
+    {"demo-space-class-5", kNewClass,
+     R"({"classTitle":"JSS3 Basic science","canLeave":true,"keepsOwnership":true})"},
     {"demo-space-wait-1", kWaitingClass,
      R"({"classTitle":"JSS2 Visual arts","mayRejoin":true,"canLeave":true})"},
     {"demo-vask-1", kStudentClass,
@@ -490,9 +500,9 @@ QJsonArray biologyMembers()
 {
     return QJsonArray{
         biologyMember(demo::classTutor, "TUTOR", true), biologyMember(demo::staffAccount, "TUTOR"),
-        biologyMember(demo::studentAccount, "STUDENT"),
-        biologyMember(demo::bola, "STUDENT"),           biologyMember(demo::chidi, "STUDENT"),
-        biologyMember(demo::ngozi, "STUDENT"),          biologyMember(demo::amaka, "STUDENT")};
+        biologyMember(demo::studentAccount, "STUDENT"), biologyMember(demo::bola, "STUDENT"),
+        biologyMember(demo::chidi, "STUDENT"),          biologyMember(demo::ngozi, "STUDENT"),
+        biologyMember(demo::amaka, "STUDENT")};
 }
 
 void installClassCoursesDemo(FakeService& service)

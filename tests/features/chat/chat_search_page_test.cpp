@@ -191,8 +191,7 @@ TEST_F(ChatSearchPage, InsideOneConversationAHitClosesWithItsId)
     ASSERT_TRUE(screen.waitFor(u"chat-search-hit"_s));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/chat/search")[0].queryValue("channelId"),
               "demo-chat-bio");
-    EXPECT_EQ(screen.text(u"chat-search-hit-line"_s), u"Bola Ade"_s)
-        << "no conversation title inside one";
+    EXPECT_EQ(screen.text(u"chat-search-hit-line"_s), u"Bola Ade"_s) << "no conversation title inside one";
     screen.shotSet(u"chat/search-inside"_s);
     c->open(c->hits.peek().front());
     ASSERT_TRUE(screen.waitUntil([&] { return result->done; }));

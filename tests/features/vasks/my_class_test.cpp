@@ -18,6 +18,7 @@
 #include "widgets/qm_destructive.h"
 
 #include <QCoro/QCoroTask>
+#include <QLabel>
 
 namespace {
 
@@ -174,8 +175,9 @@ protected:
                    QStringList switches = {qm::switches::classLeave, qm::switches::shareableInviteLinks})
     {
         // SS1 Chemistry and SS3 Geography are the tutor's to run; the others the student's.
-        const bool tutors =
-            id == QLatin1String("demo-space-class-1") || id == QLatin1String("demo-space-class-3");
+        const bool tutors = id == QLatin1String("demo-space-class-1") ||
+                            id == QLatin1String("demo-space-class-3") ||
+                            id == QLatin1String("demo-space-class-5");
         signIn(tutors ? qm::test::demoTutorEmail : qm::test::demoStudentEmail);
         switchesOn(switches);
         ASSERT_TRUE(screen.open(qm::Routes::myClassPath(id)));
@@ -199,9 +201,9 @@ TEST_F(MyClassScreen, TheOneWhoRunsTheClassSeesEveryDoor)
     EXPECT_TRUE(screen.waitFor("class-active-link"));
     EXPECT_TRUE(screen.text("class-active-link-line").startsWith(QStringLiteral("Used 7 times.")));
     EXPECT_TRUE(screen.find("leave-class"));
-    EXPECT_TRUE(screen.find("class-delete"));
-    // Leaving, deleting and removing the coordinator are drawn in red.
-    for (const char* name : {"leave-class", "class-delete", "class-remove-coordinator"}) {
+    EXPECT_FALSE(screen.find("class-delete")); // 120 students have joined it
+    // Leaving and removing the coordinator are drawn in red.
+    for (const char* name : {"leave-class", "class-remove-coordinator"}) {
         if (QWidget* door = screen.find(QString::fromLatin1(name))) {
             EXPECT_TRUE(qm::isDestructive(door)) << name;
         }
@@ -212,21 +214,30 @@ TEST_F(MyClassScreen, TheOneWhoRunsTheClassSeesEveryDoor)
     // Generating a link shows it, shareable, in place of the old one.
     ASSERT_TRUE(screen.click("class-generate-link"));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find("class-active-link-copy") != nullptr; }));
-    // The delete question names the 2 students who would be turned away.
-    ASSERT_TRUE(screen.click("class-delete"));
-    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
-    EXPECT_TRUE(qm::isDestructive(screen.find("dialog-confirm")));
-    shots(QStringLiteral("class-delete-dialog"));
-    ASSERT_TRUE(screen.click("dialog-cancel"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("qm-confirm-dialog"); }));
     // A reload does not read the class record again.
     controller(QStringLiteral("demo-space-class-1"))->load();
     screen.settle();
     EXPECT_EQ(asked("GET", "/api/v1/classes/:classId"), 1u);
 }
 
-// With class notices on, the class page shows its notice strip, and "All notices" opens the
-// class's notices.
+// A class nobody has joined may be deleted; the question names who would be turned away.
+TEST_F(MyClassScreen, AClassNobodyJoinedMayBeDeleted)
+{
+    openClass(QStringLiteral("demo-space-class-5"));
+    ASSERT_TRUE(screen.waitFor("class-delete"));
+    EXPECT_TRUE(qm::isDestructive(screen.find("class-delete")));
+    ASSERT_TRUE(screen.click("class-delete"));
+    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
+    QStringList texts;
+    for (const QLabel* label : screen.find("qm-confirm-dialog")->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_EQ(texts.filter(qm::deleteClassWarning(1)).size(), 1) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(qm::isDestructive(screen.find("dialog-confirm")));
+    shots(QStringLiteral("class-delete-dialog"));
+    ASSERT_TRUE(screen.click("dialog-cancel"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("qm-confirm-dialog"); }));
+}
+
 TEST_F(MyClassScreen, TheNoticeStripLeadsToTheClassNotices)
 {
     screen.service().json(
