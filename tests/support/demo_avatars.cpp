@@ -412,14 +412,20 @@ void avatarsDemoFillQueue(AvatarsDemoState& state)
 {
     const char* people[] = {"Bola Adeyemi", "Chidi Nwosu",  "Halima Sani",  "Ifeoma Eze", "Jide Cole",
                             "Kemi Alabi",   "Tunde Bakare", "Efe Omoregie", "Dayo Bello", "Funmi Ajayi"};
-    const char* vasks[] = {"Physics SS2", "Friday revision circle", "", "Chemistry SS3", "Mathematics SS1"};
+    const char* families[] = {"Okon", "Danjuma", "Lawal"};
+    // The Vasks where the pictures were sent, as the demo's Vasks name them (one sent from no Vask).
+    const char* vasks[] = {"Physics SS2", "Biology 101", "", "Chemistry SS2", "Mathematics"};
     for (int i = 0; i < kAvatarsDemoQueueWaiting; ++i) {
         AvatarsDemoPicture picture;
         char id[40];
         std::snprintf(id, sizeof id, "7d3a9c10-0000-4000-8000-%012d", i + 1);
         picture.id = id;
         picture.status = "PENDING_REVIEW";
-        picture.person = i == 4 ? "" : people[i % 10];
+        // Every sender by a name of their own: the first ten as listed, the others given a new
+        // family name.
+        const std::string given = people[i % 10];
+        picture.person =
+            i < 10 ? given : given.substr(0, given.find(' ') + 1) + families[i / 10 - 1 + (i % 2)];
         picture.vask = vasks[i % 5];
         picture.secondsAgo = i == 0 ? 20 : i * 2700 + (i % 3) * 40000;
         picture.withUrl = i != 6;

@@ -1,13 +1,16 @@
 // Demo answers of the notices feature and the admin inbox, kept in one state for the life of the
-// fake service: a class (Physics SS2) with 25 notices, one of them withdrawn (replying answers
-// 409), the member's own @admin alerts, the member's conversation with the service team (the
-// tutor account has none yet: NOT_YET), and on the staff side the inbox summary with its counts,
-// alerts open, handled and unread with their threads, sent notices (withdrawn, edited, one with
-// 25 reply threads and unread replies), direct conversations (about labels, an erased and a
-// suspended member), the people search (one with a conversation, one on the team, one
-// suspended), a directory row's people, and the notice targets (classes, courses, counts).
-// POST routes change the state: replies, answers, status changes, edits, withdrawals, new
-// notices (once per client request id) and direct messages.
+// fake service: a class (Physics SS2, at Northgate College) with 25 notices, one of them
+// withdrawn (replying answers 409), each account's own replies to them (the student's seeded, the
+// tutor's and the staff account's its own), the tutor's @admin alerts (the student and the staff
+// account have raised none), the student's conversation with the service team (the tutor has
+// none yet: NOT_YET; the staff account is on the team), and on the staff side the inbox summary
+// with its counts, alerts open and handled with the people who raised them, sent notices
+// (withdrawn, edited, one with 25 reply threads and unread replies), direct conversations with
+// the demo's student and tutor (about labels, an erased and a suspended member), the people
+// search (one with a conversation, one on the team, one suspended), a directory row's people,
+// and the notice targets (classes, courses, counts). POST routes change the state: replies,
+// answers (written as the staff account), status changes, edits, withdrawals, new notices (once
+// per client request id) and direct messages.
 #include "demo_data.h"
 #include "demo_entities.h"
 #include "demo_time.h"
@@ -264,7 +267,10 @@ void seedMember(DemoNoticesState& s)
                 "We verified Kings College Lagos, which you added. It is now listed in the directory.",
                 3 * 24 * 60, true),
         message("msg-thanks", true, kStudentName, "Thank you! My classmates can find it now.",
-                3 * 24 * 60 - 45, false)};
+                3 * 24 * 60 - 45, false),
+        // The team has the last word, so the notification centre's card quotes the team.
+        message("msg-glad", false, "Quillmere", "Glad it helps. Write to us here any time.", 3 * 24 * 60 - 60,
+                true)};
     QJsonObject about{{"type", "INSTITUTION"},
                       {"ref", "inst-kings"},
                       {"label", "Kings College Lagos"},
@@ -298,8 +304,8 @@ void seedStaff(DemoNoticesState& s)
          "The optics videos do not play for half of the class.", 6 * 24 * 60, false},
         {"alert-3", "HANDLED", chm, "Chiamaka Eze", "Two students were added to the wrong class.",
          3 * 24 * 60, false},
-        {"alert-4", "OPEN", chm, "", "Please check the titration practical marks, several look wrong.",
-         4 * 24 * 60, true},
+        {"alert-4", "OPEN", chm, "Kelechi Obi",
+         "Please check the titration practical marks, several look wrong.", 4 * 24 * 60, true},
     };
     for (const A& a : alerts) {
         const QString threadId = QStringLiteral("thread-") + a.id;

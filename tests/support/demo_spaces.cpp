@@ -239,8 +239,10 @@ std::vector<DemoSpace> tutorSpaces()
         {"demo-space-class-5", "CLASS", "JSS3 Basic science", "Class you run", "OWNER", "class"},
         {"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "Sold class", "OWNER",
          "providerClass"},
-        {"demo-space-school-1", "INSTITUTION", "Lagos Model College", "School", "OWNER", "institution"},
-        {"demo-space-school-2", "INSTITUTION", "Ibadan Grammar School", "School", "COORDINATOR",
+        // The institutions of its "My institutions" page, each opening that institution's page.
+        {"inst-northgate", "INSTITUTION", "Northgate College", "School", "OWNER", "institution"},
+        {"inst-quiet", "INSTITUTION", "Quiet Hills School", "School", "OWNER", "institution"},
+        {"inst-harbour", "INSTITUTION", "Harbour Tutorial Centre", "Tutorial centre", "COORDINATOR",
          "institution"},
         {"grp-peer-seated", "GROUP", "Chemistry study hall", "Study group you tutor", "TUTOR", "group"},
     };
@@ -335,7 +337,7 @@ FakeResponse spacesPage(const FakeRequest& request, ArchiveState& state, DemoAcc
 
 const char* const kRunClass =
     R"({"spaceId":"demo-space-class-1","classId":"demo-space-class-1","kind":"CLASS","title":"SS1 Chemistry",)"
-    R"("institutionName":"Lagos Model College","programmeCode":"WAEC-SCI","programmeEdition":"2026",)"
+    R"("institutionName":"Northgate College","programmeCode":"WAEC-SCI","programmeEdition":"2026",)"
     R"("programmeTitle":"Senior Secondary Sciences","stageTitle":"Senior Secondary 1","stageLevelLabel":"SS1",)"
     R"("studentCount":120,"tutorCount":2,"courseCount":3,"approvalRequired":true,"canInvite":true,"canApprove":true,)"
     R"("canSetApproval":true,"canDelete":false,"canManageCoordinator":true,)"
@@ -345,7 +347,7 @@ const char* const kRunClass =
 // still be deleted.
 const char* const kNewClass =
     R"({"spaceId":"demo-space-class-5","classId":"demo-space-class-5","kind":"CLASS","title":"JSS3 Basic science",)"
-    R"("institutionName":"Lagos Model College","stageTitle":"JSS3","studentCount":0,"tutorCount":1,"courseCount":1,)"
+    R"("institutionName":"Northgate College","stageTitle":"JSS3","studentCount":0,"tutorCount":1,"courseCount":1,)"
     R"("approvalRequired":true,"canInvite":true,"canApprove":true,"pendingRequests":1,"canSetApproval":true,)"
     R"("canDelete":true,"canOpenSettings":true,"myEnrolmentStatus":"ACTIVE"})";
 const char* const kWaitingClass =
@@ -553,6 +555,18 @@ void installClassDemo(FakeService& service)
                     return FakeResponse::error(403, "FORBIDDEN", "This class is not open to you.");
                 return FakeResponse::json(200, detail);
             });
+        } else if (std::string(demo.id) == demo::biologyClass.id) {
+            // The student's class, which the staff account teaches; the tutor is no member of it
+            // and sees it as a visitor does.
+            const QJsonObject detail = QJsonDocument::fromJson(QByteArray(demo.detail)).object();
+            service.route("GET", base, [where, detail](const FakeRequest& request) {
+                if (demoAccountKindOf(*where, request) != DemoAccount::tutor)
+                    return FakeResponse::json(200, detail);
+                QJsonObject visitor = detail;
+                for (const char* key : {"canLeave", "canShareInvite", "myEnrolmentStatus"})
+                    visitor.remove(QLatin1String(key));
+                return FakeResponse::json(200, visitor);
+            });
         } else {
             service.json("GET", base, 200, demo.detail);
         }
@@ -668,6 +682,20 @@ FakeResponse listedClassAnswer(const FakeRequest& request)
                                                {"myEnrolmentStatus", "ACTIVE"}});
 }
 
+// A school the tab lists opens under the tab's name: the directory's own institutions answer for
+// themselves; a school the student belongs to or asked to join answers as its member sees it.
+FakeResponse listedInstitutionAnswer(const FakeRequest& request)
+{
+    const std::optional<DemoSpace> vask = listedVask(request.pathParam("institutionId"));
+    if (!vask || vask->kind != QLatin1String("INSTITUTION") || vask->role != QLatin1String("STUDENT"))
+        return FakeResponse::passToEarlier();
+    return FakeResponse::json(200, QJsonObject{{"institutionId", vask->id},
+                                               {"name", vask->title},
+                                               {"centreType", "SECONDARY"},
+                                               {"verificationStatus", "VERIFIED"},
+                                               {"status", "ACTIVE"}});
+}
+
 } // namespace
 
 void installVasksDemo(FakeService& service)
@@ -677,6 +705,8 @@ void installVasksDemo(FakeService& service)
                    [](const FakeRequest& request) { return listedClassAnswer(request); });
     service.extend("GET", "/api/v1/groups/:groupId",
                    [](const FakeRequest& request) { return listedGroupAnswer(request); });
+    service.extend("GET", "/api/v1/institutions/:institutionId",
+                   [](const FakeRequest& request) { return listedInstitutionAnswer(request); });
     auto state = std::make_shared<ArchiveState>();
     FakeService* where = &service;
     service.route("GET", "/api/v1/me/vasks", [state, where](const FakeRequest& request) {

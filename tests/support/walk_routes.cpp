@@ -139,12 +139,6 @@ const QString kBallotUnnamed =
 const QString kDisputeRaiserUnnamed =
     u"a dispute of the demo names no student who raised it; mended by the demo "
     u"data (issue 74, the demo's people)"_s;
-const QString kAvatarPictureUnnamed =
-    u"a picture of the demo's avatar queue names no person who sent it; mended by "
-    u"the demo data (issue 74, the demo's people)"_s;
-const QString kAlertRaiserUnnamed =
-    u"an alert of the demo's admin inbox names no coordinator who raised it; mended "
-    u"by the demo data (issue 74, the demo's people)"_s;
 
 // The table, section by section: the pages each kind of account opens at their own pattern, then
 // the rows that need a path, arguments or a way in of their own. A section reached from a tab
@@ -296,8 +290,7 @@ const std::vector<WalkRoute>& walkRoutes()
         });
         t.at(All, {R::accountProfileBuild, R::accountProfilePicture, R::accountName, R::settingsPrivacy,
                    R::wallet});
-        t.add({gap(row(R::adminAvatarPictures, A), WalkRule::fallbackName, kAvatarPictureUnnamed)});
-        t.at(A, {R::adminFeaturesAvatars, R::adminFeaturesVasker});
+        t.at(A, {R::adminAvatarPictures, R::adminFeaturesAvatars, R::adminFeaturesVasker});
         // Study plans.
         t.add({
             with(row(R::studyPlanCreate, S),
@@ -362,8 +355,7 @@ const std::vector<WalkRoute>& walkRoutes()
                    "Which organelle carries out aerobic respiration?"),
         });
         // Notices and the inbox.
-        t.add({gap(row(R::adminInbox, A), WalkRule::fallbackName, kAlertRaiserUnnamed)});
-        t.at(A, {R::adminInboxNewNotice, R::adminKeyChanges});
+        t.at(A, {R::adminInbox, R::adminInboxNewNotice, R::adminKeyChanges});
         t.at(ST, {R::quillmereMessages});
         t.add({
             naming(row(R::noticeDetail, u"/home/notices/notice-lab"_s, ST), "Lab coats on Friday"),
@@ -373,8 +365,9 @@ const std::vector<WalkRoute>& walkRoutes()
                    "No course outline yet"),
             naming(row(R::adminInboxNotice, u"/home/admin-inbox/notice/anotice-outline"_s, A),
                    "No course outline yet"),
-            naming(row(R::adminInboxAlert, u"/home/admin-inbox/alert/alert-1"_s, A), "Ada Obi"),
-            naming(row(R::adminInboxThread, u"/home/admin-inbox/thread/thread-dm-1"_s, A), "Ada Obi"),
+            naming(row(R::adminInboxAlert, u"/home/admin-inbox/alert/alert-1"_s, A), demo::tutorAccount.name),
+            naming(row(R::adminInboxThread, u"/home/admin-inbox/thread/thread-dm-1"_s, A),
+                   demo::studentAccount.name),
             row(R::classScoreChanges, u"/home/space/demo-vask-1/score-changes"_s, All),
         });
         // Chat. The tutor has not agreed to the chat policy: walkGuardRoutes().
