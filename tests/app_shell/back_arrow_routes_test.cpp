@@ -167,7 +167,8 @@ std::vector<Part> parts()
         int number = 0;
         for (std::size_t i = 0; i < rows.size(); i += kRowsPerPart) {
             Part part{.account = account, .number = ++number};
-            part.rows.assign(rows.begin() + qsizetype(i), rows.begin() + qsizetype(std::min(rows.size(), i + kRowsPerPart)));
+            part.rows.assign(rows.begin() + qsizetype(i),
+                             rows.begin() + qsizetype(std::min(rows.size(), i + kRowsPerPart)));
             out.push_back(std::move(part));
         }
     }
@@ -176,15 +177,15 @@ std::vector<Part> parts()
 
 std::string partName(const Part& part)
 {
-    return QString(qm::test::walkAccountName(part.account) + u'_' + QString::number(part.number).rightJustified(2, u'0'))
+    return QString(qm::test::walkAccountName(part.account) + u'_' +
+                   QString::number(part.number).rightJustified(2, u'0'))
         .toStdString();
 }
 
 void PrintTo(const Part& part, std::ostream* out) { *out << partName(part); }
 
 class PushedRoutes : public ::testing::TestWithParam<Part>
-{
-};
+{};
 
 // Opens the row over the page a person comes from (the home feed unless the row names one),
 // checks its arrow and goes back by `way`.

@@ -29,7 +29,8 @@ Navigator* navigatorAbove(QWidget* widget)
 class ImpliedBackButton : public QMIconButton
 {
 public:
-    explicit ImpliedBackButton(QMAppBar* bar) : QMIconButton(QMIconKind::arrowBack, BackArrow::label), _bar(bar)
+    explicit ImpliedBackButton(QMAppBar* bar)
+        : QMIconButton(QMIconKind::arrowBack, BackArrow::label), _bar(bar)
     {
         setObjectName(BackArrow::objectName);
         setVisible(false);
@@ -54,7 +55,8 @@ private:
         if (navigator != _navigator) {
             disconnect(_watch);
             _navigator = navigator;
-            if (navigator) _watch = connect(navigator, &Navigator::routeChanged, this, [this] { findPage(); });
+            if (navigator)
+                _watch = connect(navigator, &Navigator::routeChanged, this, [this] { findPage(); });
         }
         if (!navigator) return;
         const std::vector<Navigator::PageInfo> stack = navigator->stack();
@@ -84,7 +86,8 @@ bool isBackArrow(QWidget* widget)
 class WindowBackKeys : public QObject
 {
 public:
-    WindowBackKeys(QWidget* window, Navigator* navigator) : QObject(window), _window(window), _navigator(navigator)
+    WindowBackKeys(QWidget* window, Navigator* navigator)
+        : QObject(window), _window(window), _navigator(navigator)
     {
         qApp->installEventFilter(this);
     }
@@ -151,7 +154,8 @@ bool BackArrow::pressOn(Navigator* navigator)
 bool BackArrow::isTabRoot(const QString& pattern)
 {
     const auto& all = AppNavDestinations::all();
-    return std::any_of(all.begin(), all.end(), [&](const AppNavDestination& d) { return d.route == pattern; });
+    return std::any_of(all.begin(), all.end(),
+                       [&](const AppNavDestination& d) { return d.route == pattern; });
 }
 
 } // namespace qm

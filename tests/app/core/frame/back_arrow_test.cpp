@@ -25,10 +25,10 @@ namespace {
 // A page: an app bar over a text field, as a screen builds it.
 struct PageSpec
 {
-    bool implies = true;           // automaticallyImplyLeading
-    bool ownArrow = false;         // a back button of the page's own as its leading
+    bool implies = true;                // automaticallyImplyLeading
+    bool ownArrow = false;              // a back button of the page's own as its leading
     std::function<void()> ownBack = {}; // what the page's own button does
-    bool guarded = false;          // a leave check that answers `leaveAnswer`
+    bool guarded = false;               // a leave check that answers `leaveAnswer`
 };
 
 QCoro::Task<> openDialog(bool* closed)
@@ -114,8 +114,9 @@ protected:
     // The hook's button on the page on top, shown or not.
     QMIconButton* impliedButton() const
     {
-        return navigator->currentPage() ? navigator->currentPage()->findChild<QMIconButton*>(BackArrow::objectName)
-                                        : nullptr;
+        return navigator->currentPage()
+                   ? navigator->currentPage()->findChild<QMIconButton*>(BackArrow::objectName)
+                   : nullptr;
     }
 
     bool waitUntil(const std::function<bool()>& condition)
@@ -155,15 +156,15 @@ TEST_F(BackArrowTest, ShowsOnPagesAboveAnotherButNotOnRootsTabRootsOrPagesThatAs
         bool arrow;
     };
     const Case cases[] = {
-        {{u"/home/feed"_s}, false},                             // the first page
-        {{u"/home/account"_s}, false},                          // any page alone on the stack
-        {{u"/home/feed"_s, u"/home/test/t1"_s}, true},          // pushed from the home feed
+        {{u"/home/feed"_s}, false},                    // the first page
+        {{u"/home/account"_s}, false},                 // any page alone on the stack
+        {{u"/home/feed"_s, u"/home/test/t1"_s}, true}, // pushed from the home feed
         {{u"/home/feed"_s, u"/home/account"_s, u"/home/account/profile"_s}, true},
-        {{u"/home/feed"_s, u"/home/groups"_s}, false},          // a tab's root page
+        {{u"/home/feed"_s, u"/home/groups"_s}, false}, // a tab's root page
         {{u"/home/feed"_s, u"/home/analytics"_s}, false},
         {{u"/home/feed"_s, u"/home/manage"_s}, false},
         {{u"/home/feed"_s, u"/home/groups"_s, u"/home/chat"_s}, true}, // above a tab's root
-        {{u"/splash"_s, u"/login"_s}, false},                   // asks for no implied arrow
+        {{u"/splash"_s, u"/login"_s}, false},                          // asks for no implied arrow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stack.join(u" > "_s).toStdString());
@@ -271,7 +272,8 @@ TEST_F(BackArrowTest, TheKeysDoNothingWhereNoArrowShowsOrTheKeyIsNotTheBackKey)
         int backKeys = 0;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Back) ++backKeys;
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Back)
+                ++backKeys;
             return false;
         }
     } catcher;
@@ -280,8 +282,9 @@ TEST_F(BackArrowTest, TheKeysDoNothingWhereNoArrowShowsOrTheKeyIsNotTheBackKey)
     EXPECT_EQ(catcher.backKeys, 1) << "the first page receives the key itself";
 
     openOverFeed(u"/home/account/profile"_s);
-    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
-                                       Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier)}) {
+    for (Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier)}) {
         QTest::keyClick(field(), Qt::Key_Left, mods);
         settle();
     }
@@ -314,7 +317,9 @@ TEST(BackArrowLook, TheHaloShowsOnlyOnceThePointerMovesOverIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // A point inside the disc, clear of the glyph.
     const QPoint inDisc(6, QMIconButton::side / 2);
-    const auto discPixel = [&] { return arrow->grab().toImage().pixelColor(inDisc * arrow->devicePixelRatio()); };
+    const auto discPixel = [&] {
+        return arrow->grab().toImage().pixelColor(inDisc * arrow->devicePixelRatio());
+    };
     const auto restingPixel = [&] {
         QMIconButton plain(QMIconKind::arrowBack, u"Back"_s);
         plain.resize(arrow->size());
