@@ -87,11 +87,11 @@ bool agreeToTheChatPolicy()
     return app().waitUntil([&] { return accepted->done; }) && accepted->succeeded();
 }
 
-QStringList stackPatterns()
+QStringList stackPaths()
 {
     QStringList out;
     for (const qm::Navigator::PageInfo& page : app().navigator().stack())
-        out << page.pattern;
+        out << page.path;
     return out;
 }
 
@@ -187,26 +187,26 @@ void PrintTo(const Part& part, std::ostream* out) { *out << partName(part); }
 class PushedRoutes : public ::testing::TestWithParam<Part>
 {};
 
-// Opens the row over the page a person comes from (the home feed unless the row names one),
-// checks its arrow and goes back by `way`.
+// Opens the row as a person reaches it (over the pages the walk's table puts below it), checks
+// its arrow and goes back by `way`.
 void pushAndGoBack(const WalkRoute& route, Way way)
 {
     WalkApp& a = app();
-    const QString below = route.over.isEmpty() ? Routes::homeFeed : route.over;
-    if (stackPatterns() != QStringList{below}) a.open(below);
-    ASSERT_EQ(stackPatterns(), QStringList{below});
+    QStringList below = qm::test::walkBelow(route);
+    if (below.isEmpty()) below << Routes::homeFeed; // a page opened from a link, over the feed
     WalkPage page;
     if (route.tap.isEmpty()) {
-        page = a.push(route.path, route.argumentsValue());
+        page = a.openOver(below, route.path, route.argumentsValue());
     } else {
+        a.openOver(below.first(below.size() - 1), below.back());
         ASSERT_TRUE(a.tap(route.tap)) << route.tap.toStdString();
         page = a.settle();
     }
     const QString shows = route.landsOn.isEmpty() ? route.pattern : route.landsOn;
     ASSERT_EQ(page.pattern, shows) << page.describe().toStdString();
-    ASSERT_GT(a.navigator().depth(), 1) << "opened over " << below.toStdString();
+    ASSERT_GT(page.depth, 1) << "opened over " << below.join(u" > "_s).toStdString();
     // The page below the one that shows (a page that moves on opened it over itself).
-    QStringList before = stackPatterns();
+    QStringList before = stackPaths();
     before.removeLast();
 
     qm::QMIconButton* arrow = shownArrow();
@@ -220,8 +220,8 @@ void pushAndGoBack(const WalkRoute& route, Way way)
     goBack(way, arrow);
     if (hooks) {
         // The hook's arrow goes back one page, to the page below.
-        EXPECT_TRUE(a.waitUntil([&] { return stackPatterns() == before; }))
-            << stackPatterns().join(u" > "_s).toStdString();
+        EXPECT_TRUE(a.waitUntil([&] { return stackPaths() == before; }))
+            << stackPaths().join(u" > "_s).toStdString();
     } else {
         // A page's own back keeps what it did before: it leaves the page (the result page goes to
         // My Tests, the Library first steps back through what it opened).
@@ -259,11 +259,11 @@ TEST(BackArrowRoutes, TabRootsShowNone)
         const WalkPage page = root == Routes::homeFeed ? a.settle() : a.push(root);
         ASSERT_EQ(page.pattern, root) << page.describe().toStdString();
         EXPECT_EQ(shownArrow(), nullptr);
-        const QStringList before = stackPatterns();
+        const QStringList before = stackPaths();
         goBack(Way::altLeft, nullptr);
         goBack(Way::mouseBack, nullptr);
         a.settle();
-        EXPECT_EQ(stackPatterns(), before);
+        EXPECT_EQ(stackPaths(), before);
     }
 }
 
@@ -312,8 +312,8 @@ TEST(BackArrowRoutes, TheChatPolicyAskedToAgreeDeclinesOnTheWayBack)
     ASSERT_EQ(page.pattern, Routes::chatPolicy) << page.describe().toStdString();
     ASSERT_NE(shownArrow(), nullptr);
     goBack(Way::arrow, shownArrow());
-    EXPECT_TRUE(a.waitUntil([] { return stackPatterns() == QStringList{Routes::homeFeed}; }))
-        << stackPatterns().join(u" > "_s).toStdString();
+    EXPECT_TRUE(a.waitUntil([] { return stackPaths() == QStringList{Routes::homeFeed}; }))
+        << stackPaths().join(u" > "_s).toStdString();
 }
 
 } // namespace
