@@ -242,6 +242,9 @@ bool walkHasNoBackArrow(const QString& pattern, bool signedIn)
     if (walkIsTabRoot(pattern)) return true;
     if (pattern == Routes::login || pattern == Routes::verifyEmail || pattern == Routes::verifyEmailNudge)
         return true;
+    // The test player leaves only by handing in (or "Back to tests" when it cannot load), and an
+    // invite's join page is where a link lands: neither has a back arrow.
+    if (pattern == Routes::testTake || pattern == Routes::groupJoin) return true;
     return pattern == Routes::verifyEmailCode && !signedIn;
 }
 
