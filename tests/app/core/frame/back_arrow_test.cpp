@@ -93,10 +93,7 @@ protected:
         column->addWidget(field);
         column->addStretch();
         if (spec.guarded) {
-            setLeaveCheck(route, [this]() -> QCoro::Task<LeaveAnswer> {
-                ++leaveAsks;
-                co_return leaveAnswer;
-            });
+            setLeaveCheck(route, [this] { return askToLeave(); });
         }
         return page;
     }
@@ -144,6 +141,13 @@ protected:
     Navigator* navigator = nullptr;
     std::map<QString, PageSpec> specs;
     int ownBackPresses = 0;
+    // The guarded page's leave check: counts the question and answers `leaveAnswer`.
+    QCoro::Task<LeaveAnswer> askToLeave()
+    {
+        ++leaveAsks;
+        co_return leaveAnswer;
+    }
+
     int leaveAsks = 0;
     LeaveAnswer leaveAnswer = LeaveAnswer::leave;
 };
