@@ -4,7 +4,6 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/test_review/curated_test_draft.h"
 #include "demo_entities.h"
-#include "widgets/qm_app_bar.h"
 
 #include <QVariantMap>
 
@@ -568,12 +567,7 @@ const std::vector<WalkGuardRoute>& walkGuardRoutes()
 
 const std::vector<WalkTableGap>& walkTableGaps()
 {
-    static const std::vector<WalkTableGap> gaps{
-        {{WalkRule::backArrow, walkEveryone,
-          u"no page gets the app bar's implied back arrow while the application sets no hook for it; "
-          u"mended by the back-arrow hook (branch back)"_s},
-         [] { return !QMAppBar::impliedLeading; }},
-    };
+    static const std::vector<WalkTableGap> gaps{};
     return gaps;
 }
 
