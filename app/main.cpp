@@ -9,6 +9,7 @@
 #include "app/core/updater/crash_reporting_service.h"
 #include "app/root_view.h"
 #include "platform/state/navigator.h"
+#include "platform/state/thread_start.h"
 #include "platform/storage/keychain_secure_store.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,10 @@ constexpr std::chrono::milliseconds kListenForLaterStartsLimit{500};
 // with its own lock, so the first page simply waits for whatever is left of it.
 std::thread warmFontsAside()
 {
-    return std::thread([] { (void)QFontDatabase::families(); });
+    return std::thread([] {
+        qm::ThreadStart::run();
+        (void)QFontDatabase::families();
+    });
 }
 
 // The desktop keychain's client library (which the secure store loads when it first reads, and
@@ -40,7 +44,10 @@ std::thread warmFontsAside()
 // load then finds it loaded. It stays loaded, as the store keeps it.
 std::thread warmSecureStoreAside()
 {
-    return std::thread([] { qm::KeychainSecureStore::prepareClient(); });
+    return std::thread([] {
+        qm::ThreadStart::run();
+        qm::KeychainSecureStore::prepareClient();
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/core/local_db/chat_store.h"
 
 #include "platform/state/clock.h"
+#include "platform/state/thread_start.h"
 #include "quillmere_api_client/src/json_codec.h"
 
 #include <algorithm>
@@ -198,6 +199,7 @@ private:
 
     void work(const std::stop_token& stop)
     {
+        ThreadStart::run();
         while (!stop.stop_requested()) {
             const std::size_t r = _next.fetch_add(1);
             if (r >= _runs.size()) return;

@@ -4,6 +4,13 @@
 #include "local_db_test_support.h"
 
 #include "platform/state/clock.h"
+#include "platform/state/thread_start.h"
+
+#include <QThreadPool>
+
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace qm;
 using namespace qm::dbtest;
@@ -145,6 +152,48 @@ TEST_F(ChatStoreTest, ALongPageStoresEveryMessageWithItsOwnPayload)
             ASSERT_EQ(stored[std::size_t(i)], expected) << i;
         }
     }
+}
+
+// The threads that ran the thread start hook (the crash handler's spare stack in the app), in
+// the order they ran it.
+std::mutex g_startedMutex;
+std::vector<std::thread::id> g_started;
+
+void noteThreadStart()
+{
+    std::lock_guard lock(g_startedMutex);
+    g_started.push_back(std::this_thread::get_id());
+}
+
+std::vector<std::thread::id> threadsStarted()
+{
+    std::lock_guard lock(g_startedMutex);
+    return g_started;
+}
+
+TEST_F(ChatStoreTest, TheThreadThatEncodesALongPageAheadRunsTheThreadStartHook)
+{
+    // The database's own thread is running before the hook is set.
+    qm::dbtest::finish(store.putMessages("warm", {chatStoreMessage("warm-1", 1)}));
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    {
+        std::lock_guard lock(g_startedMutex);
+        g_started.clear();
+    }
+    ThreadStart::setHook(&noteThreadStart, &pool);
+    pool.waitForDone();
+    ASSERT_EQ(threadsStarted().size(), 1u); // the pool's one thread
+
+    std::vector<MessageDto> page;
+    for (int i = 0; i < 1500; ++i)
+        page.push_back(chatStoreMessage(QString("hook-m%1").arg(i), i + 1));
+    qm::dbtest::finish(store.putMessages("hook", page));
+    ThreadStart::setHook(nullptr);
+
+    const auto started = threadsStarted();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_NE(started.back(), std::this_thread::get_id());
 }
 
 TEST_F(ChatStoreTest, APageLeavesTheDatabaseWaitingForTheDiskOnItsOtherCommits)
