@@ -18,6 +18,7 @@
 #include "app/core/common/kept_alive.h"
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/app_navigation_rail.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/organisation/timetable/timetable_service.h"
@@ -52,6 +53,7 @@
 #include <QNetworkAccessManager>
 
 #include <future>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -413,6 +415,22 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
         EXPECT_EQ(qm::test::rawKeysShown(card), QStringList{}) << card->objectName().toStdString();
     }
     EXPECT_GT(cards, 0);
+    // Every chevron stands in one trailing column whatever the count, the badge clear of it.
+    std::set<int> chevronRights;
+    for (const QWidget* chevron : screen.page()->findChildren<QWidget*>()) {
+        if (!chevron->objectName().startsWith(QStringLiteral("manage-chevron-")) || !chevron->isVisible())
+            continue;
+        chevronRights.insert(chevron->mapTo(screen.page(), chevron->rect().topRight()).x());
+        const QString key = chevron->objectName().mid(QStringLiteral("manage-chevron-").size());
+        const auto* badge = screen.find<qm::QMCountBadge>("manage-badge-" + key);
+        ASSERT_TRUE(badge) << key.toStdString();
+        const QRect bubble(badge->mapTo(screen.page(), badge->bubbleRect().topLeft()),
+                           badge->bubbleRect().size());
+        const QRect mark(chevron->mapTo(screen.page(), QPoint()), chevron->size());
+        EXPECT_FALSE(bubble.intersects(mark)) << key.toStdString();
+    }
+    EXPECT_EQ(chevronRights.size(), 1u);
+    ASSERT_TRUE(rulings->isVisible());
     shots("manage-staff");
 
     // The fold card "Question checks" opens the member with work waiting.
@@ -466,6 +484,11 @@ TEST_F(ShellScreens, TheHomeVasksManageAndProgressBarsCarryTheChatInbox)
         return screen.page()->findChild<QWidget*>(QStringLiteral("chatInboxButton"));
     };
 
+    // Each tab page also carries its own tab in the bottom bar and the refreshing strip.
+    const QHash<QString, int> tabOf{{qm::Routes::homeFeed, 0},
+                                    {qm::Routes::groups, 1},
+                                    {qm::Routes::manage, 3},
+                                    {qm::Routes::analytics, 2}};
     switches.set(QJsonObject{{"chat", true}});
     for (const QString& path : pages) {
         SCOPED_TRACE(path.toStdString());
@@ -473,6 +496,10 @@ TEST_F(ShellScreens, TheHomeVasksManageAndProgressBarsCarryTheChatInbox)
         ASSERT_TRUE(button) << "the bar carries the chat entry";
         EXPECT_TRUE(button->isVisible());
         EXPECT_TRUE(screen.find("chatInboxIcon"));
+        const auto* nav = screen.page()->findChild<qm::AppBottomNav*>();
+        ASSERT_TRUE(nav);
+        EXPECT_EQ(nav->index(), tabOf.value(path, -1));
+        EXPECT_TRUE(screen.page()->findChild<qm::RefreshingStrip*>());
     }
 
     switches.set(QJsonObject{{"chat", false}});
