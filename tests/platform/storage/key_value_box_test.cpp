@@ -236,10 +236,15 @@ TEST_F(KeyValueBoxTest, AChangeMadeDuringAFileWriteGetsAWriteOfItsOwn)
     // Right after the step the queue starts the write, which waits for the worker.
     finish(std::move(before));
     QCoro::Task<> second = box->put(QStringLiteral("b"), 2);
+    // The worker's next job after the first write holds it, so the second write, which the queue
+    // starts once the first has finished, waits until the file has been looked at in between.
+    QSemaphore secondGate;
+    pool->start([&secondGate] { secondGate.acquire(); });
     gate.release();
 
     finish(std::move(first));
     EXPECT_EQ(boxFileEntries(mainPath()), (QJsonObject{{QStringLiteral("a"), 1}}));
+    secondGate.release();
     finish(std::move(second));
     EXPECT_EQ(boxFileEntries(mainPath()), (QJsonObject{{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}}));
     pool->setMaxThreadCount(oldMax);
