@@ -415,6 +415,7 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
         EXPECT_EQ(qm::test::rawKeysShown(card), QStringList{}) << card->objectName().toStdString();
     }
     EXPECT_GT(cards, 0);
+    screen.settle();
     // Every chevron stands in one trailing column whatever the count, the badge clear of it.
     std::set<int> chevronRights;
     for (const QWidget* chevron : screen.page()->findChildren<QWidget*>()) {
@@ -428,6 +429,9 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
                            badge->bubbleRect().size());
         const QRect mark(chevron->mapTo(screen.page(), QPoint()), chevron->size());
         EXPECT_FALSE(bubble.intersects(mark)) << key.toStdString();
+        // A count shows whole: the badge is as high as its bubble.
+        if (badge->shownText())
+            EXPECT_GE(badge->height(), badge->bubbleRect().height()) << key.toStdString();
     }
     EXPECT_EQ(chevronRights.size(), 1u);
     ASSERT_TRUE(rulings->isVisible());
