@@ -430,8 +430,9 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
         const QRect mark(chevron->mapTo(screen.page(), QPoint()), chevron->size());
         EXPECT_FALSE(bubble.intersects(mark)) << key.toStdString();
         // A count shows whole: the badge is as high as its bubble.
-        if (badge->shownText())
+        if (badge->shownText()) {
             EXPECT_GE(badge->height(), badge->bubbleRect().height()) << key.toStdString();
+        }
     }
     EXPECT_EQ(chevronRights.size(), 1u);
     ASSERT_TRUE(rulings->isVisible());

@@ -234,10 +234,11 @@ TEST_F(FlashPickerScreen, ATopicCalledWholeStartsItselfAndTheWholeCourseStaysWho
         ASSERT_TRUE(screen.waitUntil([&] { return !choice->size().isEmpty() && choice->isEnabled(); }));
         QTest::mouseClick(choice, Qt::LeftButton, {}, choice->rect().center());
         ASSERT_TRUE(waitForThePlayer());
-        if (topic)
+        if (topic) {
             EXPECT_EQ(sent().value("topicId").toString(), "whole");
-        else
+        } else {
             EXPECT_FALSE(sent().contains("topicId")); // the whole course, not the topic "whole"
+        }
         screen.navigator().back();
     }
 }

@@ -493,12 +493,13 @@ TEST_F(VettingQueue, EachKindOfQuestionOffersItsOwnControls)
                 const bool disabled = std::ranges::count(k.disabled, Control(control)) > 0;
                 QWidget* widget = screen.find(QString::fromLatin1(prefixes[control]) + id);
                 EXPECT_EQ(widget != nullptr, enabled || disabled) << prefixes[control];
-                if (widget && control != blocked)
+                if (widget && control != blocked) {
                     EXPECT_EQ(widget->isEnabled(), enabled) << prefixes[control];
+                }
             }
-            if (auto* satIn = screen.find(u"vet-sat-"_s + id))
-                EXPECT_EQ(satIn->toolTip(),
-                          u"This question has been sat in a test, so it cannot be removed."_s);
+            if (auto* satIn = screen.find(u"vet-sat-"_s + id)) {
+                EXPECT_EQ(satIn->toolTip(), u"This question has been sat in a test, so it cannot be removed."_s);
+            }
         }
     }
 
