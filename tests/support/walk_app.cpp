@@ -6,6 +6,7 @@
 #include "app/core/deep_links/session_warmup_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/http/network_send_adapter.h"
+#include "app/core/local_db/app_database.h"
 #include "app/core/markdown/markdown_plain_text.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
@@ -45,6 +46,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace qm::test {
@@ -94,6 +96,7 @@ struct WalkApp::Counting : qm::api::Transport
 
     QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
     {
+        ++*sent;
         return counted(inner, inFlight, std::move(request));
     }
 
@@ -113,6 +116,8 @@ struct WalkApp::Counting : qm::api::Transport
 
     std::shared_ptr<qm::api::Transport> inner;
     std::shared_ptr<int> inFlight = std::make_shared<int>(0);
+    // Every request sent so far.
+    std::shared_ptr<int> sent = std::make_shared<int>(0);
 };
 
 QString walkAccountName(WalkAccount account)
@@ -379,11 +384,28 @@ bool WalkApp::quiet() const
 
 WalkPage WalkApp::settle(int quietTurns)
 {
-    int turns = 0;
-    waitUntil([&] {
-        turns = quiet() ? turns + 1 : 0;
-        return turns >= quietTurns;
-    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto remaining = [&] { return std::max<int>(0, kSettleLimitMs - int(elapsed.elapsed())); };
+    const auto quietFor = [&] {
+        int turns = 0;
+        return waitUntil(
+            [&] {
+                turns = quiet() ? turns + 1 : 0;
+                return turns >= quietTurns;
+            },
+            remaining());
+    };
+    // An answer reaches its page only once the response cache has written it on the database's
+    // thread, which no request counts: a job queued behind those writes, then quiet turns again,
+    // until no request started meanwhile.
+    auto database = ServiceRegistry::instance().findOrNull<AppDatabase>();
+    while (quietFor() && database) {
+        const int sentBefore = *_counting->sent;
+        auto barrier = qm::testing::watch(database->run<int>([](SqlConnection&) { return 0; }));
+        if (!waitUntil([&] { return barrier->done; }, remaining()) || !quietFor()) break;
+        if (*_counting->sent == sentBefore) break;
+    }
     return read();
 }
 

@@ -13,7 +13,9 @@
 //
 // open() replaces the stack with the path (no leave checks asked) and waits until the page has
 // settled: it painted, no request of the application is on its way, and no spinner, loader,
-// skeleton or running progress bar is in sight, for a few event-loop turns in a row. Then it reads what shows:
+// skeleton or running progress bar is in sight, for a few event-loop turns in a row, and still
+// so once the database's thread has run what was queued on it (an answer waits there for the
+// response cache to write it before it reaches its page). Then it reads what shows:
 // the unknown-link page, a failed load (a "Retry" or the generic failure sentence), or a
 // finished screen, with the page's texts and whether its app bar shows a back arrow (what the
 // walk's rules read, walk_checks.h). Every wait is bounded (kSettleLimitMs); a page that never

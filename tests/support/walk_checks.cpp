@@ -85,17 +85,19 @@ std::vector<WalkFinding> walkFindings(const WalkRoute& row, std::optional<WalkAc
         return findings;
     }
     if (page.pattern != expected) {
-        findings.push_back({WalkRule::finished, QStringLiteral("settled on ") + page.path + QStringLiteral(", not ") +
-                                                    expected});
+        findings.push_back({WalkRule::finished,
+                            QStringLiteral("settled on ") + page.path + QStringLiteral(", not ") + expected});
         return findings;
     }
 
     if (walkHasNoBackArrow(page.pattern, page.signedIn)) {
         if (page.backArrow)
-            findings.push_back({WalkRule::noBackArrow, QStringLiteral("a back arrow on a page that has none")});
+            findings.push_back(
+                {WalkRule::noBackArrow, QStringLiteral("a back arrow on a page that has none")});
     } else if (page.depth > 1 && !page.backArrow) {
         findings.push_back({WalkRule::backArrow, QStringLiteral("no back arrow, pushed over ") +
-                                                     QString::number(page.depth - 1) + QStringLiteral(" page(s)")});
+                                                                QString::number(page.depth - 1) +
+                                                                QStringLiteral(" page(s)")});
     }
 
     if (const QStringList waiting = walkPlaceholders(page.texts); !waiting.isEmpty())
@@ -105,10 +107,12 @@ std::vector<WalkFinding> walkFindings(const WalkRoute& row, std::optional<WalkAc
     QStringList missing;
     for (const QString& name : names)
         if (!walkNameShown(name, page.texts)) missing << name;
-    if (!missing.isEmpty()) findings.push_back({WalkRule::names, QStringLiteral("does not name ") + quoted(missing)});
+    if (!missing.isEmpty())
+        findings.push_back({WalkRule::names, QStringLiteral("does not name ") + quoted(missing)});
 
     if (const QStringList fallbacks = walkFallbackNames(page.texts); !fallbacks.isEmpty())
-        findings.push_back({WalkRule::fallbackName, QStringLiteral("a fallback name in ") + quoted(fallbacks)});
+        findings.push_back(
+            {WalkRule::fallbackName, QStringLiteral("a fallback name in ") + quoted(fallbacks)});
     return findings;
 }
 
@@ -124,10 +128,12 @@ QString WalkVerdict::describe() const
     for (const WalkFinding& failure : failures)
         parts << walkRuleName(failure.rule) + QStringLiteral(": ") + failure.detail;
     for (const auto& [finding, mark] : gaps)
-        parts << QStringLiteral("known gap, ") + walkRuleName(finding.rule) + QStringLiteral(": ") + finding.detail +
-                     QStringLiteral(" (") + mark.reason + u')';
+        parts << QStringLiteral("known gap, ") + walkRuleName(finding.rule) +
+                                QStringLiteral(": ") + finding.detail +
+                                               QStringLiteral(" (") + mark.reason + u')';
     for (const WalkGap& mark : mended)
-        parts << QStringLiteral("gap mended, ") + walkRuleName(mark.rule) + QStringLiteral(": remove the mark");
+        parts << QStringLiteral("gap mended, ") + walkRuleName(mark.rule) +
+                                QStringLiteral(": remove the mark");
     return parts.join(QStringLiteral("; "));
 }
 
@@ -178,14 +184,16 @@ void WalkReport::add(const QString& route, std::optional<WalkAccount> account, c
 {
     const QString where = route + accountSuffix(account);
     for (const auto& [finding, mark] : verdict.gaps)
-        std::printf("[ GAP      ] %s: %s: %s (%s)\n", qPrintable(where), qPrintable(walkRuleName(finding.rule)),
-                    qPrintable(finding.detail), qPrintable(mark.reason));
+        std::printf("[ GAP      ] %s: %s: %s (%s)\n", qPrintable(where),
+                    qPrintable(walkRuleName(finding.rule)), qPrintable(finding.detail),
+                    qPrintable(mark.reason));
     for (const WalkGap& mark : verdict.mended)
         std::printf("[ MENDED   ] %s: %s: gap mended: remove the mark (%s)\n", qPrintable(where),
                     qPrintable(walkRuleName(mark.rule)), qPrintable(mark.reason));
     std::fflush(stdout);
     for (const WalkFinding& failure : verdict.failures)
-        _failures << where + QStringLiteral(": ") + walkRuleName(failure.rule) + QStringLiteral(": ") + failure.detail;
+        _failures << where + QStringLiteral(": ") + walkRuleName(failure.rule) +
+                                            QStringLiteral(": ") + failure.detail;
 }
 
 void WalkReport::addFailure(const QString& route, std::optional<WalkAccount> account, const QString& what)

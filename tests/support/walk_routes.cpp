@@ -133,16 +133,9 @@ std::vector<WalkName> theAccountsName()
 }
 
 // Why a row fails a rule for now, and which work mends it.
-const QString kCountsPending =
-    u"a level's resource counts are read one by one, and a count that does not land leaves "
-    u"\"Resources: …\" for good (on some runs only); mended by mends-4 item 28.102"_s;
 const QString kBallotUnnamed =
     u"the ballot opened by its own path reads no member names, so every candidate is "
     u"\"A member\"; mended by mends-4 item 24.110"_s;
-const QString kBallotNamesLate =
-    u"the ballot reached from its group shows \"A member\" for every candidate when "
-    u"the members answer after the election (on some runs only); to be mended with the "
-    u"ballot's candidates, mends-4 item 24.110"_s;
 const QString kDisputeRaiserUnnamed =
     u"a dispute of the demo names no student who raised it; mended by the demo "
     u"data (issue 74, the demo's people)"_s;
@@ -329,20 +322,15 @@ const std::vector<WalkRoute>& walkRoutes()
         t.at(All, {R::home});
         // A level of My Space is titled by its level ("Modules"), not by the course it opens.
         t.add({
-            gap(row(R::mySpace, All), WalkRule::placeholder, kCountsPending),
-            gap(leaving(row(R::courseDetail, u"/home/my-space/course/ms-course-chem"_s, All),
-                        u"the course's name: the level is its title"_s),
-                WalkRule::placeholder, kCountsPending),
-            gap(leaving(
-                    row(R::moduleDetail, u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro"_s, All),
+            row(R::mySpace, All),
+            leaving(row(R::courseDetail, u"/home/my-space/course/ms-course-chem"_s, All),
+                    u"the course's name: the level is its title"_s),
+            leaving(row(R::moduleDetail, u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro"_s, All),
                     u"the module's name: the level is its title"_s),
-                WalkRule::placeholder, kCountsPending),
-            gap(leaving(
-                    row(R::subtopicDetail,
+            leaving(row(R::subtopicDetail,
                         u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro/subtopic/ms-sub-alkanes"_s,
                         All),
                     u"the subtopic's name: the level is its title"_s),
-                WalkRule::placeholder, kCountsPending),
             row(R::resourceList, u"/home/resources/SUBTOPIC/ms-sub-alkanes"_s, All),
             naming(row(R::resourceDetail, u"/home/resource/res-newton-notes"_s, TA),
                    "Newton's laws — class notes"),
@@ -351,7 +339,8 @@ const std::vector<WalkRoute>& walkRoutes()
         // Questions.
         t.add({
             naming(row(R::questionDetail, u"/home/questions/q-mech-1"_s, TA), "A crate of mass"),
-            row(R::questionBrowse, u"/home/space/space-phy-ss2/course/course-mech/questions"_s, TA),
+            naming(row(R::questionBrowse, u"/home/space/space-phy-ss2/course/course-mech/questions"_s, TA),
+                   {{QString::fromUtf8(demo::mechanics.title), T}}),
             row(R::questionCompose, u"/home/space/space-phy-ss2/course/course-mech/questions/new"_s, TA),
             naming(row(R::questionCoverage,
                        u"/home/space/space-phy-ss2/course/course-mech/questions/coverage"_s, TA),
@@ -379,7 +368,7 @@ const std::vector<WalkRoute>& walkRoutes()
         t.add({
             naming(row(R::noticeDetail, u"/home/notices/notice-lab"_s, ST), "Lab coats on Friday"),
             row(R::spaceNotices, u"/home/space/space-phy-ss2/notices"_s, ST),
-            row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, S),
+            naming(row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, S), demo::physicsClass.title),
             naming(row(R::adminInboxEditNotice, u"/home/admin-inbox/notice/anotice-outline/edit"_s, A),
                    "No course outline yet"),
             naming(row(R::adminInboxNotice, u"/home/admin-inbox/notice/anotice-outline"_s, A),
@@ -428,7 +417,8 @@ const std::vector<WalkRoute>& walkRoutes()
         t.at(All, {R::groupsArchived, R::groupCreate});
         t.add({
             naming(row(R::myClass, u"/home/my-class/demo-vask-1"_s, All), demo::biologyClass.title),
-            row(R::flashPick, u"/home/flash/space-phy-ss2/course-mech/pick"_s, S),
+            naming(row(R::flashPick, u"/home/flash/space-phy-ss2/course-mech/pick"_s, S),
+                   demo::mechanics.title),
             row(R::flashTaught, u"/home/flash/taught/space-phy-ss2"_s, TA),
             naming(row(R::topicTestReview, u"/home/flash/taught/space-phy-ss2/topic-tests/tt-forces/review"_s,
                        TA),
@@ -446,11 +436,9 @@ const std::vector<WalkRoute>& walkRoutes()
             naming(row(R::groupSettings, u"/home/group/grp-inst/settings"_s, All), "Northgate SS2 Biology"),
             row(R::groupInvites, u"/home/group/grp-inst/invites"_s, All),
             naming(row(R::groupLeaderboard, u"/home/group/grp-inst/leaderboard"_s, All), demo::bola.name),
-            gap(gap(naming(landing(row(R::groupElection, u"/home/group/grp-peer-open/election"_s, All),
-                                   R::electionBallot),
-                           {{QString::fromUtf8(demo::bola.name)}, {QString::fromUtf8(demo::chidi.name)}}),
-                    WalkRule::names, kBallotNamesLate),
-                WalkRule::fallbackName, kBallotNamesLate),
+            naming(landing(row(R::groupElection, u"/home/group/grp-peer-open/election"_s, All),
+                           R::electionBallot),
+                   {{QString::fromUtf8(demo::bola.name)}, {QString::fromUtf8(demo::chidi.name)}}),
             leaving(row(R::groupRecall, u"/home/group/grp-peer-seated/recall"_s, All),
                     u"the coordinator's name: the recall page does not name the coordinator"_s),
             gap(gap(naming(row(R::electionBallot, u"/home/election/el-open"_s, All),
@@ -468,7 +456,10 @@ const std::vector<WalkRoute>& walkRoutes()
             row(R::disciplineChildren, u"/home/discipline/disc-sci"_s, All),
             row(R::disciplineProgrammes, u"/home/discipline/disc-bio/programmes"_s, All),
             naming(row(R::programmeClasses, u"/home/programme/prog-waec-bio"_s, All), "WAEC Biology"),
-            row(R::classJoin, u"/home/class/space-bio-1/join"_s, All),
+            // Chosen among the programme's classes, with what the list knows of it.
+            naming(tapping(row(R::classJoin, u"/home/class/space-bio-free/join"_s, All),
+                           u"/home/programme/prog-waec-bio"_s, u"class-space-bio-free"_s),
+                   "Biology Revision"),
             row(R::classSubjects, u"/home/class/space-acc-1/subjects"_s, TA),
             row(R::classInvites, u"/home/class/space-acc-1/invites"_s, TA),
             row(R::classEntitlements, u"/home/class/space-phy-ss2/entitlements"_s, A),
@@ -514,7 +505,8 @@ const std::vector<WalkRoute>& walkRoutes()
         t.add({
             naming(row(R::adminPromotionQueue, u"/home/admin/library-course/lib-mech/promotions"_s, A),
                    demo::mechanics.title),
-            row(R::questionFixEdit, u"/home/question-fixes/fix-44/edit"_s, TA),
+            naming(row(R::questionFixEdit, u"/home/question-fixes/fix-44/edit"_s, TA),
+                   "Which of these quantities is a vector?"),
             row(R::adminExplanations, u"/home/admin/library-course/lib-mech/explanations"_s, A),
             row(R::adminOutlineSubmissions, u"/home/admin/library-course/lib-mech/outlines"_s, A),
             row(R::libraryOutline, u"/home/admin/library-course/lib-mech/outline"_s, A),
@@ -532,21 +524,28 @@ const std::vector<WalkRoute>& walkRoutes()
                                    {"courseLabel", u"CHM 101"_s}});
                  }),
             // Opened from the list with its entry.
-            tapping(row(R::adminExpertInterestDetail, u"/home/admin/expert-interest/interest-3"_s, A),
-                    R::adminExpertInterest, u"interest-interest-3"_s),
-            row(R::adminSufficiencyCourse, u"/home/admin/sufficiency/suf-course-1"_s, A),
+            naming(tapping(row(R::adminExpertInterestDetail, u"/home/admin/expert-interest/interest-3"_s, A),
+                           R::adminExpertInterest, u"interest-interest-3"_s),
+                   "Dami Bello"),
+            naming(row(R::adminSufficiencyCourse, u"/home/admin/sufficiency/suf-course-1"_s, A),
+                   "Waves and sound"),
             naming(row(R::adminProgrammeManage, u"/home/admin/programme/prog-jamb"_s, A), "JAMB"),
             row(R::adminLibraryCurators, u"/home/admin/library-space/lib-space-mech/curators"_s, A),
             naming(row(R::adminLibraryTutors, u"/home/admin/library-course/lib-mech/tutors"_s, A),
                    demo::mechanics.title),
-            row(R::adminTutorActivity, u"/home/admin/tutors/user-chidi/activity"_s, A),
+            // Opened from the tutors with the tutor's name.
+            naming(tapping(row(R::adminTutorActivity, u"/home/admin/tutors/user-tutor/activity"_s, A),
+                           R::adminTutors, u"tutor-card-user-tutor"_s),
+                   demo::classTutor.name),
             naming(row(R::adminDisciplineDetail, u"/home/admin/discipline/disc-phy"_s, A), "Physics"),
-            row(R::adminProgrammeSubjects, u"/home/admin/programme/prog-jamb/subjects"_s, A),
+            naming(row(R::adminProgrammeSubjects, u"/home/admin/programme/prog-jamb/subjects"_s, A),
+                   "Unified Tertiary Matriculation Examination"),
             naming(
                 row(R::adminExamFormat, u"/home/admin/programme/prog-senior-2026/format/course-maths"_s, A),
                 "Senior Exam 2026 Mathematics"),
             row(R::examPapers, u"/home/course/course-class-maths/exam-papers"_s, TA),
-            row(R::adminCurationEditor, u"/home/admin/curation/cd-cur-overlap"_s, A),
+            naming(row(R::adminCurationEditor, u"/home/admin/curation/cd-cur-overlap"_s, A),
+                   "SS2 algebra syllabus"),
         });
         return std::move(t.rows);
     }();

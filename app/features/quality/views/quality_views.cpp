@@ -404,11 +404,13 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
                                  topics,
                              pageHintStyle(), QStringLiteral("difficulty-no-practice-hard"));
             QWidget* open = nullptr;
-            if (DifficultyReportController::canOpenChecks(r, c->checksEnabled))
+            if (DifficultyReportController::canOpenChecks(r, true)) {
                 open = pageRow({pageButton(
                     QStringLiteral("Open the checks"), QStringLiteral("difficulty-open-checks"), [weak, r] {
                         if (auto p = weak.lock()) p->launch(p->openChecks(r));
                     })});
+                bindVisible(open, [c] { return c->checksEnabled(); });
+            }
             return pageCard({pageText(DifficultyReportController::labelOf(r.code, r.title), pageTitleStyle(),
                                       QStringLiteral("difficulty-course-label")),
                                       lines.isEmpty()

@@ -467,7 +467,7 @@ void fillClassList(QVBoxLayout* list, MyClassController& c, Weak weak)
     if (c.showsInviteFriends()) {
         auto* invite = new InviteFriendsCard(withClass(weak, [](MyClassController& h) { h.copyFriendsLink(); }),
                                              withClass(weak, [](MyClassController& h) { h.shareFriendsLink(); }));
-        invite->setInvite(*c.shareableInvite(), c.creditsOn);
+        invite->setInvite(*c.shareableInvite(), c.creditsOn());
         list->addWidget(invite);
     }
     if (c.canApprove()) {

@@ -139,7 +139,7 @@ QWidget* leaveDialog(OverlayResult<bool> done, std::shared_ptr<MyClassController
         done.finish(false);
         if (onOpenRole) onOpenRole(role);
     };
-    const bool creditsOn = c->creditsOn;
+    const bool creditsOn = c->creditsOn();
     autorun(content, [c, contentLayout, openRole, creditsOn] {
         const auto& preview = c->leavePreview();
         const bool loading = c->loadingLeavePreview();
