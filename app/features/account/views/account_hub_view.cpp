@@ -235,7 +235,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
         auto* badge = hubNewBadge();
         bindVisible(badge, c->nameNudge);
         auto* row =
-            accountRow(accountIcon(QMIconKind::verified, kHubIconSize),
+            accountRow(accountIcon(QMIconKind::badge, kHubIconSize),
                        QStringLiteral("How your name appears"),
                                       QStringLiteral("To classmates, in chat and on leaderboards."),
                                                      hubTrailing({badge, accountChevron()}),
@@ -444,7 +444,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
         });
         auto* pinDivider = accountDivider();
         auto* pin =
-            hubLink(QMIconKind::lock, QStringLiteral("Change PIN"), QString(),
+            hubLink(QMIconKind::dialpad, QStringLiteral("Change PIN"), QString(),
                                                      act(&AccountSecurityController::changeAppLockPin),
                                                      QStringLiteral("account-change-pin"));
         for (QWidget* w :
@@ -464,7 +464,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
         QObject::connect(toggle, &QAbstractButton::clicked, toggle, [weak](bool checked) {
             if (auto hub = weak.lock()) hub->setBiometricEnabled(checked);
         });
-        auto* row = accountRow(accountIcon(QMIconKind::person, kHubIconSize),
+        auto* row = accountRow(accountIcon(QMIconKind::fingerprint, kHubIconSize),
                                QStringLiteral("Unlock with fingerprint"), QString(), toggle, [toggle] {
                                    if (toggle->isEnabled()) toggle->click();
                                });

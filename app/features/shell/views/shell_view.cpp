@@ -110,7 +110,7 @@ ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistr
     ShellController& shell = *_controller;
     std::weak_ptr<ShellController> weak = _controller;
 
-    auto* insights = new QMIconButton(QMIconKind::insights, QStringLiteral("Generation insights"));
+    auto* insights = new QMIconButton(QMIconKind::queryStats, QStringLiteral("Generation insights"));
     insights->setObjectName(QStringLiteral("shell-insights"));
     QObject::connect(insights, &QAbstractButton::clicked, insights, [weak] {
         if (auto c = weak.lock()) c->openAdminInsights();

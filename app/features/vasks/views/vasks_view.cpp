@@ -199,7 +199,7 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
             return QStringLiteral("Archived: ") + QString::number(c->archivedCount());
         });
         auto* card =
-            spacesCard(layout::Row{spacesIcon(QMIconKind::inbox), layout::Grow{text, 1}, spacesChevron()}
+            spacesCard(layout::Row{spacesIcon(QMIconKind::archive), layout::Grow{text, 1}, spacesChevron()}
                            .spacing(Space::m)
                            .widget());
         card->setObjectName(QStringLiteral("vasks-archived"));

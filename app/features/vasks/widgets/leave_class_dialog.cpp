@@ -43,7 +43,7 @@ QWidget* roleRow(const qm::api::HeldClassRoleDto& role, const std::function<void
         role.groupId || (role.kind == QStringLiteral("CLASS_COORDINATOR") && leaveTrue(role.canStepDown));
     auto* row = new QWidget;
     QBoxLayout* line =
-        layout::Row{spacesIcon(QMIconKind::verified, 20),
+        layout::Row{spacesIcon(QMIconKind::shield, 20),
                     layout::Grow{layout::Column{title, subtitle}.spacing(Space::xs).widget(), 1}}
             .spacing(Space::m)
             .attachTo(row);
