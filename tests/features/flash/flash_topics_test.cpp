@@ -33,14 +33,10 @@ protected:
     }
     bool showAll()
     {
-        return tap("flash-topics-more") && screen.waitUntil([&] {
-            return screen.find<QWidget>("flash-topic-topic-heat") != nullptr;
-        });
+        return tap("flash-topics-more") &&
+               screen.waitUntil([&] { return screen.find<QWidget>("flash-topic-topic-heat") != nullptr; });
     }
-    QMButton* action(const QString& topicId)
-    {
-        return screen.find<QMButton>("flash-topic-test-" + topicId);
-    }
+    QMButton* action(const QString& topicId) { return screen.find<QMButton>("flash-topic-test-" + topicId); }
     // The state's one action replaces the page with the flash picker, titled as this one.
     void openPickerFrom(const char* key)
     {

@@ -498,7 +498,8 @@ TEST_F(VettingQueue, EachKindOfQuestionOffersItsOwnControls)
                 }
             }
             if (auto* satIn = screen.find(u"vet-sat-"_s + id)) {
-                EXPECT_EQ(satIn->toolTip(), u"This question has been sat in a test, so it cannot be removed."_s);
+                EXPECT_EQ(satIn->toolTip(),
+                          u"This question has been sat in a test, so it cannot be removed."_s);
             }
         }
     }

@@ -111,7 +111,7 @@ QString ClassRequestsController::appliedLine(const qm::api::PendingJoinRequestDt
     // The day as the value carries it (its UTC date), not the day it is here.
     const qm::api::CivilTime civil = qm::api::civilOf(*request.requestedAt);
     return QStringLiteral("Applied ") +
-           TimeLabels::day(QDate(civil.year, civil.month, civil.day), Clock::instance().now());
+                          TimeLabels::day(QDate(civil.year, civil.month, civil.day), Clock::instance().now());
 }
 
 } // namespace qm

@@ -65,14 +65,13 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
     ProgressController* c = controller.get();
     std::weak_ptr<ProgressController> weak = controller;
     auto* page = new ScreenPage(QStringLiteral("progress"),
-                                {.title = QStringLiteral("Progress"),
-                                 .actions = {new ChatInboxButton(&route.services())},
+        {.title = QStringLiteral("Progress"), .actions = {new ChatInboxButton(&route.services())},
                                  .refresh =
                                      [weak] {
                                          if (auto p = weak.lock()) p->data.startAfresh();
                                      },
                                  .barBottom = new RefreshingStrip(c->data.refreshing, c->data.loading)},
-                                this);
+         this);
     page->addFooter(new AppBottomNav(2, {}, &route.services(), page));
     page->setEmpty(QMIconKind::insights, QStringLiteral("Join a class or start a course to see your progress here."));
 

@@ -5,14 +5,14 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/difficulty_words.h"
 #include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/core/shared_ui/page_cards.h"
 #include "app/core/shared_ui/queue_item_parts.h"
+#include "app/core/shared_ui/segment_bar.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
-#include "app/features/flash/taught/widgets/taught_widgets.h"
 #include "app/features/quality/controllers/quality_controllers.h"
 #include "app/features/quality/controllers/sme_queue_controller.h"
-#include "app/features/vetting/widgets/difficulty_band.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_expandable_tile.h"
@@ -257,8 +257,8 @@ QWidget* difficultyLabelRow(const qm::api::DifficultyLabelRowDto& l)
         return
             [measured](const AppTheme& t) { return difficultyBandColor(measured, t.colorScheme.brightness); };
     };
-    auto* bar = new TaughtSegmentBar(
-        kLabelBarHeight, {{hard, colour("HARD")}, {medium, colour("MEDIUM")}, {easy, colour("EASY")}});
+    auto* bar = new SegmentBar(kLabelBarHeight,
+                               {{hard, colour("HARD")}, {medium, colour("MEDIUM")}, {easy, colour("EASY")}});
     bar->setObjectName(key + QStringLiteral("-bar"));
     bar->setAccessibleName(name + QStringLiteral(" labels: ") + counts);
     auto* row = new QWidget;
@@ -286,13 +286,14 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
         manageFoldOf(route, Routes::adminDifficulty, QStringLiteral("difficulty-fold-tabs"), this);
     const bool inFold = foldTabs.has_value();
     auto* page = new ScreenPage(QStringLiteral("difficulty"),
-                                {.title = QStringLiteral("Difficulty check"),
-                                 .refresh =
-                                     [weak] {
-                                         if (auto p = weak.lock()) p->reload();
-                                     },
-                                 .fold = std::move(foldTabs)},
-                                this);
+                                               {.title = QStringLiteral("Difficulty check"),
+                                                                        .refresh =
+                                                                            [weak] {
+                                                                                if (auto p = weak.lock())
+                                                                                    p->reload();
+                                                                            },
+                                                                        .fold = std::move(foldTabs)},
+                                                this);
     page->setEmpty(QMIconKind::insights, QStringLiteral("No course has difficulty figures yet."));
     auto openVetting = [weak] {
         if (auto p = weak.lock()) p->open(Routes::vettingCourses);
@@ -399,10 +400,8 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
                                                pageHintStyle());
             QWidget* noPracticeHard = nullptr;
             if (const QString topics = DifficultyReportController::noPracticeHardTopics(r); !topics.isEmpty())
-                noPracticeHard =
-                    pageText(QStringLiteral("Hard questions all held back for exams, none left in practice: ") +
-                                 topics,
-                             pageHintStyle(), QStringLiteral("difficulty-no-practice-hard"));
+                noPracticeHard = pageText(QStringLiteral("Hard questions all held back for exams, none left in practice: ") + topics,
+                    pageHintStyle(), QStringLiteral("difficulty-no-practice-hard"));
             QWidget* open = nullptr;
             if (DifficultyReportController::canOpenChecks(r, true)) {
                 open = pageRow({pageButton(
