@@ -4,6 +4,15 @@
 // with its rulings, and the subject expert's queue (held by the expert, by nobody, by another
 // expert, one with a tutor's recommendation) with taking and letting go. State lives for the
 // life of the fake service.
+//
+// Each account sees its own part: the student her disputes and the class's re-marks of her own
+// answers; the tutor account (Biology 101's tutor) rules on them, so its queue holds the
+// student's dispute that waits for it and the one it ruled on; the staff account is the subject
+// expert of the expert queue and corrects keys. Neither the tutor nor the staff account raised a
+// dispute.
+#include "demo_data.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -23,15 +32,14 @@ void installDisputesProgressDemo(FakeService& service);
 
 namespace {
 
-QString at(qint64 hoursAgo)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(-hoursAgo * 3600).toString(Qt::ISODate);
-}
+using namespace demo;
 
-QString ahead(qint64 hours)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(hours * 3600).toString(Qt::ISODate);
-}
+QString at(qint64 hoursAgo) { return isoHoursFromNow(-hoursAgo); }
+
+QString ahead(qint64 hours) { return isoHoursFromNow(hours); }
+
+// The gap question of "Photosynthesis check" that the student disputes.
+const QString kGapStem = QStringLiteral("Choose the word for the gap: the plant gives off ___ as a by-product.");
 
 int intQuery(const FakeRequest& r, const char* name, int fallback)
 {
@@ -54,16 +62,22 @@ QJsonObject disputePageOf(const QJsonArray& all, int page, int size)
                        {"totalPages", std::max(1, pages)}};
 }
 
-QJsonObject disputePerson(const QString& id, const QString& name)
-{
-    return QJsonObject{{"userId", id}, {"displayName", name}};
-}
+QJsonObject disputePerson(const DemoPerson& person) { return demoPersonJson(person); }
 
-QJsonArray options(const char* right)
+struct DisputeOptions
 {
-    const char* bodies[] = {"Mitochondrion", "Ribosome", "Nucleus", "Chloroplast"};
+    const char* bodies[4];
+    int count = 4;
+};
+
+constexpr DisputeOptions kOrganelles{{"Mitochondrion", "Ribosome", "Nucleus", "Chloroplast"}};
+constexpr DisputeOptions kGapWords{{"oxygen", "nitrogen", "hydrogen", nullptr}, 3};
+
+QJsonArray options(const char* right, const DisputeOptions& choice = kOrganelles)
+{
+    const char* const* bodies = choice.bodies;
     QJsonArray list;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < choice.count; ++i) {
         const QString id = QStringLiteral("opt-%1").arg(QChar(u'a' + i));
         list.append(QJsonObject{{"id", id},
                                 {"label", QString(QChar(u'A' + i))},
@@ -130,10 +144,7 @@ QJsonObject studentDispute(const QString& id, const QString& questionId, const Q
 
 void seedDisputes(DisputeState& s)
 {
-    QJsonObject withTutor = studentDispute("demo-dispute-1", "demo-test-2-q4",
-                                           "Choose the word for the gap: "
-                                           "the cell's energy comes from the ___.",
-                                           "OPEN");
+    QJsonObject withTutor = studentDispute("demo-dispute-1", "demo-test-2-q4", kGapStem, "OPEN");
     withTutor.insert("comment", "The textbook names a second correct answer.");
     withTutor.insert("tutorStage", "WITH_TUTOR");
     withTutor.insert("tutorDeadline", ahead(30));
@@ -151,7 +162,7 @@ void seedDisputes(DisputeState& s)
     ruled.insert("tutorRuling",
                  QJsonObject{{"outcome", "KEY_STANDS"},
                              {"note", "Ribosomes make proteins; the nucleus only holds the plan."},
-                             {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
+                             {"ruledBy", disputePerson(tutorAccount)},
                              {"ruledAt", at(5)}});
     ruled.insert("canAccept", true);
     ruled.insert("canEscalate", true);
@@ -179,12 +190,12 @@ void seedDisputes(DisputeState& s)
 
     s.messages["demo-dispute-1"] = QJsonArray{
         QJsonObject{{"id", "m1"},
-                    {"author", disputePerson("demo-student", "Ada Obi")},
+                    {"author", disputePerson(studentAccount)},
                     {"mine", true},
                     {"body", "The textbook on page 41 says the answer could be either."},
                     {"createdAt", at(30)}},
         QJsonObject{{"id", "m2"},
-                    {"author", disputePerson("demo-tutor", "Mr Tunde Bello")},
+                    {"author", disputePerson(tutorAccount)},
                     {"authorRole", "TUTOR"},
                     {"body", "Thanks, I am looking at it today."},
                     {"createdAt", at(20)}},
@@ -194,8 +205,7 @@ void seedDisputes(DisputeState& s)
     for (int i = 0; i < 23; ++i)
         closed.append(QJsonObject{
             {"id", QStringLiteral("c%1").arg(i + 1)},
-             {"author", i % 2 ? disputePerson("demo-sme", "Dr. Kemi Ade Lawal")
-                              : disputePerson("demo-student", "Ada Obi")},
+             {"author", i % 2 ? disputePerson(kemi) : disputePerson(studentAccount)},
              {"authorRole", i % 2 ? "SME" : ""}, {"mine", i % 2 == 0},
              {"body", i % 2 ? QStringLiteral("Reply %1 from the expert.").arg(i + 1)
                                              : QStringLiteral("Question %1 from the student.").arg(i + 1)},
@@ -205,12 +215,14 @@ void seedDisputes(DisputeState& s)
     s.messages["demo-dispute-3"] = QJsonArray{};
     s.canWrite["demo-dispute-3"] = true;
 
-    // The subject expert's queue.
-    auto item = [](const QString& id, const QString& questionId, const QString& holder, const char* key) {
+    // The subject expert's queue: the staff account's.
+    auto item = [](const QString& id, const QString& questionId, const DemoPerson& raiser, const QString& holder,
+                   const char* key) {
         return QJsonObject{{"id", id},
                            {"questionId", questionId},
                            {"questionStem", "Which organelle carries out aerobic respiration?"},
-                           {"spaceName", "SS2 Biology"},
+                           {"spaceName", biologyClass.title},
+                           {"courseLabel", cellBiology.title},
                            {"reasonCode", "INCORRECT_ANSWER"},
                            {"comment", "The key says ribosome."},
                            {"holder", holder},
@@ -219,31 +231,32 @@ void seedDisputes(DisputeState& s)
                            {"options", options(key)},
                            {"explanation", "Aerobic respiration happens in the **mitochondrion**."},
                            {"chosenOptionId", "opt-a"},
-                           {"raisedBy", disputePerson("demo-student", "Ada Obi")},
-                           {"raisedInClass", "SS2 Biology"},
+                           {"raisedBy", disputePerson(raiser)},
+                           {"raisedInClass", biologyClass.title},
                            {"raisedAt", at(26)},
                            {"messageCount", 1},
                            {"canMessage", true},
                            {"libraryQuestion", true}};
     };
-    QJsonObject mineHeld = item("sme-1", "q-resp", "YOU", "opt-b");
+    QJsonObject mineHeld = item("sme-1", "q-resp", bola, "YOU", "opt-b");
     mineHeld.insert("canLetGo", true);
     mineHeld.insert("canRule", true);
     mineHeld.insert("otherDisputes", QJsonArray{QJsonObject{{"id", "l1"},
-                                                            {"raisedBy", disputePerson("s2", "Ben Eze")},
+                                                            {"raisedBy", disputePerson(ngozi)},
                                                             {"reasonCode", "INCORRECT_ANSWER"},
                                                             {"chosenOptionId", "opt-a"}}});
-    QJsonObject nobody = item("sme-2", "q-cell", "NOBODY", "opt-c");
+    QJsonObject nobody = item("sme-2", "q-cell", chidi, "NOBODY", "opt-c");
     nobody.insert("questionStem", "What controls what enters and leaves the cell?");
     nobody.insert("canTake", true);
     nobody.insert("canRule", true);
     nobody.remove("raisedBy");
-    QJsonObject another = item("sme-3", "q-osmo", "ANOTHER_SME", "opt-d");
+    QJsonObject another = item("sme-3", "q-osmo", amaka, "ANOTHER_SME", "opt-d");
     another.insert("questionStem", "Osmosis moves which of these?");
     another.insert("canRule", false);
     another.insert("blockedReason", "Another SME is ruling on it");
-    QJsonObject recommended = item("sme-4", "q-gene", "YOU", "opt-c");
+    QJsonObject recommended = item("sme-4", "q-gene", tobi, "YOU", "opt-c");
     recommended.insert("questionStem", "Where is DNA kept in a plant cell?");
+    recommended.insert("courseLabel", genetics.title);
     recommended.insert("route", "ASSIGNED");
     recommended.insert("canLetGo", true);
     recommended.insert("canRule", true);
@@ -253,46 +266,59 @@ void seedDisputes(DisputeState& s)
                                                   {"keyOptionId", "opt-a"},
                                                   {"keyLabel", "A"},
                                                   {"note", "Mitochondria hold some DNA as well."},
-                                                  {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
+                                                  {"ruledBy", disputePerson(tutorAccount)},
                                                   {"ruledAt", at(3)}});
     s.smeQueue = QJsonArray{mineHeld, nobody, another, recommended};
 
-    // The tutor's queue.
-    QJsonObject t1 = item("tut-1", "q-resp", "YOU", "opt-b");
+    // The tutor account's queue: the student's dispute that waits for it (the gap question of
+    // "Photosynthesis check"), a classmate's, and the student's dispute it has ruled on.
+    QJsonObject t1 = item("tut-1", "demo-test-2-q4", studentAccount, "YOU", "opt-a");
+    t1.insert("questionStem", kGapStem);
+    t1.insert("options", options("opt-a", kGapWords));
+    t1.insert("explanation", "Photosynthesis gives off **oxygen**.");
+    t1.insert("comment", "The textbook names a second correct answer.");
+    t1.insert("chosenOptionId", "opt-b");
+    t1.insert("raisedAt", at(40));
+    t1.insert("messageCount", 2);
     t1.insert("tutorStage", "WITH_TUTOR");
-    t1.insert("tutorDeadline", ahead(50));
-    t1.insert("courseLabel", "Biology 101");
-    t1.insert("classmatesAgree", 4);
+    t1.insert("tutorDeadline", ahead(30));
+    t1.insert("classmatesAgree", 3);
     t1.insert("classmatesDisagree", 1);
-    t1.insert("proposedOptionId", "opt-a");
+    t1.insert("proposedOptionId", "opt-b");
+    t1.insert("libraryQuestion", false);
     t1.insert("canRule", true);
-    QJsonObject t2 = item("tut-2", "q-cell", "YOU", "opt-c");
+    QJsonObject t2 = item("tut-2", "q-cell", bola, "YOU", "opt-c");
     t2.insert("questionStem", "What controls what enters and leaves the cell?");
     t2.insert("tutorStage", "WITH_TUTOR");
     t2.insert("tutorDeadline", ahead(10));
-    t2.insert("courseLabel", "Biology 101");
     t2.insert("libraryQuestion", false);
     t2.insert("canRule", true);
     s.tutorWaiting = QJsonArray{t1, t2};
-    QJsonObject t3 = item("tut-3", "q-osmo", "YOU", "opt-d");
-    t3.insert("questionStem", "Osmosis moves which of these?");
+    QJsonObject t3 = item("tut-3", "demo-test-2-q7", studentAccount, "YOU", "opt-b");
+    t3.insert("questionStem", "Which organelle makes proteins?");
+    t3.insert("options", options("opt-b"));
+    t3.insert("reasonCode", "UNCLEAR");
+    t3.insert("comment", "Two options look right to me.");
+    t3.insert("explanation", "Ribosomes make proteins; the nucleus only holds the plan.");
+    t3.insert("chosenOptionId", "opt-c");
+    t3.insert("raisedAt", at(40));
+    t3.insert("messageCount", 0);
     t3.insert("tutorStage", "TUTOR_RULED");
-    t3.insert("courseLabel", "Biology 101");
+    t3.insert("libraryQuestion", false);
     t3.insert("tutorRuling", QJsonObject{{"outcome", "KEY_STANDS"},
-                                         {"note", "Water moves, not salt."},
-                                         {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
-                                         {"ruledAt", at(8)}});
+                                         {"note", "Ribosomes make proteins; the nucleus only holds the plan."},
+                                         {"ruledBy", disputePerson(tutorAccount)},
+                                         {"ruledAt", at(5)}});
     s.tutorRuled = QJsonArray{t3};
 
     // A class's disputes: two pages of 20.
-    const char* names[] = {"Ada Obi", "Ben Eze", "Chi Nwosu", "Dayo Ade", "Efe Omo"};
     const char* statuses[] = {"OPEN", "ESCALATED", "RESOLVED", "DISMISSED"};
     for (int i = 0; i < 26; ++i) {
         QJsonObject d{{"id", QStringLiteral("cls-%1").arg(i + 1)},
                        {"questionId", QStringLiteral("q-%1").arg(i + 1)},
                         {"referenceCode", QStringLiteral("BIO-%1").arg(100 + i)},
                          {"courseLabel", "Biology 101"},
-                         {"raisedBy", disputePerson(QStringLiteral("s%1").arg(i % 5), names[i % 5])},
+                         {"raisedBy", disputePerson(biologyStudents[i % 5])},
                           {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
                           {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
                           {"messageCount", i % 3}, {"createdAt", at(10 + i * 5)}};
@@ -313,6 +339,28 @@ QJsonArray* findIn(QJsonArray& list, const QString& id, int* index)
             return &list;
         }
     return nullptr;
+}
+
+bool disputeOngoing(const QJsonObject& d)
+{
+    const QString status = d.value("status").toString();
+    return status == "OPEN" || status == "ESCALATED";
+}
+
+// The disputes list of the account: the student's (hers and a classmate's to vote on); the tutor
+// and staff accounts raised none. A request of no known account gets the student's. "ONGOING"
+// keeps the account's own open ones, "RESOLVED" the settled and dismissed.
+QJsonArray disputesOf(const DisputeState& s, const std::string& account, const std::string& status)
+{
+    if (!account.empty() && account != demoStudentEmail) return {};
+    QJsonArray list;
+    for (const QJsonValue& v : s.mine) {
+        const QJsonObject d = v.toObject();
+        if (status == "ONGOING" && !(d.value("mine").toBool() && disputeOngoing(d))) continue;
+        if (status == "RESOLVED" && disputeOngoing(d)) continue;
+        list.append(d);
+    }
+    return list;
 }
 
 // --- Progress ------------------------------------------------------------------------------------
@@ -370,13 +418,14 @@ QJsonObject performance(const FakeRequest& r)
     return summary;
 }
 
-const char* kStudents[] = {"Ada Obi", "Ben Eze", "Chi Nwosu", "Dayo Ade", "Efe Omo", "Funmi Bello"};
+// The class test's six students.
+constexpr int kClassTestStudents = 6;
 
 QJsonArray classResults()
 {
     QJsonArray list;
-    for (int i = 0; i < 6; ++i) {
-        QJsonObject t{{"userId", QStringLiteral("demo-student-%1").arg(i + 1)}, {"name", kStudents[i]}};
+    for (int i = 0; i < kClassTestStudents; ++i) {
+        QJsonObject t{{"userId", biologyStudents[i].id}, {"name", biologyStudents[i].name}};
         if (i == 5) {
             t.insert("status", "NOT_STARTED");
         } else if (i == 4) {
@@ -435,7 +484,7 @@ QJsonArray choiceStudents()
     const char* letters[] = {"A", "C", "A", "", ""};
     QJsonArray list;
     for (int i = 0; i < 5; ++i) {
-        QJsonObject s{{"userId", QStringLiteral("demo-student-%1").arg(i + 1)}, {"name", kStudents[i]},
+        QJsonObject s{{"userId", biologyStudents[i].id}, {"name", biologyStudents[i].name},
                        {"attemptId", QStringLiteral("demo-paper-%1").arg(i + 1)}, {"choice", choices[i]}};
         if (letters[i][0]) s.insert("chosenLetter", letters[i]);
         list.append(s);
@@ -481,8 +530,8 @@ QJsonObject staffView(const QString& attemptId)
     return QJsonObject{{"attemptId", attemptId},
                        {"testId", "demo-class-test-1"},
                        {"testTitle", "Cells quiz"},
-                       {"userId", "demo-student-1"},
-                       {"name", "Ada Obi"},
+                       {"userId", studentAccount.id},
+                       {"name", studentAccount.name},
                        {"number", second ? 2 : 1},
                        {"attemptCount", 2},
                        {"status", "SUBMITTED"},
@@ -496,24 +545,39 @@ QJsonObject staffView(const QString& attemptId)
                                              {"answers", answers}}}};
 }
 
+// The class's re-marks after two key changes: the gap question of "Photosynthesis check" (a
+// tutor's fix, B to A) re-marked twelve students' answers, the first question of "Cell structure
+// quiz" (an upheld dispute, B to A) eleven more. Whoever chose A went up a point of three.
 QJsonArray scoreChanges()
 {
+    constexpr int kFirstChange = 12;
+    constexpr int kChanged = 23;
+    const auto& roster = biologyRoster();
     QJsonArray list;
-    for (int i = 0; i < 23; ++i) {
-        const bool up = i % 3 != 0;
+    for (int i = 0; i < kChanged && i < int(roster.size()); ++i) {
+        const bool first = i < kFirstChange;
+        const bool up = i % 3 != 2 && i != kChanged - 1;
         list.append(QJsonObject{
-            {"student", disputePerson(QStringLiteral("demo-student-%1").arg(i % 6 + 1), kStudents[i % 6])},
-             {"change", QJsonObject{{"keyChangeId", i < 12 ? "demo-key-1" : "demo-key-2"},
-                                    {"attemptId", QStringLiteral("demo-remark-%1").arg(i + 1)},
-                                     {"testId", "demo-class-test-1"},
-                                     {"testTitle", i < 12 ? "Cells quiz" : "Genetics check"},
-                                     {"questionNumber", 1 + i % 7}, {"fromLabel", "B"}, {"toLabel", "A"},
-                                     {"wasCorrect", !up}, {"nowCorrect", up},
-                                     {"oldPointsAwarded", up ? 6 : 7}, {"newPointsAwarded", up ? 7 : 6},
-                                     {"pointsPossible", 10}, {"changedAt", at(i + 2)}}}});
+            {"student", disputePerson(roster[std::size_t(i)])},
+            {"change", QJsonObject{{"keyChangeId", first ? "demo-key-1" : "demo-key-2"},
+                                   {"attemptId", QStringLiteral("demo-remark-%1").arg(i + 1)},
+                                   {"testId", first ? photosynthesisTest.id : cellStructureTest.id},
+                                   {"testTitle", first ? photosynthesisTest.title : cellStructureTest.title},
+                                   {"questionNumber", first ? 4 : 1},
+                                   {"fromLabel", "B"},
+                                   {"toLabel", "A"},
+                                   {"wasCorrect", !up},
+                                   {"nowCorrect", up},
+                                   {"oldPointsAwarded", up ? 1 : 2},
+                                   {"newPointsAwarded", up ? 2 : 1},
+                                   {"pointsPossible", 3},
+                                   {"changedAt", at(first ? 24 : 30)}}}});
     }
     return list;
 }
+
+// Why a key was corrected, as the answer-corrections card names it.
+constexpr const char* kCauses[] = {"RULING", "FIX", "EDIT"};
 
 QJsonArray keyChanges()
 {
@@ -524,8 +588,8 @@ QJsonArray keyChanges()
                        {"questionId", QStringLiteral("q-%1").arg(i + 1)},
                         {"referenceCode", QStringLiteral("BIO-%1").arg(200 + i)},
                          {"courseLabel", i % 2 ? "Genetics" : "Cell biology"}, {"fromLabel", "B"},
-                         {"toLabel", "A"}, {"cause", i % 2 ? "DISPUTE" : "TUTOR_FIX"},
-                         {"changedBy", disputePerson("demo-sme", "Dr. Kemi Ade Lawal")},
+                         {"toLabel", "A"}, {"cause", kCauses[i % 3]},
+                         {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)},
                          {"changedAt", at(i * 5)}, {"status", statuses[i % 4]}, {"toRemark", 30},
                          // A running job is part-way; a failed one missed the two its error names.
                          {"remarked", i % 4 == 1 ? 12 : i % 4 == 3 ? 28 : 30}, {"wentUp", 9}, {"wentDown", 3}};
@@ -537,14 +601,45 @@ QJsonArray keyChanges()
 
 } // namespace
 
+namespace demo {
+
+int demoOngoingDisputes(const std::string& account)
+{
+    DisputeState seeded;
+    seedDisputes(seeded);
+    return int(disputesOf(seeded, account, "ONGOING").size());
+}
+
+int demoDisputesToDecide(const std::string& account)
+{
+    DisputeState seeded;
+    seedDisputes(seeded);
+    int waiting = 0;
+    for (const QJsonValue& v : disputesOf(seeded, account, "ONGOING"))
+        if (v.toObject().value("canAccept").toBool()) ++waiting;
+    return waiting;
+}
+
+int demoDisputesToRule(const std::string& account)
+{
+    if (account != demoTutorEmail && account != demoStaffEmail) return 0;
+    DisputeState seeded;
+    seedDisputes(seeded);
+    return int(seeded.tutorWaiting.size());
+}
+
+} // namespace demo
+
 void installDisputesProgressDemo(FakeService& service)
 {
     auto state = std::make_shared<DisputeState>();
     seedDisputes(*state);
+    FakeService* where = &service;
 
-    service.route("GET", "/api/v1/disputes", [state](const FakeRequest& r) {
+    service.route("GET", "/api/v1/disputes", [state, where](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
-        return FakeResponse::json(200, disputePageOf(state->mine, 0, intQuery(r, "size", 20)));
+        const QJsonArray list = disputesOf(*state, demoAccountOf(*where, r), r.queryValue("status"));
+        return FakeResponse::json(200, disputePageOf(list, 0, intQuery(r, "size", 20)));
     });
     for (const char* verb : {"accept", "escalate"}) {
         const std::string name = verb;
@@ -583,7 +678,7 @@ void installDisputesProgressDemo(FakeService& service)
             return FakeResponse::error(409, "THREAD_CLOSED", "Writing closed 7 days after the ruling.");
         QJsonArray& list = state->messages[id];
         QJsonObject m{{"id", QStringLiteral("new-%1").arg(list.size() + 1)},
-                       {"author", disputePerson("demo-student", "Ada Obi")}, {"mine", true},
+                       {"author", disputePerson(studentAccount)}, {"mine", true},
                        {"body", r.json.object().value("body").toString()},
                        {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
         list.append(m);
@@ -601,8 +696,9 @@ void installDisputesProgressDemo(FakeService& service)
         return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });
 
-    service.route("GET", "/api/v1/tutors/me/disputes", [state](const FakeRequest& r) {
+    service.route("GET", "/api/v1/tutors/me/disputes", [state, where](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
+        if (demoAccountOf(*where, r) == demoStudentEmail) return FakeResponse::json(200, disputePageOf({}, 0, 20));
         const QJsonArray& list = r.queryValue("status") == "RULED" ? state->tutorRuled : state->tutorWaiting;
         return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });
@@ -617,7 +713,7 @@ void installDisputesProgressDemo(FakeService& service)
         const QJsonObject body = r.json.object();
         const QString outcome = body.value("outcome").toString();
         QJsonObject ruling{{"outcome", outcome},
-                           {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
+                           {"ruledBy", disputePerson(tutorAccount)},
                            {"ruledAt", at(0)}};
         if (body.contains("note")) ruling.insert("note", body.value("note"));
         if (body.contains("keyOptionId")) ruling.insert("keyOptionId", body.value("keyOptionId"));
@@ -630,11 +726,14 @@ void installDisputesProgressDemo(FakeService& service)
         return FakeResponse::json(200, QJsonObject{{"result", result}, {"disputes", 1}});
     });
 
-    service.route("GET", "/api/v1/smes/me/disputes", [state](const FakeRequest& r) {
+    service.route("GET", "/api/v1/smes/me/disputes", [state, where](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
         const std::string questionId = r.queryValue("questionId");
+        const std::string account = demoAccountOf(*where, r);
         QJsonArray list;
-        for (const auto& v : state->smeQueue)
+        // The queue is the subject expert's: the staff account's.
+        const bool expert = account.empty() || account == demoStaffEmail;
+        for (const auto& v : expert ? state->smeQueue : QJsonArray{})
             if (questionId.empty() || v.toObject().value("questionId").toString().toStdString() == questionId)
                 list.append(v);
         return FakeResponse::json(200, disputePageOf(list, 0, intQuery(r, "size", 20)));
@@ -651,7 +750,7 @@ void installDisputesProgressDemo(FakeService& service)
                 d.insert("holder", take ? "YOU" : "NOBODY");
                 d.insert("canTake", !take);
                 d.insert("canLetGo", take);
-                if (take) d.insert("raisedBy", disputePerson("demo-student2", "Chi Nwosu"));
+                if (take) d.insert("raisedBy", disputePerson(chidi));
                 state->smeQueue.replace(index, d);
                 return FakeResponse::noContent();
             });
@@ -708,11 +807,16 @@ void installDisputesProgressDemo(FakeService& service)
         service.route("GET", std::string("/api/v1/attempts/") + attempt + "/staff-view",
                       [id](const FakeRequest&) { return FakeResponse::json(200, staffView(id)); });
     }
-    service.route("GET", "/api/v1/spaces/:spaceId/score-changes", [](const FakeRequest& r) {
+    service.route("GET", "/api/v1/spaces/:spaceId/score-changes", [where](const FakeRequest& r) {
         const std::string keyChange = r.queryValue("keyChangeId");
+        // A student sees the re-marks of her own answers; the class's tutors see everyone's.
+        const bool student = demoAccountOf(*where, r) == demoStudentEmail;
         QJsonArray list;
         int up = 0, down = 0;
         for (const auto& v : scoreChanges()) {
+            if (student && v.toObject().value("student").toObject().value("userId").toString() !=
+                               QLatin1String(studentAccount.id))
+                continue;
             const QJsonObject change = v.toObject().value("change").toObject();
             if (!keyChange.empty() && change.value("keyChangeId").toString().toStdString() != keyChange)
                 continue;
