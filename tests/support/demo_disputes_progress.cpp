@@ -39,7 +39,8 @@ QString at(qint64 hoursAgo) { return isoHoursFromNow(-hoursAgo); }
 QString ahead(qint64 hours) { return isoHoursFromNow(hours); }
 
 // The gap question of "Photosynthesis check" that the student disputes.
-const QString kGapStem = QStringLiteral("Choose the word for the gap: the plant gives off ___ as a by-product.");
+const QString kGapStem =
+    QStringLiteral("Choose the word for the gap: the plant gives off ___ as a by-product.");
 
 int intQuery(const FakeRequest& r, const char* name, int fallback)
 {
@@ -201,23 +202,37 @@ void seedDisputes(DisputeState& s)
                     {"createdAt", at(20)}},
     };
     s.canWrite["demo-dispute-1"] = true;
+    // The settled dispute's thread: the student and the expert, turn about, over a week.
+    const char* const studentSays[] = {
+        "The key says the nucleus, but my notes say aerobic respiration happens in the mitochondrion.",
+        "Is the stem asking where respiration happens or where it is controlled?",
+        "My textbook, page 52, shows the Krebs cycle inside the mitochondrion.",
+        "So the answer I chose was right after all?",
+        "Will my score change on its own, or do I ask my tutor?",
+        "Does this change the other class's results too?"};
+    const char* const expertSays[] = {"Thank you. I am checking the question and its key now.",
+                                      "The stem asks where it happens: the mitochondrion.",
+                                      "You are right, and the stem was unclear as well; I am rewording it.",
+                                      "Yes. The key is now A and every answer will be re-marked.",
+                                      "It changes on its own once the re-marking has run.",
+                                      "Yes, everyone who sat it is re-marked the same way."};
     QJsonArray closed;
-    for (int i = 0; i < 23; ++i)
-        closed.append(QJsonObject{
-            {"id", QStringLiteral("c%1").arg(i + 1)},
-             {"author", i % 2 ? disputePerson(kemi) : disputePerson(studentAccount)},
-             {"authorRole", i % 2 ? "SME" : ""}, {"mine", i % 2 == 0},
-             {"body", i % 2 ? QStringLiteral("Reply %1 from the expert.").arg(i + 1)
-                                             : QStringLiteral("Question %1 from the student.").arg(i + 1)},
-              {"createdAt", at(200 - i)}});
+    for (int i = 0; i < 23; ++i) {
+        const bool expert = i % 2 == 1;
+        closed.append(QJsonObject{{"id", QStringLiteral("c%1").arg(i + 1)},
+                                   {"author", expert ? disputePerson(kemi) : disputePerson(studentAccount)},
+                                   {"authorRole", expert ? "SME" : ""}, {"mine", !expert},
+                                   {"body", expert ? expertSays[(i / 2) % 6] : studentSays[(i / 2) % 6]},
+                                   {"createdAt", at(200 - i * 7)}});
+    }
     s.messages["demo-dispute-2"] = closed;
     s.canWrite["demo-dispute-2"] = false;
     s.messages["demo-dispute-3"] = QJsonArray{};
     s.canWrite["demo-dispute-3"] = true;
 
     // The subject expert's queue: the staff account's.
-    auto item = [](const QString& id, const QString& questionId, const DemoPerson& raiser, const QString& holder,
-                   const char* key) {
+    auto item = [](const QString& id, const QString& questionId, const DemoPerson& raiser,
+                   const QString& holder, const char* key) {
         return QJsonObject{{"id", id},
                            {"questionId", questionId},
                            {"questionStem", "Which organelle carries out aerobic respiration?"},
@@ -305,10 +320,11 @@ void seedDisputes(DisputeState& s)
     t3.insert("messageCount", 0);
     t3.insert("tutorStage", "TUTOR_RULED");
     t3.insert("libraryQuestion", false);
-    t3.insert("tutorRuling", QJsonObject{{"outcome", "KEY_STANDS"},
-                                         {"note", "Ribosomes make proteins; the nucleus only holds the plan."},
-                                         {"ruledBy", disputePerson(tutorAccount)},
-                                         {"ruledAt", at(5)}});
+    t3.insert("tutorRuling",
+              QJsonObject{{"outcome", "KEY_STANDS"},
+                          {"note", "Ribosomes make proteins; the nucleus only holds the plan."},
+                          {"ruledBy", disputePerson(tutorAccount)},
+                          {"ruledAt", at(5)}});
     s.tutorRuled = QJsonArray{t3};
 
     // A class's disputes: two pages of 20.
@@ -317,11 +333,10 @@ void seedDisputes(DisputeState& s)
         QJsonObject d{{"id", QStringLiteral("cls-%1").arg(i + 1)},
                        {"questionId", QStringLiteral("q-%1").arg(i + 1)},
                         {"referenceCode", QStringLiteral("BIO-%1").arg(100 + i)},
-                         {"courseLabel", "Biology 101"},
-                         {"raisedBy", disputePerson(biologyStudents[i % 5])},
-                          {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
-                          {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
-                          {"messageCount", i % 3}, {"createdAt", at(10 + i * 5)}};
+                         {"courseLabel", "Biology 101"}, {"raisedBy", disputePerson(biologyStudents[i % 5])},
+                         {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
+                         {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
+                         {"messageCount", i % 3}, {"createdAt", at(10 + i * 5)}};
         if (i % 4 == 2) {
             d.insert("rulingOutcome", i % 8 == 2 ? "KEY_CHANGED" : "WITHDRAWN");
             d.insert("ruledAt", at(i * 3));
@@ -484,8 +499,9 @@ QJsonArray choiceStudents()
     const char* letters[] = {"A", "C", "A", "", ""};
     QJsonArray list;
     for (int i = 0; i < 5; ++i) {
-        QJsonObject s{{"userId", biologyStudents[i].id}, {"name", biologyStudents[i].name},
-                       {"attemptId", QStringLiteral("demo-paper-%1").arg(i + 1)}, {"choice", choices[i]}};
+        QJsonObject s{{"userId", biologyStudents[i].id},
+                      {"name", biologyStudents[i].name},
+                      {"attemptId", QStringLiteral("demo-paper-%1").arg(i + 1)}, {"choice", choices[i]}};
         if (letters[i][0]) s.insert("chosenLetter", letters[i]);
         list.append(s);
     }
@@ -547,7 +563,7 @@ QJsonObject staffView(const QString& attemptId)
 
 // The class's re-marks after two key changes: the gap question of "Photosynthesis check" (a
 // tutor's fix, B to A) re-marked twelve students' answers, the first question of "Cell structure
-// quiz" (an upheld dispute, B to A) eleven more. Whoever chose A went up a point of three.
+// quiz" (an upheld dispute, B to A) eleven more. Whoever chose A went up a point of four.
 QJsonArray scoreChanges()
 {
     constexpr int kFirstChange = 12;
@@ -561,17 +577,12 @@ QJsonArray scoreChanges()
             {"student", disputePerson(roster[std::size_t(i)])},
             {"change", QJsonObject{{"keyChangeId", first ? "demo-key-1" : "demo-key-2"},
                                    {"attemptId", QStringLiteral("demo-remark-%1").arg(i + 1)},
-                                   {"testId", first ? photosynthesisTest.id : cellStructureTest.id},
-                                   {"testTitle", first ? photosynthesisTest.title : cellStructureTest.title},
-                                   {"questionNumber", first ? 4 : 1},
-                                   {"fromLabel", "B"},
-                                   {"toLabel", "A"},
-                                   {"wasCorrect", !up},
-                                   {"nowCorrect", up},
-                                   {"oldPointsAwarded", up ? 1 : 2},
-                                   {"newPointsAwarded", up ? 2 : 1},
-                                   {"pointsPossible", 3},
-                                   {"changedAt", at(first ? 24 : 30)}}}});
+                                    {"testId", first ? photosynthesisTest.id : cellStructureTest.id},
+                                    {"testTitle", first ? photosynthesisTest.title : cellStructureTest.title},
+                                    {"questionNumber", first ? 4 : 1}, {"fromLabel", "B"}, {"toLabel", "A"},
+                                    {"wasCorrect", !up}, {"nowCorrect", up}, {"oldPointsAwarded", up ? 2 : 3},
+                                    {"newPointsAwarded", up ? 3 : 2}, {"pointsPossible", 4},
+                                    {"changedAt", at(first ? 24 : 30)}}}});
     }
     return list;
 }
@@ -589,10 +600,13 @@ QJsonArray keyChanges()
                         {"referenceCode", QStringLiteral("BIO-%1").arg(200 + i)},
                          {"courseLabel", i % 2 ? "Genetics" : "Cell biology"}, {"fromLabel", "B"},
                          {"toLabel", "A"}, {"cause", kCauses[i % 3]},
-                         {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)},
-                         {"changedAt", at(i * 5)}, {"status", statuses[i % 4]}, {"toRemark", 30},
+                         {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)}, {"changedAt", at(i * 5)},
+                         {"status", statuses[i % 4]}, {"toRemark", 30},
                          // A running job is part-way; a failed one missed the two its error names.
-                         {"remarked", i % 4 == 1 ? 12 : i % 4 == 3 ? 28 : 30}, {"wentUp", 9}, {"wentDown", 3}};
+                         {"remarked", i % 4 == 1   ? 12
+                                      : i % 4 == 3 ? 28
+                                                   : 30},
+                         {"wentUp", 9}, {"wentDown", 3}};
         if (i % 4 == 3) k.insert("error", "Two attempts could not be re-marked.");
         list.append(k);
     }
@@ -698,7 +712,8 @@ void installDisputesProgressDemo(FakeService& service)
 
     service.route("GET", "/api/v1/tutors/me/disputes", [state, where](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
-        if (demoAccountOf(*where, r) == demoStudentEmail) return FakeResponse::json(200, disputePageOf({}, 0, 20));
+        if (demoAccountOf(*where, r) == demoStudentEmail)
+            return FakeResponse::json(200, disputePageOf({}, 0, 20));
         const QJsonArray& list = r.queryValue("status") == "RULED" ? state->tutorRuled : state->tutorWaiting;
         return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });
@@ -712,9 +727,8 @@ void installDisputesProgressDemo(FakeService& service)
         state->tutorWaiting.removeAt(index);
         const QJsonObject body = r.json.object();
         const QString outcome = body.value("outcome").toString();
-        QJsonObject ruling{{"outcome", outcome},
-                           {"ruledBy", disputePerson(tutorAccount)},
-                           {"ruledAt", at(0)}};
+        QJsonObject ruling{
+            {"outcome", outcome}, {"ruledBy", disputePerson(tutorAccount)}, {"ruledAt", at(0)}};
         if (body.contains("note")) ruling.insert("note", body.value("note"));
         if (body.contains("keyOptionId")) ruling.insert("keyOptionId", body.value("keyOptionId"));
         d.insert("tutorRuling", ruling);

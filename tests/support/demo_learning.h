@@ -8,10 +8,17 @@
 //   int open = demo::demoOngoingDisputes(demoAccountOf(service, request));
 #include "demo_entities.h"
 
+#include <QDateTime>
+#include <QJsonArray>
+#include <QString>
+
 #include <string>
 #include <vector>
 
 namespace qm::test::demo {
+
+// The moment of a change the demo makes as it is asked (a decision, a save), as ISO 8601 in UTC.
+inline QString isoNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
 
 // Biology 101's students, the student account first, then the people of the demo's table, then
 // the rest of the class.
@@ -26,5 +33,18 @@ int demoDisputesToDecide(const std::string& account);
 
 // The disputes waiting for the tutor account's ruling (its "Disputes to rule on" queue).
 int demoDisputesToRule(const std::string& account);
+
+// What waits for the vetters (the staff account's vetting page): questions to vet and the courses
+// they are in, and difficulty checks.
+struct DemoVettingSummary
+{
+    int questions = 0;
+    int courses = 0;
+    int difficultyChecks = 0;
+};
+DemoVettingSummary demoVettingSummary();
+
+// How many times the student has sat a study plan topic's gate test.
+int demoGateSittings(const QString& itemId);
 
 } // namespace qm::test::demo

@@ -15,6 +15,8 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_time.h"
   "${CMAKE_CURRENT_LIST_DIR}/demo_learning.h"
   "${CMAKE_CURRENT_LIST_DIR}/demo_learning.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_pictures.h"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_pictures.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_organisation.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_institutions.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_institutions_invites.cpp"

@@ -161,7 +161,7 @@ const std::vector<WalkRoute>& walkRoutes()
             row(R::studyPlanDashboard, u"/home/study-plan/plan-mech"_s, S),
             row(R::studyItemDetail, u"/home/study-plan/plan-mech/topic/m-1"_s, S),
             row(R::studyItemGate, R::studyItemGatePath(u"plan-mech"_s, u"m-3"_s), S),
-            row(R::studyPlanCohort, u"/home/study-plan/plan-waves/cohort"_s, S),
+            row(R::studyPlanCohort, u"/home/study-plan/plan-waves/cohort"_s, TA),
         });
         // Money.
         t.at(All, {R::providerClasses, R::enrolments});

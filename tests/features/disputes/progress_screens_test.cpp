@@ -119,7 +119,14 @@ protected:
     }
 };
 
-TEST_F(ProgressScreens, AStudentSeesTheirCoverageAndChallengedQuestions)
+// The progress page as the student who raised the disputes.
+class StudentProgressScreens : public ProgressScreens
+{
+protected:
+    std::string account() const override { return qm::test::demoStudentEmail; }
+};
+
+TEST_F(StudentProgressScreens, AStudentSeesTheirCoverageAndChallengedQuestions)
 {
     ASSERT_TRUE(screen.open(u"/home/analytics"_s));
     ASSERT_TRUE(screen.waitFor("node-course-cells"));
@@ -143,7 +150,7 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
     EXPECT_EQ(screen.text("progress-who"), u"The class as a whole · 24 students"_s);
     shots(u"progress-staff"_s);
     ASSERT_TRUE(screen.click("progress-test-demo-class-test-1"));
-    ASSERT_TRUE(screen.waitFor("taker-demo-student-1"));
+    ASSERT_TRUE(screen.waitFor("taker-demo-student"));
     EXPECT_EQ(screen.text("class-test-space"), u"SS2 Biology"_s);
     EXPECT_EQ(screen.text("class-test-summary"), u"4 of 6 sat · 3 passed · average 60%"_s);
     EXPECT_TRUE(screen.find("taker-remark"));
@@ -164,8 +171,8 @@ TEST_F(ProgressScreens, APaperShowsItsAttemptsAndHowItWasHandedIn)
 {
     ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
                             QVariantMap{{u"title"_s, u"Cells quiz"_s}}));
-    ASSERT_TRUE(screen.waitFor("taker-demo-student-1"));
-    ASSERT_TRUE(screen.click("taker-demo-student-1"));
+    ASSERT_TRUE(screen.waitFor("taker-demo-student"));
+    ASSERT_TRUE(screen.click("taker-demo-student"));
     ASSERT_TRUE(screen.waitFor("paper-handed-in"));
     EXPECT_EQ(screen.text("paper-handed-in"), u"Handed in when the time ran out."_s);
     EXPECT_EQ(screen.text("paper-score"), u"9 of 10 points · 90%"_s);
@@ -196,18 +203,18 @@ TEST_F(ProgressScreens, AQuestionsChoicesFilterByOutcome)
     // The questions come after the students: scrolled to first, so the click lands on the card.
     ASSERT_TRUE(screen.reveal("question-demo-ctq-1"));
     ASSERT_TRUE(screen.click("question-demo-ctq-1"));
-    ASSERT_TRUE(screen.waitFor("choice-demo-student-2")) << screen.navigator().currentPath().toStdString();
+    ASSERT_TRUE(screen.waitFor("choice-user-bola")) << screen.navigator().currentPath().toStdString();
     EXPECT_TRUE(screen.find("choices-stem"));
     shots(u"choices"_s);
     ASSERT_TRUE(screen.click("choices-filter-WRONG"));
     // While the list reloads no card shows; then only the student who chose wrong.
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.find("choice-demo-student-2") && !screen.find("choice-demo-student-1"); }));
+        [&] { return screen.find("choice-user-bola") && !screen.find("choice-demo-student"); }));
     const auto asked = screen.service().requestsTo(
         "GET", "/api/v1/analytics/class-tests/demo-class-test-1/questions/:questionId/students");
     EXPECT_EQ(asked.back().queryValue("choice"), "WRONG");
     EXPECT_EQ(asked.back().queryValue("basis"), "LATEST");
-    ASSERT_TRUE(screen.click("choice-demo-student-2"));
+    ASSERT_TRUE(screen.click("choice-user-bola"));
     ASSERT_TRUE(screen.waitFor("paper-screen"));
 }
 

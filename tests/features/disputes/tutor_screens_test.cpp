@@ -102,7 +102,8 @@ TEST_F(TutorScreens, AKeyChangeIsRefusedWithoutAnExplanationAndSentOnceWithIt)
     auto* choice = card->findChild<qm::QMRadioGroup*>(u"ruling-choice"_s);
     ASSERT_TRUE(choice);
     ASSERT_TRUE(choice->onChosen);
-    choice->onChosen(u"KEY:opt-a"_s);
+    // The student's proposal: nitrogen (B) for the gap instead of oxygen.
+    choice->onChosen(u"KEY:opt-b"_s);
     auto* send = card->findChild<qm::QMButton*>(u"ruling-send"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return send->isEnabled(); }));
     QTest::mouseClick(send, Qt::LeftButton);
@@ -110,7 +111,7 @@ TEST_F(TutorScreens, AKeyChangeIsRefusedWithoutAnExplanationAndSentOnceWithIt)
     EXPECT_EQ(rulings(), 0u);
     auto* explanation = card->findChild<QLineEdit*>(u"ruling-explanation-input"_s);
     ASSERT_TRUE(explanation);
-    explanation->setText(u"Aerobic respiration happens in the mitochondrion."_s);
+    explanation->setText(u"Photosynthesis gives off oxygen, not nitrogen."_s);
     card->findChild<QLineEdit*>(u"ruling-note-input"_s)->setText(u"  Well spotted.  "_s);
     QTest::mouseClick(send, Qt::LeftButton);
     QTest::mouseClick(send, Qt::LeftButton);
@@ -118,9 +119,10 @@ TEST_F(TutorScreens, AKeyChangeIsRefusedWithoutAnExplanationAndSentOnceWithIt)
     EXPECT_EQ(rulings(), 1u);
     const QJsonObject body = lastRuling();
     EXPECT_EQ(body.value("outcome").toString(), u"KEY_CHANGED"_s);
-    EXPECT_EQ(body.value("keyOptionId").toString(), u"opt-a"_s);
+    EXPECT_EQ(body.value("keyOptionId").toString(), u"opt-b"_s);
     EXPECT_EQ(body.value("note").toString(), u"Well spotted."_s);
-    EXPECT_TRUE(noticeText().startsWith(u"Sent for approval."_s)) << noticeText().toStdString();
+    // A class question's new key goes to the students who answered it.
+    EXPECT_TRUE(noticeText().startsWith(u"Sent. Each student can accept it"_s)) << noticeText().toStdString();
 }
 
 TEST_F(TutorScreens, AlreadyRuledForgetsTheRulingAndReloads)
@@ -160,11 +162,11 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
     QTest::mouseClick(edit, Qt::LeftButton);
     ASSERT_TRUE(screen.waitFor("edit-stem"));
     EXPECT_EQ(screen.find<QPlainTextEdit>("edit-stem")->toPlainText(),
-              u"Which organelle carries out aerobic respiration?"_s);
-    EXPECT_EQ(screen.text("edit-option-input-0"), u"Mitochondrion"_s);
+              u"Choose the word for the gap: the plant gives off ___ as a by-product."_s);
+    EXPECT_EQ(screen.text("edit-option-input-0"), u"oxygen"_s);
     shots(u"tutor-dispute-edit"_s);
     screen.find<QPlainTextEdit>("edit-stem")
-        ->setPlainText(u"Which organelle carries out aerobic respiration in cells?"_s);
+        ->setPlainText(u"Choose the word for the gap: a leaf in the light gives off ___."_s);
     screen.type("edit-note-input", u"Reworded"_s);
     ASSERT_TRUE(screen.waitForEnabled("edit-send"));
     ASSERT_TRUE(screen.click("edit-send"));
@@ -173,8 +175,8 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
     EXPECT_EQ(body.value("outcome").toString(), u"EDITED"_s);
     EXPECT_EQ(body.value("note").toString(), u"Reworded"_s);
     EXPECT_EQ(body.value("edit").toObject().value("stem").toString(),
-              u"Which organelle carries out aerobic respiration in cells?"_s);
-    EXPECT_EQ(body.value("edit").toObject().value("options").toArray().size(), 4);
+              u"Choose the word for the gap: a leaf in the light gives off ___."_s);
+    EXPECT_EQ(body.value("edit").toObject().value("options").toArray().size(), 3);
 }
 
 TEST_F(TutorScreens, TheEditPageWithoutItsItemSendsNothing)
