@@ -60,6 +60,14 @@ struct QueueStep
     std::shared_ptr<StepCompletion> completion = std::make_shared<StepCompletion>();
 };
 
+// One watch() of a key.
+struct KeyWatch
+{
+    QString key;
+    std::function<void()> listener;
+    bool active = true;
+};
+
 struct BoxState
 {
     QString folder;
@@ -71,6 +79,7 @@ struct BoxState
     std::deque<std::shared_ptr<QueueStep>> steps;
     bool running = false;
     KeyValueBox::FailureReporter reporter;
+    std::vector<std::shared_ptr<KeyWatch>> watches;
 };
 
 } // namespace storage_detail
@@ -445,12 +454,38 @@ QCoro::Task<> KeyValueBox::scheduleWrite()
     return awaitBoxStep(appendBoxStep(_state, std::make_shared<QueueStep>()));
 }
 
+std::function<void()> KeyValueBox::watch(QString key, std::function<void()> listener)
+{
+    auto entry = std::make_shared<storage_detail::KeyWatch>();
+    entry->key = std::move(key);
+    entry->listener = std::move(listener);
+    _state->watches.push_back(entry);
+    std::weak_ptr<BoxState> weakState = _state;
+    return [weakState, weakEntry = std::weak_ptr<storage_detail::KeyWatch>(entry)] {
+        auto entry = weakEntry.lock();
+        if (!entry) return;
+        entry->active = false;
+        if (auto state = weakState.lock()) std::erase(state->watches, entry);
+    };
+}
+
+void KeyValueBox::announce(const QStringList& keys)
+{
+    if (_state->watches.empty() || keys.isEmpty()) return;
+    // A copy: a listener may add or stop watches.
+    const auto watches = _state->watches;
+    for (const auto& entry : watches)
+        if (entry->active && keys.contains(entry->key)) entry->listener();
+}
+
 QCoro::Task<> KeyValueBox::put(QString key, QJsonValue value)
 {
     if (value.isUndefined())
         throw std::invalid_argument("An undefined value cannot be stored; remove the key");
     _state->entries.insert(key, value);
-    return scheduleWrite();
+    auto written = scheduleWrite();
+    announce({key});
+    return written;
 }
 
 QCoro::Task<> KeyValueBox::putAll(QJsonObject values)
@@ -458,19 +493,27 @@ QCoro::Task<> KeyValueBox::putAll(QJsonObject values)
     // A QJsonObject never holds an undefined value.
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         _state->entries.insert(it.key(), it.value());
-    return scheduleWrite();
+    auto written = scheduleWrite();
+    announce(values.keys());
+    return written;
 }
 
 QCoro::Task<> KeyValueBox::remove(QString key)
 {
+    const bool present = _state->entries.contains(key);
     _state->entries.remove(key);
-    return scheduleWrite();
+    auto written = scheduleWrite();
+    if (present) announce({key});
+    return written;
 }
 
 QCoro::Task<> KeyValueBox::clear()
 {
+    const QStringList present = _state->entries.keys();
     _state->entries = QJsonObject();
-    return scheduleWrite();
+    auto written = scheduleWrite();
+    announce(present);
+    return written;
 }
 
 QCoro::Task<> KeyValueBox::appendPause(std::chrono::milliseconds pause)

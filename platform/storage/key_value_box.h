@@ -11,6 +11,8 @@
 //     co_await box.put(QStringLiteral("textScale"), 1.2);   // done once on disk
 //
 // Reads (get, contains, keys, toObject, toMap) are synchronous and come from memory.
+// watch(key, fn) calls fn each time a write changes that key in memory, before the write
+// returns (so whoever keeps a copy of a value follows every writer of its key).
 // Writes (put, putAll, remove, clear) change memory at once and return a task that
 // completes when a file write that includes the change has finished. The task may be
 // dropped: the write still happens, and a failure nobody is awaiting is handed to the
@@ -117,6 +119,12 @@ public:
     QJsonObject toObject() const;
     QVariantMap toMap() const;
 
+    // Calls `listener` after every put or putAll of `key` and after a remove or clear that
+    // took it away, on the writer's thread, once memory holds the new value. The function
+    // returned stops it (harmless once the box is gone). A listener may read the box; one
+    // added or stopped while listeners run takes effect from the next write.
+    [[nodiscard]] std::function<void()> watch(QString key, std::function<void()> listener);
+
     // Writes: memory changes at once; the task completes when the change is on disk.
     // put() of an undefined value throws std::invalid_argument (use remove()).
     QCoro::Task<> put(QString key, QJsonValue value);
@@ -145,6 +153,7 @@ public:
 private:
     explicit KeyValueBox(std::shared_ptr<storage_detail::BoxState> state);
     [[nodiscard]] QCoro::Task<> scheduleWrite();
+    void announce(const QStringList& keys);
 
     std::shared_ptr<storage_detail::BoxState> _state;
     std::shared_ptr<const void> _lifetime = std::make_shared<int>(0);

@@ -6,19 +6,25 @@
 #include "app/core/deep_links/session_warmup_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/http/network_send_adapter.h"
+#include "app/core/local_db/app_database.h"
+#include "app/core/markdown/markdown_plain_text.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
 #include "app/root_view.h"
+#include "brand/quillmere_mark.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"
 #include "quillmere_api_client/src/transport.h"
 #include "task_probe.h"
-#include "brand/quillmere_mark.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_skeleton.h"
 #include "widgets/qm_spinner.h"
+#include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
 #include <QAbstractButton>
@@ -31,26 +37,48 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace qm::test {
 
 namespace {
 
-// Turns in a row in which nothing is loading before a page counts as settled.
-constexpr int kQuietTurns = 3;
-
 QString walkTextOf(const QWidget* widget)
 {
     if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
     return {};
+}
+
+// What a widget says as a person reads it: a label's rich text as plain text, a field's text,
+// question text as written, a pill's label; a drawn widget without text of its own, its
+// accessible name.
+QString walkSaidBy(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        const QString text = label->text();
+        if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(text)) return text;
+        return QTextDocumentFragment::fromHtml(text).toPlainText();
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+        return button->text();
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+    if (auto* area = qobject_cast<const QPlainTextEdit*>(widget)) return area->toPlainText();
+    if (auto* rich = qobject_cast<const QTextEdit*>(widget)) return rich->toPlainText();
+    if (auto* pill = qobject_cast<const QMPill*>(widget)) return pill->label();
+    if (auto* markdown = qobject_cast<const MarkdownV1View*>(widget)) return markdown->source();
+    if (auto* plain = qobject_cast<const MarkdownPlainText*>(widget)) return plain->text();
+    return widget->accessibleName();
 }
 
 // Shown: the widget and every parent up to the window are shown (it may be scrolled away).
@@ -68,11 +96,12 @@ struct WalkApp::Counting : qm::api::Transport
 
     QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
     {
+        ++*sent;
         return counted(inner, inFlight, std::move(request));
     }
 
     static QCoro::Task<qm::api::RawResponse> counted(std::shared_ptr<qm::api::Transport> inner,
-                                                    std::shared_ptr<int> count, qm::api::ApiRequest request)
+                                                     std::shared_ptr<int> count, qm::api::ApiRequest request)
     {
         struct Done
         {
@@ -87,6 +116,8 @@ struct WalkApp::Counting : qm::api::Transport
 
     std::shared_ptr<qm::api::Transport> inner;
     std::shared_ptr<int> inFlight = std::make_shared<int>(0);
+    // Every request sent so far.
+    std::shared_ptr<int> sent = std::make_shared<int>(0);
 };
 
 QString walkAccountName(WalkAccount account)
@@ -128,7 +159,8 @@ QString WalkPage::describe() const
     QString text = QString::fromLatin1(names[int(state)]) + QStringLiteral(" at ") + path;
     if (!pattern.isEmpty() && pattern != path) text += QStringLiteral(" (") + pattern + QLatin1Char(')');
     if (!detail.isEmpty()) text += QStringLiteral(": ") + detail;
-    if (!notices.isEmpty()) text += QStringLiteral(" [notices: ") + notices.join(QStringLiteral(" | ")) + u']';
+    if (!notices.isEmpty())
+        text += QStringLiteral(" [notices: ") + notices.join(QStringLiteral(" | ")) + u']';
     return text;
 }
 
@@ -244,7 +276,8 @@ bool WalkApp::signIn(WalkAccount account)
 {
     // Past the start page's decision, then on the sign-in page.
     if (!waitUntil([this] { return navigator().currentPattern() != Routes::splash; })) return false;
-    if (navigator().currentPattern() != Routes::login) navigator().replaceAll(Routes::login, {}, LeaveChecks::skip);
+    if (navigator().currentPattern() != Routes::login)
+        navigator().replaceAll(Routes::login, {}, LeaveChecks::skip);
     if (!waitUntil([this] {
             return navigator().currentPattern() == Routes::login && find(QStringLiteral("login-submit"));
         }))
@@ -349,13 +382,30 @@ bool WalkApp::quiet() const
     return true;
 }
 
-WalkPage WalkApp::settle()
+WalkPage WalkApp::settle(int quietTurns)
 {
-    int quietTurns = 0;
-    waitUntil([&] {
-        quietTurns = quiet() ? quietTurns + 1 : 0;
-        return quietTurns >= kQuietTurns;
-    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto remaining = [&] { return std::max<int>(0, kSettleLimitMs - int(elapsed.elapsed())); };
+    const auto quietFor = [&] {
+        int turns = 0;
+        return waitUntil(
+            [&] {
+                turns = quiet() ? turns + 1 : 0;
+                return turns >= quietTurns;
+            },
+            remaining());
+    };
+    // An answer reaches its page only once the response cache has written it on the database's
+    // thread, which no request counts: a job queued behind those writes, then quiet turns again,
+    // until no request started meanwhile.
+    auto database = ServiceRegistry::instance().findOrNull<AppDatabase>();
+    while (quietFor() && database) {
+        const int sentBefore = *_counting->sent;
+        auto barrier = qm::testing::watch(database->run<int>([](SqlConnection&) { return 0; }));
+        if (!waitUntil([&] { return barrier->done; }, remaining()) || !quietFor()) break;
+        if (*_counting->sent == sentBefore) break;
+    }
     return read();
 }
 
@@ -371,11 +421,39 @@ WalkPage WalkApp::push(const QString& path, const QVariant& arguments)
     return settle();
 }
 
+WalkPage WalkApp::openOver(const QStringList& below, const QString& path, const QVariant& arguments)
+{
+    if (below.isEmpty()) return open(path, arguments);
+    // The pages a person already passed stay as they are; the rest of the stack goes.
+    const auto stack = navigator().stack();
+    qsizetype kept = 0;
+    while (kept < below.size() && std::size_t(kept) < stack.size() &&
+           stack[std::size_t(kept)].path == below[kept])
+        ++kept;
+    if (kept == 0) {
+        open(below.front());
+        kept = 1;
+    } else if (std::size_t(kept) < stack.size()) {
+        const quint64 keep = stack[std::size_t(kept - 1)].scope;
+        navigator().withoutLeaveChecks([&] {
+            navigator().popUntil([keep](const Navigator::PageInfo& page) { return page.scope == keep; });
+        });
+        settle();
+    }
+    for (qsizetype i = kept; i < below.size(); ++i)
+        push(below[i]);
+    return push(path, arguments);
+}
+
 WalkPage WalkApp::read() const
 {
     WalkPage page;
     page.pattern = navigator().currentPattern();
     page.path = navigator().currentPath();
+    page.depth = navigator().depth();
+    page.signedIn = _signedIn.has_value();
+    page.backArrow = showsBackArrow();
+    page.texts = pageTexts();
     if (OverlayLayer* overlays = navigator().overlays()) {
         if (QWidget* notice = overlays->noticeWidget(); notice && walkShown(notice)) {
             QStringList parts;
@@ -397,8 +475,8 @@ WalkPage WalkApp::read() const
             QWidget* named = spinner;
             while (named && named->objectName().isEmpty())
                 named = named->parentWidget();
-            page.detail = QStringLiteral("a spinner in ") +
-                          (named ? named->objectName() : QStringLiteral("the page"));
+            page.detail =
+                QStringLiteral("a spinner in ") + (named ? named->objectName() : QStringLiteral("the page"));
             break;
         }
         for (QWidget* loader : _window->findChildren<QuillmereLoader*>()) {
@@ -429,6 +507,31 @@ WalkPage WalkApp::read() const
     }
     page.state = WalkPage::State::finished;
     return page;
+}
+
+QStringList WalkApp::pageTexts() const
+{
+    QStringList texts;
+    QWidget* top = navigator().currentPage();
+    if (!top) return texts;
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        if (!walkShown(widget)) continue;
+        const QString said = walkSaidBy(widget).trimmed();
+        if (!said.isEmpty()) texts << said;
+    }
+    return texts;
+}
+
+bool WalkApp::showsBackArrow() const
+{
+    QWidget* top = navigator().currentPage();
+    if (!top) return false;
+    for (QMAppBar* bar : top->findChildren<QMAppBar*>()) {
+        if (!walkInSight(bar)) continue;
+        for (QMIconButton* button : bar->findChildren<QMIconButton*>())
+            if (button->iconKind() == QMIconKind::arrowBack && walkInSight(button)) return true;
+    }
+    return false;
 }
 
 bool WalkApp::draw() const { return !_window->grab().toImage().isNull(); }

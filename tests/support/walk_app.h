@@ -13,10 +13,16 @@
 //
 // open() replaces the stack with the path (no leave checks asked) and waits until the page has
 // settled: it painted, no request of the application is on its way, and no spinner, loader,
-// skeleton or running progress bar is in sight, for a few event-loop turns in a row. Then it reads what shows:
+// skeleton or running progress bar is in sight, for a few event-loop turns in a row, and still
+// so once the database's thread has run what was queued on it (an answer waits there for the
+// response cache to write it before it reaches its page). Then it reads what shows:
 // the unknown-link page, a failed load (a "Retry" or the generic failure sentence), or a
-// finished screen. Every wait is bounded (kSettleLimitMs); a page that never settles reports
-// State::loading.
+// finished screen, with the page's texts and whether its app bar shows a back arrow (what the
+// walk's rules read, walk_checks.h). Every wait is bounded (kSettleLimitMs); a page that never
+// settles reports State::loading.
+//
+// openOver() opens a page as a person gets there: the pages below it first (each settled, the
+// ones already on the stack kept as they are), then the page pushed over them.
 //
 // QM_WALK_LOG=1 prints every request of the demo service on stderr.
 //
@@ -65,6 +71,14 @@ struct WalkPage
     QString detail;
     // The visible notices and dialogs over the page, by text.
     QStringList notices;
+    // Pages on the stack, and whether an account was signed in.
+    int depth = 0;
+    bool signedIn = false;
+    // A back arrow in sight in the page's app bar.
+    bool backArrow = false;
+    // What the page says: its shown texts in widget order (labels, buttons, fields, rich text as
+    // plain text, question text as written, what a drawn widget is named for assistive tools).
+    QStringList texts;
 
     QString describe() const;
 };
@@ -73,6 +87,8 @@ class WalkApp
 {
 public:
     static constexpr int kSettleLimitMs = 10000;
+    // Turns in a row in which nothing is loading before a page counts as settled.
+    static constexpr int kQuietTurns = 3;
     static inline const QSize kDefaultSize{1280, 720};
 
     struct Options
@@ -102,8 +118,12 @@ public:
     WalkPage open(const QString& path, const QVariant& arguments = {});
     // Opens the path over the page on top and waits until it settled.
     WalkPage push(const QString& path, const QVariant& arguments = {});
-    // Waits until the page on top settled and reads it.
-    WalkPage settle();
+    // Opens the pages below (bottom first; the stack's pages that already match are kept), then
+    // the path over them, and waits until it settled. No pages below: open().
+    WalkPage openOver(const QStringList& below, const QString& path, const QVariant& arguments = {});
+    // Waits until the page on top settled and reads it; `quietTurns` event-loop turns in a row
+    // with nothing loading count as settled.
+    WalkPage settle(int quietTurns = kQuietTurns);
     // Waits until `condition` holds, running the event loop; false when kSettleLimitMs passed.
     bool waitUntil(const std::function<bool()>& condition, int limitMs = kSettleLimitMs);
 
@@ -136,6 +156,8 @@ private:
 
     bool quiet() const;
     WalkPage read() const;
+    QStringList pageTexts() const;
+    bool showsBackArrow() const;
 
     Options _options;
     QTemporaryDir _home;

@@ -1,8 +1,10 @@
 #include "walk_routes.h"
 
+#include "app/core/frame/app_nav_destinations.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/test_review/curated_test_draft.h"
 #include "demo_entities.h"
+#include "widgets/qm_app_bar.h"
 
 #include <QVariantMap>
 
@@ -89,23 +91,90 @@ QVariant cellBiologyDraft()
     return QVariant::fromValue(draft);
 }
 
+// The names a page shows: of what it is about, for every account or for some.
+WalkRoute naming(WalkRoute r, const std::vector<WalkName>& names)
+{
+    r.names.insert(r.names.end(), names.begin(), names.end());
+    return r;
+}
+
+WalkRoute naming(WalkRoute r, const char* name)
+{
+    return naming(std::move(r), std::vector<WalkName>{{QString::fromUtf8(name)}});
+}
+
+// What the page leaves out by its own rule.
+WalkRoute leaving(WalkRoute r, const QString& what)
+{
+    r.leavesOut = what;
+    return r;
+}
+
+// A rule the row fails for these accounts until the named work mends it.
+WalkRoute gap(WalkRoute r, WalkRule rule, unsigned who, const QString& reason)
+{
+    r.gaps.push_back({rule, who, reason});
+    return r;
+}
+
+WalkRoute gap(WalkRoute r, WalkRule rule, const QString& reason)
+{
+    return gap(std::move(r), rule, walkEveryone, reason);
+}
+
+// The signed-in account's own name, as each account's page shows it.
+std::vector<WalkName> theAccountsName()
+{
+    return {
+        {QString::fromUtf8(demo::studentAccount.name), walkStudent},
+        {QString::fromUtf8(demo::tutorAccount.name), walkTutor},
+        {QString::fromUtf8(demo::staffAccount.name), walkStaff},
+    };
+}
+
+// Why a row fails a rule for now, and which work mends it.
+const QString kBallotUnnamed =
+    u"the ballot opened by its own path reads no member names, so every candidate is "
+    u"\"A member\"; mended by mends-4 item 24.110"_s;
+const QString kDisputeRaiserUnnamed =
+    u"a dispute of the demo names no student who raised it; mended by the demo "
+    u"data (issue 74, the demo's people)"_s;
+const QString kAvatarPictureUnnamed =
+    u"a picture of the demo's avatar queue names no person who sent it; mended by "
+    u"the demo data (issue 74, the demo's people)"_s;
+const QString kAlertRaiserUnnamed =
+    u"an alert of the demo's admin inbox names no coordinator who raised it; mended "
+    u"by the demo data (issue 74, the demo's people)"_s;
+
 // The table, section by section: the pages each kind of account opens at their own pattern, then
-// the rows that need a path, arguments or a way in of their own.
+// the rows that need a path, arguments or a way in of their own. A section reached from a tab
+// other than the home feed's says so first (inTab); its rows are pushed over that tab's root.
 struct WalkTable
 {
     std::vector<WalkRoute> rows;
+    QString tab;
 
+    void inTab(const QString& root) { tab = root; }
     void at(unsigned who, std::initializer_list<QString> patterns)
     {
         for (const QString& pattern : patterns)
-            rows.push_back(row(pattern, who));
+            push(row(pattern, who));
     }
     void beforeSignIn(std::initializer_list<QString> patterns)
     {
         for (const QString& pattern : patterns)
-            rows.push_back(signedOut(pattern));
+            push(signedOut(pattern));
     }
-    void add(std::initializer_list<WalkRoute> more) { rows.insert(rows.end(), more.begin(), more.end()); }
+    void add(std::initializer_list<WalkRoute> more)
+    {
+        for (const WalkRoute& r : more)
+            push(r);
+    }
+    void push(WalkRoute r)
+    {
+        if (r.tab.isEmpty() && !r.signedOut) r.tab = tab;
+        rows.push_back(std::move(r));
+    }
 };
 
 } // namespace
@@ -121,6 +190,73 @@ unsigned walkBitOf(WalkAccount account)
         return walkStaff;
     }
     return walkNobody;
+}
+
+QString walkRuleName(WalkRule rule)
+{
+    switch (rule) {
+    case WalkRule::finished:
+        return QStringLiteral("finished");
+    case WalkRule::backArrow:
+        return QStringLiteral("back arrow");
+    case WalkRule::noBackArrow:
+        return QStringLiteral("no back arrow");
+    case WalkRule::placeholder:
+        return QStringLiteral("loading placeholder");
+    case WalkRule::names:
+        return QStringLiteral("names");
+    case WalkRule::fallbackName:
+        return QStringLiteral("fallback name");
+    case WalkRule::switches:
+        return QStringLiteral("switches");
+    }
+    return {};
+}
+
+QStringList WalkRoute::namesFor(WalkAccount account) const
+{
+    QStringList shown;
+    for (const WalkName& name : names)
+        if (name.who & walkBitOf(account)) shown << name.text;
+    return shown;
+}
+
+const WalkGap* WalkRoute::gapFor(WalkRule rule, std::optional<WalkAccount> account) const
+{
+    const unsigned bit = account ? walkBitOf(*account) : walkEveryone;
+    for (const WalkGap& g : gaps)
+        if (g.rule == rule && (g.who & bit)) return &g;
+    return nullptr;
+}
+
+bool walkIsTabRoot(const QString& pattern)
+{
+    if (pattern == Routes::home) return true;
+    for (const AppNavDestination& tab : AppNavDestinations::all())
+        if (tab.route == pattern) return true;
+    return false;
+}
+
+bool walkHasNoBackArrow(const QString& pattern, bool signedIn)
+{
+    if (walkIsTabRoot(pattern)) return true;
+    if (pattern == Routes::login || pattern == Routes::verifyEmail || pattern == Routes::verifyEmailNudge)
+        return true;
+    return pattern == Routes::verifyEmailCode && !signedIn;
+}
+
+QStringList walkBelow(const WalkRoute& row)
+{
+    QStringList below;
+    if (row.signedOut) {
+        if (!row.over.isEmpty()) below << Routes::login;
+    } else if (row.pattern != Routes::homeFeed && row.pattern != Routes::home) {
+        // A tab's root from the rail lies over the home feed, the tab's pages over the root.
+        below << Routes::homeFeed;
+        if (!row.tab.isEmpty() && row.tab != Routes::homeFeed && row.tab != row.pattern) below << row.tab;
+    }
+    if (!row.over.isEmpty() && !below.contains(row.over)) below << row.over;
+    return below;
 }
 
 QString WalkRoute::shotName() const
@@ -140,73 +276,105 @@ const std::vector<WalkRoute>& walkRoutes()
         WalkTable t;
         // Before signing in, from where the app starts.
         t.add({landing(signedOut(R::splash), R::login)});
-        t.beforeSignIn({R::lock, R::login, R::review, R::register_, R::verifyEmailNudge, R::verifyEmail,
-                        R::forgotPassword});
+        t.beforeSignIn({R::lock, R::login, R::verifyEmail});
+        // The sign-in page's links.
         t.add({
-            landing(signedOut(R::reviewSession), R::review),
+            over(signedOut(R::review), R::login),
+            over(signedOut(R::register_), R::login),
+            over(signedOut(R::verifyEmailNudge), R::login),
+            over(signedOut(R::forgotPassword), R::login),
+            landing(over(signedOut(R::reviewSession), R::login), R::review),
             // Reached from registration and "Forgot password?" with the address typed there.
-            with(signedOut(R::verifyEmailCode), &studentsAddress),
-            with(signedOut(R::resetPassword), &studentsAddress),
+            with(over(signedOut(R::verifyEmailCode), R::register_), &studentsAddress),
+            with(over(signedOut(R::resetPassword), R::forgotPassword), &studentsAddress),
         });
         // The account and its settings.
-        t.at(All, {R::account, R::accountAppLockPin, R::accountProfile, R::accountProfileBuild,
-                   R::accountProfilePicture, R::accountName, R::settingsPrivacy, R::wallet});
-        t.at(A, {R::adminAvatarPictures, R::adminFeaturesAvatars, R::adminFeaturesVasker});
+        t.add({
+            naming(row(R::account, All), theAccountsName()),
+            row(R::accountAppLockPin, All),
+            naming(row(R::accountProfile, All), theAccountsName()),
+        });
+        t.at(All, {R::accountProfileBuild, R::accountProfilePicture, R::accountName, R::settingsPrivacy,
+                   R::wallet});
+        t.add({gap(row(R::adminAvatarPictures, A), WalkRule::fallbackName, kAvatarPictureUnnamed)});
+        t.at(A, {R::adminFeaturesAvatars, R::adminFeaturesVasker});
         // Study plans.
         t.add({
             with(row(R::studyPlanCreate, S),
                  [] {
                      return mapOf({{"spaceId", u"space-phy-ss2"_s}, {"courseId", u"course-light"_s}});
                  }),
-            row(R::studyPlanDashboard, u"/home/study-plan/plan-mech"_s, S),
-            row(R::studyItemDetail, u"/home/study-plan/plan-mech/topic/m-1"_s, S),
-            row(R::studyItemGate, R::studyItemGatePath(u"plan-mech"_s, u"m-3"_s), S),
-            row(R::studyPlanCohort, u"/home/study-plan/plan-waves/cohort"_s, TA),
+            naming(row(R::studyPlanDashboard, u"/home/study-plan/plan-mech"_s, S), demo::mechanics.title),
+            naming(row(R::studyItemDetail, u"/home/study-plan/plan-mech/topic/m-1"_s, S), "Kinematics"),
+            naming(row(R::studyItemGate, R::studyItemGatePath(u"plan-mech"_s, u"m-3"_s), S),
+                   "Work and energy"),
+            naming(row(R::studyPlanCohort, u"/home/study-plan/plan-waves/cohort"_s, TA),
+                   demo::wavesAndOptics.title),
         });
         // Money.
-        t.at(All, {R::providerClasses, R::enrolments});
-        t.add({row(R::providerClassStudents, u"/home/provider/class/pc-algebra/students"_s, S)});
-        // The shell and My Space.
-        t.at(All, {R::home, R::mySpace});
+        t.at(All, {R::providerClasses});
         t.add({
-            row(R::courseDetail, u"/home/my-space/course/ms-course-chem"_s, All),
-            row(R::moduleDetail, u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro"_s, All),
-            row(R::subtopicDetail,
-                u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro/subtopic/ms-sub-alkanes"_s, All),
+            leaving(row(R::enrolments, All), u"each enrolment's class: an enrolment names no class"_s),
+            leaving(row(R::providerClassStudents, u"/home/provider/class/pc-algebra/students"_s, S),
+                    u"the learners' names: a roster row names no learner"_s),
+        });
+        // The shell and My Space.
+        t.at(All, {R::home});
+        // A level of My Space is titled by its level ("Modules"), not by the course it opens.
+        t.add({
+            row(R::mySpace, All),
+            leaving(row(R::courseDetail, u"/home/my-space/course/ms-course-chem"_s, All),
+                    u"the course's name: the level is its title"_s),
+            leaving(row(R::moduleDetail, u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro"_s, All),
+                    u"the module's name: the level is its title"_s),
+            leaving(row(R::subtopicDetail,
+                        u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro/subtopic/ms-sub-alkanes"_s,
+                        All),
+                    u"the subtopic's name: the level is its title"_s),
             row(R::resourceList, u"/home/resources/SUBTOPIC/ms-sub-alkanes"_s, All),
-            row(R::resourceDetail, u"/home/resource/res-newton-notes"_s, TA),
+            naming(row(R::resourceDetail, u"/home/resource/res-newton-notes"_s, TA),
+                   "Newton's laws — class notes"),
             row(R::materialViewer, u"/home/resource/res-newton-notes/read"_s, All),
         });
         // Questions.
         t.add({
-            row(R::questionDetail, u"/home/questions/q-mech-1"_s, TA),
-            row(R::questionBrowse, u"/home/space/space-phy-ss2/course/course-mech/questions"_s, TA),
+            naming(row(R::questionDetail, u"/home/questions/q-mech-1"_s, TA), "A crate of mass"),
+            naming(row(R::questionBrowse, u"/home/space/space-phy-ss2/course/course-mech/questions"_s, TA),
+                   {{QString::fromUtf8(demo::mechanics.title), T}}),
             row(R::questionCompose, u"/home/space/space-phy-ss2/course/course-mech/questions/new"_s, TA),
-            row(R::questionCoverage, u"/home/space/space-phy-ss2/course/course-mech/questions/coverage"_s,
-                TA),
-            row(R::questionBankList, u"/home/resource/res-newton-notes/questions"_s, TA),
+            naming(row(R::questionCoverage,
+                       u"/home/space/space-phy-ss2/course/course-mech/questions/coverage"_s, TA),
+                   demo::mechanics.title),
+            naming(row(R::questionBankList, u"/home/resource/res-newton-notes/questions"_s, TA),
+                   "Newton's laws — class notes"),
         });
         // Tests and disputes.
         t.at(All, {R::tests, R::disputes});
         t.at(TA, {R::tutorDisputes});
         t.add({
             row(R::disputeThread, u"/home/disputes/demo-dispute-1/messages"_s, S),
-            row(R::classDisputes, u"/home/space/demo-vask-1/disputes"_s, TA),
+            gap(naming(row(R::classDisputes, u"/home/space/demo-vask-1/disputes"_s, TA),
+                       demo::biologyClass.title),
+                WalkRule::fallbackName, kDisputeRaiserUnnamed),
             // Opened from the queue with the dispute it edits.
-            tapping(row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA), R::tutorDisputes,
-                    u"ruling-edit"_s),
+            naming(tapping(row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA),
+                           R::tutorDisputes, u"ruling-edit"_s),
+                   "Which organelle carries out aerobic respiration?"),
         });
         // Notices and the inbox.
-        t.at(A, {R::adminInbox, R::adminInboxNewNotice, R::adminKeyChanges});
+        t.add({gap(row(R::adminInbox, A), WalkRule::fallbackName, kAlertRaiserUnnamed)});
+        t.at(A, {R::adminInboxNewNotice, R::adminKeyChanges});
         t.at(ST, {R::quillmereMessages});
         t.add({
-            row(R::noticeDetail, u"/home/notices/notice-lab"_s, ST),
+            naming(row(R::noticeDetail, u"/home/notices/notice-lab"_s, ST), "Lab coats on Friday"),
             row(R::spaceNotices, u"/home/space/space-phy-ss2/notices"_s, ST),
-            row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, S),
-            row(R::adminInboxEditNotice, u"/home/admin-inbox/notice/anotice-outline/edit"_s, A),
-            row(R::adminInboxNotice, u"/home/admin-inbox/notice/anotice-outline"_s, A),
-            row(R::adminInboxAlert, u"/home/admin-inbox/alert/alert-1"_s, A),
-            row(R::adminInboxThread, u"/home/admin-inbox/thread/thread-dm-1"_s, A),
+            naming(row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, S), demo::physicsClass.title),
+            naming(row(R::adminInboxEditNotice, u"/home/admin-inbox/notice/anotice-outline/edit"_s, A),
+                   "No course outline yet"),
+            naming(row(R::adminInboxNotice, u"/home/admin-inbox/notice/anotice-outline"_s, A),
+                   "No course outline yet"),
+            naming(row(R::adminInboxAlert, u"/home/admin-inbox/alert/alert-1"_s, A), "Ada Obi"),
+            naming(row(R::adminInboxThread, u"/home/admin-inbox/thread/thread-dm-1"_s, A), "Ada Obi"),
             row(R::classScoreChanges, u"/home/space/demo-vask-1/score-changes"_s, All),
         });
         // Chat. The tutor has not agreed to the chat policy: walkGuardRoutes().
@@ -214,7 +382,8 @@ const std::vector<WalkRoute>& walkRoutes()
         t.at(A, {R::chatModeration});
         t.at(All, {R::chatStorage, R::notifications});
         t.add({
-            row(R::chatConversation, u"/home/chat/c/demo-chat-bio"_s, S | A),
+            naming(row(R::chatConversation, u"/home/chat/c/demo-chat-bio"_s, S | A),
+                   demo::biologyClass.title),
             // Read from the account page (opened to agree, an agreed policy closes itself).
             with(over(row(R::chatPolicy, All), R::account),
                  [] {
@@ -223,68 +392,96 @@ const std::vector<WalkRoute>& walkRoutes()
         });
         // Tests, results and analytics.
         t.at(TA, {R::testCreate, R::manage});
-        t.at(All, {R::analytics, R::analyticsCoverage, R::homeFeed});
+        t.at(All, {R::analytics, R::homeFeed});
         t.at(A, {R::vettingCourses});
         t.add({
-            with(row(R::chooseTestQuestions, TA), &cellBiologyDraft),
-            row(R::testDetail, u"/home/test/demo-test-1"_s, All),
+            naming(with(row(R::chooseTestQuestions, TA), &cellBiologyDraft), demo::cellBiology.title),
+            naming(row(R::testDetail, u"/home/test/demo-test-1"_s, All), demo::cellsTest.title),
             row(R::testTake, u"/home/test/demo-test-1/attempt/demo-attempt-1"_s, S),
             row(R::testResult, u"/home/test/demo-test-2/attempt/demo-attempt-2/result"_s, S),
+        });
+        // Progress's pages.
+        t.inTab(R::analytics);
+        t.at(All, {R::analyticsCoverage});
+        t.add({
             row(R::classTestResults, u"/home/analytics/class-test/demo-class-test-1"_s, TA),
-            row(R::studentPaper, u"/home/analytics/class-test/demo-class-test-1/paper/demo-paper-2"_s, TA),
+            naming(row(R::studentPaper, u"/home/analytics/class-test/demo-class-test-1/paper/demo-paper-2"_s,
+                       TA),
+                   "Ada Obi"),
             row(R::questionChoices, u"/home/analytics/class-test/demo-class-test-1/question/q-1"_s, TA),
         });
-        // Vasks, classes and groups.
-        t.at(All, {R::groups, R::groupsArchived, R::flash, R::timetable, R::timetableEvent, R::groupCreate,
-                   R::subscriptions});
+        t.inTab({});
+        // Vasks, classes and groups: the Vasks tab's pages.
+        t.at(All, {R::groups, R::flash, R::timetable, R::timetableEvent, R::subscriptions});
+        t.inTab(R::groups);
+        t.at(All, {R::groupsArchived, R::groupCreate});
         t.add({
-            row(R::myClass, u"/home/my-class/demo-vask-1"_s, All),
-            row(R::flashPick, u"/home/flash/space-phy-ss2/course-mech/pick"_s, S),
+            naming(row(R::myClass, u"/home/my-class/demo-vask-1"_s, All), demo::biologyClass.title),
+            naming(row(R::flashPick, u"/home/flash/space-phy-ss2/course-mech/pick"_s, S),
+                   demo::mechanics.title),
             row(R::flashTaught, u"/home/flash/taught/space-phy-ss2"_s, TA),
-            row(R::topicTestReview, u"/home/flash/taught/space-phy-ss2/topic-tests/tt-forces/review"_s, TA),
+            naming(row(R::topicTestReview, u"/home/flash/taught/space-phy-ss2/topic-tests/tt-forces/review"_s,
+                       TA),
+                   "Forces and Newton's laws"),
             row(R::flashTopics, u"/home/flash/space-phy-ss2/course-mech/topics"_s, S),
             row(R::flashCustom, u"/home/flash/space-phy-ss2/course-mech/custom"_s, S),
             row(R::classMembers, u"/home/class/demo-space-class-1/members"_s, All),
-            row(R::classCourses, u"/home/class/demo-vask-1/courses"_s, All),
+            naming(row(R::classCourses, u"/home/class/demo-vask-1/courses"_s, All),
+                   {{QString::fromUtf8(demo::cellBiology.title)}, {QString::fromUtf8(demo::genetics.title)}}),
             row(R::classArchivedCourses, u"/home/class/demo-vask-1/courses/archived"_s, All),
-            row(R::classOutline, u"/home/class/demo-vask-1/courses/course-cells/outline"_s, All),
-            row(R::groupDetail, u"/home/group/grp-peer-open"_s, All),
-            row(R::groupMembers, u"/home/group/grp-inst/members"_s, All),
-            row(R::groupSettings, u"/home/group/grp-inst/settings"_s, All),
+            naming(row(R::classOutline, u"/home/class/demo-vask-1/courses/course-cells/outline"_s, All),
+                   demo::cellBiology.title),
+            naming(row(R::groupDetail, u"/home/group/grp-peer-open"_s, All), "Saturday physics circle"),
+            naming(row(R::groupMembers, u"/home/group/grp-inst/members"_s, All), demo::bola.name),
+            naming(row(R::groupSettings, u"/home/group/grp-inst/settings"_s, All), "Northgate SS2 Biology"),
             row(R::groupInvites, u"/home/group/grp-inst/invites"_s, All),
-            row(R::groupLeaderboard, u"/home/group/grp-inst/leaderboard"_s, All),
-            landing(row(R::groupElection, u"/home/group/grp-peer-open/election"_s, All), R::electionBallot),
-            row(R::groupRecall, u"/home/group/grp-peer-seated/recall"_s, All),
-            row(R::electionBallot, u"/home/election/el-open"_s, All),
-            row(R::groupJoin, u"/invite/SatPhys2026friends"_s, All),
+            naming(row(R::groupLeaderboard, u"/home/group/grp-inst/leaderboard"_s, All), demo::bola.name),
+            naming(landing(row(R::groupElection, u"/home/group/grp-peer-open/election"_s, All),
+                           R::electionBallot),
+                   {{QString::fromUtf8(demo::bola.name)}, {QString::fromUtf8(demo::chidi.name)}}),
+            leaving(row(R::groupRecall, u"/home/group/grp-peer-seated/recall"_s, All),
+                    u"the coordinator's name: the recall page does not name the coordinator"_s),
+            gap(gap(naming(row(R::electionBallot, u"/home/election/el-open"_s, All),
+                           {{QString::fromUtf8(demo::bola.name)}, {QString::fromUtf8(demo::chidi.name)}}),
+                    WalkRule::names, kBallotUnnamed),
+                WalkRule::fallbackName, kBallotUnnamed),
+            naming(row(R::groupJoin, u"/invite/SatPhys2026friends"_s, All),
+                   {{u"Saturday physics circle"_s}, {QString::fromUtf8(demo::bola.name)}}),
         });
+        t.inTab({});
         // Programmes and institutions.
         t.at(All, {R::programmes, R::programmesMine, R::browseInstitutions});
         t.at(TA, {R::institutions});
         t.add({
             row(R::disciplineChildren, u"/home/discipline/disc-sci"_s, All),
             row(R::disciplineProgrammes, u"/home/discipline/disc-bio/programmes"_s, All),
-            row(R::programmeClasses, u"/home/programme/prog-waec-bio"_s, All),
-            row(R::classJoin, u"/home/class/space-bio-1/join"_s, All),
+            naming(row(R::programmeClasses, u"/home/programme/prog-waec-bio"_s, All), "WAEC Biology"),
+            // Chosen among the programme's classes, with what the list knows of it.
+            naming(tapping(row(R::classJoin, u"/home/class/space-bio-free/join"_s, All),
+                           u"/home/programme/prog-waec-bio"_s, u"class-space-bio-free"_s),
+                   "Biology Revision"),
             row(R::classSubjects, u"/home/class/space-acc-1/subjects"_s, TA),
             row(R::classInvites, u"/home/class/space-acc-1/invites"_s, TA),
             row(R::classEntitlements, u"/home/class/space-phy-ss2/entitlements"_s, A),
-            row(R::classCandidates, u"/home/class/space-acc-1/candidates"_s, TA),
+            naming(row(R::classCandidates, u"/home/class/space-acc-1/candidates"_s, TA), demo::bola.name),
             row(R::classRequests, u"/home/class/demo-space-class-1/requests"_s, TA),
-            row(R::institutionDetail, u"/home/institution/inst-northgate"_s, TA),
+            naming(row(R::institutionDetail, u"/home/institution/inst-northgate"_s, TA), "Northgate College"),
             row(R::institutionClassTutors, u"/home/institution-class/class-acc-1/tutors"_s, TA),
-            row(R::browseNode, u"/home/browse/node/DEPARTMENT/dept-biology"_s, All),
-            row(R::browseProgramme, u"/home/browse/node/DEPARTMENT/dept-biology/programme/prog-biology"_s,
-                All),
+            naming(row(R::browseNode, u"/home/browse/node/DEPARTMENT/dept-biology"_s, All),
+                   "Department of Biology"),
+            naming(row(R::browseProgramme,
+                       u"/home/browse/node/DEPARTMENT/dept-biology/programme/prog-biology"_s, All),
+                   "B.Sc Biology"),
         });
-        // Staff consoles.
+        t.at(All, {R::tutoring, R::library});
+        // Staff consoles: the Manage tab's pages.
+        t.inTab(R::manage);
         t.at(A, {R::adminGenerationInsights,
                  R::adminGenerationInsightsMaterials,
                  R::adminGenerationInsightsSessions,
                  R::adminPeople,
                  R::adminFeatures,
                  R::adminChatPolicy,
-                 R::smeQueue,
                  R::adminCurationQueue,
                  R::adminQuestionRemovals,
                  R::adminDifficulty,
@@ -303,19 +500,23 @@ const std::vector<WalkRoute>& walkRoutes()
                  R::adminVerificationQueue,
                  R::adminProgrammeRequests,
                  R::adminClassRequests});
+        t.add({gap(row(R::smeQueue, A), WalkRule::fallbackName, kDisputeRaiserUnnamed)});
         t.at(TA, {R::questionFixes});
-        t.at(All, {R::tutoring, R::library});
         t.add({
-            row(R::adminPromotionQueue, u"/home/admin/library-course/lib-mech/promotions"_s, A),
-            row(R::questionFixEdit, u"/home/question-fixes/fix-44/edit"_s, TA),
+            naming(row(R::adminPromotionQueue, u"/home/admin/library-course/lib-mech/promotions"_s, A),
+                   demo::mechanics.title),
+            naming(row(R::questionFixEdit, u"/home/question-fixes/fix-44/edit"_s, TA),
+                   "Which of these quantities is a vector?"),
             row(R::adminExplanations, u"/home/admin/library-course/lib-mech/explanations"_s, A),
             row(R::adminOutlineSubmissions, u"/home/admin/library-course/lib-mech/outlines"_s, A),
             row(R::libraryOutline, u"/home/admin/library-course/lib-mech/outline"_s, A),
-            row(R::adminOutlineImport, u"/home/admin/outline-import/ms-sub-ready"_s, A),
+            naming(row(R::adminOutlineImport, u"/home/admin/outline-import/ms-sub-ready"_s, A),
+                   "CHM 210 - Pharmacy, Northgate University"),
             row(R::groupOutlines, u"/home/group-outline/space-phy-ss2/course/course-mech"_s, TA),
-            row(R::outlineProposal, u"/home/outline/ms-sub-ready"_s, A),
+            naming(row(R::outlineProposal, u"/home/outline/ms-sub-ready"_s, A),
+                   "CHM 210 - Pharmacy, Northgate University"),
             row(R::adminOutlineUncited, u"/home/admin/library-course/lib-mech/unused"_s, A),
-            row(R::adminUserRoles, u"/home/admin/users/user-bola/roles"_s, A),
+            naming(row(R::adminUserRoles, u"/home/admin/users/user-bola/roles"_s, A), demo::bola.name),
             with(row(R::adminVettingQueue, A),
                  [] {
                      return mapOf({{"vettingCourseId", u"lib-course-chem"_s},
@@ -323,18 +524,28 @@ const std::vector<WalkRoute>& walkRoutes()
                                    {"courseLabel", u"CHM 101"_s}});
                  }),
             // Opened from the list with its entry.
-            tapping(row(R::adminExpertInterestDetail, u"/home/admin/expert-interest/interest-3"_s, A),
-                    R::adminExpertInterest, u"interest-interest-3"_s),
-            row(R::adminSufficiencyCourse, u"/home/admin/sufficiency/suf-course-1"_s, A),
-            row(R::adminProgrammeManage, u"/home/admin/programme/prog-jamb"_s, A),
+            naming(tapping(row(R::adminExpertInterestDetail, u"/home/admin/expert-interest/interest-3"_s, A),
+                           R::adminExpertInterest, u"interest-interest-3"_s),
+                   "Dami Bello"),
+            naming(row(R::adminSufficiencyCourse, u"/home/admin/sufficiency/suf-course-1"_s, A),
+                   "Waves and sound"),
+            naming(row(R::adminProgrammeManage, u"/home/admin/programme/prog-jamb"_s, A), "JAMB"),
             row(R::adminLibraryCurators, u"/home/admin/library-space/lib-space-mech/curators"_s, A),
-            row(R::adminLibraryTutors, u"/home/admin/library-course/lib-mech/tutors"_s, A),
-            row(R::adminTutorActivity, u"/home/admin/tutors/user-chidi/activity"_s, A),
-            row(R::adminDisciplineDetail, u"/home/admin/discipline/disc-phy"_s, A),
-            row(R::adminProgrammeSubjects, u"/home/admin/programme/prog-jamb/subjects"_s, A),
-            row(R::adminExamFormat, u"/home/admin/programme/prog-senior-2026/format/course-maths"_s, A),
+            naming(row(R::adminLibraryTutors, u"/home/admin/library-course/lib-mech/tutors"_s, A),
+                   demo::mechanics.title),
+            // Opened from the tutors with the tutor's name.
+            naming(tapping(row(R::adminTutorActivity, u"/home/admin/tutors/user-tutor/activity"_s, A),
+                           R::adminTutors, u"tutor-card-user-tutor"_s),
+                   demo::classTutor.name),
+            naming(row(R::adminDisciplineDetail, u"/home/admin/discipline/disc-phy"_s, A), "Physics"),
+            naming(row(R::adminProgrammeSubjects, u"/home/admin/programme/prog-jamb/subjects"_s, A),
+                   "Unified Tertiary Matriculation Examination"),
+            naming(
+                row(R::adminExamFormat, u"/home/admin/programme/prog-senior-2026/format/course-maths"_s, A),
+                "Senior Exam 2026 Mathematics"),
             row(R::examPapers, u"/home/course/course-class-maths/exam-papers"_s, TA),
-            row(R::adminCurationEditor, u"/home/admin/curation/cd-cur-overlap"_s, A),
+            naming(row(R::adminCurationEditor, u"/home/admin/curation/cd-cur-overlap"_s, A),
+                   "SS2 algebra syllabus"),
         });
         return std::move(t.rows);
     }();
@@ -350,6 +561,32 @@ const std::vector<WalkGuardRoute>& walkGuardRoutes()
         {WalkAccount::tutor, u"/home/chat/c/demo-chat-bio"_s, Routes::chatPolicy, {}},
     };
     return rows;
+}
+
+const std::vector<WalkTableGap>& walkTableGaps()
+{
+    static const std::vector<WalkTableGap> gaps{
+        {{WalkRule::backArrow, walkEveryone,
+          u"no page gets the app bar's implied back arrow while the application sets no hook for it; "
+          u"mended by the back-arrow hook (branch back)"_s},
+         [] { return !QMAppBar::impliedLeading; }},
+    };
+    return gaps;
+}
+
+const WalkFreshSignIn& walkFreshSignIn()
+{
+    static const WalkFreshSignIn fresh{
+        WalkAccount::student,
+        Routes::homeFeed,
+        {
+            {u"chatInboxIcon"_s, u"the home bar's chat entry"_s,
+             WalkGap{WalkRule::switches, walkStudent,
+                     u"the chat entry reads the chat switch once, when the home bar is built before the "
+                     u"warm-up answered; mended by making it follow the switch (branch switches)"_s}},
+        },
+    };
+    return fresh;
 }
 
 } // namespace qm::test

@@ -1,12 +1,14 @@
 #pragma once
 // The app walk's contact sheet: one shot per route under <shots>/walk/<list>/ (a list is an
 // account's part of the walk, "staff-03", or a walk's own cases), the shots of each list
-// (<shots>/walk/<list>/shots.tsv: file, route, what showed), and <shots>/walk/index.html, the
-// sheet of every list so far with the route under each shot. The lists are written by processes
-// side by side: the index is written again from every list whenever one list is written.
+// (<shots>/walk/<list>/shots.tsv: file, route, what showed, the verdict), and
+// <shots>/walk/index.html, the sheet of every list so far with the route under each shot, the
+// failing shots framed in red and the known gaps in amber, and the failing ones listed at the
+// top. The lists are written by processes side by side: the index is written again from every
+// list whenever one list is written.
 //
 //   qm::test::WalkSheet sheet(u"staff-03"_s);               // empties <shots>/walk/staff-03/
-//   sheet.add(app, route.path, route.shotName(), page.describe());
+//   sheet.add(app, route.path, route.shotName(), page.describe(), WalkSheet::Verdict::failed);
 //   sheet.write();                                          // its list, then index.html
 #include <QString>
 
@@ -25,8 +27,12 @@ public:
     static QString folder();
     static QString indexPath();
 
+    // How the walk judged the shot.
+    enum class Verdict { passed, gap, failed };
+
     // Saves the window as <account>/<name>.png and lists it; false when it could not be saved.
-    bool add(const WalkApp& app, const QString& route, const QString& name, const QString& said);
+    bool add(const WalkApp& app, const QString& route, const QString& name, const QString& said,
+             Verdict verdict = Verdict::passed);
     // Writes this account's list and the index of every account's.
     bool write() const;
 
@@ -36,6 +42,7 @@ private:
         QString file;
         QString route;
         QString said;
+        Verdict verdict;
     };
 
     QString _account;

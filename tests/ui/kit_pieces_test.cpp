@@ -13,6 +13,7 @@
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_destructive.h"
+#include "widgets/qm_dropdown.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_fit_scroll_area.h"
 #include "widgets/qm_icon.h"
@@ -22,6 +23,7 @@
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
+#include "widgets/qm_time_picker.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -576,6 +578,113 @@ TEST_F(KitPieces, ActionsStackWithTheMainOneFirstWhenTheyDoNotFitSideBySide)
     settle();
     EXPECT_LT(main->y(), cancel->y()) << "stacked, the main action on top";
     EXPECT_EQ(main->width(), row->width());
+}
+
+// How many pixels of `area` lie within `tolerance` (per channel) of `color`.
+int pixelsNear(const QImage& image, const QRect& area, const QColor& color, int tolerance = 40)
+{
+    int n = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) <= tolerance &&
+                std::abs(c.green() - color.green()) <= tolerance &&
+                std::abs(c.blue() - color.blue()) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+QImage grabbed(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+TEST_F(KitPieces, AFieldInASheetOrADialogDrawsItsLabelHintAndColoursAsOnAPage)
+{
+    // The overlays' style sheet must not reach into a field: an empty field shows its resting
+    // label on the field's own fill, a focused one its hint and focused border, a filled one its
+    // text, in both themes and in both kinds of overlay.
+    for (Brightness b : kBothThemes)
+        for (bool sheet : {true, false}) {
+            ThemeHost::instance().setBrightness(b);
+            const AppTheme& t = activeTheme();
+            const std::string where = std::string(test::themeName(b)) + (sheet ? " sheet" : " dialog");
+            OverlayHost window(QSize(900, 700));
+            QMTextField* empty = nullptr;
+            QMTextField* hinted = nullptr;
+            QMTextField* filled = nullptr;
+            QMDropdown* dropdown = nullptr;
+            QMTimePicker* time = nullptr;
+            auto build = [&](OverlayResult<bool>) -> QWidget* {
+                auto* body = new QWidget;
+                auto* column = new QVBoxLayout(body);
+                auto* first = new QMButton(
+                    QStringLiteral("Before"), [] {}, QMButtonVariant::text);
+                column->addWidget(first); // takes the overlay's first focus
+                empty = new QMTextField(QStringLiteral("Course title"));
+                hinted = new QMTextField(QStringLiteral("Code"), QStringLiteral("MATH 101"));
+                filled = new QMTextField(QStringLiteral("Room"));
+                filled->setText(QStringLiteral("WWWWWW"));
+                for (QMTextField* f : {empty, hinted, filled})
+                    column->addWidget(f);
+                dropdown = new QMDropdown(QStringLiteral("Stage"));
+                dropdown->setOptions({{u"one"_s, u"WWWWWW"_s}});
+                column->addWidget(dropdown);
+                time = new QMTimePicker;
+                time->setMinimumHeight(200);
+                column->addWidget(time);
+                return body;
+            };
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            auto shown =
+                sheet ? window.layer->showBottomSheet<bool>(build) : window.layer->showDialog<bool>(build);
+            settle();
+            ASSERT_NE(empty, nullptr);
+
+            const QRect editArea = empty->lineEdit()->geometry();
+            const QImage rest = grabbed(empty);
+            EXPECT_GT(pixelsNear(rest, editArea, QMTagColorsOf::secondaryText(t)), 20)
+                << where << ": the resting label is drawn";
+            const QPoint inside(editArea.right() - 4, editArea.center().y());
+            EXPECT_EQ(pixelsNear(rest, QRect(inside, QSize(1, 1)), t.input.fill, 2), 1)
+                << where << ": the box shows the field's own fill, not a panel";
+
+            hinted->lineEdit()->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hinted->labelFloats(); })) << where;
+            const QImage focused = grabbed(hinted);
+            QColor hint = t.textTheme.bodyLarge.color;
+            hint.setAlpha(hint.alpha() / 2);
+            const QColor hintOnFill = QColor::fromRgbF((hint.redF() + t.input.fill.redF()) / 2,
+                                                       (hint.greenF() + t.input.fill.greenF()) / 2,
+                                                       (hint.blueF() + t.input.fill.blueF()) / 2);
+            EXPECT_GT(pixelsNear(focused, hinted->lineEdit()->geometry(), hintOnFill, 30), 10)
+                << where << ": the hint shows in a focused empty field";
+            EXPECT_GT(pixelsNear(focused, QRect(0, 0, focused.width(), focused.height()),
+                                 t.input.focusedBorder, 10),
+                      focused.width())
+                << where << ": the focused border";
+
+            const QImage text = grabbed(filled);
+            EXPECT_GT(pixelsNear(text, filled->lineEdit()->geometry(), t.textTheme.bodyLarge.color), 20)
+                << where << ": the text in the theme's text colour";
+
+            // The drop-down and the time picker's field draw their own box on the field's fill.
+            const QImage chosen = grabbed(dropdown);
+            EXPECT_EQ(
+                pixelsNear(chosen, QRect(chosen.width() / 2, chosen.height() / 2, 1, 1), t.input.fill, 2), 1)
+                << where;
+            EXPECT_GT(pixelsNear(chosen, chosen.rect(), t.colorScheme.onSurface), 20) << where;
+            const QImage typed = grabbed(time->field());
+            EXPECT_EQ(pixelsNear(typed, QRect(typed.width() - 8, typed.height() / 2, 1, 1), t.input.fill, 2),
+                      1)
+                << where;
+            const QRect hintArea(0, 4, typed.width() / 2, typed.height() - 8);
+            EXPECT_GT(hintArea.width() * hintArea.height() - pixelsNear(typed, hintArea, t.input.fill, 40),
+                      10)
+                << where << ": the time picker's hint";
+            window.layer->dismissAll();
+            settle();
+        }
 }
 
 TEST_F(KitPieces, OverlaySheet)

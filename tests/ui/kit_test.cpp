@@ -6,6 +6,7 @@
 #include "widgets/qm_course_label.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_icon_names.h"
 #include "widgets/qm_pin_field.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_score_ring.h"
@@ -25,8 +26,57 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace qm {
 namespace {
+
+TEST(IconNames, EveryNameFindsItsGlyphAndEveryGlyphHasAName)
+{
+    std::set<std::string> seen;
+    std::set<int> named;
+    for (const QMIconName& n : iconNames()) {
+        EXPECT_TRUE(seen.insert(n.name).second) << n.name << " is in the table twice";
+        EXPECT_EQ(iconNamed(QString::fromLatin1(n.name)), n.kind) << n.name;
+        named.insert(int(n.kind));
+    }
+    for (int k = 1; k <= int(lastIconKind); ++k)
+        EXPECT_TRUE(named.count(k)) << "icon " << k << " has no name, so no screen can name it";
+    EXPECT_FALSE(named.count(int(QMIconKind::none)));
+}
+
+TEST(IconNames, TheWaysAScreenWritesANameFindTheSameGlyph)
+{
+    const struct
+    {
+        const char* written;
+        QMIconKind kind;
+    } rows[] = {
+        {"auto_awesome, outlined", QMIconKind::autoAwesome},
+        {"auto_awesome", QMIconKind::autoAwesome},
+        {"fact_check, outlined", QMIconKind::factCheck},
+        {"Person-Remove", QMIconKind::personRemove},
+        {"person-remove outline", QMIconKind::personRemove},
+        {"premium-badge outline", QMIconKind::premiumBadge},
+        {"check-circle outline", QMIconKind::checkCircle},
+        {"check_circle_outline", QMIconKind::checkCircle},
+        {"mail_outline", QMIconKind::mail},
+        {"lock_outline", QMIconKind::lock},
+        {"chat_bubble_outlined", QMIconKind::chat},
+        {"  grid_on, outlined ", QMIconKind::gridOn},
+        {"how_to_vote", QMIconKind::howToVote},
+        {"speedometer", QMIconKind::speedometer},
+        {"signal-bars", QMIconKind::signalBars},
+        {"archive-box", QMIconKind::archive},
+        {"", QMIconKind::none},
+        {"outline", QMIconKind::none},
+        {"no_such_icon", QMIconKind::none},
+        {"no_such_icon_outlined", QMIconKind::none},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(iconNamed(QString::fromUtf8(row.written)), row.kind) << row.written;
+}
 
 TEST(Format, FileSize)
 {

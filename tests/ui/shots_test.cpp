@@ -490,7 +490,7 @@ namespace {
 // Every icon of the kit, in rows of twelve: each one paints something.
 TEST_F(KitShots, Icons)
 {
-    constexpr int last = int(QMIconKind::arrowDownward);
+    constexpr int last = int(lastIconKind);
     for (int k = 1; k <= last; ++k) {
         QImage image(24, 24, QImage::Format_ARGB32);
         image.fill(Qt::transparent);

@@ -1,23 +1,31 @@
 // The app walk: the whole application as a person starts it (its own start-up, route table,
 // guards and bindings over the demo service), signed in as each demo account in turn, opens
-// every route of the table that account reaches and checks that each shows its screen: not the
-// unknown-link page, not a failed load, not still loading, and on the route it was opened at.
+// every route of the table that account reaches, as a person gets there (pushed over the pages
+// below it), and holds each page to the walk's rules (walk_checks.h): it finished on its route
+// (not the unknown-link page, not a failed load, not still loading), a pushed page shows its
+// back arrow, no text still shows a loading placeholder, the page names what it is about, and
+// no person shows a fallback name. Each part of the walk lists every failing route and account
+// at its end, and prints the known gaps its rows mark and the marks they no longer need.
 // One shot per route and account goes to <shots>/walk/<account>/, and <shots>/walk/index.html
-// is the contact sheet of them. `./dev walk` runs it alone.
+// is the contact sheet of them. `./dev walk` runs it alone; with QM_WALK_TEXTS=<file> it appends
+// what each page said (account, route, text; one line each) to that file, to see why a page
+// failed its names.
 #include "walk_app.h"
+#include "walk_checks.h"
 #include "walk_routes.h"
 #include "walk_sheet.h"
 
 #include "qt_printers.h"
 #include "task_probe.h"
 
+#include "app/core/chat/chat_policy_keeper.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_switches.h"
 #include "platform/state/navigator.h"
-#include "app/core/chat/chat_policy_keeper.h"
 #include "platform/state/registry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QImage>
@@ -30,6 +38,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -71,7 +80,8 @@ public:
     }
 };
 
-[[maybe_unused]] ::testing::Environment* const walkAppEnd = ::testing::AddGlobalTestEnvironment(new WalkAppEnd);
+[[maybe_unused]] ::testing::Environment* const walkAppEnd =
+    ::testing::AddGlobalTestEnvironment(new WalkAppEnd);
 
 bool signInAs(WalkAccount account)
 {
@@ -81,25 +91,56 @@ bool signInAs(WalkAccount account)
     return app.signIn(account);
 }
 
-// Opens the row, checks what shows and adds its shot to the sheet.
-void walkRow(WalkApp& app, WalkSheet& sheet, const WalkRoute& route)
+using qm::test::WalkFinding;
+using qm::test::WalkReport;
+using qm::test::WalkVerdict;
+
+// Event-loop turns in a row with nothing loading before a page that broke a rule is read again:
+// a page read at the first quiet moment is given a longer quiet one before it counts as failing.
+constexpr int kRecheckQuietTurns = 12;
+
+// Opens the row as a person gets there, holds its page to the rules, reports what it found and
+// adds its shot to the sheet.
+void walkRow(WalkApp& app, WalkSheet& sheet, WalkReport& report, const WalkRoute& route,
+             std::optional<WalkAccount> account)
 {
+    const QStringList below = qm::test::walkBelow(route);
     WalkPage page;
-    if (route.over.isEmpty()) {
-        page = app.open(route.path, route.argumentsValue());
-    } else if (route.tap.isEmpty()) {
-        app.open(route.over);
-        page = app.push(route.path, route.argumentsValue());
+    QString tapped;
+    if (route.tap.isEmpty()) {
+        page = app.openOver(below, route.path, route.argumentsValue());
     } else {
-        app.open(route.over);
-        EXPECT_TRUE(app.tap(route.tap)) << route.tap.toStdString() << " on " << route.over.toStdString();
+        // The page below is the row's `over`; the row's page is what tapping there opens.
+        app.openOver(below.first(below.size() - 1), below.back());
+        if (!app.tap(route.tap)) tapped = u"no "_s + route.tap + u" to tap on "_s + route.over;
         page = app.settle();
-        EXPECT_EQ(page.path, route.path) << page.describe().toStdString();
     }
-    sheet.add(app, route.path, route.shotName(), page.describe());
-    EXPECT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
-    const QString expected = route.landsOn.isEmpty() ? route.pattern : route.landsOn;
-    EXPECT_EQ(page.pattern, expected) << route.path.toStdString() << ": " << page.describe().toStdString();
+    const auto findingsOf = [&](const WalkPage& shown) {
+        std::vector<WalkFinding> findings = qm::test::walkFindings(route, account, shown);
+        if (tapped.isEmpty() && !route.tap.isEmpty() && shown.path != route.path)
+            tapped = u"tapping "_s + route.tap + u" opened "_s + shown.path;
+        if (!tapped.isEmpty()) findings.push_back({qm::test::WalkRule::finished, tapped});
+        return findings;
+    };
+    std::vector<WalkFinding> findings = findingsOf(page);
+    if (!findings.empty()) {
+        page = app.settle(kRecheckQuietTurns);
+        findings = findingsOf(page);
+    }
+    const WalkVerdict verdict = qm::test::walkVerdict(route, account, findings);
+    report.add(route.path, account, verdict);
+    if (qEnvironmentVariableIsSet("QM_WALK_TEXTS")) {
+        QFile dump(qEnvironmentVariable("QM_WALK_TEXTS"));
+        if (dump.open(QIODevice::Append | QIODevice::Text)) {
+            const QString who = account ? walkAccountName(*account) : u"signed-out"_s;
+            for (const QString& text : page.texts)
+                dump.write(QString(who + u'\t' + route.path + u'\t' + text.simplified() + u'\n').toUtf8());
+        }
+    }
+    QString said = page.describe();
+    if (const QString judged = verdict.describe(); !judged.isEmpty()) said += u" — "_s + judged;
+    if (!route.leavesOut.isEmpty()) said += u" · by its rule it leaves out "_s + route.leavesOut;
+    sheet.add(app, route.path, route.shotName(), said, qm::test::walkSheetVerdict(verdict));
 }
 
 // The first visit to the chat as a person makes it: the chat-policy guard asks for agreement,
@@ -118,7 +159,8 @@ bool agreeToTheChatPolicy(WalkApp& app)
     if (!text) return false;
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
     QWidget* agree = nullptr;
-    if (!app.waitUntil([&] { return (agree = app.find(u"chat-policy-agree"_s)) && agree->isEnabled(); })) return false;
+    if (!app.waitUntil([&] { return (agree = app.find(u"chat-policy-agree"_s)) && agree->isEnabled(); }))
+        return false;
     QTest::mouseClick(agree, Qt::LeftButton, Qt::NoModifier, agree->rect().center());
     return app.waitUntil([&] { return app.navigator().currentPattern() == qm::Routes::chat; });
 }
@@ -156,7 +198,9 @@ std::vector<WalkPart> walkParts()
         const std::size_t rows = rowsWalkedAs(account).size();
         int number = 0;
         for (std::size_t first = 0; first < rows; first += kRowsPerPart)
-            parts.push_back({.account = account, .first = first, .count = std::min(kRowsPerPart, rows - first),
+            parts.push_back({.account = account,
+                             .first = first,
+                             .count = std::min(kRowsPerPart, rows - first),
                              .number = ++number});
         parts.push_back({.account = account, .guards = true, .number = ++number});
     }
@@ -178,7 +222,8 @@ void walkGuards(WalkApp& app, WalkSheet& sheet, WalkAccount account)
         SCOPED_TRACE(guarded.path.toStdString());
         app.open(qm::Routes::homeFeed); // from where a person comes
         const WalkPage page = app.open(guarded.path);
-        sheet.add(app, guarded.path, WalkRoute{.path = guarded.path}.shotName() + u"-refused"_s, page.describe());
+        sheet.add(app, guarded.path, WalkRoute{.path = guarded.path}.shotName() + u"-refused"_s,
+                  page.describe());
         EXPECT_EQ(page.pattern, guarded.landsOn) << page.describe().toStdString();
         if (!guarded.notice.isEmpty()) {
             EXPECT_TRUE(page.notices.join(u' ').contains(guarded.notice)) << page.describe().toStdString();
@@ -190,34 +235,36 @@ void walkGuards(WalkApp& app, WalkSheet& sheet, WalkAccount account)
 void PrintTo(const WalkPart& part, std::ostream* out) { *out << walkPartName(part); }
 
 class AppWalkPart : public ::testing::TestWithParam<WalkPart>
-{
-};
+{};
 
 TEST_P(AppWalkPart, OpensEachRouteAsTheAccount)
 {
     const WalkPart& part = GetParam();
     WalkApp& app = walkApp();
-    ASSERT_TRUE(signInAs(part.account)) << "could not sign in as " << walkAccountName(part.account).toStdString();
+    ASSERT_TRUE(signInAs(part.account))
+        << "could not sign in as " << walkAccountName(part.account).toStdString();
     // The tutor has not agreed to the chat policy: the walk shows what its guard does instead.
     if (part.account != WalkAccount::tutor) {
         ASSERT_TRUE(agreeToTheChatPolicy(app)) << "the first \"I agree\" went through";
     }
     // Each part's shots in a folder of its own (the parts run at once), listed on one sheet.
     WalkSheet sheet(QString::fromStdString(walkPartName(part)).replace(u'_', u'-'));
+    WalkReport report;
     if (part.guards) {
         walkGuards(app, sheet, part.account);
     } else {
         const std::vector<const WalkRoute*> rows = rowsWalkedAs(part.account);
-        for (std::size_t i = part.first; i < part.first + part.count; ++i) {
-            SCOPED_TRACE(rows[i]->path.toStdString());
-            walkRow(app, sheet, *rows[i]);
-        }
+        for (std::size_t i = part.first; i < part.first + part.count; ++i)
+            walkRow(app, sheet, report, *rows[i], part.account);
     }
     EXPECT_TRUE(sheet.write()) << WalkSheet::indexPath().toStdString();
+    EXPECT_FALSE(report.failed()) << "the pages that broke a rule:\n" << report.failures().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(AppWalk, AppWalkPart, ::testing::ValuesIn(walkParts()),
-                         [](const ::testing::TestParamInfo<WalkPart>& info) { return walkPartName(info.param); });
+                         [](const ::testing::TestParamInfo<WalkPart>& info) {
+                             return walkPartName(info.param);
+                         });
 
 } // namespace
 
@@ -240,12 +287,11 @@ TEST(AppWalk, SignedOut)
         ASSERT_TRUE(app.signOut());
     }
     WalkSheet sheet(u"signed-out"_s);
-    for (const WalkRoute& route : qm::test::walkRoutes()) {
-        if (!route.signedOut) continue;
-        SCOPED_TRACE(route.path.toStdString());
-        walkRow(app, sheet, route);
-    }
+    WalkReport report;
+    for (const WalkRoute& route : qm::test::walkRoutes())
+        if (route.signedOut) walkRow(app, sheet, report, route, std::nullopt);
     EXPECT_TRUE(sheet.write());
+    EXPECT_FALSE(report.failed()) << "the pages that broke a rule:\n" << report.failures().toStdString();
 }
 
 namespace {
@@ -261,7 +307,8 @@ void expectHomeLinesWhole(WalkApp& app)
             if (!label->isVisible() || label->text().isEmpty()) continue;
             const QFontMetrics metrics(label->font());
             if (label->objectName().startsWith(u"home-daily-line-"_s)) {
-                EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text())) << label->text().toStdString();
+                EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()))
+                    << label->text().toStdString();
                 QWidget* card = label->parentWidget();
                 while (card && !card->objectName().startsWith(u"home-test-"_s))
                     card = card->parentWidget();
@@ -274,7 +321,8 @@ void expectHomeLinesWhole(WalkApp& app)
             const auto titles = section->findChildren<QLabel*>();
             for (QLabel* title : titles) {
                 if (title->text() == u"Needs your attention"_s) {
-                    EXPECT_LT(title->height(), 2 * QFontMetrics(title->font()).height()) << "the title on one line";
+                    EXPECT_LT(title->height(), 2 * QFontMetrics(title->font()).height())
+                        << "the title on one line";
                 }
             }
         }
@@ -322,7 +370,8 @@ TEST(AppWalkManage, TheManagePageListsWhatTheAccountRuns)
         WalkApp& app = walkApp();
         const WalkPage page = app.open(qm::Routes::manage);
         ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
-        EXPECT_TRUE(app.waitUntil([&] { return app.findShown(QString::fromLatin1(card)) != nullptr; })) << card;
+        EXPECT_TRUE(app.waitUntil([&] { return app.findShown(QString::fromLatin1(card)) != nullptr; }))
+            << card;
         EXPECT_FALSE(app.findShown(u"manage-empty"_s));
     }
 }
@@ -345,7 +394,6 @@ QFileDialog* shownFileDialog(WalkApp& app)
     });
     return shown;
 }
-
 
 // A chat picture, as the application wires it at start-up: "Choose a picture" opens the desktop's
 // file dialog for pictures; a cancelled chooser or dialog leaves the conversation as it was, and
@@ -401,7 +449,8 @@ TEST(AppWalkChat, AChosenPictureWaitsInTheComposerAndACancelledChooserChangesNot
     ASSERT_TRUE(app.waitUntil([&] { return app.findShown(u"composerPicturePreview"_s) != nullptr; }))
         << app.settle().describe().toStdString();
     WalkSheet sheet(u"chat-picture"_s);
-    sheet.add(app, u"/home/chat/c/demo-chat-sam (a chosen picture)"_s, u"chosen-picture"_s, app.settle().describe());
+    sheet.add(app, u"/home/chat/c/demo-chat-sam (a chosen picture)"_s, u"chosen-picture"_s,
+              app.settle().describe());
     sheet.write();
     ASSERT_TRUE(app.tap(u"removePicture"_s));
 }
@@ -427,7 +476,8 @@ TEST(AppWalkShare, TheResultsShareDialogOffersWhatTheDesktopCanDoAndCancelChange
     const WalkPage after = app.settle();
     EXPECT_EQ(after.pattern, qm::Routes::testResult);
     EXPECT_EQ(after.state, WalkPage::State::finished) << after.describe().toStdString();
-    EXPECT_FALSE(after.notices.join(u' ').contains(u"Sharing is not available"_s)) << after.describe().toStdString();
+    EXPECT_FALSE(after.notices.join(u' ').contains(u"Sharing is not available"_s))
+        << after.describe().toStdString();
 }
 
 } // namespace
@@ -454,7 +504,8 @@ TEST(AppWalkLists, EachRowOpensThePageOfWhatItNames)
         QStringList rows; // the rows' object names
     };
     const std::vector<Case> cases{
-        {WalkAccount::student, qm::Routes::groups,
+        {WalkAccount::student,
+         qm::Routes::groups,
          {u"vask-demo-vask-1"_s, u"vask-demo-vask-2"_s, u"vask-demo-space-course-01"_s,
           u"vask-demo-space-member-01"_s}},
         {WalkAccount::student, qm::Routes::tests, {u"tests-row-demo-test-1"_s, u"tests-row-demo-test-4"_s}},
@@ -477,7 +528,8 @@ TEST(AppWalkLists, EachRowOpensThePageOfWhatItNames)
             const WalkPage opened = app.settle();
             EXPECT_EQ(opened.state, WalkPage::State::finished) << opened.describe().toStdString();
             EXPECT_TRUE(app.visibleTexts().join(u'\n').contains(named.front()))
-                << "the row names \"" << named.front().toStdString() << "\"; " << opened.describe().toStdString();
+                << "the row names \"" << named.front().toStdString() << "\"; "
+                << opened.describe().toStdString();
         }
     }
 }
@@ -496,9 +548,12 @@ TEST(AppWalkHome, TheHomeFeedsTimetableCardShowsTheComingEventsAndOpensTheCalend
     ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
     EXPECT_FALSE(app.findShown(u"home-timetable-placeholder"_s)) << "the card knows its controller";
     QWidget* events = nullptr;
-    ASSERT_TRUE(app.waitUntil([&] { return (events = app.findShown(u"home-timetable-events"_s)) != nullptr; }))
-        << "the week's events arrive; " << app.visibleTexts().join(u" | ").toStdString();
-    EXPECT_FALSE(events->findChildren<QWidget*>(u"event-title"_s).isEmpty()) << "the week's events are listed";
+    ASSERT_TRUE(app.waitUntil([&] {
+        return (events = app.findShown(u"home-timetable-events"_s)) != nullptr;
+    })) << "the week's events arrive; "
+        << app.visibleTexts().join(u" | ").toStdString();
+    EXPECT_FALSE(events->findChildren<QWidget*>(u"event-title"_s).isEmpty())
+        << "the week's events are listed";
     ASSERT_TRUE(app.tap(u"home-timetable-open"_s));
     ASSERT_TRUE(app.waitUntil([&] { return app.navigator().currentPattern() == qm::Routes::timetable; }));
     EXPECT_EQ(app.settle().state, WalkPage::State::finished);
@@ -530,6 +585,120 @@ TEST(AppWalkHome, MyStudyPlansShowOnTheShellAndTheProgressPageAndNotOnTheHomeFee
     const WalkPage feed = app.open(qm::Routes::homeFeed);
     ASSERT_EQ(feed.state, WalkPage::State::finished) << feed.describe().toStdString();
     EXPECT_FALSE(app.findShown(u"study-feed"_s));
+}
+
+} // namespace
+
+namespace {
+
+// The rules read what a page says: a value still to come, a person without a name, a name shown.
+TEST(AppWalkRules, TheTextRulesTellAPlaceholderAndAFallbackNameFromOrdinaryText)
+{
+    struct Case
+    {
+        QString text;
+        bool placeholder;
+        bool fallback;
+    };
+    const std::vector<Case> cases{
+        {u"Resources: …"_s, true, false},
+        {u"…"_s, true, false},
+        {u"… students · 2 tutors"_s, true, false},
+        {u"Resources: 4 · 12 questions"_s, false, false},
+        {u"Write to Ada…"_s, false, false},
+        {u"Space 3f2a9c1d…"_s, false, false},
+        {u"Paying…"_s, false, false},
+        {u"A member"_s, false, true},
+        {u"A student disputed this"_s, false, true},
+        {u"Someone · 2 min ago"_s, false, true},
+        {u"Unnamed tutor"_s, false, true},
+        {u"A members' list"_s, false, false},
+        {u"A coordinator (coordinator):"_s, false, true},
+        {u"Invited by Someone"_s, false, true},
+        {u"“A student keeps posting answers to the weekly test.”"_s, false, false},
+        {u"A tutor is appointed per course, not per class."_s, false, false},
+        {u"Dr. Kemi Ade Lawal · A tutor's fix"_s, false, false},
+        {u"Bola Ade"_s, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(!qm::test::walkPlaceholders({c.text}).isEmpty(), c.placeholder);
+        EXPECT_EQ(!qm::test::walkFallbackNames({c.text}).isEmpty(), c.fallback);
+    }
+    EXPECT_TRUE(
+        qm::test::walkNameShown(u"Cells and energy"_s, {u"Test"_s, u"Cells  and\nenergy · Biology 101"_s}));
+    EXPECT_FALSE(qm::test::walkNameShown(u"Cells and energy"_s, {u"Cells"_s, u"and energy"_s}));
+}
+
+// A pushed page needs its arrow; a tab's root and the sign-in family have none, pushed or not.
+TEST(AppWalkRules, TheBackArrowRuleFollowsHowThePageWasReached)
+{
+    struct Case
+    {
+        QString pattern;
+        int depth;
+        bool signedIn;
+        bool arrow;
+        bool fails;
+    };
+    const std::vector<Case> cases{
+        {qm::Routes::testDetail, 2, true, false, true},
+        {qm::Routes::testDetail, 2, true, true, false},
+        {qm::Routes::lock, 1, false, false, false},
+        {qm::Routes::groups, 2, true, false, false},
+        {qm::Routes::groups, 2, true, true, true},
+        {qm::Routes::homeFeed, 1, true, true, true},
+        {qm::Routes::verifyEmailNudge, 2, false, false, false},
+        {qm::Routes::verifyEmailCode, 3, false, false, false},
+        {qm::Routes::verifyEmailCode, 2, true, false, true},
+        {qm::Routes::register_, 2, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.pattern + u" at depth "_s + QString::number(c.depth)).toStdString());
+        WalkRoute row;
+        row.pattern = row.path = c.pattern;
+        WalkPage page;
+        page.state = WalkPage::State::finished;
+        page.pattern = page.path = c.pattern;
+        page.depth = c.depth;
+        page.signedIn = c.signedIn;
+        page.backArrow = c.arrow;
+        bool failed = false;
+        for (const WalkFinding& finding : qm::test::walkFindings(row, WalkAccount::student, page))
+            failed = failed || finding.rule == qm::test::WalkRule::backArrow ||
+                     finding.rule == qm::test::WalkRule::noBackArrow;
+        EXPECT_EQ(failed, c.fails);
+    }
+}
+
+// A mark turns its rule's failure into a known gap for its accounts only, and says when it is no
+// longer needed; a page that did not finish keeps its other marks unjudged.
+TEST(AppWalkRules, AGapMarkCoversItsRuleAndAccountAndSaysWhenItIsMended)
+{
+    using qm::test::WalkRule;
+    WalkRoute row;
+    row.pattern = row.path = qm::Routes::mySpace;
+    row.gaps = {{WalkRule::placeholder, qm::test::walkStudent, u"counts never arrive"_s}};
+    const std::vector<WalkFinding> waiting{{WalkRule::placeholder, u"\"Resources: …\""_s}};
+
+    const WalkVerdict student = qm::test::walkVerdict(row, WalkAccount::student, waiting);
+    EXPECT_EQ(student.status(), WalkVerdict::Status::gap);
+    EXPECT_TRUE(student.mended.empty());
+
+    const WalkVerdict tutor = qm::test::walkVerdict(row, WalkAccount::tutor, waiting);
+    EXPECT_EQ(tutor.status(), WalkVerdict::Status::failed) << "the mark is the student's";
+
+    const WalkVerdict mended = qm::test::walkVerdict(row, WalkAccount::student, {});
+    EXPECT_EQ(mended.status(), WalkVerdict::Status::passed);
+    ASSERT_EQ(std::count_if(mended.mended.begin(), mended.mended.end(),
+                            [](const qm::test::WalkGap& mark) { return mark.rule == WalkRule::placeholder; }),
+              1);
+    EXPECT_TRUE(mended.describe().contains(u"remove the mark"_s));
+
+    const WalkVerdict unread = qm::test::walkVerdict(row, WalkAccount::student,
+                                                     {{WalkRule::finished, u"failed at /home/my-space"_s}});
+    EXPECT_EQ(unread.status(), WalkVerdict::Status::failed);
+    EXPECT_TRUE(unread.mended.empty()) << "a page that never finished mends nothing";
 }
 
 } // namespace

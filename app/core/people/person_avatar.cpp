@@ -214,7 +214,11 @@ PersonAvatar::PersonAvatar(PersonAvatarInput input, ServiceRegistry* registry, Q
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    rebuild();
+    // Drawn now, and again when the "avatars" switch changes while the avatar stands.
+    autorun(this, [this] {
+        (void)featureEnabled(avatarsSwitch, _registry);
+        untracked([this] { rebuild(); });
+    });
 }
 
 void PersonAvatar::setInput(PersonAvatarInput input)

@@ -1,7 +1,8 @@
 #pragma once
 // PersonAvatar: a person as the server describes their avatar (AvatarDto), drawn with the kit's
 // QMAvatar: an uploaded picture, a built face, an animal, initials or the generic person. With
-// the feature switch "avatars" off it draws nothing and takes no space.
+// the feature switch "avatars" off it draws nothing and takes no space; it follows the switch
+// while it stands.
 //
 //   auto* avatar = new qm::PersonAvatar({.name = member.displayName, .avatar = member.avatar,
 //                                        .size = 40, .trailingGap = 12});

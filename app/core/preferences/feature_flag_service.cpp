@@ -7,11 +7,30 @@
 
 namespace qm {
 
-FeatureFlagMap FeatureFlagService::_answeredThisRun;
+namespace {
+
+// The switch map of this run's latest server answer, shared by every instance; never stored.
+Rx<FeatureFlagMap>& answeredThisRun()
+{
+    static Rx<FeatureFlagMap> answered;
+    return answered;
+}
+
+} // namespace
 
 FeatureFlagService::FeatureFlagService(std::shared_ptr<qm::api::FeatureFlagsApi> api, KeyValueBox& defaultBox)
     : _api(std::move(api)), _box(defaultBox)
-{}
+{
+    readStored();
+    _stopWatching = _box.watch(storageKey, [this] { readStored(); });
+}
+
+FeatureFlagService::~FeatureFlagService()
+{
+    if (_stopWatching) _stopWatching();
+}
+
+void FeatureFlagService::readStored() { _stored.set(parseStored(_box.get(storageKey))); }
 
 FeatureFlagMap FeatureFlagService::parseStored(const QJsonValue& stored)
 {
@@ -25,17 +44,7 @@ FeatureFlagMap FeatureFlagService::parseStored(const QJsonValue& stored)
     return parsed;
 }
 
-bool FeatureFlagService::isEnabled(const QString& name)
-{
-    const QJsonValue stored = _box.get(storageKey);
-    // The box hands back the same shared value until the key is written again, so this
-    // comparison is cheap in the common case and re-parses only after a change.
-    if (!_lastStored || *_lastStored != stored) {
-        _lastStored = stored;
-        _parsed = parseStored(stored);
-    }
-    return _parsed.value(name, false);
-}
+bool FeatureFlagService::isEnabled(const QString& name) const { return _stored.value().value(name, false); }
 
 QCoro::Task<FeatureFlagMap> FeatureFlagService::fetchAndCache()
 {
@@ -51,19 +60,22 @@ QCoro::Task<FeatureFlagMap> FeatureFlagService::fetchAndCache()
     }
 
     // This run's answer counts even if storing it fails below.
-    _answeredThisRun = fresh;
+    answeredThisRun().set(fresh);
 
     QJsonObject stored;
     for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it)
         stored.insert(it.key(), it.value());
+    // The box announces the write at once: the stored switches follow before it is on disk.
     co_await StorageWrites::write(_box, storageKey, stored);
-    _answers.update([](quint64& n) { ++n; });
     co_return fresh;
 }
 
-bool FeatureFlagService::answeredOnThisRun() { return _answeredThisRun.value(creditsWalletFlag, false); }
+bool FeatureFlagService::answeredOnThisRun()
+{
+    return answeredThisRun().value().value(creditsWalletFlag, false);
+}
 
-void FeatureFlagService::resetRunAnswerForTests() { _answeredThisRun.clear(); }
+void FeatureFlagService::resetRunAnswerForTests() { answeredThisRun().set({}); }
 
 QCoro::Task<std::vector<qm::api::AdminFeatureFlagDto>> FeatureFlagService::adminFlags()
 {
@@ -93,8 +105,10 @@ bool featureEnabled(const QString& name, ServiceRegistry* registry)
 
 bool creditsEnabled(ServiceRegistry* registry)
 {
-    return FeatureFlagService::answeredOnThisRun() &&
-           featureEnabled(FeatureFlagService::creditsWalletFlag, registry);
+    // Both are read (no short cut), so an update that asks follows either of them.
+    const bool answered = FeatureFlagService::answeredOnThisRun();
+    const bool stored = featureEnabled(FeatureFlagService::creditsWalletFlag, registry);
+    return answered && stored;
 }
 
 } // namespace qm

@@ -9,20 +9,23 @@
 //
 // Stored form: the key-value key "featureFlags" (default box) holds one JSON object of switch
 // name -> boolean, as built from the last server answer. Only fetchAndCache() writes it; it is
-// kept across sign-out, account changes and restarts. isEnabled() reads that stored value (the
-// box keeps it in memory) and re-parses only when it changed; a member counts as on only when
-// its value is the boolean true, and a stored value that is not an object means "no switches".
+// kept across sign-out, account changes and restarts. A member counts as on only when its value
+// is the boolean true, and a stored value that is not an object means "no switches".
+//
+// The stored switches are an observable (stored()): the service reads the key when it is made
+// and again on every write of the key (fetchAndCache()'s, or any other writer's), so isEnabled()
+// answers synchronously from memory and records its read in the update or computed value that
+// calls it. A view that reads a switch inside a binding therefore follows it while it stands:
+//
+//   qm::bindVisible(button, [registry] { return qm::chatEnabled(registry); });
 //
 // answeredOnThisRun() is process-wide: true only once a server answer of this run of the
-// program named "credits_wallet" as on. The credits accessor needs both that and the stored
-// value, so a switch remembered from an earlier run never opens the wallet on its own.
+// program named "credits_wallet" as on; it is observable the same way. The credits accessor
+// needs both that and the stored value, so a switch remembered from an earlier run never opens
+// the wallet on its own.
 //
 // Everything outside this service reads switches through accessors: featureEnabled(name)
 // answers false when no FeatureFlagService is registered, else isEnabled(name).
-//
-// answers() counts the server answers stored by this service, so a long-lived owner that
-// reads a switch can read it again when a fresh answer arrives (the session warm-up's, or the
-// one after an administrator changed a switch) instead of keeping what it read when it was made.
 //
 // Failures: fetchAndCache(), adminFlags() and setFlag() pass on the HTTP client's failures
 // unchanged (nothing is recorded or stored when the fetch fails). UI thread only. No per-user
@@ -37,6 +40,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,15 +62,23 @@ public:
     static inline const QString creditsWalletFlag = QStringLiteral("credits_wallet");
 
     FeatureFlagService(std::shared_ptr<qm::api::FeatureFlagsApi> api, KeyValueBox& defaultBox);
+    ~FeatureFlagService();
+    FeatureFlagService(const FeatureFlagService&) = delete;
+    FeatureFlagService& operator=(const FeatureFlagService&) = delete;
 
-    // The stored value of the switch; false for a switch that is not stored. No network.
-    bool isEnabled(const QString& name);
+    // The stored value of the switch; false for a switch that is not stored. No network. Read
+    // inside an update function, the update runs again when the stored switches change.
+    bool isEnabled(const QString& name) const;
+
+    // The stored switches as last written under "featureFlags".
+    const Observable<FeatureFlagMap>& stored() const { return _stored; }
 
     // Asks the server for the switches, records them as this run's answer, stores them under
     // "featureFlags" (waiting for the write) and returns them.
     [[nodiscard]] QCoro::Task<FeatureFlagMap> fetchAndCache();
 
     // "credits_wallet" in this run's latest server answer; false before any answer arrived.
+    // Recorded as a read like isEnabled().
     static bool answeredOnThisRun();
 
     // The staff list of every switch, in the server's order; empty when the answer has no list.
@@ -77,10 +89,6 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<qm::api::AdminFeatureFlagDto>> setFlag(QString name,
                                                                                    bool enabled);
 
-    // Counts the server answers stored so far: a binding that reads it runs again when new
-    // switches arrive, so a page built before the session's warm-up follows them.
-    Rx<quint64>& answers() { return _answers; }
-
     // Builds a switch map from a stored value (exposed for the accessors' tests).
     static FeatureFlagMap parseStored(const QJsonValue& stored);
 
@@ -88,13 +96,12 @@ public:
     static void resetRunAnswerForTests();
 
 private:
+    void readStored();
+
     std::shared_ptr<qm::api::FeatureFlagsApi> _api;
     KeyValueBox& _box;
-    std::optional<QJsonValue> _lastStored;
-    FeatureFlagMap _parsed;
-    Rx<quint64> _answers{0};
-
-    static FeatureFlagMap _answeredThisRun;
+    Rx<FeatureFlagMap> _stored;
+    std::function<void()> _stopWatching;
 };
 
 // The shared accessor: false when no FeatureFlagService is registered in `registry` (none: the

@@ -1,8 +1,39 @@
 #include "app/core/preferences/feature_switches.h"
 
 #include "app/core/preferences/feature_flag_service.h"
+#include "platform/state/rx.h"
+
+#include <memory>
 
 namespace qm {
+
+namespace {
+
+// The update of followSwitches: remembers what `read` gave and calls `changed` on a difference.
+std::function<void()> switchFollower(std::function<std::vector<bool>()> read, std::function<void()> changed)
+{
+    auto last = std::make_shared<std::optional<std::vector<bool>>>();
+    return [last, read = std::move(read), changed = std::move(changed)] {
+        std::vector<bool> now = read();
+        const bool first = !last->has_value();
+        const bool differs = first || **last != now;
+        *last = std::move(now);
+        if (!first && differs) untracked(changed);
+    };
+}
+
+} // namespace
+
+void followSwitches(Lifetime& lifetime, std::function<std::vector<bool>()> read,
+                    std::function<void()> changed)
+{
+    autorun(lifetime, switchFollower(std::move(read), std::move(changed)));
+}
+
+void followSwitches(QObject* owner, std::function<std::vector<bool>()> read, std::function<void()> changed)
+{
+    autorun(owner, switchFollower(std::move(read), std::move(changed)));
+}
 
 bool avatarsEnabled(ServiceRegistry* registry) { return featureEnabled(switches::avatars, registry); }
 

@@ -6,14 +6,66 @@
 // the process registry.
 //
 //   if (qm::avatarPicturesEnabled()) ...;   // "avatars" and "avatar_pictures" both on
+//
+// An accessor called inside a binding (an autorun, a computed value, bindVisible and the like)
+// makes the binding follow the switch: what a page shows while a switch is on comes and goes
+// with it while the page stands. A page's controller keeps such a switch as a FeatureSwitch:
+//
+//   deps.chatOn = qm::FeatureSwitch(qm::chatEnabled, &registry);   // read on every ask
+//   deps.chatOn = true;                                             // a fixed value (tests)
+//   if (_deps.chatOn && _deps.chat) ...;
 #include <QString>
 #include <QtGlobal>
 
+#include <concepts>
+#include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class QObject;
 
 namespace qm {
 
+class Lifetime;
 class ServiceRegistry;
+
+// A feature switch as a page keeps it: either an accessor, read afresh each time it is asked (so
+// a binding that asks follows it), or a fixed value. Default: off.
+class FeatureSwitch
+{
+public:
+    FeatureSwitch() = default;
+    template <class B>
+    requires std::same_as<B, bool> FeatureSwitch(B fixed) : _fixed(fixed) {}
+    FeatureSwitch(bool (*accessor)(ServiceRegistry*), ServiceRegistry* registry)
+        : _read([accessor, registry] { return accessor(registry); })
+    {}
+    template <class Fn>
+    requires(!std::same_as<std::remove_cvref_t<Fn>, bool> &&
+             !std::same_as<std::remove_cvref_t<Fn>, FeatureSwitch> && std::is_invocable_r_v<bool, Fn&>)
+        FeatureSwitch(Fn read)
+        : _read(std::move(read))
+    {}
+
+    bool operator()() const { return _read ? _read() : _fixed; }
+    explicit operator bool() const { return (*this)(); }
+
+private:
+    std::function<bool()> _read;
+    bool _fixed = false;
+};
+
+// Calls `changed` each time what `read` answers changes (never at once), on the turn after the
+// change and outside any binding, until `lifetime` ends. For a controller whose loads depend on
+// switches: it loads again when one turns on, so what the switch shows gets its data.
+//
+//   followSwitches(lifetime(), [this] { return std::vector<bool>{bool(_deps.chatOn)}; }, [this] { reload(); });
+void followSwitches(Lifetime& lifetime, std::function<std::vector<bool>()> read,
+                    std::function<void()> changed);
+// The same until `owner` (a widget) is destroyed.
+void followSwitches(QObject* owner, std::function<std::vector<bool>()> read, std::function<void()> changed);
 
 namespace switches {
 inline const QString avatars = QStringLiteral("avatars");

@@ -36,11 +36,22 @@ ChatInboxButton::ChatInboxButton(ServiceRegistry* registry, QWidget* parent) : Q
     setObjectName(QStringLiteral("chatInboxButton"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    if (!chatEnabled(registry)) {
-        hide();
-        setFixedSize(0, 0);
-        return;
-    }
+    // Follows the "chat" switch while the bar stands: hidden and without width while it is off.
+    autorun(this, [this, registry] {
+        const bool on = chatEnabled(registry);
+        if (!on) {
+            hide();
+            setFixedSize(0, 0);
+            return;
+        }
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (!isHidden()) return;
+        if (parentWidget())
+            show();
+        else
+            setAttribute(Qt::WA_WState_ExplicitShowHide, false); // shown with its future bar
+    });
     auto* button = new QMIconButton(QMIconKind::forum, QStringLiteral("Messages"));
     button->setObjectName(QStringLiteral("chatInboxIcon"));
     connect(button, &QAbstractButton::clicked, this,

@@ -3,7 +3,8 @@
 // and the progress page carry before their global actions: a forum icon ("chatInboxIcon",
 // "Messages") in a count badge ("chatInboxBadge") with the chat engine's unread total (99+ past
 // 99), spoken "1 unread message" / "N unread messages". Pressing it passes the chat-policy gate
-// and opens "/home/chat". While the "chat" switch is off it is hidden and takes no space.
+// and opens "/home/chat". It follows the "chat" switch while it stands: while the switch is off
+// it is hidden and takes no space, and it shows again when the switch turns on.
 //
 //   options.actions.prepend(new qm::ChatInboxButton(&route.services()));
 //

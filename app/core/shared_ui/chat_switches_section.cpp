@@ -227,7 +227,7 @@ ChatControlsBlock::ChatControlsBlock(std::shared_ptr<ChatSwitches> switches, std
                        },
                        QMButtonVariant::text);
     log->setObjectName(QStringLiteral("chat-control-changes"));
-    log->setIconKind(QMIconKind::clock);
+    log->setIconKind(QMIconKind::history);
     {
         ChatSwitches* held = _switches.get();
         bindEnabled(log, [held] { return !held->loadingChanges() || !held->changes().empty(); });

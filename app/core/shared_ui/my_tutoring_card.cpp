@@ -13,7 +13,7 @@ MyTutoringCard::MyTutoringCard(std::shared_ptr<MyTutoringCardController> control
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (!_controller || !_controller->tutorsOn) {
+    if (!_controller) {
         hide();
         return;
     }

@@ -106,22 +106,28 @@ QString MyTutoringController::classLine(const qm::api::MyTutoringClassDto& klass
 }
 
 MyTutoringCardController::MyTutoringCardController(std::shared_ptr<LibraryTutorsService> tutors,
-                                                   bool tutorsOn, Navigator* navigator)
-    : tutorsOn(tutorsOn),
+                                                   std::function<bool()> tutorsOn, Navigator* navigator)
+    : tutorsOn([read = std::move(tutorsOn)] { return read && read(); }),
       classesLed([this] { return mtcSum(courses(), &qm::api::MyTutoringCourseDto::classesLed); }),
       vettingWaiting([this] { return mtcSum(courses(), &qm::api::MyTutoringCourseDto::vettingWaiting); }),
       tutorQuestionsWaiting(
           [this] { return mtcSum(courses(), &qm::api::MyTutoringCourseDto::tutorQuestionsWaiting); }),
-      visible([this] { return this->tutorsOn && !courses().empty(); }),
+      visible([this] { return this->tutorsOn() && !courses().empty(); }),
       _tutors(std::move(tutors)),
       _navigator(navigator)
 {}
 
-void MyTutoringCardController::onInit() { launch(load()); }
+void MyTutoringCardController::onInit()
+{
+    // Loads now with the switch on, and again each time it turns on.
+    tutorsOn.value(lifetime(), [this](const bool& on) {
+        if (on) launch(load());
+    });
+}
 
 Job<> MyTutoringCardController::load()
 {
-    if (!tutorsOn) co_return;
+    if (!tutorsOn.peek()) co_return;
     try {
         auto read = _tutors->myTutoring(cardPageSize);
         courses.set(co_await std::move(read));

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,10 +65,12 @@ class MyTutoringCardController : public Controller
 public:
     static constexpr qint64 cardPageSize = 20;
 
-    MyTutoringCardController(std::shared_ptr<LibraryTutorsService> tutors, bool tutorsOn,
+    // `tutorsOn`: reads the "library_tutors" switch; read inside the card's bindings, so the
+    // card comes (and loads) when the switch turns on and goes when it turns off.
+    MyTutoringCardController(std::shared_ptr<LibraryTutorsService> tutors, std::function<bool()> tutorsOn,
                              Navigator* navigator);
 
-    const bool tutorsOn;
+    Computed<bool> tutorsOn;
 
     Rx<std::vector<qm::api::MyTutoringCourseDto>> courses{{}};
     Computed<qint64> classesLed;

@@ -14,7 +14,7 @@ namespace qm {
 NamePolicySwitch::Deps NamePolicySwitch::Deps::fromRegistry(ServiceRegistry& registry)
 {
     Deps deps;
-    deps.switchOn = nameVisibilityEnabled(&registry);
+    deps.switchOn = FeatureSwitch(nameVisibilityEnabled, &registry);
     if (const auto names = registry.findOrNull<NameVisibilityService>()) {
         deps.read = [names](QString space) { return names->namePolicy(std::move(space)); };
         deps.write = [names](QString space, bool required) {
@@ -38,7 +38,10 @@ std::optional<qm::api::VaskRefDto> NamePolicySwitch::inheritedFrom() const
     return policy() ? policy()->inheritedFrom : std::nullopt;
 }
 bool NamePolicySwitch::canSet() const { return policy() && policy()->canSet.value_or(false) && !inherited(); }
-bool NamePolicySwitch::visible() const { return policy() && policy()->allowed.value_or(false); }
+bool NamePolicySwitch::visible() const
+{
+    return _deps.switchOn && policy() && policy()->allowed.value_or(false);
+}
 
 QString NamePolicySwitch::subtitle() const
 {
@@ -129,6 +132,12 @@ NamePolicySection::NamePolicySection(NamePolicySwitch* s, const QString& title, 
     bindVisible(error, [s] { return s->error().has_value(); });
     layout::Column{divider, heading, note, toggle, error}.spacing(Space::s).attachTo(this);
     bindVisible(this, [s] { return s->visible(); });
+    // A switch changed while the section stands reads the policy again (none while it is off).
+    followSwitches(
+        this, [s] { return std::vector<bool>{s->switchOn()}; },
+        [s] {
+            if (s->spaceId) s->load(s->spaceId);
+        });
 }
 
 } // namespace qm

@@ -10,6 +10,7 @@
 //
 // One change at a time (`saving`). A load never overwrites the answer of a change made after
 // it started, and an older load's late answer never overwrites a newer one's.
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/name_policy_dto.h"
@@ -30,7 +31,7 @@ class NamePolicySwitch
 public:
     struct Deps
     {
-        bool switchOn = false; // "name_visibility"
+        FeatureSwitch switchOn; // "name_visibility", read on every ask
         std::function<QCoro::Task<qm::api::NamePolicyDto>(QString spaceId)> read;
         std::function<QCoro::Task<qm::api::NamePolicyDto>(QString spaceId, bool required)> write;
         // The sentence for a refused change, given the name of the space above.
@@ -52,7 +53,9 @@ public:
     bool inherited() const;
     std::optional<qm::api::VaskRefDto> inheritedFrom() const;
     bool canSet() const;
+    // While "name_visibility" is on and the loaded policy allows it.
     bool visible() const;
+    bool switchOn() const { return bool(_deps.switchOn); }
     // The switch's second line.
     QString subtitle() const;
 

@@ -58,7 +58,7 @@ QString RealNamesNote::text(const QString& noun)
 RealNamesNote::RealNamesNote(const QString& noun, QMargins padding, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("real-names-note"));
-    auto* icon = new QMIconView(QMIconKind::verified, kNamemNoteIconSize, QColor(), this);
+    auto* icon = new QMIconView(QMIconKind::badge, kNamemNoteIconSize, QColor(), this);
     watchTheme(icon, [icon] { icon->setColor(accountSecondaryColour(activeTheme())); });
     auto* label = accountPlain(text(noun), accountSmallSecondary(), this);
     auto* row = new QHBoxLayout(this);
@@ -83,7 +83,7 @@ ReportNameMenu::ReportNameMenu(std::optional<QString> name, ReportAction report,
     row->addWidget(button);
     _menu = new QMMenu(this);
     if (_report) {
-        QAction* entry = _menu->addAction(makeIcon(QMIconKind::flag, activeTheme().colorScheme.onSurface),
+        QAction* entry = _menu->addAction(makeIcon(QMIconKind::badge, activeTheme().colorScheme.onSurface),
                                           QStringLiteral("Report name"));
         entry->setData(reportValue);
     }

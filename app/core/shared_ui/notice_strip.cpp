@@ -69,19 +69,18 @@ fetchStripAlerts(std::shared_ptr<ClassNoticesService> service, QString spaceId)
 
 } // namespace
 
-NoticeStrip::NoticeStrip(std::shared_ptr<ClassNoticesService> service, bool noticesOn, bool alertsOn)
-    : noticesOn(noticesOn), alertsOn(alertsOn), _service(std::move(service))
+NoticeStrip::NoticeStrip(std::shared_ptr<ClassNoticesService> service, FeatureSwitch noticesOn,
+                         FeatureSwitch alertsOn)
+    : noticesOn(std::move(noticesOn)), alertsOn(std::move(alertsOn)), _service(std::move(service))
 {}
 
 std::shared_ptr<NoticeStrip> NoticeStrip::forPage(ServiceRegistry* registry)
 {
-    const bool notices = classNoticesEnabled(registry);
-    const bool alerts = adminAlertsEnabled(registry);
-    if (!notices && !alerts) return nullptr;
     ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
     auto service = where.findOrNull<ClassNoticesService>();
     if (!service) return nullptr;
-    return std::make_shared<NoticeStrip>(std::move(service), notices, alerts);
+    return std::make_shared<NoticeStrip>(std::move(service), FeatureSwitch(classNoticesEnabled, registry),
+                                         FeatureSwitch(adminAlertsEnabled, registry));
 }
 
 const NavigationService& NoticeStrip::nav() const { return _nav ? *_nav : NavigationService::instance(); }
@@ -95,6 +94,11 @@ Job<> NoticeStrip::load(QString spaceId)
     std::optional<QCoro::Task<std::vector<qm::api::MyAdminAlertDto>>> alerts;
     if (noticesOn) notices.emplace(fetchStripLatest(_service, spaceId));
     if (alertsOn) alerts.emplace(fetchStripAlerts(_service, spaceId));
+    if (!notices) {
+        latest.set(std::nullopt);
+        noticeCount.set(0);
+    }
+    if (!alerts) myAlerts.set({});
     if (notices) {
         StripLatestNotice answer = co_await std::move(*notices);
         if (run == _run) { // else a load for another space came later
@@ -145,6 +149,9 @@ NoticeStripCards::NoticeStripCards(std::shared_ptr<NoticeStrip> strip, QWidget* 
         (void)s->latest();
         (void)s->noticeCount();
         (void)s->myAlerts();
+        // Each part shows while its switch is on.
+        _showNotices = bool(s->noticesOn);
+        _showAlerts = bool(s->alertsOn);
         rebuild();
     });
 }
@@ -158,8 +165,10 @@ void NoticeStripCards::rebuild()
         _cards->deleteLater();
         _cards = nullptr;
     }
-    const auto& latest = s->latest.peek();
-    const auto& alerts = s->myAlerts.peek();
+    static const std::optional<qm::api::NoticeDto> noNotice;
+    static const std::vector<qm::api::MyAdminAlertDto> noAlerts;
+    const auto& latest = _showNotices ? s->latest.peek() : noNotice;
+    const auto& alerts = _showAlerts ? s->myAlerts.peek() : noAlerts;
     setVisible(latest.has_value() || !alerts.empty());
     if (!latest && alerts.empty()) {
         updateGeometry();

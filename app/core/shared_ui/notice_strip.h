@@ -1,9 +1,11 @@
 #pragma once
 // NoticeStrip: what a class page or a group page shows of the class's notices: the latest notice
 // with the number of notices, and the user's own recent @admin alerts about the class. Not a
-// screen: the hosting page's binding asks forPage() (none when both switches are off or there is
-// no ClassNoticesService), its controller owns the strip and launches load() with the space id,
-// and its view places NoticeStripCards.
+// screen: the hosting page's binding asks forPage() (none without a ClassNoticesService), its
+// controller owns the strip and launches load() with the space id, and its view places
+// NoticeStripCards. Each part shows only while its switch ("class_notices", "admin_alerts") is
+// on: the cards follow the switches, and a load asks only for the parts switched on then (the
+// owner loads again when one turns on).
 //
 //   _strip = qm::NoticeStrip::forPage(registry);              // in the binding
 //   if (_strip) launch(_strip->load(spaceId));                 // in the controller
@@ -12,6 +14,7 @@
 // Each part (notices, alerts) fails alone and silently. Answers of a load for an earlier space
 // are dropped, so the card, the count and "All notices" always name the space of the last load.
 // UI thread only.
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/my_admin_alert_dto.h"
@@ -33,14 +36,16 @@ class ServiceRegistry;
 class NoticeStrip
 {
 public:
-    NoticeStrip(std::shared_ptr<ClassNoticesService> service, bool noticesOn, bool alertsOn);
+    NoticeStrip(std::shared_ptr<ClassNoticesService> service, FeatureSwitch noticesOn,
+                FeatureSwitch alertsOn);
 
-    // A new strip, or none when "class_notices" and "admin_alerts" are both off or the notices
-    // service is not registered. `registry`: where to look; null: the process registry.
+    // A new strip over the switches of `registry`, or none when the notices service is not
+    // registered. `registry`: where to look; null: the process registry.
     static std::shared_ptr<NoticeStrip> forPage(ServiceRegistry* registry = nullptr);
 
-    const bool noticesOn;
-    const bool alertsOn;
+    // Read on every ask.
+    const FeatureSwitch noticesOn;
+    const FeatureSwitch alertsOn;
     Rx<std::optional<qm::api::NoticeDto>> latest{std::nullopt};
     Rx<qint64> noticeCount{0};
     Rx<std::vector<qm::api::MyAdminAlertDto>> myAlerts{{}};
@@ -81,6 +86,8 @@ private:
     void rebuild();
     std::shared_ptr<NoticeStrip> _strip;
     QWidget* _cards = nullptr;
+    bool _showNotices = false;
+    bool _showAlerts = false;
 };
 
 } // namespace qm

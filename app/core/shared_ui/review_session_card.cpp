@@ -70,7 +70,7 @@ class ReviewWarningBox : public QWidget
 public:
     ReviewWarningBox()
     {
-        _icon = new QMIconView(QMIconKind::errorOutline, kCardWarningGlyph,
+        _icon = new QMIconView(QMIconKind::warning, kCardWarningGlyph,
                                QMIconView::ThemeColor([](const AppTheme& t) { return warningText(t); }));
         _text = new QMLabel(
             QString(), [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(warningText(t)); });

@@ -64,19 +64,25 @@ StudyFeedController::StudyFeedController(Deps deps)
 void StudyFeedController::onInit()
 {
     feed.watchResumes(nullptr, [this] { onShown(); });
-    if (_deps.flags) {
-        _deps.flags->answers().changes(lifetime(), [this](const quint64&) { readSwitch(); });
-    }
-    readSwitch();
+    // Follows the stored switches: the section comes (and loads) when the switch turns on.
+    autorun(lifetime(), [this] {
+        const bool nowOn = _deps.flags && _deps.flags->isEnabled(switches::guidedStudy);
+        untracked([this, nowOn] { applySwitch(nowOn); });
+    });
 }
 
 bool StudyFeedController::readSwitch()
 {
-    const bool wasOn = on.peek();
     const bool nowOn = _deps.flags && _deps.flags->isEnabled(switches::guidedStudy);
+    applySwitch(nowOn);
+    return nowOn;
+}
+
+void StudyFeedController::applySwitch(bool nowOn)
+{
+    const bool wasOn = on.peek();
     on.set(nowOn);
     if (nowOn && !wasOn) load();
-    return nowOn;
 }
 
 void StudyFeedController::onShown()

@@ -85,6 +85,7 @@ private:
     Job<> loadJob();
     // Reads the switch; true when it is on. Turning on loads the plans.
     bool readSwitch();
+    void applySwitch(bool nowOn);
 
     Deps _deps;
 };

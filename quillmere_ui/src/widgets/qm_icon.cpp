@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QThread>
+#include <QtMath>
 
 #include <cmath>
 
@@ -52,6 +53,32 @@ QPainterPath cloudOutline()
     cloud.cubicTo(22, 17.2, 20.2, 19, 18, 19);
     cloud.closeSubpath();
     return cloud;
+}
+
+// A calendar page: its binding rings and the rule under the month.
+void drawCalendar(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
+    p.drawLine(QPointF(4, 10), QPointF(20, 10));
+    p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7.5));
+    p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7.5));
+}
+
+// An arc of the circle at `c` from `startDeg` turning `spanDeg` anticlockwise (degrees as QPainter
+// takes them), with an arrow head at its end.
+void turningArrow(QPainter& p, QPointF c, qreal r, qreal startDeg, qreal spanDeg)
+{
+    p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), int(startDeg * 16), int(spanDeg * 16));
+    const qreal end = qDegreesToRadians(startDeg + spanDeg);
+    const QPointF tip(c.x() + r * std::cos(end), c.y() - r * std::sin(end));
+    // The way the arc runs at its end, and the head's two strokes back from the tip.
+    const QPointF ahead(-std::sin(end), -std::cos(end));
+    constexpr qreal head = 3.2, spread = 0.7; // length and half-angle (radians)
+    for (qreal side : {-spread, spread}) {
+        const qreal cs = std::cos(side), sn = std::sin(side);
+        const QPointF back(-(ahead.x() * cs - ahead.y() * sn), -(ahead.x() * sn + ahead.y() * cs));
+        p.drawLine(tip, tip + back * head);
+    }
 }
 
 void drawIconPath(QPainter& p, QMIconKind kind)
@@ -676,10 +703,7 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(10.5, 21), QPointF(13.5, 21));
         return;
     case QMIconKind::calendar:
-        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
-        p.drawLine(QPointF(4, 10), QPointF(20, 10));
-        p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7.5));
-        p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7.5));
+        drawCalendar(p);
         return;
     case QMIconKind::note:
         // A page with its corner turned and three lines of text.
@@ -902,6 +926,196 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(12, 4), QPointF(12, 19.5));
         p.drawPolyline(QPolygonF({QPointF(5.5, 13), QPointF(12, 19.5), QPointF(18.5, 13)}));
         return;
+    case QMIconKind::queryStats:
+        // A rising line with a magnifier over its end.
+        p.drawPolyline(QPolygonF({QPointF(3, 13), QPointF(7.5, 8), QPointF(11, 10.8), QPointF(17, 4.5)}));
+        p.drawEllipse(QPointF(14.5, 15), 3.5, 3.5);
+        p.drawLine(QPointF(17, 17.5), QPointF(20.5, 21));
+        return;
+    case QMIconKind::fingerprint:
+        // The ridges of a fingertip: arcs nested over a centre line, each running on down one side.
+        p.drawArc(QRectF(3, 2.5, 18, 18), 25 * 16, 130 * 16);
+        p.drawArc(QRectF(6, 6.5, 12, 12), 0, 180 * 16);
+        p.drawLine(QPointF(6, 12.5), QPointF(6, 16));
+        p.drawLine(QPointF(18, 12.5), QPointF(18, 19));
+        p.drawArc(QRectF(9, 9.5, 6, 6), 0, 180 * 16);
+        p.drawLine(QPointF(9, 12.5), QPointF(9, 20.5));
+        p.drawLine(QPointF(15, 12.5), QPointF(15, 16.5));
+        p.drawLine(QPointF(12, 13), QPointF(12, 21.5));
+        return;
+    case QMIconKind::dialpad:
+        // The keys of a telephone: three rows of three and the nought below.
+        for (qreal y : {4.0, 9.5, 15.0})
+            for (qreal x : {6.0, 12.0, 18.0})
+                circleDot(p, QPointF(x, y), 1.7);
+        circleDot(p, QPointF(12, 20.5), 1.7);
+        return;
+    case QMIconKind::photoLibrary:
+        // Stacked pictures: the front one a landscape with the sun.
+        p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(3, 21), QPointF(17, 21)}));
+        p.drawRoundedRect(QRectF(7, 3, 14, 14), 1.5, 1.5);
+        p.drawPolyline(QPolygonF({QPointF(9.5, 14), QPointF(12.5, 10.5), QPointF(14.5, 12.5), QPointF(16, 11),
+                                  QPointF(18.5, 14)}));
+        circleDot(p, QPointF(17, 6.8), 1.2);
+        return;
+    case QMIconKind::storage:
+        // Three drives stacked, each with its light.
+        for (qreal y : {3.5, 9.75, 16.0}) {
+            p.drawRoundedRect(QRectF(3, y, 18, 4.5), 1, 1);
+            circleDot(p, QPointF(6.5, y + 2.25), 1);
+        }
+        return;
+    case QMIconKind::archive:
+        // A box with its lid on and the slot of a handle.
+        p.drawRoundedRect(QRectF(3, 4, 18, 4.5), 1, 1);
+        p.drawPolyline(
+            QPolygonF({QPointF(4.5, 8.5), QPointF(4.5, 20), QPointF(19.5, 20), QPointF(19.5, 8.5)}));
+        p.drawLine(QPointF(9.5, 12.5), QPointF(14.5, 12.5));
+        return;
+    case QMIconKind::speedometer:
+        // A gauge: the dial's arc, its needle leaning right and the needle's hub.
+        p.drawArc(QRectF(3, 5, 18, 18), -25 * 16, 230 * 16);
+        p.drawLine(QPointF(12, 14), QPointF(16.5, 9));
+        circleDot(p, QPointF(12, 14), 1.8);
+        return;
+    case QMIconKind::barChart:
+        p.drawRoundedRect(QRectF(4, 11, 4, 9), 1, 1);
+        p.drawRoundedRect(QRectF(10, 4, 4, 16), 1, 1);
+        p.drawRoundedRect(QRectF(16, 14, 4, 6), 1, 1);
+        return;
+    case QMIconKind::signalBars:
+        // Three bars rising from left to right.
+        p.drawRoundedRect(QRectF(4, 15, 3.5, 5), 1, 1);
+        p.drawRoundedRect(QRectF(10.25, 10, 3.5, 10), 1, 1);
+        p.drawRoundedRect(QRectF(16.5, 4, 3.5, 16), 1, 1);
+        return;
+    case QMIconKind::download:
+        // An arrow down into a tray.
+        p.drawLine(QPointF(12, 4), QPointF(12, 14.5));
+        p.drawPolyline(QPolygonF({QPointF(7.5, 10.5), QPointF(12, 15), QPointF(16.5, 10.5)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(4.5, 15.5), QPointF(4.5, 20), QPointF(19.5, 20), QPointF(19.5, 15.5)}));
+        return;
+    case QMIconKind::trendingDown:
+        p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(9.5, 13.5), QPointF(13.5, 9.5), QPointF(21, 17)}));
+        p.drawPolyline(QPolygonF({QPointF(15, 17), QPointF(21, 17), QPointF(21, 11)}));
+        return;
+    case QMIconKind::backHand: {
+        // A raised open hand seen from the back: four fingers, the thumb out to the left.
+        QPainterPath hand;
+        hand.moveTo(7.5, 12.5);
+        hand.lineTo(7.5, 6.5);
+        hand.quadTo(7.5, 5, 9, 5);
+        hand.quadTo(10.5, 5, 10.5, 6.5);
+        hand.lineTo(10.5, 4.5);
+        hand.quadTo(10.5, 3, 12, 3);
+        hand.quadTo(13.5, 3, 13.5, 4.5);
+        hand.lineTo(13.5, 5.5);
+        hand.quadTo(13.5, 4, 15, 4);
+        hand.quadTo(16.5, 4, 16.5, 5.5);
+        hand.lineTo(16.5, 8.5);
+        hand.quadTo(16.5, 7, 18, 7);
+        hand.quadTo(19.5, 7, 19.5, 8.5);
+        hand.lineTo(19.5, 15);
+        hand.quadTo(19.5, 21, 13.5, 21);
+        hand.lineTo(12.5, 21);
+        hand.quadTo(9.5, 21, 7.8, 18.5);
+        hand.lineTo(4.3, 13.5);
+        hand.quadTo(3.5, 12, 4.8, 11.3);
+        hand.quadTo(6.3, 10.6, 7.5, 12.5);
+        p.drawPath(hand);
+        p.drawLine(QPointF(10.5, 6.5), QPointF(10.5, 11.5));
+        p.drawLine(QPointF(13.5, 5.5), QPointF(13.5, 11.5));
+        p.drawLine(QPointF(16.5, 8.5), QPointF(16.5, 11.5));
+        return;
+    }
+    case QMIconKind::alternateEmail: {
+        // The at sign.
+        p.drawEllipse(QPointF(12, 12), 3.5, 3.5);
+        QPainterPath tail;
+        tail.moveTo(15.5, 9);
+        tail.lineTo(15.5, 13.8);
+        tail.quadTo(15.5, 16, 17.7, 16);
+        tail.quadTo(21, 16, 21, 12);
+        tail.arcTo(QRectF(3, 3, 18, 18), 0, 300);
+        p.drawPath(tail);
+        return;
+    }
+    case QMIconKind::publishedWithChanges:
+        // Two arrows turning round a tick.
+        turningArrow(p, QPointF(12, 12), 8, 20, 145);
+        turningArrow(p, QPointF(12, 12), 8, 200, 145);
+        p.drawPolyline(QPolygonF({QPointF(9, 12.2), QPointF(11, 14.2), QPointF(15, 10)}));
+        return;
+    case QMIconKind::personRemove:
+        // A person and a minus beside them.
+        p.drawEllipse(QPointF(9.5, 8), 3.5, 3.5);
+        p.drawArc(QRectF(3, 14.5, 13, 12), 0, 180 * 16);
+        p.drawLine(QPointF(16, 10), QPointF(22, 10));
+        return;
+    case QMIconKind::personCheck:
+        // A person and a tick beside them.
+        p.drawEllipse(QPointF(9.5, 8), 3.5, 3.5);
+        p.drawArc(QRectF(3, 14.5, 13, 12), 0, 180 * 16);
+        p.drawPolyline(QPolygonF({QPointF(15.5, 10), QPointF(17.5, 12), QPointF(21.5, 7.5)}));
+        return;
+    case QMIconKind::eventAvailable:
+        drawCalendar(p);
+        p.drawPolyline(QPolygonF({QPointF(8.5, 15), QPointF(11, 17.3), QPointF(15.5, 13)}));
+        return;
+    case QMIconKind::eventNote:
+        drawCalendar(p);
+        p.drawLine(QPointF(8, 13.5), QPointF(16, 13.5));
+        p.drawLine(QPointF(8, 17), QPointF(13, 17));
+        return;
+    case QMIconKind::howToVote:
+        // A ticked ballot paper going into its box.
+        p.drawPolyline(QPolygonF({QPointF(7, 14.5), QPointF(7, 3.5), QPointF(17, 3.5), QPointF(17, 14.5)}));
+        p.drawPolyline(QPolygonF({QPointF(9.5, 9), QPointF(11.3, 10.8), QPointF(14.7, 7.2)}));
+        p.drawRoundedRect(QRectF(3, 14.5, 18, 6.5), 1.5, 1.5);
+        return;
+    case QMIconKind::leaderboard:
+        // A podium of three steps, the winner's in the middle.
+        p.drawPolygon(
+            QPolygonF({QPointF(2.5, 20.5), QPointF(2.5, 12), QPointF(8.5, 12), QPointF(8.5, 4.5),
+                       QPointF(15.5, 4.5), QPointF(15.5, 15), QPointF(21.5, 15), QPointF(21.5, 20.5)}));
+        p.drawLine(QPointF(8.5, 12), QPointF(8.5, 20.5));
+        p.drawLine(QPointF(15.5, 15), QPointF(15.5, 20.5));
+        return;
+    case QMIconKind::gridOn:
+        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 1.5, 1.5);
+        for (qreal at : {9.2, 14.8}) {
+            p.drawLine(QPointF(at, 3.5), QPointF(at, 20.5));
+            p.drawLine(QPointF(3.5, at), QPointF(20.5, at));
+        }
+        return;
+    case QMIconKind::swap:
+        // Two arrows passing each other: the upper one right, the lower one left.
+        p.drawLine(QPointF(4, 8), QPointF(19, 8));
+        p.drawPolyline(QPolygonF({QPointF(15.5, 4.5), QPointF(19, 8), QPointF(15.5, 11.5)}));
+        p.drawLine(QPointF(20, 16), QPointF(5, 16));
+        p.drawPolyline(QPolygonF({QPointF(8.5, 12.5), QPointF(5, 16), QPointF(8.5, 19.5)}));
+        return;
+    case QMIconKind::chat: {
+        // One speech bubble with two lines of text.
+        QPainterPath bubble;
+        bubble.moveTo(7, 17.5);
+        bubble.lineTo(5, 17.5);
+        bubble.quadTo(3, 17.5, 3, 15.5);
+        bubble.lineTo(3, 5.5);
+        bubble.quadTo(3, 3.5, 5, 3.5);
+        bubble.lineTo(19, 3.5);
+        bubble.quadTo(21, 3.5, 21, 5.5);
+        bubble.lineTo(21, 15.5);
+        bubble.quadTo(21, 17.5, 19, 17.5);
+        bubble.lineTo(11, 17.5);
+        bubble.lineTo(7, 21);
+        bubble.closeSubpath();
+        p.drawPath(bubble);
+        p.drawLine(QPointF(7, 8.5), QPointF(17, 8.5));
+        p.drawLine(QPointF(7, 12.5), QPointF(14, 12.5));
+        return;
+    }
     }
 }
 

@@ -138,7 +138,36 @@ enum class QMIconKind {
     // Lists that reorder: move an entry up or down.
     arrowUpward,
     arrowDownward,
+    // Sign-in and the app lock, pictures, storage and archives.
+    fingerprint,
+    dialpad,
+    photoLibrary,
+    storage,
+    archive,
+    // Reports and checks.
+    queryStats,
+    speedometer,
+    barChart,
+    signalBars,
+    trendingDown,
+    leaderboard,
+    gridOn,
+    // Notifications, people and events.
+    download,
+    backHand,
+    alternateEmail,
+    publishedWithChanges,
+    personRemove,
+    personCheck,
+    eventAvailable,
+    eventNote,
+    howToVote,
+    swap,
+    chat,
 };
+
+// The last kind: a walk over every icon runs from the kind after `none` to this one.
+inline constexpr QMIconKind lastIconKind = QMIconKind::chat;
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.
 void paintIcon(QPainter& painter, QMIconKind kind, const QRectF& rect, const QColor& color);

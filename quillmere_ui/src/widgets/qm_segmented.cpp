@@ -34,6 +34,13 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         watchTheme(this);
     }
+    void setIcon(QMIconKind icon)
+    {
+        _icon = icon;
+        updateGeometry();
+        update();
+    }
+    QMIconKind icon() const { return _icon; }
     void setCount(std::optional<qint64> count)
     {
         _countValue = count;
@@ -46,7 +53,7 @@ public:
     {
         const ControlMetrics& m = activeTheme().controls;
         const QFontMetricsF metrics(labelFont(true));
-        qreal w = markSize() + m.chipInnerGap + metrics.horizontalAdvance(text());
+        qreal w = markRoom() + m.chipInnerGap + metrics.horizontalAdvance(text());
         if (_countValue) w += m.chipInnerGap + countPillWidth(*_countValue);
         return w;
     }
@@ -85,12 +92,18 @@ protected:
         const qreal gap = theme.controls.chipInnerGap;
         // One look for the chosen segment everywhere: filled, semi-bold, with its tick (every
         // segment's least width keeps room for it, so it is never dropped for want of space).
-        const qreal mark = markSize();
-        const qreal content = contentWidth() - (isChecked() ? 0 : mark + gap);
+        const qreal room = markRoom();
+        const bool marked = isChecked() || _icon != QMIconKind::none;
+        const qreal content = contentWidth() - (marked ? 0 : room + gap);
         qreal x = box.left() + qMax<qreal>(0, (box.width() - content) / 2);
-        if (isChecked()) {
-            paintCheckMark(p, QRectF(x, box.center().y() - mark / 2, mark, mark), ink);
-            x += mark + gap;
+        if (marked) {
+            const qreal side = isChecked() ? markSize() : kIconSide;
+            const QRectF at(x + (room - side) / 2, box.center().y() - side / 2, side, side);
+            if (isChecked())
+                paintCheckMark(p, at, ink);
+            else
+                paintIcon(p, _icon, at, ink);
+            x += room + gap;
         }
         const qreal countW = _countValue ? gap + countPillWidth(*_countValue) : 0;
         const qreal labelRoom = qMax<qreal>(0, box.right() - x - countW);
@@ -119,7 +132,10 @@ protected:
     }
 
 private:
+    static constexpr qreal kIconSide = 18;
     qreal markSize() const { return QFontMetricsF(labelFont(true)).height() * 0.6; }
+    // The room before the label: the tick's, or the icon's where it is larger.
+    qreal markRoom() const { return _icon == QMIconKind::none ? markSize() : qMax(markSize(), kIconSide); }
     QFont labelFont(bool chosen) const
     {
         QFont f = scaledFont(activeTheme().textTheme.labelLarge);
@@ -147,6 +163,7 @@ private:
     int _place;
     int _count;
     std::optional<qint64> _countValue;
+    QMIconKind _icon = QMIconKind::none;
 };
 
 } // namespace
@@ -174,6 +191,17 @@ QMSegmented::QMSegmented(Options options, const QString& key, QWidget* parent)
 void QMSegmented::setCount(const QString& value, std::optional<qint64> count)
 {
     if (auto* s = static_cast<Segment*>(segment(value))) s->setCount(count);
+}
+
+void QMSegmented::setIcon(const QString& value, QMIconKind icon)
+{
+    if (auto* s = static_cast<Segment*>(segment(value))) s->setIcon(icon);
+}
+
+QMIconKind QMSegmented::iconOf(const QString& value) const
+{
+    auto* s = static_cast<Segment*>(segment(value));
+    return s ? s->icon() : QMIconKind::none;
 }
 
 QAbstractButton* QMSegmented::segment(const QString& value) const

@@ -10,13 +10,15 @@
 // The one control for choosing between a few views of a page (Day | Week, Reports | People,
 // Open | Settled) as well as a short choice in a form: the chosen segment always looks the same
 // (filled, semi-bold, with a tick). A segment can carry a count (`setCount`), drawn as a small
-// pill after its label and spoken as "Label, 3". Tabs with an underline (QMTabStrip) are left to
+// pill after its label and spoken as "Label, 3", and an icon (`setIcon`). Tabs with an underline (QMTabStrip) are left to
 // the manage fold; chips (QMChipSet) are for filters.
 //
 // Each segment is a checkable button named `key` + "-" + its value; the row is named `key` and
 // its accessible name is set with setAccessibleName. Tab reaches the chosen segment; Left and
 // Right (Home, End) move the choice as in a radio group; a click or Space chooses. A choice
 // shows at once and is told through onChosen; setCurrent (from a binding) wins.
+#include "widgets/qm_icon.h"
+
 #include <QAbstractButton>
 #include <QMargins>
 #include <QString>
@@ -45,6 +47,9 @@ public:
     void setSwitchKeysOn(QWidget* scope);
     // The count shown after a segment's label (none: no count).
     void setCount(const QString& value, std::optional<qint64> count);
+    // An icon before a segment's label while it is not chosen (the chosen one shows its tick there).
+    void setIcon(const QString& value, QMIconKind icon);
+    QMIconKind iconOf(const QString& value) const;
     QString current() const { return _current; }
     QAbstractButton* segment(const QString& value) const;
     const Options& options() const { return _options; }

@@ -82,7 +82,19 @@ QLineEdit* fieldLineEdit(QWidget* field)
 {
     auto* edit = new QLineEdit(field);
     edit->setStyle(fieldEditStyle());
+    edit->setAutoFillBackground(false);
     return edit;
+}
+
+// Under a style sheet (the card of every dialog and bottom sheet carries one) Qt wraps the edit's
+// style in its style-sheet style, which paints the edit's panel over the field's resting label
+// whatever the style underneath skips. There the edit takes a style sheet of its own that draws no
+// panel, border or padding; on a page it keeps the plain style, which costs no style sheet.
+void keepBareUnderStyleSheets(QLineEdit* edit)
+{
+    if (edit->styleSheet().isEmpty() && edit->style()->inherits("QStyleSheetStyle"))
+        edit->setStyleSheet(
+            QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; }"));
 }
 } // namespace
 
@@ -101,6 +113,7 @@ QMTextField::QMTextField(const QString& label, std::optional<QString> hint, bool
     _edit->setFrame(false);
     _edit->setAccessibleName(label);
     _edit->installEventFilter(this);
+    keepBareUnderStyleSheets(_edit);
     _inputStyle = [](const AppTheme& t) { return t.textTheme.bodyLarge.withLineHeight(0); };
     if (_password) {
         _toggle = new QMIconButton(QMIconKind::visibility, QStringLiteral("Show password"), this);
@@ -197,6 +210,7 @@ void QMTextField::applyTheme()
     p.setColor(QPalette::PlaceholderText, hintColor);
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Window, Qt::transparent);
     p.setColor(QPalette::Highlight, QColor::fromRgba(colors::brandBlue));
     p.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
     _edit->setPalette(p);
@@ -247,6 +261,7 @@ void QMTextField::resizeEvent(QResizeEvent*)
 
 bool QMTextField::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == _edit && event->type() == QEvent::StyleChange) keepBareUnderStyleSheets(_edit);
     if (watched == _edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         animateLabel();
         update();

@@ -11,6 +11,8 @@
 #include "quillmere_api_client/api/users_api.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_chip_set.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_icon_names.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_text_field.h"
 
@@ -77,6 +79,38 @@ TEST_F(GroupMembers, RowActionsFollowStatusAndRole)
     ASSERT_TRUE(idle());
     for (const char* name : {"member-approve", "member-remove", "member-appoint", "member-roles"})
         EXPECT_FALSE(action("user-segun", name)) << name;
+}
+
+TEST_F(GroupMembers, RowActionsAndViewsDrawTheIconsTheyAreDescribedWith)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::groupMembersPath(u"grp-inst"_s)));
+    ASSERT_TRUE(screen.waitFor(u"member-user-bola"_s));
+    ASSERT_TRUE(idle());
+    const auto iconOf = [&](const char* row, const char* name) {
+        auto* button = qobject_cast<qm::QMIconButton*>(action(row, name));
+        return button ? button->iconKind() : qm::QMIconKind::none;
+    };
+    const struct
+    {
+        const char* row;
+        const char* action;
+        const char* icon;
+    } rows[] = {
+        {"user-bola", "member-appoint", "premium-badge outline"},
+        {"user-bola", "member-roles", "badge outline"},
+        {"user-bola", "member-remove", "person-remove outline"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(iconOf(r.row, r.action), qm::iconNamed(QString::fromLatin1(r.icon))) << r.action;
+    auto* views = screen.find<qm::QMSegmented>(u"members-kind"_s);
+    ASSERT_TRUE(views);
+    EXPECT_EQ(views->iconOf(u"members"_s), qm::iconNamed(u"people"_s));
+    EXPECT_EQ(views->iconOf(u"staff"_s), qm::iconNamed(u"badge"_s));
+
+    members()->setStatusFilter(u"INVITED"_s);
+    ASSERT_TRUE(screen.waitFor(u"member-user-ifeoma"_s));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(iconOf("user-ifeoma", "member-approve"), qm::iconNamed(u"check-circle outline"_s));
 }
 
 TEST_F(GroupMembers, StaffAreAskedForAsActiveStaff)

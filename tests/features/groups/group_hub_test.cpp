@@ -7,6 +7,9 @@
 #include "app/features/groups/hub/group_detail_controller.h"
 #include "groups_rig.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_icon_names.h"
+#include "widgets/qm_list_tile.h"
 
 #include <QLabel>
 
@@ -89,6 +92,43 @@ TEST_F(GroupHub, TheOwnerRunsTheGroupAndNeverLoadsTheFriendsLink)
 
     ASSERT_TRUE(screen.click(u"group-settings-action"_s));
     EXPECT_TRUE(screen.waitUntil([&] { return currentPath() == u"/home/group/grp-inst/settings"_s; }));
+}
+
+TEST_F(GroupHub, EachEntryDrawsTheIconItIsDescribedWith)
+{
+    const auto iconOf = [&](const QString& key) {
+        auto* tile = screen.find<qm::QMListTile>(key);
+        auto* icon = tile ? qobject_cast<qm::QMIconView*>(tile->leading()) : nullptr;
+        return icon ? icon->kind() : qm::QMIconKind::none;
+    };
+    const struct
+    {
+        const char* group;
+        const char* entry;
+        const char* icon;
+    } rows[] = {
+        {"grp-inst", "group-materials", "folder, outlined"},
+        {"grp-inst", "group-tests", "assignment, outlined"},
+        {"grp-inst", "group-questions", "quiz, outlined"},
+        {"grp-inst", "group-vetting", "verified, outlined"},
+        {"grp-inst", "group-topics-taught", "checklist, outlined"},
+        {"grp-inst", "group-study-plan", "event_note, outlined"},
+        {"grp-inst", "group-members", "people, outlined"},
+        {"grp-inst", "group-leaderboard", "leaderboard, outlined"},
+        {"grp-inst", "group-invites", "link"},
+        {"grp-peer-open", "group-election", "how_to_vote, outlined"},
+        {"grp-peer-seated", "group-recall", "gavel, outlined"},
+    };
+    QString open;
+    for (const auto& r : rows) {
+        const QString group = QString::fromLatin1(r.group);
+        if (group != open) {
+            ASSERT_TRUE(openHub(group)) << r.group;
+            open = group;
+        }
+        EXPECT_EQ(iconOf(QString::fromLatin1(r.entry)), qm::iconNamed(QString::fromLatin1(r.icon)))
+            << r.entry;
+    }
 }
 
 TEST_F(GroupHub, ARefusedGroupShowsItsMessageWithRetry)

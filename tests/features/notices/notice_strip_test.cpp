@@ -48,21 +48,33 @@ protected:
     }
 };
 
-TEST_F(Strip, ThereIsNoStripWithoutItsSwitchesOrTheService)
+TEST_F(Strip, AStripAsksOnlyForThePartsSwitchedOnAndNeedsTheService)
 {
     switches.set(QJsonObject{{"class_notices", false}, {"admin_alerts", false}});
     registry.put(qm::test::noticesOver(net));
-    EXPECT_FALSE(NoticeStrip::forPage(&registry));
-    switches.set(QJsonObject{{"admin_alerts", true}});
-    auto alertsOnly = NoticeStrip::forPage(&registry);
-    ASSERT_TRUE(alertsOnly);
-    EXPECT_FALSE(alertsOnly->noticesOn);
+    auto strip = NoticeStrip::forPage(&registry);
+    ASSERT_TRUE(strip) << "the strip follows its switches";
     net->on("GET", kAlerts, R"({"items":[{"id":"a1","status":"OPEN","body":"Help"}]})");
     bool done = false;
-    load(alertsOnly, u"s1"_s, &done);
+    load(strip, u"s1"_s, &done);
+    ASSERT_TRUE(qm::test::spinUntil([&] { return done; }));
+    EXPECT_EQ(net->count("GET", kNotices) + net->count("GET", kAlerts), 0) << "both off: nothing asked";
+
+    switches.set(QJsonObject{{"admin_alerts", true}});
+    EXPECT_FALSE(strip->noticesOn);
+    EXPECT_TRUE(strip->alertsOn);
+    done = false;
+    load(strip, u"s1"_s, &done);
     ASSERT_TRUE(qm::test::spinUntil([&] { return done; }));
     EXPECT_EQ(net->count("GET", kNotices), 0);
-    EXPECT_EQ(alertsOnly->myAlerts().size(), 1u);
+    EXPECT_EQ(strip->myAlerts().size(), 1u);
+
+    // Turned off again: the next load drops the part.
+    switches.set(QJsonObject{});
+    done = false;
+    load(strip, u"s1"_s, &done);
+    ASSERT_TRUE(qm::test::spinUntil([&] { return done; }));
+    EXPECT_TRUE(strip->myAlerts().empty());
 
     qm::ServiceRegistry bare;
     qm::test::NoticeSwitches on{bare};

@@ -12,6 +12,7 @@
 #include "platform/state/registry.h"
 #include "qt_printers.h"
 #include "quillmere_api_client/api/notifications_api.h"
+#include "widgets/qm_icon_names.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,65 @@ TEST(NotificationLinks, OpenOnlyAsKnownInAppPaths)
 
 TEST(NotificationLooks, FollowTheTypeAndFallBackToTheBell)
 {
-    EXPECT_EQ(NotificationsController::lookOf(u"GENERATION_FAILED"_s).tone, qm::NotificationTone::error);
-    EXPECT_EQ(NotificationsController::lookOf(u"ADMIN_ALERT"_s).icon, qm::QMIconKind::shield);
-    EXPECT_EQ(NotificationsController::lookOf(u"CLASS_NOTICE"_s).icon, qm::QMIconKind::campaign);
-    EXPECT_EQ(NotificationsController::lookOf(u"STUDY_PASSED"_s).tone, qm::NotificationTone::success);
-    EXPECT_EQ(NotificationsController::lookOf(u"SOMETHING_NEW"_s).icon, qm::QMIconKind::notifications);
-    EXPECT_EQ(NotificationsController::lookOf(std::nullopt).tone, qm::NotificationTone::information);
+    // Each type's icon by the name it is described with, looked up in the kit's one name table.
+    using T = qm::NotificationTone;
+    struct Case
+    {
+        const char* type;
+        const char* icon;
+        T tone;
+    };
+    const Case cases[] = {
+        {"GENERATION_READY", "auto_awesome, outlined", T::success},
+        {"GENERATION_FAILED", "error_outline", T::error},
+        {"GENERATION_APPROVED", "check_circle_outline", T::success},
+        {"GENERATION_DENIED", "cancel, outlined", T::attention},
+        {"DISPUTE_ESCALATED", "gavel, outlined", T::attention},
+        {"DISPUTE_RESOLVED", "verified, outlined", T::success},
+        {"GROUP_TEST_PUBLISHED", "quiz, outlined", T::information},
+        {"DISPUTE_ASSIGNED", "gavel, outlined", T::attention},
+        {"DATA_EXPORT_READY", "download, outlined", T::success},
+        {"DATA_EXPORT_FAILED", "error_outline", T::error},
+        {"STUDY_TEST_READY", "assignment_turned_in, outlined", T::information},
+        {"STUDY_TEST_DUE", "schedule, outlined", T::attention},
+        {"STUDY_OFF_TRACK", "trending_down, outlined", T::attention},
+        {"STUDY_PASSED", "check_circle_outline", T::success},
+        {"STUDY_PLAN_COMPLETED", "emoji_events, outlined", T::success},
+        {"CHAT_DIRECT", "mail_outline", T::information},
+        {"CHAT_TUTOR_TAG", "back_hand, outlined", T::information},
+        {"CHAT_MENTION", "alternate_email", T::information},
+        {"CHAT_REPORTED", "flag, outlined", T::attention},
+        {"QUESTION_FIX_PROPOSED", "rule, outlined", T::attention},
+        {"QUESTION_FIX_DECIDED", "fact_check, outlined", T::information},
+        {"VERIFICATION_PENDING", "verified, outlined", T::attention},
+        {"PROGRAMME_REQUESTED", "playlist_add, outlined", T::attention},
+        {"CLASS_REQUESTED", "playlist_add, outlined", T::attention},
+        {"QUESTION_REMOVAL_REQUESTED", "delete_sweep, outlined", T::attention},
+        {"GENERATION_APPROVAL_REQUESTED", "auto_awesome, outlined", T::attention},
+        {"LIBRARY_OFFER_PENDING", "library_add, outlined", T::attention},
+        {"VETTING_PENDING", "fact_check, outlined", T::attention},
+        {"SCORE_CHANGED", "published_with_changes, outlined", T::information},
+        {"CLASS_SCORES_CHANGED", "published_with_changes, outlined", T::information},
+        {"CLASS_NOTICE", "campaign, outlined", T::information},
+        {"ADMIN_ALERT", "shield, outlined", T::attention},
+        {"ADMIN_INBOX_REPLY", "forum, outlined", T::information},
+        {"ADMIN_INBOX_ANSWER", "forum, outlined", T::information},
+        {"DISPUTE_MESSAGE", "chat, outlined", T::information},
+        {"TOPIC_TESTS_TO_CHECK", "fact_check, outlined", T::attention},
+        {"CLASS_MEMBER_REMOVED", "person_remove, outlined", T::attention},
+        {"CLASS_MEMBER_REMOVED_STAFF", "person_remove, outlined", T::attention},
+        {"SOMETHING_NEW", "notifications, outlined", T::information},
+        {"", "notifications, outlined", T::information},
+    };
+    for (const Case& c : cases) {
+        const qm::QMIconKind icon = qm::iconNamed(QString::fromLatin1(c.icon));
+        ASSERT_NE(icon, qm::QMIconKind::none) << c.icon << " is not in the kit's name table";
+        const qm::NotificationLook look = NotificationsController::lookOf(QString::fromLatin1(c.type));
+        EXPECT_EQ(look.icon, icon) << c.type;
+        EXPECT_EQ(look.tone, c.tone) << c.type;
+    }
+    EXPECT_EQ(NotificationsController::lookOf(std::nullopt).icon, qm::QMIconKind::notifications);
+    EXPECT_EQ(NotificationsController::lookOf(std::nullopt).tone, T::information);
 }
 
 class CountingScores : public qm::ScoreChangeHook

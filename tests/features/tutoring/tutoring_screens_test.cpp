@@ -179,19 +179,21 @@ TEST_F(TutoringWithoutActivity, ThePageNeverAsksForTheActivity)
 TEST_F(TutoringWithoutActivity, TheHomeCardAsksNothingAndDrawsNothing)
 {
     auto service = screen.registry().find<qm::LibraryTutorsService>();
-    auto card = std::make_shared<qm::MyTutoringCardController>(service, false, &screen.navigator());
+    auto card = std::make_shared<qm::MyTutoringCardController>(
+        service, [] { return false; }, &screen.navigator());
     card->launch(card->load());
     qm::MyTutoringCard widget(card);
     screen.settle();
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/me/tutoring").size(), 0u);
     EXPECT_FALSE(card->visible.peek());
-    EXPECT_FALSE(widget.findChild<QWidget*>(u"home-tutoring"_s));
+    EXPECT_TRUE(widget.isHidden());
 }
 
 TEST_F(TutoringScreens, TheHomeCardSumsTheCoursesAndHidesOnFailure)
 {
     auto service = screen.registry().find<qm::LibraryTutorsService>();
-    auto card = std::make_shared<qm::MyTutoringCardController>(service, true, &screen.navigator());
+    auto card = std::make_shared<qm::MyTutoringCardController>(
+        service, [] { return true; }, &screen.navigator());
     card->launch(card->load());
     ASSERT_TRUE(screen.waitUntil([&] { return card->visible.peek(); }));
     const auto read = screen.service().requestsTo("GET", "/api/v1/me/tutoring");

@@ -14,6 +14,7 @@
 #include "widgets/qm_count_badge.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <set>
@@ -334,6 +335,8 @@ TEST_F(VasksScreen, AVaskCardCountsItsUnreadMessages)
     }
 }
 
+// The counts follow the "chat" switch while the list stands: none while it is off, shown when
+// it turns on, gone again when it turns off.
 TEST_F(VasksScreen, WithTheChatOffAVaskCardHasNoUnreadCount)
 {
     auto chat = std::make_shared<UnreadChat>();
@@ -346,8 +349,21 @@ TEST_F(VasksScreen, WithTheChatOffAVaskCardHasNoUnreadCount)
     switchesOn({});
     ASSERT_TRUE(screen.open(qm::Routes::groups));
     ASSERT_TRUE(screen.waitFor("vask-demo-vask-1"));
+    const QPointer<QWidget> card = screen.find("vask-demo-vask-1");
     screen.settle();
-    EXPECT_FALSE(screen.window().findChild<QWidget*>(u"vask-unread-demo-vask-1"_s));
+    const QString holder = u"vask-unread-demo-vask-1"_s;
+    EXPECT_FALSE(screen.find(holder));
+
+    switchesOn({qm::switches::chat});
+    ASSERT_TRUE(screen.waitUntil([&] {
+        QWidget* shown = screen.find(holder);
+        auto* badge = shown ? shown->findChild<qm::QMCountBadge*>() : nullptr;
+        return badge && badge->shownText() == u"4"_s;
+    }));
+    EXPECT_EQ(screen.find("vask-demo-vask-1"), card.data()) << "the same card, not a list built anew";
+
+    switchesOn({});
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find(holder); }));
 }
 
 TEST_F(VasksScreen, AFailedFirstLoadOffersRetry)

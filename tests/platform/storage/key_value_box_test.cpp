@@ -18,6 +18,8 @@
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -194,6 +196,54 @@ TEST_F(KeyValueBoxTest, ValuesSurviveReopenAndTheBackupMatches)
     EXPECT_TRUE(openBox()->isEmpty());
 }
 
+TEST_F(KeyValueBoxTest, AWatchHearsEveryWriteOfItsKeyOnceMemoryHoldsIt)
+{
+    auto box = openBox();
+    const QString key = QStringLiteral("watched");
+    std::vector<QJsonValue> heard;
+    auto stop = box->watch(key, [&] { heard.push_back(box->get(key)); });
+    const auto expectHeard = [&](std::vector<QJsonValue> expected, const char* what) {
+        EXPECT_EQ(heard, expected) << what;
+        heard.clear();
+    };
+
+    (void)box->put(key, 1);
+    expectHeard({QJsonValue(1)}, "put, heard with the new value");
+    (void)box->put(QStringLiteral("other"), 2);
+    (void)box->remove(QStringLiteral("other"));
+    expectHeard({}, "other keys");
+    (void)box->putAll({{key, 3}, {QStringLiteral("other"), 4}});
+    expectHeard({QJsonValue(3)}, "putAll naming it");
+    (void)box->remove(key);
+    expectHeard({QJsonValue(QJsonValue::Undefined)}, "remove");
+    (void)box->remove(key);
+    expectHeard({}, "removing what is not there changes nothing");
+    (void)box->put(key, 5);
+    heard.clear();
+    finish(box->clear());
+    expectHeard({QJsonValue(QJsonValue::Undefined)}, "clear of a present key");
+
+    // A listener may stop itself and add another; the new one hears the next write only.
+    std::function<void()> stopSecond;
+    int second = 0;
+    auto stopSelf = std::make_shared<std::function<void()>>();
+    *stopSelf = box->watch(key, [&, stopSelf] {
+        (*stopSelf)();
+        stopSecond = box->watch(key, [&] { ++second; });
+    });
+    (void)box->put(key, 6);
+    EXPECT_EQ(second, 0);
+    (void)box->put(key, 7);
+    EXPECT_EQ(second, 1);
+    heard.clear();
+
+    stop();
+    finish(box->put(key, 8));
+    EXPECT_TRUE(heard.empty()) << "stopped";
+    box.reset();
+    stopSecond(); // harmless once the box is gone
+}
+
 TEST_F(KeyValueBoxTest, UndefinedValuesAreRejected)
 {
     auto box = openBox();
@@ -236,10 +286,15 @@ TEST_F(KeyValueBoxTest, AChangeMadeDuringAFileWriteGetsAWriteOfItsOwn)
     // Right after the step the queue starts the write, which waits for the worker.
     finish(std::move(before));
     QCoro::Task<> second = box->put(QStringLiteral("b"), 2);
+    // The worker's next job after the first write holds it, so the second write, which the queue
+    // starts once the first has finished, waits until the file has been looked at in between.
+    QSemaphore secondGate;
+    pool->start([&secondGate] { secondGate.acquire(); });
     gate.release();
 
     finish(std::move(first));
     EXPECT_EQ(boxFileEntries(mainPath()), (QJsonObject{{QStringLiteral("a"), 1}}));
+    secondGate.release();
     finish(std::move(second));
     EXPECT_EQ(boxFileEntries(mainPath()), (QJsonObject{{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}}));
     pool->setMaxThreadCount(oldMax);

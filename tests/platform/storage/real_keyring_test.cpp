@@ -6,6 +6,7 @@
 #include "platform/storage/keychain_secure_store.h"
 
 #include "qt_printers.h"
+#include "wait_limit.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -189,7 +190,8 @@ TEST_F(KeyringPromptTest, ALockedKeyringWaitsForItsPromptAndAnswersOnceUnlocked)
     answerPromptWith(QStringLiteral("unlock"));
     EXPECT_EQ(read(_keychain, key), std::optional<QString>(QStringLiteral("kept")));
     EXPECT_EQ(_prompting, (std::vector<bool>{true, false})) << "waiting while the prompt was open";
-    EXPECT_TRUE(_answer.state() == QProcess::NotRunning || _answer.waitForFinished(30000));
+    EXPECT_TRUE(_answer.state() == QProcess::NotRunning ||
+                _answer.waitForFinished(qm::testing::scaledWaitMs(30000)));
     EXPECT_EQ(_answer.exitCode(), 0) << _answer.readAllStandardError().toStdString();
 
     // Unlocked now: nothing asks.

@@ -37,9 +37,12 @@ if [ "$prompt" -eq 1 ]; then
   export DISPLAY=":$display"
   export QM_KEYRING_ANSWER="$(cd "$(dirname "$0")" && pwd)/answer_keyring_prompt.sh"
 fi
+# The whole run's limit: 120 s, scaled by QM_TEST_WAIT_SCALE (default 3) as the tests' bounded
+# waits are, so a loaded machine gets the time it needs; CTest's own limit is only the ceiling.
+limit=$(awk -v s="${QM_TEST_WAIT_SCALE:-3}" 'BEGIN { if (s + 0 < 1) s = 3; printf "%d", 120 * s }')
 # The keyring needs a non-empty password, or it would ask for one; it only protects
 # this throw-away keyring.
-dbus-run-session -- sh -c '
+timeout "$limit" dbus-run-session -- sh -c '
   printf "%s" "qm-test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
   "$@"
 ' sh "$@"

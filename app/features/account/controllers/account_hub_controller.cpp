@@ -75,11 +75,11 @@ AccountSecurityController::Deps AccountSecurityController::Deps::fromRegistry(Se
         deps.nameNudgeSeen = [names] { return names->nudgeSeen(); };
     deps.textScale = registry.findOrNull<TextScaleService>();
 
-    deps.switches.nameVisibility = nameVisibilityEnabled(&registry);
-    deps.switches.avatars = avatarsEnabled(&registry);
-    deps.switches.readReceiptsSetting = chatReadReceiptsSettingEnabled(&registry);
-    deps.switches.chatPolicy = chatPolicyEnabled(&registry);
-    deps.switches.credits = creditsEnabled(&registry);
+    deps.switches.nameVisibility = FeatureSwitch(nameVisibilityEnabled, &registry);
+    deps.switches.avatars = FeatureSwitch(avatarsEnabled, &registry);
+    deps.switches.readReceiptsSetting = FeatureSwitch(chatReadReceiptsSettingEnabled, &registry);
+    deps.switches.chatPolicy = FeatureSwitch(chatPolicyEnabled, &registry);
+    deps.switches.credits = FeatureSwitch(creditsEnabled, &registry);
 
     deps.success = [](const QString& text) { NoticeService::success(text); };
     deps.error = [](const QString& text) { NoticeService::error(text); };
@@ -99,6 +99,18 @@ void AccountSecurityController::onInit()
         launch(hubcLoadChatPreferences(_deps.loadChatPreferences()));
     }
     if (showNameVisibility()) nameNudge.set(!_deps.nameNudgeSeen());
+    // A row that comes with its switch reads what it shows then.
+    followSwitches(
+        lifetime(),
+        [this] {
+            return std::vector<bool>{bool(_deps.switches.readReceiptsSetting),
+                                     bool(_deps.switches.nameVisibility)};
+        },
+        [this] {
+            if (_deps.switches.readReceiptsSetting && _deps.loadChatPreferences)
+                launch(hubcLoadChatPreferences(_deps.loadChatPreferences()));
+            if (showNameVisibility()) nameNudge.set(!_deps.nameNudgeSeen());
+        });
     if (showAppLock()) {
         lifetime().add(
             _deps.lockRecord->subscribe([this](const std::optional<AppLockRecord>&) { syncAppLock(); }));

@@ -8,6 +8,7 @@
 // Everything the hub uses comes in through Deps (fromRegistry wires the registered services);
 // services that are not registered leave their function empty and their section hidden. The
 // five feature switches are read once, when the page opens.
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/updater/update_status.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
@@ -43,13 +44,14 @@ public:
     // The waits the "Lock after" dialog offers, in minutes.
     static constexpr int lockWaits[] = {1, 5, 10, 30, 60};
 
+    // Read on every ask: the rows they decide follow them while the page stands.
     struct Switches
     {
-        bool nameVisibility = false;
-        bool avatars = false;
-        bool readReceiptsSetting = false;
-        bool chatPolicy = false;
-        bool credits = false;
+        FeatureSwitch nameVisibility;
+        FeatureSwitch avatars;
+        FeatureSwitch readReceiptsSetting;
+        FeatureSwitch chatPolicy;
+        FeatureSwitch credits;
     };
 
     struct Deps

@@ -187,7 +187,6 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
             if (auto hub = weak.lock()) (hub.get()->*action)();
         };
     };
-    const AccountSecurityController::Switches& on = c->switches();
 
     auto* page = new ScreenPage(QStringLiteral("account"),
                                 {.title = QStringLiteral("Account & security"),
@@ -210,7 +209,8 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
     // 1. Signed in as
     heading(QStringLiteral("Signed in as"));
     QMListTile* profileRow = nullptr;
-    if (on.avatars) {
+    QWidget* profileDivider = nullptr;
+    {
         auto* avatar = new PersonAvatar({.size = kHubAvatarSize}, registry);
         autorun(avatar, [avatar, c] {
             avatar->setInput({.name = c->displayName(), .avatar = c->avatar(), .size = kHubAvatarSize});
@@ -219,27 +219,36 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
             avatar, QStringLiteral("Profile"), QStringLiteral("Change your avatar"), accountChevron(),
                                                               act(&AccountSecurityController::openProfile));
         profileRow->setObjectName(QStringLiteral("account-profile"));
+        profileDivider = accountDivider();
     }
     auto* who = accountRow(accountIcon(QMIconKind::person, kHubAvatarSize), kHubNoName, QString(), nullptr);
     who->titleLabel()->setObjectName(QStringLiteral("account-name"));
     who->subtitleLabel()->setObjectName(QStringLiteral("account-email"));
     bindText(who->titleLabel(), [c]() -> QString { return c->displayName().value_or(kHubNoName); });
     autorun(who, [who, c] { who->setSubtitle(c->email().value_or(QString())); });
-    list->addWidget(hubCard({profileRow, profileRow ? accountDivider() : nullptr, who}));
+    list->addWidget(hubCard({profileRow, profileDivider, who}));
+    for (QWidget* w : {static_cast<QWidget*>(profileRow), profileDivider})
+        bindVisible(w, [c] { return bool(c->switches().avatars); });
 
     // 2. How your name appears
-    if (c->showNameVisibility()) {
+    {
         auto* badge = hubNewBadge();
         bindVisible(badge, c->nameNudge);
         auto* row =
-            accountRow(accountIcon(QMIconKind::verified, kHubIconSize),
+            accountRow(accountIcon(QMIconKind::badge, kHubIconSize),
                        QStringLiteral("How your name appears"),
                                       QStringLiteral("To classmates, in chat and on leaderboards."),
                                                      hubTrailing({badge, accountChevron()}),
                                                      act(&AccountSecurityController::openNameVisibility));
         row->setObjectName(QStringLiteral("name-visibility-row"));
-        list->addSpacing(px(kHubSectionGap));
-        list->addWidget(hubCard({row}));
+        // The gap above belongs to the section, so it goes with it.
+        auto* section = new QWidget;
+        auto* sectionColumn = new QVBoxLayout(section);
+        sectionColumn->setContentsMargins(0, px(kHubSectionGap), 0, 0);
+        sectionColumn->setSpacing(0);
+        sectionColumn->addWidget(hubCard({row}));
+        list->addWidget(section);
+        bindVisible(section, [c] { return c->showNameVisibility(); });
     }
 
     // 3. Reading (without the text-size service there is nothing to show under it)
@@ -282,7 +291,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
                                                     "they may use."),
                                       act(&AccountSecurityController::openChatStorage),
                                       QStringLiteral("account-chat-storage"))}));
-    if (c->showReadReceipts()) {
+    {
         auto* toggle = new QMSwitch;
         toggle->setObjectName(QStringLiteral("account-read-receipts-switch"));
         toggle->setAccessibleName(QStringLiteral("Read receipts"));
@@ -304,33 +313,42 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
                                           });
         row->setObjectName(QStringLiteral("account-read-receipts"));
         row->setFocusPolicy(Qt::NoFocus);
-        list->addWidget(hubCard({row}));
+        auto* card = hubCard({row});
+        list->addWidget(card);
+        bindVisible(card, [c] { return c->showReadReceipts(); });
     }
-    if (on.chatPolicy)
-        list->addWidget(hubCard(
+    {
+        auto* card = hubCard(
             {hubLink(QMIconKind::book,
                      QStringLiteral("Chat policy"),
                                     QStringLiteral("What chat is for, and the rules everyone agrees to."),
                                                    act(&AccountSecurityController::openChatPolicy),
-                                                   QStringLiteral("account-chat-policy"))}));
+                                                   QStringLiteral("account-chat-policy"))});
+        list->addWidget(card);
+        bindVisible(card, [c] { return bool(c->switches().chatPolicy); });
+    }
 
     // 7. Credits & privacy
-    heading(on.credits ? QStringLiteral("Credits & privacy")
-                       : QStringLiteral("Privacy"))
-                             ->setObjectName(QStringLiteral("account-privacy-heading"));
-    list->addWidget(hubCard(
-        {on.credits
-         ? hubLink(QMIconKind::flag,
-                   QStringLiteral("Credits"), QStringLiteral("Your balance, and buying more for question generation."),
+    QMLabel* privacyHeading = heading(QStringLiteral("Privacy"));
+    privacyHeading->setObjectName(QStringLiteral("account-privacy-heading"));
+    bindText(privacyHeading, [c]() -> QString {
+        return c->switches().credits ? QStringLiteral("Credits & privacy") : QStringLiteral("Privacy");
+    });
+    auto* credits = hubLink(
+        QMIconKind::flag,
+        QStringLiteral("Credits"), QStringLiteral("Your balance, and buying more for question generation."),
                                                   act(&AccountSecurityController::openMyWallet),
-                                                  QStringLiteral("account-credits"))
-                       : nullptr,
-                       on.credits ? accountDivider() : nullptr,
-                       hubLink(QMIconKind::lock,
-                               QStringLiteral("Privacy & data"),
-                                   QStringLiteral("What we hold, a copy of it, and deleting your account."),
-                                                  act(&AccountSecurityController::openPrivacy),
-                                                  QStringLiteral("account-privacy"))}));
+                                                  QStringLiteral("account-credits"));
+    auto* creditsDivider = accountDivider();
+    for (QWidget* w : {static_cast<QWidget*>(credits), creditsDivider})
+        bindVisible(w, [c] { return bool(c->switches().credits); });
+    list->addWidget(hubCard(
+        {credits, creditsDivider,
+         hubLink(QMIconKind::lock,
+                 QStringLiteral("Privacy & data"),
+                                QStringLiteral("What we hold, a copy of it, and deleting your account."),
+                                               act(&AccountSecurityController::openPrivacy),
+                                               QStringLiteral("account-privacy"))}));
 
     // 8. Classes
     heading(QStringLiteral("Classes"));
@@ -350,13 +368,15 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
     for (QWidget* w : {static_cast<QWidget*>(runDivider), static_cast<QWidget*>(runs), institutionDivider,
                        static_cast<QWidget*>(institutions)})
         bindVisible(w, c->providerOrAdmin);
-    list->addWidget(hubCard({hubLink(
-        QMIconKind::book, QStringLiteral("Classes I have joined"), on.credits
-                                         ? QStringLiteral("Paid classes from providers, and what they cost.")
-                                         : QStringLiteral("Classes from providers that you have joined."),
-                                                          act(&AccountSecurityController::openMyEnrolments),
-                                                          QStringLiteral("account-enrolments")),
-                                         runDivider, runs, institutionDivider, institutions}));
+    auto* joined = hubLink(QMIconKind::book, QStringLiteral("Classes I have joined"), QString(),
+                                                            act(&AccountSecurityController::openMyEnrolments),
+                                                            QStringLiteral("account-enrolments"));
+    autorun(joined, [joined, c] {
+        joined->setSubtitle(c->switches().credits
+                            ? QStringLiteral("Paid classes from providers, and what they cost.")
+                            : QStringLiteral("Classes from providers that you have joined."));
+    });
+    list->addWidget(hubCard({joined, runDivider, runs, institutionDivider, institutions}));
 
     // 9. About
     auto* aboutHeading = heading(QStringLiteral("About"));
@@ -424,7 +444,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
         });
         auto* pinDivider = accountDivider();
         auto* pin =
-            hubLink(QMIconKind::lock, QStringLiteral("Change PIN"), QString(),
+            hubLink(QMIconKind::dialpad, QStringLiteral("Change PIN"), QString(),
                                                      act(&AccountSecurityController::changeAppLockPin),
                                                      QStringLiteral("account-change-pin"));
         for (QWidget* w :
@@ -444,7 +464,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
         QObject::connect(toggle, &QAbstractButton::clicked, toggle, [weak](bool checked) {
             if (auto hub = weak.lock()) hub->setBiometricEnabled(checked);
         });
-        auto* row = accountRow(accountIcon(QMIconKind::person, kHubIconSize),
+        auto* row = accountRow(accountIcon(QMIconKind::fingerprint, kHubIconSize),
                                QStringLiteral("Unlock with fingerprint"), QString(), toggle, [toggle] {
                                    if (toggle->isEnabled()) toggle->click();
                                });

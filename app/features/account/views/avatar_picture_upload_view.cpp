@@ -180,6 +180,7 @@ QWidget* AvatarPictureUploadView::buildChoose()
     rule->setObjectName(QStringLiteral("picture-rule"));
     auto* choose = uploadButton(
         QStringLiteral("Choose a picture"), [c] { c->choose(); }, QMButtonVariant::primary, "picture-choose");
+    choose->setIconKind(QMIconKind::photoLibrary);
     bindEnabled(choose, [c] { return !c->busy(); });
     layout::Column{rule, uploadStepsCard(), uploadErrorLine(c, "picture-error"), choose, layout::Stretch{}}
         .spacing(kUploadGap)

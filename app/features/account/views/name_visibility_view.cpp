@@ -261,7 +261,7 @@ NameVisibilityView::NameVisibilityView(std::shared_ptr<NameVisibilityController>
             delete item;
         }
         for (const QString& notice : c->realNamesNotices()) {
-            auto* icon = new QMIconView(QMIconKind::verified, kNameBadgeSize);
+            auto* icon = new QMIconView(QMIconKind::badge, kNameBadgeSize);
             watchTheme(icon, [icon] { icon->setColor(accountSecondaryColour(activeTheme())); });
             auto* text = accountPlain(notice, [](const AppTheme& t) { return t.textTheme.bodySmall; });
             realLayout->addWidget(layout::Row{icon, layout::Grow{text, 1}}.spacing(Space::s).widget());

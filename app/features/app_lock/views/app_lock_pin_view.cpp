@@ -56,7 +56,7 @@ AppLockPinView::AppLockPinView(std::shared_ptr<AppLockPinController> controller,
     rows->setContentsMargins(lockColumnMargin, lockColumnMargin, lockColumnMargin, lockColumnMargin);
     rows->setSpacing(px(kPinGap));
 
-    auto* icon = new QMIconView(QMIconKind::lock, pinIconSize, activeTheme().colorScheme.primary, column);
+    auto* icon = new QMIconView(QMIconKind::dialpad, pinIconSize, activeTheme().colorScheme.primary, column);
     icon->setObjectName(QStringLiteral("pin-icon"));
     watchTheme(icon, [icon] { icon->setColor(activeTheme().colorScheme.primary); });
     rows->addWidget(icon, 0, Qt::AlignHCenter);

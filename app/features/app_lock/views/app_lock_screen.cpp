@@ -119,7 +119,7 @@ AppLockScreen::AppLockScreen(std::shared_ptr<AppLockController> controller, QWid
     auto* biometrics =
         new QMButton(AppLockController::biometricLabel, {}, QMButtonVariant::secondary, column);
     biometrics->setObjectName(QStringLiteral("lock-biometrics"));
-    biometrics->setIconKind(QMIconKind::lock);
+    biometrics->setIconKind(QMIconKind::fingerprint);
     biometrics->setFullWidth(true);
     biometrics->setOnPressed([weak] {
         if (auto controller = weak.lock()) controller->useBiometrics();

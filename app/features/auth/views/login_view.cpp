@@ -141,7 +141,7 @@ void LoginView::build()
                        QMButtonVariant::secondary, column);
     fingerprint->setObjectName(QStringLiteral("login-biometric"));
     fingerprint->setFullWidth(true);
-    fingerprint->setIconKind(QMIconKind::lock);
+    fingerprint->setIconKind(QMIconKind::fingerprint);
     bindProperty(fingerprint, &QMButton::setBusy, c->biometricBusy);
     bindVisible(fingerprint, c->biometricUnlockOffered);
     body->add(fingerprint);

@@ -94,11 +94,14 @@ QWidget* conversationRow(ChatListController* c, const qm::api::ChannelSummaryDto
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     const bool direct = s.kind == QStringLiteral("DIRECT");
-    if (direct && avatarsEnabled()) {
+    if (direct) {
+        // The person's avatar while the "avatars" switch is on, the plain figure while it is off.
         row->addWidget(new PersonAvatar(PersonAvatarInput{.name = s.title, .avatar = s.avatar, .size = 32}));
+        auto* figure = new QMIconView(QMIconKind::person, 28, chatcolors::secondary);
+        row->addWidget(figure);
+        bindVisible(figure, [] { return !avatarsEnabled(); });
     } else {
-        row->addWidget(
-            new QMIconView(direct ? QMIconKind::person : QMIconKind::groups, 28, chatcolors::secondary));
+        row->addWidget(new QMIconView(QMIconKind::groups, 28, chatcolors::secondary));
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -136,13 +139,11 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
 {
     setObjectName(QStringLiteral("chatListView"));
     ChatListController* c = _c.get();
-    QList<QWidget*> actions;
-    if (chatSearchEnabled(&route.services())) {
-        auto* search = new QMIconButton(QMIconKind::search, QStringLiteral("Search messages"));
-        search->setObjectName(QStringLiteral("chatListSearch"));
-        connect(search, &QAbstractButton::clicked, this, [c] { c->openSearch(); });
-        actions << search;
-    }
+    // Shown while "chat_search" is on (bound once it sits in the bar).
+    auto* search = new QMIconButton(QMIconKind::search, QStringLiteral("Search messages"));
+    search->setObjectName(QStringLiteral("chatListSearch"));
+    connect(search, &QAbstractButton::clicked, this, [c] { c->openSearch(); });
+    const QList<QWidget*> actions{search};
     auto* page = new ScreenPage(QStringLiteral("chat-list"),
                                 {.title = QStringLiteral("Messages"),
                                  .actions = actions,
@@ -152,6 +153,8 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
                                            .error = QStringLiteral("chatListError"),
                                            .list = QStringLiteral("chatList")}},
                                 this);
+    ServiceRegistry* registry = &route.services();
+    bindVisible(search, [registry] { return chatSearchEnabled(registry); });
     page->bindState([c] {
         if (c->loading()) return ScreenState::loading();
         if (c->error() && c->conversations().empty()) return ScreenState::failed(c->error().value_or(QString()));

@@ -272,8 +272,9 @@ ChatModerationView::ChatModerationView(const RouteContext& route, QWidget* paren
         if (_strip) _strip->step(-1);
     });
     layout::Column{_page}.spacing(Space::none).attachTo(this);
+    // The tabs follow the "chat" switch (and the people tab's decision) while the page stands.
     if (!_people) {
-        rebuild(false);
+        autorun(this, [this] { rebuild(false); });
         return;
     }
     ProfileReportsController* p = _people.get();

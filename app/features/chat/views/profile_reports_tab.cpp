@@ -260,7 +260,7 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
     auto* empty =
         new QMEmptyState(QStringLiteral("No reports about names here. Reports about a name or nickname seen "
                                                   "in a class or group you are staff of appear here."),
-                                        QMIconKind::verified);
+                                        QMIconKind::badge);
     empty->setObjectName(QStringLiteral("profile-reports-empty"));
     ScreenPane* body = reportListPage(c, QStringLiteral("profile-reports"), empty,
                                       [c](const qm::api::ProfileReportDto& report, bool busy) {

@@ -86,7 +86,7 @@ QWidget* epvFormatCard(ExamPapersController* c, const qm::api::ExamFormatDto& fo
         column->addWidget(epvPaperRow(c, format, i, papers[std::size_t(i)]));
     if (papers.size() > 1) {
         auto* mock = libDoor(QStringLiteral("Full mock (all ") + QString::number(papers.size()) +
-                                            QStringLiteral(" papers)"), QMIconKind::book,
+                                            QStringLiteral(" papers)"), QMIconKind::localLibrary,
                                                            [c, format] { c->launch(c->generate(format)); });
         mock->setObjectName(QStringLiteral("format-") + formatId + QStringLiteral("-mock"));
         const QString mine = ExamPapersController::generatingKey(formatId, std::nullopt);
@@ -117,7 +117,7 @@ ExamPapersView::ExamPapersView(const RouteContext& route, QWidget* parent)
                                  .names = {.view = QStringLiteral("examPapersView"),
                                            .retry = QStringLiteral("action")}},
                                 this);
-    page->setEmpty(QMIconKind::article,
+    page->setEmpty(QMIconKind::assignment,
                    QStringLiteral("No exam formats for this subject yet. When one is published, you can "
                                   "practise with papers shaped like the real exam here."));
 

@@ -149,8 +149,8 @@ void GroupMembersBinding::dependencies(const RouteContext& route)
             deps.auth = registry->findOrNull<AuthService>();
             if (nameVisibilityEnabled(registry)) deps.names = registry->findOrNull<NameVisibilityService>();
             deps.chat = registry->findOrNull<ChatEngine>();
-            deps.chatOn = chatEnabled(registry);
-            deps.classLeaveOn = classLeaveEnabled(registry); // read once for the page
+            deps.chatOn = FeatureSwitch(chatEnabled, registry);
+            deps.classLeaveOn = FeatureSwitch(classLeaveEnabled, registry);
             deps.registry = registry;
             deps.navigation = NavigationService(navigator);
             deps.clock = clock;

@@ -142,10 +142,10 @@ GroupDetailController::Deps GroupDetailController::Deps::fromRegistry(ServiceReg
     deps.chat = registry.findOrNull<ChatEngine>();
     deps.noticeStrip = NoticeStrip::forPage(&registry);
     deps.registry = &registry;
-    deps.chatOn = chatEnabled(&registry);
-    deps.classOutlineOn = classOutlineEnabled(&registry);
-    deps.shareableInvitesOn = shareableInviteLinksEnabled(&registry);
-    deps.disputeMessagesOn = disputeMessagesEnabled(&registry);
+    deps.chatOn = FeatureSwitch(chatEnabled, &registry);
+    deps.classOutlineOn = FeatureSwitch(classOutlineEnabled, &registry);
+    deps.shareableInvitesOn = FeatureSwitch(shareableInviteLinksEnabled, &registry);
+    deps.disputeMessagesOn = FeatureSwitch(disputeMessagesEnabled, &registry);
     ServiceRegistry* flags = &registry;
     deps.dailyTestsOn = [flags] { return dailyTestsEnabled(nullptr, flags); };
     deps.navigation = NavigationService(navigator);
@@ -178,6 +178,22 @@ void GroupDetailController::onInit()
 {
     detail.watchResumes(_deps.registry);
     reload();
+    // The chat entry, the friends' invite, the disputes count and the notice strip are read with
+    // the group: a switch that turns on reads them again.
+    followSwitches(
+        lifetime(),
+        [this] {
+            std::vector<bool> on{bool(_deps.chatOn), bool(_deps.shareableInvitesOn),
+                                 bool(_deps.disputeMessagesOn)};
+            if (_deps.noticeStrip) {
+                on.push_back(bool(_deps.noticeStrip->noticesOn));
+                on.push_back(bool(_deps.noticeStrip->alertsOn));
+            }
+            return on;
+        },
+        [this] {
+            if (detail.peek().value) launch(loadWhatIsLive());
+        });
 }
 
 void GroupDetailController::onClose()
@@ -230,7 +246,10 @@ Job<> GroupDetailController::loadWhatIsLive()
         openRetests.set(std::move(answer.retests));
     }
     if (plan) studyPlanActive.set(co_await std::move(*plan));
-    if (chat) hasChat.set(co_await std::move(*chat));
+    if (chat)
+        hasChat.set(co_await std::move(*chat));
+    else if (!_deps.chatOn)
+        hasChat.set(false);
     if (invite)
         friendsInvite.set(co_await std::move(*invite));
     else

@@ -14,6 +14,7 @@
 // while the group stays on screen. UI thread only.
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/organisation/spaces/space_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
@@ -56,10 +57,11 @@ public:
         std::shared_ptr<InviteLinkActions> inviteActions; // null: the platform's
         std::shared_ptr<NoticeStrip> noticeStrip;         // null: no notices or alerts
         ServiceRegistry* registry = nullptr;              // for the chat-policy gate
-        bool chatOn = false;
-        bool classOutlineOn = false;
-        bool shareableInvitesOn = false;
-        bool disputeMessagesOn = false;
+        // Read on every ask: what they show follows them while the hub stands.
+        FeatureSwitch chatOn;
+        FeatureSwitch classOutlineOn;
+        FeatureSwitch shareableInvitesOn;
+        FeatureSwitch disputeMessagesOn;
         std::function<bool()> dailyTestsOn; // null: false
         std::function<QDateTime()> now;     // null: the device's time
         NavigationService navigation;

@@ -70,7 +70,7 @@ QWidget* liveCard(GroupDetailController* c, HubWeak weak)
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(px(Space::m));
-    auto* icon = new QMIconView(QMIconKind::quiz, kHubIcon, kGroupsAmber);
+    auto* icon = new QMIconView(QMIconKind::assignment, kHubIcon, kGroupsAmber);
     row->addWidget(icon);
     auto* text = groupsLabel(QString(), groupsTitle());
     text->setObjectName(QStringLiteral("group-live-text"));
@@ -84,14 +84,14 @@ QWidget* liveCard(GroupDetailController* c, HubWeak weak)
         const bool plan = c->studyPlanActive();
         card->setVisible(n > 0 || plan);
         if (n > 0) {
-            icon->setKind(QMIconKind::quiz);
+            icon->setKind(QMIconKind::assignment);
             icon->setColor(kGroupsAmber);
             text->setText(n == 1 ? QStringLiteral("1 test to sit here")
                                  : QString(QString::number(n) + QStringLiteral(" tests to sit here")));
             chevron->setVisible(true);
             card->setOnTap(hubDo(weak, [](GroupDetailController& g) { g.openTests(); }));
         } else {
-            icon->setKind(QMIconKind::clock);
+            icon->setKind(QMIconKind::eventAvailable);
             icon->setColor(QMIconView::ThemeColor(accentColor));
             text->setText(QStringLiteral("A study schedule is running here"));
             chevron->setVisible(false);
@@ -242,7 +242,7 @@ GroupDetailView::GroupDetailView(const RouteContext& route, QWidget* parent)
     column->addWidget(note);
 
     auto* election = hubEntry(
-        QStringLiteral("group-election"), QMIconKind::flag,
+        QStringLiteral("group-election"), QMIconKind::howToVote,
                        QStringLiteral("Coordinator election"),
                                       hubDo(weak, [](GroupDetailController& g) { g.openElection(); }));
     bindVisible(election, [c] { return c->group() && !c->group()->coordinatorUserId && c->isPeer(); });
@@ -277,7 +277,7 @@ GroupDetailView::GroupDetailView(const RouteContext& route, QWidget* parent)
                          QStringLiteral("Course materials"),
                                         [](GroupDetailController& g) { g.openMaterials(); }, {});
     entry(
-        QStringLiteral("group-tests"), QMIconKind::article,
+        QStringLiteral("group-tests"), QMIconKind::assignment,
                        QStringLiteral("Tests"), [](GroupDetailController& g) { g.openAllTests(); },
                                       [c] { return c->canManageTests(); });
     entry(
@@ -304,23 +304,23 @@ GroupDetailView::GroupDetailView(const RouteContext& route, QWidget* parent)
                                       [](GroupDetailController& g) { g.openCourseOutline(); },
                                       [c] { return c->showsCourseOutline(); });
     entry(
-        QStringLiteral("group-topics-taught"), QMIconKind::taskDone,
+        QStringLiteral("group-topics-taught"), QMIconKind::checklist,
                        QStringLiteral("Topics taught"),
                                       [](GroupDetailController& g) { g.openTopicsTaught(); },
                                       [c] { return c->canMarkTaught(); });
     entry(
-        QStringLiteral("group-study-plan"), QMIconKind::clock,
+        QStringLiteral("group-study-plan"), QMIconKind::eventNote,
                        QStringLiteral("Study schedule"), [](GroupDetailController& g) { g.openStudyPlan(); },
                                       [c] { return c->canManage(); });
 
     column->addWidget(groupsHeading(QStringLiteral("People")));
     entry(QStringLiteral("group-members"), QMIconKind::group,
                          QStringLiteral("Members"), [](GroupDetailController& g) { g.openMembers(); }, {});
-    entry(QStringLiteral("group-leaderboard"), QMIconKind::insights,
+    entry(QStringLiteral("group-leaderboard"), QMIconKind::leaderboard,
                          QStringLiteral("Leaderboard"), [](GroupDetailController& g) { g.openLeaderboard(); },
                                         {});
     entry(
-        QStringLiteral("group-chat"), QMIconKind::forum,
+        QStringLiteral("group-chat"), QMIconKind::chat,
                        QStringLiteral("Chat"), [](GroupDetailController& g) { g.launch(g.openChat()); },
                                       [c] { return c->hasChat(); });
     column->addWidget(inviteFriendsCard(c, weak, registry));
@@ -336,7 +336,7 @@ GroupDetailView::GroupDetailView(const RouteContext& route, QWidget* parent)
     runningColumn->addWidget(hubEntry(QStringLiteral("group-settings"), QMIconKind::tune,
         QStringLiteral("Group settings"), hubDo(weak, [](GroupDetailController& g) { g.openSettings(); })));
     auto* cohort =
-        hubEntry(QStringLiteral("group-cohort"), QMIconKind::mosaic,
+        hubEntry(QStringLiteral("group-cohort"), QMIconKind::gridOn,
                                 QStringLiteral("Cohort progress"), hubDo(weak, [](GroupDetailController& g) {
                                     g.launch(g.openCohortAndTell());
                                 }));

@@ -144,7 +144,7 @@ QWidget* givPlainRow(const qm::api::GroupInviteDto& invite, InvitesWeak weak)
     words->addWidget(usage);
     line->addLayout(words, 1);
     if (!invite.revokedAt) {
-        auto* revoke = new QMIconButton(QMIconKind::close, QStringLiteral("Revoke"));
+        auto* revoke = new QMIconButton(QMIconKind::deleteOutline, QStringLiteral("Revoke"));
         revoke->setObjectName(QStringLiteral("invite-revoke"));
         revoke->setDestructive(true);
         QObject::connect(revoke, &QAbstractButton::clicked, revoke, [weak, invite] {

@@ -45,7 +45,7 @@ protected:
     }
 };
 
-QWidget* boardRow(const qm::api::LeaderboardEntryDto& entry, ServiceRegistry* registry, bool avatarsOn)
+QWidget* boardRow(const qm::api::LeaderboardEntryDto& entry, ServiceRegistry* registry)
 {
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
@@ -59,15 +59,20 @@ QWidget* boardRow(const qm::api::LeaderboardEntryDto& entry, ServiceRegistry* re
     rank->setFixedWidth(kBoardRankWidth);
     row->addWidget(rank);
     const bool named = entry.userId.has_value();
-    if (avatarsOn) {
+    {
+        // The avatar shows while the "avatars" switch is on; an unnamed entry has the hidden
+        // glyph in its place while it is off.
         PersonAvatarInput input;
         input.name = entry.displayName;
         input.avatar = entry.avatar;
         input.size = kBoardAvatar;
         input.anonymous = !named;
         row->addWidget(new PersonAvatar(input, registry));
-    } else if (!named) {
-        row->addWidget(new BoardHiddenGlyph);
+        if (!named) {
+            auto* glyph = new BoardHiddenGlyph;
+            row->addWidget(glyph);
+            bindVisible(glyph, [registry] { return !avatarsEnabled(registry); });
+        }
     }
     auto* words = new QVBoxLayout;
     words->setSpacing(px(Space::xxs));
@@ -138,15 +143,14 @@ GroupLeaderboardView::GroupLeaderboardView(const RouteContext& route, QWidget* p
         if (c->unavailable() || c->entries().empty()) return ScreenState::empty();
         return ScreenState::content();
     });
-    const bool avatarsOn = avatarsEnabled(registry);
     auto* rows = bindList<qm::api::LeaderboardEntryDto>(
         [c] { return c->entries(); },
         ListRows<qm::api::LeaderboardEntryDto>{
             .key = [](const qm::api::LeaderboardEntryDto& e) {
                 return e.userId.value_or(e.displayName.value_or(QString()));
             },
-            .create = [registry, avatarsOn](const qm::api::LeaderboardEntryDto& e) -> QWidget* {
-                return boardRow(e, registry, avatarsOn);
+            .create = [registry](const qm::api::LeaderboardEntryDto& e) -> QWidget* {
+                return boardRow(e, registry);
             },
         });
     rows->setObjectName(QStringLiteral("leaderboard-rows"));

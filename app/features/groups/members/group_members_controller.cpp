@@ -19,8 +19,7 @@ using MemberStatus = qm::api::GroupMemberDtoStatusEnum;
 
 QCoro::Task<GroupMembersController::Page> membersFetch(std::shared_ptr<GroupsService> groups,
                                                        std::shared_ptr<AuthService> auth, QString groupId,
-                                                       bool staff, QString status, bool classLeaveOn,
-                                                       CachePolicy policy)
+                                                       bool staff, QString status, CachePolicy policy)
 {
     const qm::api::GroupDetail group = co_await groups->getGroup(groupId, policy);
     GroupMembersController::Page page;
@@ -30,7 +29,7 @@ QCoro::Task<GroupMembersController::Page> membersFetch(std::shared_ptr<GroupsSer
     page.admin = auth && auth->isAdmin();
     page.mayAppoint = page.manages || page.admin;
     page.mayRemoveTutors = group.canAppointTutors.value_or(false);
-    page.mayStepDown = classLeaveOn && group.myRole == qm::api::GroupDetailMyRoleEnum::COORDINATOR;
+    page.mayStepDown = group.myRole == qm::api::GroupDetailMyRoleEnum::COORDINATOR; // and "class_leave" on
     page.groupName = group.name;
     page.spaceId = group.spaceId;
     GroupMemberQuery query;
@@ -54,6 +53,7 @@ QCoro::Task<std::optional<QString>> membersDirect(std::shared_ptr<ChatEngine> ch
 
 GroupMembersController::GroupMembersController(Deps deps, QString id)
     : groupId(std::move(id)),
+      classLeaveOn(deps.classLeaveOn),
       page(
           *this, [this](CachePolicy policy) { return fetch(policy); }, deps.clock),
       _deps(std::move(deps))
@@ -79,8 +79,8 @@ Job<> GroupMembersController::loadAll()
 
 QCoro::Task<GroupMembersController::Page> GroupMembersController::fetch(CachePolicy policy)
 {
-    auto task = membersFetch(_deps.groups, _deps.auth, groupId, showStaff.peek(), statusFilter.peek(),
-                             _deps.classLeaveOn, policy);
+    auto task =
+        membersFetch(_deps.groups, _deps.auth, groupId, showStaff.peek(), statusFilter.peek(), policy);
     return task;
 }
 

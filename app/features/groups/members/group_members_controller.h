@@ -7,6 +7,7 @@
 // error notice (and stays the page's error), whatever the list holds. Every success reloads the
 // whole page. UI thread only.
 #include "app/core/navigation/navigation_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/saved_first.h"
 #include "app/core/shared_ui/report_reason_sheet.h"
 #include "platform/state/controller.h"
@@ -52,8 +53,9 @@ public:
         std::shared_ptr<AuthService> auth;            // may be null
         std::shared_ptr<NameVisibilityService> names; // null unless the switch is on
         std::shared_ptr<ChatEngine> chat;             // null: no "Message"
-        bool chatOn = false;
-        bool classLeaveOn = false;
+        // Read on every ask: the message buttons and "Step down" follow them.
+        FeatureSwitch chatOn;
+        FeatureSwitch classLeaveOn;
         ServiceRegistry* registry = nullptr;
         NavigationService navigation;
         Clock* clock = nullptr;
@@ -63,6 +65,8 @@ public:
     ~GroupMembersController() override;
 
     const QString groupId;
+    // "class_leave", read on every ask (before the values below, which read it).
+    const FeatureSwitch classLeaveOn;
     SavedFirst<Page> page;
     Computed<bool> loading{[this] { return page().loading; }};
     Computed<std::optional<QString>> loadError{[this]() -> std::optional<QString> {
@@ -74,7 +78,7 @@ public:
     Computed<bool> manages{[this] { return page().value && page().value->manages; }};
     Computed<bool> mayAppoint{[this] { return page().value && page().value->mayAppoint; }};
     Computed<bool> admin{[this] { return page().value && page().value->admin; }};
-    Computed<bool> mayStepDown{[this] { return page().value && page().value->mayStepDown; }};
+    Computed<bool> mayStepDown{[this] { return classLeaveOn && page().value && page().value->mayStepDown; }};
 
     Rx<QString> statusFilter{QStringLiteral("ACTIVE")};
     Rx<bool> showStaff{false};

@@ -158,7 +158,7 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
     };
     if (row.mayMessage) {
         line->addWidget(memberAction(
-            QStringLiteral("member-message"), QMIconKind::forum,
+            QStringLiteral("member-message"), QMIconKind::chat,
                            QStringLiteral("Message"), QColor(),
                                           act([](auto p, auto m) { p->launch(p->message(m)); }), c, userId));
     }
@@ -172,7 +172,7 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
     }
     const bool active = member.status == MemberStatus::ACTIVE;
     if (row.mayAppoint && active && member.spaceRole != qm::api::GroupMemberDtoSpaceRoleEnum::COORDINATOR)
-        line->addWidget(memberAction(QStringLiteral("member-appoint"), QMIconKind::verified,
+        line->addWidget(memberAction(QStringLiteral("member-appoint"), QMIconKind::premiumBadge,
             QStringLiteral("Make coordinator"), QColor(),
                            act([](auto p, auto m) { p->launch(membersConfirmAppoint(p, m)); }), c, userId));
     if (row.manages && member.status == MemberStatus::INVITED)
@@ -181,12 +181,12 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
                            QStringLiteral("Approve"), kGroupsGreen,
                                           act([](auto p, auto m) { p->launch(p->approve(m)); }), c, userId));
     if ((row.admin || row.manages) && active && member.userId)
-        line->addWidget(memberAction(QStringLiteral("member-roles"), QMIconKind::manageAccounts,
+        line->addWidget(memberAction(QStringLiteral("member-roles"), QMIconKind::badge,
             QStringLiteral("Roles"), QColor(), act([](auto p, auto m) { p->launch(p->openRoles(m)); }), c,
                            userId));
     if (active && row.mayRemove)
         line->addWidget(memberAction(
-            QStringLiteral("member-remove"), QMIconKind::block,
+            QStringLiteral("member-remove"), QMIconKind::personRemove,
                            QStringLiteral("Remove"), kGroupsRed,
                                           act([](auto p, auto m) { p->launch(p->remove(m)); }), c, userId));
     QMCard* card = groupsCard(inner);
@@ -223,6 +223,8 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
     auto* kind = new QMSegmented({{QStringLiteral("members"), QStringLiteral("Members")},
                                    {QStringLiteral("staff"), QStringLiteral("Staff")}},
                                    QStringLiteral("members-kind"));
+    kind->setIcon(QStringLiteral("members"), QMIconKind::group);
+    kind->setIcon(QStringLiteral("staff"), QMIconKind::badge);
     kind->onChosen = [weak](const QString& value) {
         if (auto p = weak.lock()) p->setShowStaff(value == QStringLiteral("staff"));
     };

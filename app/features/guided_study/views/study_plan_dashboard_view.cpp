@@ -98,7 +98,7 @@ QWidget* topicTile(const Item& item, StudyPlanDashboardController* c, PlanWeak w
     const bool open = status == QStringLiteral("AVAILABLE");
     QMIconView* icon = passed ? QMListTile::icon(QMIconKind::checkCircleFilled, rgb(studyPassedColor))
                        : open
-                           ? QMListTile::icon(QMIconKind::bolt, rgb(studyOpenColor))
+                           ? QMListTile::icon(QMIconKind::play, rgb(studyOpenColor))
                            : QMListTile::icon(QMIconKind::lock, activeTheme().colorScheme.onSurfaceVariant);
     auto* extra = new QWidget;
     auto* lines = new QVBoxLayout(extra);
@@ -285,7 +285,7 @@ QWidget* planContent(StudyPlanDashboardController* c, PlanWeak weak)
                                    },
                                    // A draft's one way on is the page's main action.
                                    draft ? QMButtonVariant::primary : QMButtonVariant::text);
-        adjust->setIconKind(draft ? QMIconKind::taskDone : QMIconKind::clock);
+        adjust->setIconKind(draft ? QMIconKind::play : QMIconKind::calendar);
         adjust->setObjectName(QStringLiteral("study-plan-adjust"));
         auto* row = new QHBoxLayout;
         row->addWidget(adjust);
@@ -346,7 +346,7 @@ QWidget* planContent(StudyPlanDashboardController* c, PlanWeak weak)
                                .attachTo(manage);
         }
         v->addWidget(noticeCard(
-            unlocked ? QMIconKind::verified : QMIconKind::lock,
+            unlocked ? QMIconKind::trophy : QMIconKind::lock,
             unlocked ? rgb(studyCapstoneColor) : activeTheme().colorScheme.onSurfaceVariant,
             {text(QStringLiteral("Capstone"), [](const AppTheme& t) { return t.textTheme.titleSmall; }),
                   blurb, manage},
@@ -359,7 +359,7 @@ QWidget* planContent(StudyPlanDashboardController* c, PlanWeak weak)
         : QStringLiteral("Cancel this plan"),
                          [weak] { detach(confirmCancel(weak), QStringLiteral("cancel plan")); },
                          QMButtonVariant::text);
-    cancel->setIconKind(QMIconKind::block);
+    cancel->setIconKind(QMIconKind::crossCircle);
     cancel->setColor(rgb(studyErrorColor));
     cancel->setEnabled(!c->cancelling.peek());
     cancel->setObjectName(QStringLiteral("study-plan-cancel"));

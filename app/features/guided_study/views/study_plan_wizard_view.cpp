@@ -128,7 +128,7 @@ QWidget* stepDot(int index, const QString& label, StudyPlanWizardController* c)
 QWidget* dateRow(const QString& label, const QString& key, std::function<void()> tap)
 {
     auto* tile =
-        new QMListTile(nullptr, label, QString(), QMListTile::icon(QMIconKind::clock), std::move(tap));
+        new QMListTile(nullptr, label, QString(), QMListTile::icon(QMIconKind::calendar), std::move(tap));
     tile->setObjectName(key);
     tile->setTitleStyle([](const AppTheme& t) { return t.textTheme.labelMedium; });
     tile->setSecondaryStyle([](const AppTheme& t) { return t.textTheme.titleSmall; });

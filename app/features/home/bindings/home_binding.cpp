@@ -23,8 +23,9 @@ void HomeBinding::dependencies(const RouteContext& route)
     Navigator* navigator = route.navigator;
     if (registry->isRegistered<LibraryTutorsService>()) {
         registry->lazyPut<MyTutoringCardController>([registry, navigator] {
-            return std::make_shared<MyTutoringCardController>(registry->find<LibraryTutorsService>(),
-                                                              libraryTutorsEnabled(registry), navigator);
+            return std::make_shared<MyTutoringCardController>(
+                registry->find<LibraryTutorsService>(), [registry] { return libraryTutorsEnabled(registry); },
+                navigator);
         });
     }
     if (registry->isRegistered<TimetableService>()) {

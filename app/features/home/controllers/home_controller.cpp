@@ -108,11 +108,13 @@ HomeController::Deps HomeController::Deps::fromRegistry(ServiceRegistry* registr
     deps.flash = where.findOrNull<FlashSummarySource>();
     deps.attention = where.findOrNull<AttentionCenterService>();
     deps.chat = where.findOrNull<ChatService>();
-    deps.dailyTests = [] { return dailyTestsEnabled(); };
-    deps.flashQuestions = [] { return flashQuestionsEnabled(); };
-    deps.dailyFlash = [] { return dailyFlashEnabled(); };
-    deps.difficultyChecks = [] { return difficultyChecksEnabled(); };
-    deps.chatSwitch = [] { return featureEnabled(switches::chat); };
+    // Read where the page's services are, on every ask: the sections that read them follow them.
+    ServiceRegistry* at = &where;
+    deps.dailyTests = [at] { return dailyTestsEnabled(at); };
+    deps.flashQuestions = [at] { return flashQuestionsEnabled(at); };
+    deps.dailyFlash = [at] { return dailyFlashEnabled(at); };
+    deps.difficultyChecks = [at] { return difficultyChecksEnabled(at); };
+    deps.chatSwitch = [at] { return chatEnabled(at); };
     deps.toNamed = [](const QString& route, const QVariant& arguments) {
         NavigationService::instance().toNamed(route, arguments);
     };

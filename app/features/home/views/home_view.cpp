@@ -507,7 +507,7 @@ void HomeView::build()
     });
 
     // 4: the tutoring card (it draws nothing while the tutor has no course).
-    if (_deps.tutoringCard && _deps.tutoringCard->tutorsOn) {
+    if (_deps.tutoringCard) {
         auto* tutoring = homeColumn();
         tutoring->layout()->addWidget(new MyTutoringCard(_deps.tutoringCard));
         bindVisible(tutoring, _deps.tutoringCard->visible);

@@ -150,7 +150,7 @@ QWidget* administratorRow(const qm::api::InstitutionAdministratorDto& person, bo
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, px(Space::xs), 0, px(Space::xs));
     layout->setSpacing(px(Space::m));
-    layout->addWidget(new QMIconView(owner ? QMIconKind::verified : QMIconKind::manageAccounts, kIdvMarkSize,
+    layout->addWidget(new QMIconView(owner ? QMIconKind::badge : QMIconKind::manageAccounts, kIdvMarkSize,
                                      QMIconView::ThemeColor(accentColor)),
                       0, Qt::AlignVCenter);
     QString second = owner ? QStringLiteral("Owner") : QStringLiteral("Administrator");
@@ -165,7 +165,7 @@ QWidget* administratorRow(const qm::api::InstitutionAdministratorDto& person, bo
     text->addWidget(line);
     layout->addLayout(text, 1);
     if (canManage && !owner) {
-        auto* remove = new QMIconButton(QMIconKind::close,
+        auto* remove = new QMIconButton(QMIconKind::personRemove,
                                         QStringLiteral("Remove ") +
                                                        person.name.value_or(QStringLiteral("administrator")));
         remove->setObjectName(QStringLiteral("administrator-remove"));
@@ -191,7 +191,7 @@ QWidget* detailClassCard(const qm::api::ClassDetailDto& klass, DetailWeak weak)
     buttons->setSpacing(px(Space::s));
     if (klass.canAdmit.value_or(false)) {
         auto* requests = directoryTextButton(joinRequestsLabel(klass.pendingRequests.value_or(0)),
-                                             QMIconKind::person, [weak, klass] {
+                                             QMIconKind::personCheck, [weak, klass] {
                                                  if (auto c = weak.lock()) c->openJoinRequests(klass);
                                              });
         requests->setObjectName(QStringLiteral("institution-class-requests-") + id);
@@ -239,7 +239,7 @@ QWidget* administratorsSection(std::shared_ptr<InstitutionDetailController> cont
             rowsLayout->addWidget(administratorRow(person, canManage, weak));
     });
     idvLayout(inner)->addWidget(rows);
-    auto* add = directoryTextButton(QStringLiteral("Add administrator"), QMIconKind::add, [weak] {
+    auto* add = directoryTextButton(QStringLiteral("Add administrator"), QMIconKind::personAdd, [weak] {
         if (auto p = weak.lock()) p->launch(idvAdd(p));
     });
     add->setObjectName(QStringLiteral("administrator-open-add"));

@@ -29,8 +29,8 @@ void LibraryBinding::dependencies(const RouteContext& route)
             deps.mayAdminister = holds("ADMIN") || holds("SUPERVISOR");
             deps.mayManage = deps.mayAdminister || holds("CURATOR");
         }
-        deps.libraryTutorsOn = libraryTutorsEnabled(registry);
-        deps.outlineOn = outlineMergeEnabled(registry);
+        deps.libraryTutorsOn = FeatureSwitch(libraryTutorsEnabled, registry);
+        deps.outlineOn = FeatureSwitch(outlineMergeEnabled, registry);
         return std::make_shared<LibraryController>(std::move(deps));
     });
 }

@@ -10,6 +10,7 @@
 // list (discipline or search) it was asked for. The unfiled read is guarded by the list's
 // generation. Visited disciplines form a history that the back key walks before the page is
 // left.
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/load_state.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
@@ -62,16 +63,16 @@ public:
         Clock* clock = nullptr; // the process clock when null
         bool mayManage = false;
         bool mayAdminister = false;
-        bool libraryTutorsOn = false;
-        bool outlineOn = false;
+        FeatureSwitch libraryTutorsOn; // read on every ask: the doors follow them
+        FeatureSwitch outlineOn;
     };
 
     explicit LibraryController(Deps deps);
 
     const bool mayManage;
     const bool mayAdminister;
-    const bool libraryTutorsOn;
-    const bool outlineOn;
+    const FeatureSwitch libraryTutorsOn;
+    const FeatureSwitch outlineOn;
 
     Loadable<std::vector<qm::api::LibraryNodeDto>> tree;
     Loadable<LibraryCourseList> courseList;

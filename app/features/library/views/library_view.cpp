@@ -273,6 +273,7 @@ QWidget* lvCourseCard(LibraryController* c, LibraryWeak weak, const LibraryCours
             });
             button->setObjectName(QStringLiteral("library-") + name + QStringLiteral("-") + id);
             doors->add(button);
+            return button;
         };
         if (course.librarySpaceId)
             door(QStringLiteral("questions"), QStringLiteral("Questions"), QMIconKind::quiz,
@@ -280,16 +281,21 @@ QWidget* lvCourseCard(LibraryController* c, LibraryWeak weak, const LibraryCours
         if (c->mayAdminister && course.librarySpaceId)
             door(QStringLiteral("curators"), QStringLiteral("Curators"), QMIconKind::manageAccounts,
                                                             &LibraryController::openCurators);
-        if (c->mayAdminister && c->libraryTutorsOn)
-            door(QStringLiteral("tutors"), QStringLiteral("Tutors"), QMIconKind::presenter,
-                                                          &LibraryController::openTutors);
+        if (c->mayAdminister) {
+            QWidget* tutors = door(QStringLiteral("tutors"), QStringLiteral("Tutors"), QMIconKind::presenter,
+                                                                            &LibraryController::openTutors);
+            bindVisible(tutors, [c] { return c->libraryTutorsOn(); });
+        }
         door(QStringLiteral("offered"), QStringLiteral("Offered"), QMIconKind::inbox,
                                                        &LibraryController::openPromotions);
         door(QStringLiteral("explanations"), QStringLiteral("Explanations"), QMIconKind::article,
                                                             &LibraryController::openExplanations);
-        if (c->outlineOn)
-            door(QStringLiteral("outline"), QStringLiteral("Outline"), QMIconKind::hierarchy,
-                                                           &LibraryController::openOutlines);
+        {
+            QWidget* outline =
+                door(QStringLiteral("outline"), QStringLiteral("Outline"), QMIconKind::hierarchy,
+                                                               &LibraryController::openOutlines);
+            bindVisible(outline, [c] { return c->outlineOn(); });
+        }
         column->addWidget(doors);
     }
     if (course.mayAskToTutor.value_or(false)) {

@@ -61,8 +61,8 @@ void LibraryAdminListBinding::dependencies(const RouteContext& route)
         deps.navigator = navigator;
         deps.clock = clock;
         deps.canManage = labIsLibraryManager(registry);
-        deps.libraryTutorsEnabled = libraryTutorsEnabled(registry);
-        deps.outlineMerge = outlineMergeEnabled(registry);
+        deps.libraryTutorsEnabled = FeatureSwitch(libraryTutorsEnabled, registry);
+        deps.outlineMerge = FeatureSwitch(outlineMergeEnabled, registry);
         return std::make_shared<LibraryAdminListController>(std::move(deps));
     });
 }

@@ -9,6 +9,7 @@
 // and taking a course out of a discipline are sent for every user: the server refuses a role that
 // may not, and its message shows and nothing changes. `canManage` ("ADMIN" or "SUPERVISOR", or no
 // session service at all) only decides which doors are drawn. One write runs at a time (`busy`).
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
@@ -51,15 +52,15 @@ public:
         Navigator* navigator = nullptr;
         Clock* clock = nullptr; // the process clock when null
         bool canManage = false;
-        bool libraryTutorsEnabled = false;
-        bool outlineMerge = false;
+        FeatureSwitch libraryTutorsEnabled; // read on every ask: the doors follow them
+        FeatureSwitch outlineMerge;
     };
 
     explicit LibraryAdminListController(Deps deps);
 
     const bool canManage;
-    const bool libraryTutorsEnabled;
-    const bool outlineMerge;
+    const FeatureSwitch libraryTutorsEnabled;
+    const FeatureSwitch outlineMerge;
 
     Rx<bool> loading{true};
     Rx<std::optional<QString>> error{std::nullopt};

@@ -221,6 +221,7 @@ QWidget* latCourseCard(LibraryAdminListController* c, LatWeak weak, const LatCou
         });
         button->setObjectName(QStringLiteral("lat-") + QLatin1String(key) + QStringLiteral("-") + id);
         doors->add(button);
+        return button;
     };
     const bool hasCourse = course.libraryCourseId.has_value();
     const bool hasSpace = course.librarySpaceId.has_value();
@@ -230,18 +231,22 @@ QWidget* latCourseCard(LibraryAdminListController* c, LatWeak weak, const LatCou
     if (hasSpace && c->canManage)
         door("curators", QStringLiteral("Curators"), QMIconKind::manageAccounts,
                                         &LibraryAdminListController::openCurators);
-    if (hasCourse && c->canManage && c->libraryTutorsEnabled)
-        door("tutors", QStringLiteral("Tutors"), QMIconKind::presenter,
-                                      &LibraryAdminListController::openTutors);
+    if (hasCourse && c->canManage) {
+        QWidget* tutors = door("tutors", QStringLiteral("Tutors"), QMIconKind::presenter,
+                                                        &LibraryAdminListController::openTutors);
+        bindVisible(tutors, [c] { return c->libraryTutorsEnabled(); });
+    }
     if (hasCourse)
         door("offered", QStringLiteral("Offered"), QMIconKind::inbox,
                                        &LibraryAdminListController::openPromotions);
     if (hasCourse)
         door("explanations", QStringLiteral("Explanations"), QMIconKind::article,
                                             &LibraryAdminListController::openExplanations);
-    if (c->outlineMerge && hasCourse)
-        door("outline", QStringLiteral("Outline"), QMIconKind::hierarchy,
-                                       &LibraryAdminListController::openOutlines);
+    if (hasCourse) {
+        QWidget* outline = door("outline", QStringLiteral("Outline"), QMIconKind::hierarchy,
+                                                          &LibraryAdminListController::openOutlines);
+        bindVisible(outline, [c] { return c->outlineMerge(); });
+    }
     column->addWidget(doors);
 
     auto* card = new QMCard(inner, kLatCardPadding);

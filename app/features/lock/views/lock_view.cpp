@@ -95,7 +95,7 @@ LockView::LockView(std::shared_ptr<LockController> controller, QWidget* parent)
                        },
                        QMButtonVariant::primary, column);
     retry->setObjectName(QStringLiteral("fingerprint-lock-retry"));
-    retry->setIconKind(QMIconKind::lock);
+    retry->setIconKind(QMIconKind::fingerprint);
     bindVisible(retry, [c] { return c->phase() == LockPhase::failed; });
     rows->addWidget(retry, 0, Qt::AlignHCenter);
 

@@ -68,13 +68,18 @@ QCoro::Task<std::optional<QStringList>> managecReadRoles(std::shared_ptr<AuthSer
     co_return roles;
 }
 
+// Whether a switch that adds one of the hub's own destinations is on (those need the roles).
+bool managecWantsRoles(const ManageController::Deps& deps)
+{
+    return (deps.difficultyEvidenceEnabled && deps.difficultyEvidenceEnabled()) ||
+           (deps.keyChangeRemarkEnabled && deps.keyChangeRemarkEnabled());
+}
+
 QCoro::Task<ManifestAndRoles> managecFetchManage(ManageController::Deps deps, CachePolicy policy)
 {
     ManifestAndRoles result;
     result.manifest = co_await deps.refresh(policy);
-    const bool wantsRoles = (deps.difficultyEvidenceEnabled && deps.difficultyEvidenceEnabled()) ||
-                            (deps.keyChangeRemarkEnabled && deps.keyChangeRemarkEnabled());
-    if (wantsRoles && deps.roles) result.roles = co_await deps.roles();
+    if (managecWantsRoles(deps) && deps.roles) result.roles = co_await deps.roles();
     co_return result;
 }
 
@@ -87,10 +92,11 @@ ManageController::Deps ManageController::Deps::fromRegistry(ServiceRegistry* reg
     auto wayfinding = where.find<WayfindingService>();
     deps.refresh = [wayfinding](CachePolicy policy) { return wayfinding->refresh(policy); };
     if (auto auth = where.findOrNull<AuthService>()) deps.roles = [auth] { return managecReadRoles(auth); };
-    deps.creditsEnabled = [] { return qm::creditsEnabled(); };
-    deps.avatarPicturesEnabled = [] { return qm::avatarPicturesEnabled(); };
-    deps.difficultyEvidenceEnabled = [] { return qm::difficultyEvidenceEnabled(); };
-    deps.keyChangeRemarkEnabled = [] { return qm::keyChangeRemarkEnabled(); };
+    ServiceRegistry* at = &where;
+    deps.creditsEnabled = [at] { return qm::creditsEnabled(at); };
+    deps.avatarPicturesEnabled = [at] { return qm::avatarPicturesEnabled(at); };
+    deps.difficultyEvidenceEnabled = [at] { return qm::difficultyEvidenceEnabled(at); };
+    deps.keyChangeRemarkEnabled = [at] { return qm::keyChangeRemarkEnabled(at); };
     deps.toNamed = [](const QString& route) { NavigationService::instance().toNamed(route); };
     return deps;
 }
@@ -111,6 +117,15 @@ void ManageController::onInit()
 {
     manifest.watchResumes();
     manifest.start();
+    // The list follows the switches (destinations reads them); one that adds a destination of
+    // the hub's own needs the roles, which a load without it did not read: load again.
+    autorun(lifetime(), [this] {
+        const bool wants = managecWantsRoles(_deps);
+        untracked([this, wants] {
+            const ManageData* shown = manifest.peek().get();
+            if (wants && _deps.roles && shown && !shown->roles && !manifest.running()) manifest.start();
+        });
+    });
 }
 
 std::vector<qm::api::NavDestination> ManageController::arrange(const qm::api::NavigationManifest& manifest,

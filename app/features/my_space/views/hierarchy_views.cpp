@@ -139,6 +139,7 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
     };
 
     QList<QWidget*> actions;
+    QWidget* studyPlan = nullptr; // shown while guided study is on
     if (c->level == HierarchyLevel::courses) {
         auto* newTest = new QMIconButton(QMIconKind::quiz, QStringLiteral("New test"));
         newTest->setObjectName(QStringLiteral("hierarchy-action"));
@@ -146,13 +147,14 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
             if (auto held = weak.lock()) held->openTestCreate();
         });
         actions.append(newTest);
-    } else if (c->level == HierarchyLevel::modules && guidedStudyEnabled(&route.services())) {
+    } else if (c->level == HierarchyLevel::modules) {
         auto* plan = new QMIconButton(QMIconKind::calendar, QStringLiteral("Start a study plan"));
         plan->setObjectName(QStringLiteral("hierarchy-action"));
         QObject::connect(plan, &QAbstractButton::clicked, plan, [weak] {
             if (auto held = weak.lock()) held->openStudyPlanWizard();
         });
         actions.append(plan);
+        studyPlan = plan;
     }
     // A saved copy shows with the strip running until the server's answer replaces it.
     auto* frame = new ScreenPage(QStringLiteral("hierarchy"),
@@ -161,6 +163,10 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
                                   .refresh = reload,
                                   .barBottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading)},
                                  this);
+    if (studyPlan) {
+        ServiceRegistry* registry = &route.services();
+        bindVisible(studyPlan, [registry] { return guidedStudyEnabled(registry); });
+    }
     if (c->level == HierarchyLevel::courses) frame->setLoadingWidget(coursesSkeleton());
     frame->setEmpty(look.emptyIcon, look.emptyMessage, look.emptyButton, [this] { startCreate(); });
     if (QMButton* add = frame->emptyState()->actionButton()) {

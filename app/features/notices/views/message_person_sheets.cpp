@@ -246,6 +246,7 @@ QWidget* searchList(std::shared_ptr<MessagePersonController> controller, Overlay
     v->setSpacing(px(Space::s));
     auto* field = new QMTextField(QStringLiteral("Name or email"));
     field->lineEdit()->setObjectName(QStringLiteral("person-search-field"));
+    field->setLeadingIcon(QMIconKind::search);
     QObject::connect(field->lineEdit(), &QLineEdit::textChanged, field, [weak](const QString& text) {
         if (auto p = weak.lock()) p->onQueryChanged(text);
     });

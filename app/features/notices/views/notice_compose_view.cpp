@@ -213,6 +213,7 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
         auto* search =
             new QMTextField(QStringLiteral("Send to"), QStringLiteral("Search class, course or code"));
         search->lineEdit()->setObjectName(QStringLiteral("notice-compose-search"));
+        search->setLeadingIcon(QMIconKind::search);
         connect(search->lineEdit(), &QLineEdit::textChanged, this, [weak](const QString& text) {
             if (auto p = weak.lock()) p->onQuery(text);
         });

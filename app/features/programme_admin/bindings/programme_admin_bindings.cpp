@@ -14,8 +14,8 @@ void ProgrammeManageBinding::dependencies(const RouteContext& route)
     Navigator* navigator = route.navigator;
     ProgrammeManageController::Inputs inputs;
     inputs.programmeId = route.param(QStringLiteral("programmeId"));
-    inputs.removeStudentsEnabled = stageRemoveStudentsEnabled(registry);
-    inputs.noticesEnabled = classNoticesEnabled(registry);
+    inputs.removeStudentsEnabled = FeatureSwitch(stageRemoveStudentsEnabled, registry);
+    inputs.noticesEnabled = FeatureSwitch(classNoticesEnabled, registry);
     registry->lazyPut<ProgrammeManageController>([registry, navigator, inputs] {
         return std::make_shared<ProgrammeManageController>(
             inputs, ProgrammeManageController::Deps::fromRegistry(registry, navigator));
@@ -35,9 +35,9 @@ void ProgrammeSubjectsBinding::dependencies(const RouteContext& route)
     inputs.programmeId = route.param(QStringLiteral("programmeId"));
     const QString stageId = route.param(QStringLiteral("stageId"));
     if (!stageId.isEmpty()) inputs.stageId = stageId;
-    inputs.multiReference = multiReferenceEnabled(registry);
-    inputs.removeStudentsEnabled = stageRemoveStudentsEnabled(registry);
-    inputs.mainCourseEnabled = subjectMainCourseEnabled(registry);
+    inputs.multiReference = FeatureSwitch(multiReferenceEnabled, registry);
+    inputs.removeStudentsEnabled = FeatureSwitch(stageRemoveStudentsEnabled, registry);
+    inputs.mainCourseEnabled = FeatureSwitch(subjectMainCourseEnabled, registry);
     registry->lazyPut<ProgrammeSubjectsController>(
         [registry, navigator, inputs] {
             return std::make_shared<ProgrammeSubjectsController>(

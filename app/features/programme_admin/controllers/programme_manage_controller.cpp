@@ -460,7 +460,7 @@ Job<bool> ProgrammeManageController::removeStageSubjectJob(QString stageId, QStr
     StageSubjectRemoval answer = StageSubjectRemoval::cancel;
     if (_deps.askStageSubject) {
         auto asking = _deps.askStageSubject(_deps.admin, _inputs.programmeId, stageId, courseId, title,
-                                            _inputs.removeStudentsEnabled);
+                                            _inputs.removeStudentsEnabled());
         answer = co_await std::move(asking);
     }
     if (answer == StageSubjectRemoval::cancel) co_return false;

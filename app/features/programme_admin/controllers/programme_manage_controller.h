@@ -14,6 +14,7 @@
 // UI thread only.
 #include "app/core/organisation/institutions/programme_create_form.h"
 #include "app/core/organisation/institutions/programmes_admin_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/features/programme_admin/widgets/stage_confirmations.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
@@ -54,8 +55,9 @@ public:
     struct Inputs
     {
         QString programmeId;
-        bool removeStudentsEnabled = false;
-        bool noticesEnabled = false;
+        // Read on every ask (at the removal; the notice button follows it).
+        FeatureSwitch removeStudentsEnabled;
+        FeatureSwitch noticesEnabled;
     };
 
     struct Deps

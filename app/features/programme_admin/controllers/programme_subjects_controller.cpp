@@ -286,9 +286,9 @@ Job<bool> ProgrammeSubjectsController::removeJob(qm::api::ProgrammeSubjectAdminD
 {
     const QString courseId = *subject.courseId;
     if (_inputs.stageId) {
-        auto asking = askBeforeRemovingStageSubject(_deps.admin, _inputs.programmeId, *_inputs.stageId,
-                                                    courseId, subject.courseTitle,
-                                                    _inputs.removeStudentsEnabled, _deps.confirmStageSubject);
+        auto asking = askBeforeRemovingStageSubject(
+            _deps.admin, _inputs.programmeId, *_inputs.stageId, courseId, subject.courseTitle,
+            _inputs.removeStudentsEnabled(), _deps.confirmStageSubject);
         const StageSubjectRemoval answer = co_await std::move(asking);
         if (answer == StageSubjectRemoval::cancel) co_return false;
         auto removing = _deps.admin->removeStageSubject(_inputs.programmeId, *_inputs.stageId, courseId,

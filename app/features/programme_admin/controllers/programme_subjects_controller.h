@@ -11,6 +11,7 @@
 // no-op while another runs; a success reloads, a failure shows the mapped message. The three
 // questions are replaceable functions; a dismissed dialog answers no. UI thread only.
 #include "app/core/organisation/institutions/programmes_admin_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/features/programme_admin/models/programme_subject_form.h"
 #include "app/features/programme_admin/widgets/stage_confirmations.h"
 #include "platform/state/controller.h"
@@ -53,9 +54,10 @@ public:
     {
         QString programmeId;
         std::optional<QString> stageId;
-        bool multiReference = false;
-        bool removeStudentsEnabled = false;
-        bool mainCourseEnabled = false;
+        // Read on every ask: at the sheet or the removal, and by the cards' bindings.
+        FeatureSwitch multiReference;
+        FeatureSwitch removeStudentsEnabled;
+        FeatureSwitch mainCourseEnabled;
     };
 
     struct Deps

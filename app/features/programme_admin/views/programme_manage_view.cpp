@@ -511,7 +511,7 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
                                                        QStringLiteral("platform-class-candidates"),
                                                                       &Routes::classCandidatesPath),
                                         0, Qt::AlignLeft);
-        if (c->canSendNotices()) {
+        {
             auto* notice = manageButton(QStringLiteral("Send notice to the platform class"),
                                                        QStringLiteral("platform-class-send-notice"), [weak] {
                                                            auto p = weak.lock();
@@ -519,6 +519,7 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
                                                                p->sendNotice(*p->platformClassSpaceId.peek());
                                                        });
             platform->addWidget(notice, 0, Qt::AlignLeft);
+            bindVisible(notice, [c] { return c->canSendNotices(); });
         }
         auto* tutors = manageButton(
             QStringLiteral("Platform class tutors"), QStringLiteral("platform-class-tutors"), [weak] {

@@ -126,7 +126,7 @@ QCoro::Task<> subjectsCreateCuration(std::shared_ptr<ProgrammeSubjectsController
 QCoro::Task<> subjectsAdd(std::shared_ptr<ProgrammeSubjectsController> c, IdPageSearch search)
 {
     AddSubjectSheetOptions options;
-    options.multiReference = c->inputs().multiReference;
+    options.multiReference = c->inputs().multiReference();
     options.searchLibraryCourses = std::move(search);
     auto asking = showAddSubjectSheet(options);
     const std::optional<AddSubjectInput> input = co_await std::move(asking);
@@ -150,7 +150,7 @@ QCoro::Task<> subjectsEditReferences(std::shared_ptr<ProgrammeSubjectsController
 {
     auto asking = showEditReferencesSheet(
         subject.libraryCourses.value_or(std::vector<qm::api::LibraryCourseReferenceDto>{}),
-        c->inputs().mainCourseEnabled, std::move(search));
+        c->inputs().mainCourseEnabled(), std::move(search));
     const std::optional<std::vector<QString>> ids = co_await std::move(asking);
     if (ids) c->setReferences(subject, *ids);
 }
@@ -314,14 +314,17 @@ QWidget* subjectCard(const std::shared_ptr<ProgrammeSubjectsController>& control
                                                             QStringLiteral("adopting a curation"));
                                              });
     }
-    if (c->inputs().multiReference && c->canVerify.peek() && !labels.isEmpty())
-        button(QStringLiteral("Edit references"),
-                              QStringLiteral("subject-references-edit-"), QMButtonVariant::text,
-                                             QMIconKind::book, [weak, subject, search] {
-                                                 if (auto p = weak.lock())
-                                                     detach(subjectsEditReferences(p, subject, search),
-                                                            QStringLiteral("editing references"));
-                                             });
+    if (c->canVerify.peek() && !labels.isEmpty()) {
+        auto* edit =
+            button(QStringLiteral("Edit references"),
+                                  QStringLiteral("subject-references-edit-"), QMButtonVariant::text,
+                                                 QMIconKind::book, [weak, subject, search] {
+                                                     if (auto p = weak.lock())
+                                                         detach(subjectsEditReferences(p, subject, search),
+                                                                QStringLiteral("editing references"));
+                                                 });
+        bindVisible(edit, [c] { return c->inputs().multiReference(); });
+    }
     button(QStringLiteral("Exam format"), QStringLiteral("subject-exam-format-"), QMButtonVariant::text,
                                                          QMIconKind::article, [weak, subject] {
                                                              if (auto p = weak.lock())

@@ -371,7 +371,7 @@ QWidget* stageTile(const std::shared_ptr<ProgrammeManageController>& controller,
     QObject::connect(subjects, &QAbstractButton::clicked, subjects, [weak, programmeId, stageId] {
         if (auto p = weak.lock()) p->open(Routes::adminProgrammeStageSubjectsPath(programmeId, stageId));
     });
-    auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove stage (must be empty)"));
+    auto* remove = new QMIconButton(QMIconKind::deleteOutline, QStringLiteral("Remove stage (must be empty)"));
     remove->setObjectName(QStringLiteral("stage-remove-") + stageId);
     remove->setEnabled(!stageId.isEmpty());
     QObject::connect(remove, &QAbstractButton::clicked, remove, [weak, stageId] {

@@ -387,7 +387,7 @@ ClassRequestQueueView::ClassRequestQueueView(const RouteContext& route, QWidget*
     bindVisible(error, [c] { return c->error().has_value(); });
     content->addWidget(error);
     auto* empty = new QMEmptyState(
-        QStringLiteral("Nothing waiting. Classes students ask for will appear here."), QMIconKind::taskDone);
+        QStringLiteral("Nothing waiting. Classes students ask for will appear here."), QMIconKind::checklist);
     empty->setObjectName(QStringLiteral("class-requests-empty"));
     bindVisible(empty, [c] { return c->items().empty(); });
     content->addWidget(empty);

@@ -265,7 +265,7 @@ ProgrammeRequestQueueView::ProgrammeRequestQueueView(const RouteContext& route, 
     content->addWidget(error);
     auto* empty =
         new QMEmptyState(QStringLiteral("Nothing waiting. Programmes students ask for will appear here."),
-                                        QMIconKind::taskDone);
+                                        QMIconKind::checklist);
     empty->setObjectName(QStringLiteral("programme-requests-empty"));
     bindVisible(empty, [c] { return c->items().empty(); });
     content->addWidget(empty);

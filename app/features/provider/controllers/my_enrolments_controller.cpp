@@ -14,7 +14,7 @@ MyEnrolmentsController::Deps MyEnrolmentsController::Deps::fromRegistry(ServiceR
     deps.list = [service](CachePolicy policy) { return service->myEnrolments(policy); };
     deps.pay = [service](QString id) { return service->pay(std::move(id)); };
     deps.cancel = [service](QString id) { return service->cancel(std::move(id)); };
-    deps.creditsOn = creditsEnabled(&registry);
+    deps.creditsOn = FeatureSwitch(creditsEnabled, &registry);
     return deps;
 }
 

@@ -7,6 +7,7 @@
 // press pays once. A payment the server confirms shows its returned enrolment at once, whatever
 // the reload after it brings. A payment whose outcome is unknown (no answer from the server)
 // says so and reloads before any "Pay with credits" is enabled again.
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
@@ -32,9 +33,9 @@ public:
         std::function<QCoro::Task<std::vector<qm::api::EnrolmentDto>>(CachePolicy)> list;
         std::function<QCoro::Task<std::optional<qm::api::EnrolmentDto>>(QString enrolmentId)> pay;
         std::function<QCoro::Task<std::optional<qm::api::EnrolmentDto>>(QString enrolmentId)> cancel;
-        bool creditsOn = false;
+        FeatureSwitch creditsOn;
 
-        // ProviderClassService (registered by the binding) and creditsEnabled() now.
+        // ProviderClassService (registered by the binding) and creditsEnabled(), read on every ask.
         static Deps fromRegistry(ServiceRegistry& registry);
     };
 
@@ -45,7 +46,8 @@ public:
 
     MyEnrolmentsController(Deps deps, Clock* clock = nullptr);
 
-    const bool creditsOn;
+    // Read on every ask: the cards' payment offers follow it while the page stands.
+    const FeatureSwitch creditsOn;
     SavedFirst<std::vector<qm::api::EnrolmentDto>> feed;
     Computed<std::vector<qm::api::EnrolmentDto>> enrolments;
     Rx<std::optional<QString>> busyId{std::nullopt};

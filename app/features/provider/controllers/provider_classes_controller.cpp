@@ -32,7 +32,7 @@ ProviderClassesController::Deps ProviderClassesController::Deps::fromRegistry(Se
     if (const auto study = registry.findOrNull<GuidedStudyService>())
         deps.plansInSpace = [study](QString spaceId) { return study->plansInSpace(std::move(spaceId)); };
     deps.open = [navigator](const QString& route) { NavigationService(navigator).toNamed(route); };
-    deps.creditsOn = creditsEnabled(&registry);
+    deps.creditsOn = FeatureSwitch(creditsEnabled, &registry);
     return deps;
 }
 

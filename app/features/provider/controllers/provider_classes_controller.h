@@ -6,6 +6,7 @@
 // One profile save, class creation or status change at a time (`saving`). A new class waits for
 // the server with the sheet open: `creating` while it is sent, `createError` (kept in the sheet
 // with what was typed) when it fails, `created` counting the classes made so the sheet closes.
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/provider_class_dto.h"
@@ -50,7 +51,7 @@ public:
             setClassStatus;
         std::function<QCoro::Task<std::vector<qm::api::StudyPlanSummaryDto>>(QString spaceId)> plansInSpace;
         std::function<void(const QString& route)> open;
-        bool creditsOn = false;
+        FeatureSwitch creditsOn;
 
         static Deps fromRegistry(ServiceRegistry& registry, Navigator* navigator);
     };
@@ -60,7 +61,8 @@ public:
 
     explicit ProviderClassesController(Deps deps);
 
-    const bool creditsOn;
+    // Read on every ask: the price lines follow it while the page stands.
+    const FeatureSwitch creditsOn;
     Rx<bool> loading{true};
     Rx<std::optional<QString>> error{std::nullopt};
     Rx<std::optional<qm::api::ProviderProfileDto>> profile{std::nullopt};

@@ -24,8 +24,10 @@ QWidget* enrolmentCard(const qm::api::EnrolmentDto& enrolment, MyEnrolmentsContr
 {
     const QString id = enrolment.enrolmentId.value_or(QString());
     auto* status =
-        spacesText(enrolmentStatusLabel(enrolment.status, c->creditsOn), spacesStyle::titleSmall());
+        spacesText(enrolmentStatusLabel(enrolment.status, c->creditsOn()), spacesStyle::titleSmall());
     status->setObjectName(QStringLiteral("enrolment-status-") + id);
+    const std::optional<QString> state = enrolment.status;
+    bindText(status, [c, state] { return enrolmentStatusLabel(state, c->creditsOn()); });
     auto* top = new QWidget;
     QBoxLayout* row = layout::Row{layout::Grow{status, 1}}.spacing(Space::s).attachTo(top);
     if (enrolment.expiresAt) {
@@ -36,7 +38,8 @@ QWidget* enrolmentCard(const qm::api::EnrolmentDto& enrolment, MyEnrolmentsContr
     }
     auto* actions = new QWidget;
     QBoxLayout* buttons = layout::Row{}.spacing(Space::s).attachTo(actions);
-    if (c->canPay(enrolment)) {
+    const bool awaiting = MyEnrolmentsController::awaitingPayment(enrolment);
+    if (awaiting) {
         auto* pay = new QMButton(QStringLiteral("Pay with credits"), [weak, id] {
             if (auto held = weak.lock()) held->pay(id);
         });
@@ -45,9 +48,11 @@ QWidget* enrolmentCard(const qm::api::EnrolmentDto& enrolment, MyEnrolmentsContr
             return c->busyId() == id ? QStringLiteral("Paying\u2026") : QStringLiteral("Pay with credits");
         });
         bindEnabled(pay, [c, id] { return c->busyId() != id; });
+        bindVisible(pay, [c] { return c->creditsOn(); });
         buttons->addWidget(pay);
     }
-    if (MyEnrolmentsController::canCancel(enrolment)) {
+    const bool cancels = MyEnrolmentsController::canCancel(enrolment);
+    if (cancels) {
         auto* withdraw = new QMButton(
             QStringLiteral("Withdraw"),
                            [weak, id] {
@@ -59,7 +64,7 @@ QWidget* enrolmentCard(const qm::api::EnrolmentDto& enrolment, MyEnrolmentsContr
         buttons->addWidget(withdraw);
     }
     buttons->addStretch(1);
-    actions->setVisible(buttons->count() > 1);
+    bindVisible(actions, [c, awaiting, cancels] { return cancels || (awaiting && c->creditsOn()); });
     auto* card = spacesCard(layout::Column{top, actions}.spacing(Space::s).widget());
     card->setObjectName(QStringLiteral("enrolment-") + id);
     return card;

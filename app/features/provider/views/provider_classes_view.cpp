@@ -198,7 +198,7 @@ void ProviderClassesView::rebuildClasses()
     const std::vector<qm::api::ProviderClassDto> classes = _controller->classes();
     spacesClear(_classes);
     for (const auto& klass : classes)
-        _classes->addWidget(providerClassCard(klass, _controller, _controller->creditsOn));
+        _classes->addWidget(providerClassCard(klass, _controller, _controller->creditsOn()));
 }
 
 } // namespace qm

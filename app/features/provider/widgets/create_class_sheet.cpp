@@ -62,7 +62,7 @@ CreateClassSheet::CreateClassSheet(std::shared_ptr<ProviderClassesController> co
     _description->setMaxLength(kCreateDescriptionLimit, QMTextArea::Limit::cut);
 
     QWidget* priceBlock = nullptr;
-    if (c->creditsOn) {
+    if (c->creditsOn()) {
         _price = new QMTextField(QStringLiteral("Price (\u20A6)"), QStringLiteral("0 for a free class"));
         _price->setObjectName(QStringLiteral("create-class-price"));
         _price->setText(QStringLiteral("0"));

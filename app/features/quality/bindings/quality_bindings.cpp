@@ -66,8 +66,8 @@ void DifficultyReportBinding::dependencies(const RouteContext& route)
             return NavigationService(nav.data()).toNamedForResult(std::move(path), std::move(arguments));
         };
         return std::make_shared<DifficultyReportController>(registry->find<QuestionDifficultyService>(),
-                                                            difficultyChecksEnabled(registry), open,
-                                                            qualityPusher(navigator));
+                                                            FeatureSwitch(difficultyChecksEnabled, registry),
+                                                            open, qualityPusher(navigator));
     });
 }
 

@@ -17,9 +17,9 @@ namespace qm {
 // --- DifficultyReportController ----------------------------------------------------------------
 
 DifficultyReportController::DifficultyReportController(std::shared_ptr<QuestionDifficultyService> difficulty,
-                                                       bool checks, OpenQueue openQueue,
+                                                       FeatureSwitch checks, OpenQueue openQueue,
                                                        std::function<void(const QString&)> toNamed)
-    : checksEnabled(checks),
+    : checksEnabled(std::move(checks)),
       _difficulty(std::move(difficulty)),
       _openQueue(std::move(openQueue)),
       _toNamed(std::move(toNamed))
@@ -108,7 +108,7 @@ Job<> DifficultyReportController::loadMore()
 
 Job<> DifficultyReportController::openChecks(qm::api::DifficultyCourseRowDto row)
 {
-    if (!canOpenChecks(row, checksEnabled) || !_openQueue) co_return;
+    if (!canOpenChecks(row, checksEnabled()) || !_openQueue) co_return;
     const QString code = row.code.value_or(QString()).trimmed();
     const QString name = !code.isEmpty() ? code : row.title.value_or(QString());
     QVariantMap arguments{

@@ -10,6 +10,7 @@
 //   of questions to the library: add, or decline with a reason;
 // - QuestionRemovalsController: "/home/admin/question-removals", requests to take a question out
 //   of its class: approve or reject, each with a note.
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/busy_keys.h"
 #include "app/core/screen/load_state.h"
 #include "platform/state/clock.h"
@@ -49,10 +50,12 @@ public:
     };
     using OpenQueue = std::function<QCoro::Task<std::optional<QVariant>>(QString, QVariant)>;
 
-    DifficultyReportController(std::shared_ptr<QuestionDifficultyService> difficulty, bool checksEnabled,
-                               OpenQueue openQueue, std::function<void(const QString&)> toNamed);
+    DifficultyReportController(std::shared_ptr<QuestionDifficultyService> difficulty,
+                               FeatureSwitch checksEnabled, OpenQueue openQueue,
+                               std::function<void(const QString&)> toNamed);
 
-    const bool checksEnabled;
+    // Read on every ask: "Open the checks" follows it while the page stands.
+    const FeatureSwitch checksEnabled;
     Loadable<Report> report;
     Rx<bool> loadingMore{false};
 

@@ -341,11 +341,13 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
                                 QStringLiteral(" hard questions held back for exams have no answers yet"),
                                                pageHintStyle());
             QWidget* open = nullptr;
-            if (DifficultyReportController::canOpenChecks(r, c->checksEnabled))
+            if (DifficultyReportController::canOpenChecks(r, true)) {
                 open = pageRow({pageButton(
                     QStringLiteral("Open the checks"), QStringLiteral("difficulty-open-checks"), [weak, r] {
                         if (auto p = weak.lock()) p->launch(p->openChecks(r));
                     })});
+                bindVisible(open, [c] { return c->checksEnabled(); });
+            }
             return pageCard({pageText(
                 DifficultyReportController::labelOf(r.code, r.title), pageTitleStyle(),
                 QStringLiteral("difficulty-course-label")),

@@ -43,8 +43,8 @@ QuestionDetailController::Deps QuestionDetailController::Deps::fromRegistry(Serv
     deps.auth = registry.findOrNull<AuthService>();
     if (auto flags = registry.findOrNull<FeatureFlagService>())
         deps.examReserve = flags->isEnabled(QStringLiteral("exam_reserve"));
-    deps.disputeOptionRuling = disputeOptionRulingEnabled(&registry);
-    deps.tutorFirstDisputes = tutorFirstDisputesEnabled(&registry);
+    deps.disputeOptionRuling = FeatureSwitch(disputeOptionRulingEnabled, &registry);
+    deps.tutorFirstDisputes = FeatureSwitch(tutorFirstDisputesEnabled, &registry);
     deps.back = std::move(back);
     deps.confirmLibraryEdit = [] { return askLibraryEdit(); };
     return deps;

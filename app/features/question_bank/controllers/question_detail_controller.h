@@ -10,6 +10,7 @@
 //
 // The rules (canEditPassage, canReserve, needsApproval, ...) are false while nothing is loaded
 // and follow `isAdmin`, which is learnt from a fresh profile fetch after the screen opened.
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/shared_ui/flag_question_sheet.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
@@ -54,8 +55,8 @@ public:
         std::shared_ptr<QuestionBankService> bank;
         std::shared_ptr<AuthService> auth; // may be null
         bool examReserve = false;          // the switch "exam_reserve", with a switch service
-        bool disputeOptionRuling = false;
-        bool tutorFirstDisputes = false;
+        FeatureSwitch disputeOptionRuling; // read on every ask, as the dispute sheet opens
+        FeatureSwitch tutorFirstDisputes;
         std::function<void()> back;
         // Asks "Save for every class?"; true only for "Save for every class".
         std::function<QCoro::Task<bool>()> confirmLibraryEdit;
@@ -67,8 +68,8 @@ public:
 
     Rx<QString> questionId;
     const std::optional<QString> spaceId;
-    const bool disputeOptionRuling;
-    const bool tutorFirstDisputes;
+    const FeatureSwitch disputeOptionRuling;
+    const FeatureSwitch tutorFirstDisputes;
     Rx<bool> isAdmin{false};
     Rx<bool> loading{true};
     Rx<std::optional<QString>> error{std::nullopt};

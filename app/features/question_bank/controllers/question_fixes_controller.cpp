@@ -37,7 +37,7 @@ QuestionFixesController::Deps QuestionFixesController::Deps::fromRegistry(Servic
     Deps deps;
     deps.bank = registry.find<QuestionBankService>();
     deps.fixReviewActions = fixReviewActionsEnabled(&registry);
-    deps.tutorFirstDisputes = tutorFirstDisputesEnabled(&registry);
+    deps.tutorFirstDisputes = FeatureSwitch(tutorFirstDisputesEnabled, &registry);
     deps.openForResult = std::move(open);
     return deps;
 }

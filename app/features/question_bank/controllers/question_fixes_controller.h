@@ -11,6 +11,7 @@
 // dropped when it answers.
 //
 // The sentences the cards show are static helpers, so they are tested without a screen.
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/question_fix_dto.h"
@@ -44,7 +45,7 @@ public:
     {
         std::shared_ptr<QuestionBankService> bank;
         bool fixReviewActions = false;
-        bool tutorFirstDisputes = false;
+        FeatureSwitch tutorFirstDisputes; // read on every ask
         OpenForResult openForResult;
         std::function<void(bool, const QString&)> notice; // default: NoticeService
         static Deps fromRegistry(ServiceRegistry& registry, OpenForResult open);
@@ -53,7 +54,7 @@ public:
     explicit QuestionFixesController(Deps deps);
 
     const bool fixReviewActions;
-    const bool tutorFirstDisputes;
+    const FeatureSwitch tutorFirstDisputes;
     Rx<bool> loading{true};
     Rx<bool> loadingMore{false};
     Rx<std::optional<QString>> error{std::nullopt};

@@ -110,11 +110,11 @@ TestResultController::Deps TestResultController::Deps::fromRoute(const RouteCont
     if (!deps.share) deps.share = std::make_shared<ShareService>();
     deps.clipboard = registry->findOrNull<ClipboardAdapter>();
     if (!deps.clipboard) deps.clipboard = std::make_shared<ClipboardAdapter>();
-    deps.chatShareQuestion = chatShareQuestionEnabled(registry);
-    deps.disputeOptionRuling = disputeOptionRulingEnabled(registry);
-    deps.tutorFirstDisputes = tutorFirstDisputesEnabled(registry);
-    deps.flashTopicStates = flash::flashTopicStatesEnabled(registry);
-    deps.dailyFlash = flash::dailyFlashEnabled(registry);
+    deps.chatShareQuestion = FeatureSwitch(chatShareQuestionEnabled, registry);
+    deps.disputeOptionRuling = FeatureSwitch(disputeOptionRulingEnabled, registry);
+    deps.tutorFirstDisputes = FeatureSwitch(tutorFirstDisputesEnabled, registry);
+    deps.flashTopicStates = FeatureSwitch(flash::flashTopicStatesEnabled, registry);
+    deps.dailyFlash = FeatureSwitch(flash::dailyFlashEnabled, registry);
     deps.navigation = NavigationService(route.navigator);
     deps.clock = &route.clock();
     return deps;

@@ -19,6 +19,7 @@
 #include "app/core/flash/topic_states.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/organisation/groups/groups_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/shared_ui/vasker_reactions.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
@@ -108,11 +109,12 @@ public:
         std::shared_ptr<VaskerPreferenceService> vaskerPrefs; // null: never hidden
         std::shared_ptr<ShareService> share;
         std::shared_ptr<ClipboardAdapter> clipboard;
-        bool chatShareQuestion = false;
-        bool disputeOptionRuling = false;
-        bool tutorFirstDisputes = false;
-        bool flashTopicStates = false;
-        bool dailyFlash = false;
+        // Read on every ask ("Ask in chat" follows its switch while the page stands).
+        FeatureSwitch chatShareQuestion;
+        FeatureSwitch disputeOptionRuling;
+        FeatureSwitch tutorFirstDisputes;
+        FeatureSwitch flashTopicStates;
+        FeatureSwitch dailyFlash;
         NavigationService navigation;
         Clock* clock = nullptr;                   // null: Clock::instance()
         std::function<void(QString)> showError;   // NoticeService::error unless set
@@ -143,7 +145,7 @@ public:
     const QString& attemptId() const { return _deps.attemptId; }
     const std::optional<QString>& testId() const { return _deps.testId; }
     bool chatShareQuestion() const { return _deps.chatShareQuestion && bool(_deps.chat); }
-    bool tutorFirstDisputes() const { return _deps.tutorFirstDisputes; }
+    bool tutorFirstDisputes() const { return bool(_deps.tutorFirstDisputes); }
     bool hasMascotReactions() const { return bool(_deps.reactions); }
     Clock& clock() const;
 

@@ -496,8 +496,9 @@ QWidget* TestResultView::buildAnswers()
             tile.vettingStatus = vetting.value(*answer.questionId);
         if (answer.questionId) {
             const QString questionId = *answer.questionId;
-            if (c->chatShareQuestion()) {
+            {
                 auto* ask = new QMButton(QStringLiteral("Ask in chat"), {}, QMButtonVariant::text);
+                bindVisible(ask, [c] { return c->chatShareQuestion(); });
                 ask->setIconKind(QMIconKind::forum);
                 ask->setObjectName(QStringLiteral("result-ask"));
                 ask->setCompact(true);

@@ -4,6 +4,7 @@
 #include "app/core/frame/app_nav_destinations.h"
 #include "app/core/frame/app_navigation_rail.h"
 #include "app/core/preferences/feature_flag_service.h"
+#include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/study_feed_controller.h"
@@ -109,20 +110,19 @@ ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistr
     ShellController& shell = *_controller;
     std::weak_ptr<ShellController> weak = _controller;
 
-    auto* insights = new QMIconButton(QMIconKind::insights, QStringLiteral("Generation insights"));
+    auto* insights = new QMIconButton(QMIconKind::queryStats, QStringLiteral("Generation insights"));
     insights->setObjectName(QStringLiteral("shell-insights"));
     QObject::connect(insights, &QAbstractButton::clicked, insights, [weak] {
         if (auto c = weak.lock()) c->openAdminInsights();
     });
     QList<QWidget*> actions{insights};
-    if (creditsEnabled()) {
-        auto* subscription = new QMIconButton(QMIconKind::premiumBadge, QStringLiteral("Subscription"));
-        subscription->setObjectName(QStringLiteral("shell-subscription"));
-        QObject::connect(subscription, &QAbstractButton::clicked, subscription, [weak] {
-            if (auto c = weak.lock()) c->openSubscriptions();
-        });
-        actions.append(subscription);
-    }
+    // Shown while the credits switch is on (bound below, once it sits in the bar).
+    auto* subscription = new QMIconButton(QMIconKind::premiumBadge, QStringLiteral("Subscription"));
+    subscription->setObjectName(QStringLiteral("shell-subscription"));
+    QObject::connect(subscription, &QAbstractButton::clicked, subscription, [weak] {
+        if (auto c = weak.lock()) c->openSubscriptions();
+    });
+    actions.append(subscription);
     auto* logout = new QMIconButton(QMIconKind::logout, QStringLiteral("Log out"));
     logout->setObjectName(QStringLiteral("shell-logout"));
     QObject::connect(logout, &QAbstractButton::clicked, logout, [weak] {
@@ -143,6 +143,7 @@ ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistr
                                            .loading = QStringLiteral("shell-spinner"),
                                            .error = QStringLiteral("shell-error")}},
                                 this);
+    bindVisible(subscription, [registry] { return creditsEnabled(registry); });
     _ready = new ShellBody(shell, registry, page);
     page->setContent(_ready);
 

@@ -220,7 +220,7 @@ SmeRequestsView::SmeRequestsView(const RouteContext& route, QWidget* parent)
         } else {
             auto* empty = new QMEmptyState(
                 c->isWaitingList() ? QStringLiteral("Nothing waiting. Requests from SMEs will appear here.")
-                                   : QStringLiteral("None yet."), QMIconKind::taskDone);
+                                   : QStringLiteral("None yet."), QMIconKind::checklist);
             empty->setObjectName(QStringLiteral("sme-requests-empty"));
             bodyLayout->addWidget(empty);
         }

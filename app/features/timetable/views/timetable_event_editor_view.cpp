@@ -392,7 +392,7 @@ TimetableEventEditorView::TimetableEventEditorView(const RouteContext& route, QW
         QStringLiteral("Delete event"),
                        [weak] { detach(confirmDelete(weak), QStringLiteral("delete event")); },
                        QMButtonVariant::text);
-    remove->setIconKind(QMIconKind::close);
+    remove->setIconKind(QMIconKind::deleteOutline);
     remove->setDestructive(true);
     remove->setObjectName(QStringLiteral("event-delete"));
     bindEnabled(remove, [c] { return !c->saving(); });

@@ -66,7 +66,7 @@ void LibraryTutorsBinding::dependencies(const RouteContext& route)
             deps.people = registry->findOrNull<AdminInsightsService>();
             deps.programmes = registry->findOrNull<ProgrammesService>();
             deps.clock = clock;
-            deps.creditsOn = creditsEnabled(registry);
+            deps.creditsOn = FeatureSwitch(creditsEnabled, registry);
             return std::make_shared<LibraryTutorsController>(std::move(deps), courseId);
         },
         courseId);
@@ -91,10 +91,7 @@ void TutorGapsBinding::dependencies(const RouteContext& route)
             if (auth) auth->cachedProfile().value();
             return auth && auth->canVerifyDirectory();
         };
-        deps.marketingSiteOn = [registry] {
-            if (auto flags = registry->findOrNull<FeatureFlagService>()) flags->answers().value();
-            return marketingSiteEnabled(registry);
-        };
+        deps.marketingSiteOn = [registry] { return marketingSiteEnabled(registry); };
         deps.navigator = navigator;
         return std::make_shared<TutorGapsController>(std::move(deps));
     });

@@ -10,6 +10,7 @@
 // are added, a tutor's entry id, a class course's group id, a class's space id while the refused
 // person is removed from it); an add for a person already busy does nothing. A failed action's
 // sentence is set after the reload that follows it.
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/load_state.h"
 #include "app/core/shared_ui/class_member_removal.h"
 #include "app/features/tutoring/tutor_refusal.h"
@@ -56,14 +57,14 @@ public:
         std::shared_ptr<LibraryTutorsService> tutors;
         std::shared_ptr<AdminInsightsService> people;
         std::shared_ptr<ProgrammesService> programmes;
-        Clock* clock = nullptr; // the process clock when null
-        bool creditsOn = false;
+        Clock* clock = nullptr;  // the process clock when null
+        FeatureSwitch creditsOn; // read at the removal
     };
 
     LibraryTutorsController(Deps deps, QString courseId);
 
     const QString courseId;
-    const bool creditsOn;
+    const FeatureSwitch creditsOn;
 
     Loadable<LibraryPool> data;
     Rx<std::optional<QString>> courseLabel{std::nullopt};

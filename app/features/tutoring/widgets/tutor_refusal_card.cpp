@@ -31,7 +31,7 @@ Job<> trcRemove(std::shared_ptr<LibraryTutorsController> c, StudyPlace place)
     if (opening == 0) co_return;
     const auto& held = c->refusal.peek();
     const std::optional<QString> name = held ? std::optional<QString>(held->personName) : std::nullopt;
-    auto asked = showRemoveFromClassDialog(&c->removal, c->creditsOn, c, opening, name);
+    auto asked = showRemoveFromClassDialog(&c->removal, c->creditsOn(), c, opening, name);
     const std::optional<bool> yes = co_await std::move(asked);
     if (!yes || !*yes) co_return;
     co_await c->removeFrom(place);

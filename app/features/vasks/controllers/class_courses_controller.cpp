@@ -42,8 +42,8 @@ ClassCoursesController::Deps ClassCoursesController::Deps::fromRegistry(ServiceR
     deps.spaceId = std::move(spaceId);
     deps.classId = std::move(classId);
     deps.waiting = waiting;
-    deps.outlineEnabled = classOutlineEnabled(&registry);
-    deps.leaveEnabled = courseLeaveEnabled(&registry);
+    deps.outlineEnabled = FeatureSwitch(classOutlineEnabled, &registry);
+    deps.leaveEnabled = FeatureSwitch(courseLeaveEnabled, &registry);
     const auto programmes = registry.find<ProgrammesService>();
     const auto institutions = registry.find<InstitutionsService>();
     deps.courses = [programmes](QString id) { return programmes->classCourses(std::move(id)); };
@@ -76,7 +76,16 @@ ClassCoursesController::ClassCoursesController(Deps deps)
       _deps(std::move(deps))
 {}
 
-void ClassCoursesController::onInit() { load(); }
+void ClassCoursesController::onInit()
+{
+    load();
+    followSwitches(
+        lifetime(),
+        [this] {
+            return std::vector<bool>{bool(outlineEnabled), bool(leaveEnabled)};
+        },
+        [this] { load(); });
+}
 
 std::vector<qm::api::ClassCourseDto> ClassCoursesController::runningCourses() const
 {

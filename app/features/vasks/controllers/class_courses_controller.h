@@ -7,6 +7,7 @@
 //
 // One enrolment, one leave and one group action (rejoin or elections) at a time; a newer load
 // supersedes an older one.
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/class_course_dto.h"
@@ -40,8 +41,8 @@ public:
         QString spaceId;
         std::optional<QString> classId;
         bool waiting = false;
-        bool outlineEnabled = false;
-        bool leaveEnabled = false;
+        FeatureSwitch outlineEnabled;
+        FeatureSwitch leaveEnabled;
         std::function<QCoro::Task<std::vector<qm::api::ClassCourseDto>>(QString spaceId)> courses;
         std::function<QCoro::Task<std::vector<qm::api::ClassSubjectDto>>(QString spaceId)> subjects;
         std::function<QCoro::Task<>(QString spaceId, QString courseId)> enrol;
@@ -62,8 +63,10 @@ public:
     const QString spaceId;
     const std::optional<QString> classId;
     const bool waiting;
-    const bool outlineEnabled;
-    const bool leaveEnabled;
+    // Read on every ask: the page (drawn in one binding) follows them, and a change loads the
+    // stage's subjects that both need.
+    const FeatureSwitch outlineEnabled;
+    const FeatureSwitch leaveEnabled;
 
     Rx<std::optional<Subjects>> stageSubjects;
     Rx<bool> loading{true};

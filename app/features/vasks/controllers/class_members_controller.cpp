@@ -46,7 +46,7 @@ ClassMembersController::Deps ClassMembersController::Deps::fromRegistry(ServiceR
 {
     Deps deps;
     deps.spaceId = std::move(spaceId);
-    deps.creditsOn = creditsEnabled(&registry);
+    deps.creditsOn = FeatureSwitch(creditsEnabled, &registry);
     const auto programmes = registry.find<ProgrammesService>();
     deps.page = [programmes](QString space, qint64 page) {
         return programmes->classMembers(std::move(space), pageSize, ClassMemberQuery{.page = page});

@@ -10,6 +10,7 @@
 //   c->students(), c->tutors()      // in answer order
 //   c->confirmRemoval(member, ask)  // preview, then the dialog through `ask`, then the removal
 #include "app/core/http/page_decoding.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/shared_ui/class_member_removal.h"
 #include "app/core/shared_ui/report_reason_sheet.h"
 #include "platform/state/controller.h"
@@ -47,7 +48,7 @@ public:
     {
         QString spaceId;
         std::optional<QString> myUserId;
-        bool creditsOn = false; // "credits_wallet": how a paid place is worded
+        FeatureSwitch creditsOn; // "credits_wallet": how a paid place is worded (read at the removal)
         std::function<QCoro::Task<DecodedPage<qm::api::ClassMemberDto>>(QString spaceId, qint64 page)> page;
         ClassMemberRemoval::Deps removal;
         // Present only while names may be reported (the switch on and the service registered).
@@ -62,7 +63,7 @@ public:
 
     const QString spaceId;
     const std::optional<QString> myUserId;
-    const bool creditsOn;
+    const FeatureSwitch creditsOn;
 
     Rx<bool> realNames{false};
     Rx<bool> loading{true};

@@ -85,9 +85,9 @@ MyClassController::Deps MyClassController::Deps::fromRegistry(ServiceRegistry& r
     Deps deps;
     deps.classId = std::move(classId);
     deps.title = std::move(title);
-    deps.leaveEnabled = classLeaveEnabled(&registry);
-    deps.shareableLinksEnabled = shareableInviteLinksEnabled(&registry);
-    deps.creditsOn = creditsEnabled(&registry);
+    deps.leaveEnabled = FeatureSwitch(classLeaveEnabled, &registry);
+    deps.shareableLinksEnabled = FeatureSwitch(shareableInviteLinksEnabled, &registry);
+    deps.creditsOn = FeatureSwitch(creditsEnabled, &registry);
     deps.noticeStrip = NoticeStrip::forPage(&registry);
     const auto institutions = registry.find<InstitutionsService>();
     const auto programmes = registry.find<ProgrammesService>();
@@ -150,7 +150,23 @@ MyClassController::MyClassController(Deps deps)
       _deps(std::move(deps))
 {}
 
-void MyClassController::onInit() { load(); }
+void MyClassController::onInit()
+{
+    load();
+    // The friends' invite and the notice strip are read with the class: load again when their
+    // switches change.
+    followSwitches(
+        lifetime(),
+        [this] {
+            std::vector<bool> on{bool(shareableLinksEnabled)};
+            if (_deps.noticeStrip) {
+                on.push_back(bool(_deps.noticeStrip->noticesOn));
+                on.push_back(bool(_deps.noticeStrip->alertsOn));
+            }
+            return on;
+        },
+        [this] { load(); });
+}
 
 // --- What the page shows -------------------------------------------------------------------
 

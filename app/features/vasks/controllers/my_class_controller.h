@@ -11,6 +11,7 @@
 //   c->load();                 // the class record (first time), the detail, then invites or the
 //                              // friends' link
 //   c->generateInvite();       // one request per double press (so are appointing and revoking)
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/class_member_dto.h"
@@ -48,9 +49,9 @@ public:
     {
         QString classId;
         std::optional<QString> title;
-        bool leaveEnabled = false;
-        bool shareableLinksEnabled = false;
-        bool creditsOn = false;
+        FeatureSwitch leaveEnabled;
+        FeatureSwitch shareableLinksEnabled;
+        FeatureSwitch creditsOn;
         std::function<QCoro::Task<std::optional<QString>>(QString classId)> classSpaceId;
         std::function<QCoro::Task<qm::api::ClassSpaceDetailDto>(QString spaceId)> detail;
         std::function<QCoro::Task<std::vector<qm::api::GroupInviteDto>>(QString spaceId)> invites;
@@ -83,9 +84,11 @@ public:
 
     const QString classId;
     const std::optional<QString> title;
-    const bool leaveEnabled;
-    const bool shareableLinksEnabled;
-    const bool creditsOn;
+    // Read on every ask: the page (drawn in one binding) follows them while it stands, and a
+    // change of the invite switch loads the page again.
+    const FeatureSwitch leaveEnabled;
+    const FeatureSwitch shareableLinksEnabled;
+    const FeatureSwitch creditsOn;
     // The class's notices and the user's own @admin alerts, loaded once the space is known.
     const std::shared_ptr<NoticeStrip>& noticeStrip() const { return _deps.noticeStrip; }
 

@@ -119,7 +119,7 @@ ArchivedVasksView::ArchivedVasksView(std::shared_ptr<ArchivedVasksController> co
         if (auto held = weak.lock()) held->load();
     };
     auto* frame = new ScreenPage(QStringLiteral("archived"), {.title = c->title, .refresh = reload}, this);
-    frame->setEmpty(QMIconKind::inbox, QStringLiteral("Nothing is archived."));
+    frame->setEmpty(QMIconKind::archive, QStringLiteral("Nothing is archived."));
     QVBoxLayout* list = frame->column();
     auto* cards = bindList(
         c->rows, ListRows<ArchivedRow>{

@@ -101,7 +101,7 @@ QWidget* memberRow(const qm::api::ClassMemberDto& member, QMIconKind icon, Class
             if (auto held = weak.lock())
                 held->confirmRemoval(member, [weak](quint64 opening, std::optional<QString> shown) {
                     if (auto again = weak.lock())
-                        return showRemoveFromClassDialog(&again->removal, again->creditsOn, again, opening,
+                        return showRemoveFromClassDialog(&again->removal, again->creditsOn(), again, opening,
                                                          std::move(shown));
                     return membersNoAnswer();
                 });

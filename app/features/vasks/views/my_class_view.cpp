@@ -166,6 +166,7 @@ QWidget* appointDialog(OverlayResult<bool> done, std::shared_ptr<MyClassControll
                        spacesStyle::bodyMedium());
     auto* field = new QMTextField(QStringLiteral("Search the class by name"));
     field->setObjectName(QStringLiteral("coordinator-search"));
+    field->setLeadingIcon(QMIconKind::search);
     QObject::connect(field, &QMTextField::textChanged, field, [weak](const QString& text) {
         if (auto held = weak.lock()) held->searchStudents(text);
     });
@@ -467,7 +468,7 @@ void fillClassList(QVBoxLayout* list, MyClassController& c, Weak weak)
     if (c.showsInviteFriends()) {
         auto* invite = new InviteFriendsCard(withClass(weak, [](MyClassController& h) { h.copyFriendsLink(); }),
                                              withClass(weak, [](MyClassController& h) { h.shareFriendsLink(); }));
-        invite->setInvite(*c.shareableInvite(), c.creditsOn);
+        invite->setInvite(*c.shareableInvite(), c.creditsOn());
         list->addWidget(invite);
     }
     if (c.canApprove()) {
@@ -530,7 +531,7 @@ void fillClassList(QVBoxLayout* list, MyClassController& c, Weak weak)
     }
     if (c.canDelete()) {
         list->addWidget(layout::Row{
-            redButton(QStringLiteral("Delete class"), QMIconKind::close,
+            redButton(QStringLiteral("Delete class"), QMIconKind::deleteOutline,
                                      QStringLiteral("class-delete"), !c.deleting(),
                                                     [weak] {
                                                         auto held = weak.lock();

@@ -34,7 +34,7 @@ namespace {
 constexpr int kVaskUnreadIconSize = 20;
 
 // The Vask's unread chat count: nothing while chat is off, without a chat service or at 0.
-QWidget* vaskUnread(const QString& spaceId, std::shared_ptr<ChatService> chat)
+QWidget* vaskUnread(const QString& spaceId, std::shared_ptr<ChatService> chat, ServiceRegistry* registry)
 {
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("vask-unread-") + spaceId);
@@ -45,12 +45,14 @@ QWidget* vaskUnread(const QString& spaceId, std::shared_ptr<ChatService> chat)
     holder->setVisible(false);
     if (!chat) return holder;
     Rx<std::vector<qm::api::ChannelSummaryDto>>* channels = &chat->channels();
-    autorun(holder, [holder, badge, channels, spaceId, chat] {
+    autorun(holder, [holder, badge, channels, spaceId, chat, registry] {
         qint64 unread = 0;
-        for (const auto& channel : channels->value()) {
-            if (channel.spaceId == spaceId) {
-                unread = channel.unread.value_or(0);
-                break;
+        if (chatEnabled(registry)) {
+            for (const auto& channel : channels->value()) {
+                if (channel.spaceId == spaceId) {
+                    unread = channel.unread.value_or(0);
+                    break;
+                }
             }
         }
         badge->setCount(int(std::min<qint64>(unread, INT_MAX)));
@@ -61,7 +63,7 @@ QWidget* vaskUnread(const QString& spaceId, std::shared_ptr<ChatService> chat)
 }
 
 QWidget* vaskCard(const qm::api::VaskSummary& vask, VasksController* c, std::weak_ptr<VasksController> weak,
-                  std::shared_ptr<ChatService> chat)
+                  std::shared_ptr<ChatService> chat, ServiceRegistry* registry)
 {
     const QString id = vask.id.value_or(QString());
     auto* title = spacesText(vask.title.value_or(QString()), spacesStyle::titleSmall());
@@ -79,7 +81,7 @@ QWidget* vaskCard(const qm::api::VaskSummary& vask, VasksController* c, std::wea
         layout::Row{spacesIcon(spacesVaskIcon(vask.kind.value_or(QString()))), layout::Grow{lines, 1}}
             .spacing(Space::m)
             .attachTo(row);
-    if (chat) line->addWidget(vaskUnread(id, chat), 0, Qt::AlignVCenter);
+    if (chat) line->addWidget(vaskUnread(id, chat, registry), 0, Qt::AlignVCenter);
     const bool openable = VasksController::canOpen(vask);
     if (openable) line->addWidget(spacesChevron(), 0, Qt::AlignVCenter);
     auto* card = spacesCard(row);
@@ -112,8 +114,9 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
     MyCoursesController* own = _courses.get();
     std::weak_ptr<VasksController> weak = _controller;
     std::weak_ptr<MyCoursesController> weakOwn = _courses;
-    std::shared_ptr<ChatService> chat;
-    if (chatEnabled(registry)) chat = (registry ? *registry : ServiceRegistry::instance()).findOrNull<ChatService>();
+    // The unread counts follow the "chat" switch (read inside each count's binding).
+    const std::shared_ptr<ChatService> chat =
+        (registry ? *registry : ServiceRegistry::instance()).findOrNull<ChatService>();
     auto reload = [weak, weakOwn] {
         if (auto held = weak.lock()) held->load();
         if (auto mine = weakOwn.lock()) mine->load();
@@ -158,8 +161,8 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
             [items] { return items(); },
             ListRows<qm::api::VaskSummary>{
                 .key = vaskKey,
-                .create = [c, weak,
-                           chat](const qm::api::VaskSummary& v) { return vaskCard(v, c, weak, chat); },
+                .create = [c, weak, chat, registry](
+                              const qm::api::VaskSummary& v) { return vaskCard(v, c, weak, chat, registry); },
             });
         cards->rowLayout()->setSpacing(px(kSpacesCardGap));
         QObject::connect(cards, &KeyedSection::rowsChanged, cards, [cards] { spacesLayOutNow(cards); });
@@ -196,7 +199,7 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
             return QStringLiteral("Archived: ") + QString::number(c->archivedCount());
         });
         auto* card =
-            spacesCard(layout::Row{spacesIcon(QMIconKind::inbox), layout::Grow{text, 1}, spacesChevron()}
+            spacesCard(layout::Row{spacesIcon(QMIconKind::archive), layout::Grow{text, 1}, spacesChevron()}
                            .spacing(Space::m)
                            .widget());
         card->setObjectName(QStringLiteral("vasks-archived"));

@@ -43,7 +43,7 @@ QWidget* roleRow(const qm::api::HeldClassRoleDto& role, const std::function<void
         role.groupId || (role.kind == QStringLiteral("CLASS_COORDINATOR") && leaveTrue(role.canStepDown));
     auto* row = new QWidget;
     QBoxLayout* line =
-        layout::Row{spacesIcon(QMIconKind::verified, 20),
+        layout::Row{spacesIcon(QMIconKind::shield, 20),
                     layout::Grow{layout::Column{title, subtitle}.spacing(Space::xs).widget(), 1}}
             .spacing(Space::m)
             .attachTo(row);
@@ -139,7 +139,7 @@ QWidget* leaveDialog(OverlayResult<bool> done, std::shared_ptr<MyClassController
         done.finish(false);
         if (onOpenRole) onOpenRole(role);
     };
-    const bool creditsOn = c->creditsOn;
+    const bool creditsOn = c->creditsOn();
     autorun(content, [c, contentLayout, openRole, creditsOn] {
         const auto& preview = c->leavePreview();
         const bool loading = c->loadingLeavePreview();

@@ -160,7 +160,7 @@ VettingChip* difficultyChip(const QString& band)
     if (band == QLatin1String("EASY")) color = std::make_pair(vetting::kGreen, vetting::kGreen);
     if (band == QLatin1String("MEDIUM")) color = std::make_pair(vetting::kAmber, vetting::kAmber);
     if (band == QLatin1String("HARD")) color = std::make_pair(vetting::kRed, QColor(0xFFEB6B6Bu));
-    auto* chip = new VettingChip(QMIconKind::insights, difficultyBandName(band), false, color);
+    auto* chip = new VettingChip(QMIconKind::signalBars, difficultyBandName(band), false, color);
     chip->setObjectName(QStringLiteral("vet-difficulty-chip"));
     return chip;
 }

@@ -182,7 +182,7 @@ void DifficultyCheckPanel::rebuild()
     // The head.
     auto* head = hbox(Space::s);
     auto* headLayout = static_cast<QHBoxLayout*>(head->layout());
-    QMIconKind icon = QMIconKind::timer;
+    QMIconKind icon = QMIconKind::speedometer;
     QColor light(0xFF7A5600u), dark(0xFFF2C14Eu);
     if (isAuto(check)) {
         icon = QMIconKind::refresh;
@@ -232,7 +232,7 @@ void DifficultyCheckPanel::rebuild()
     if (_inputs.onEvidence) {
         auto* evidence =
             new QMButton(QStringLiteral("How students answered"), _inputs.onEvidence, QMButtonVariant::text);
-        evidence->setIconKind(QMIconKind::insights);
+        evidence->setIconKind(QMIconKind::barChart);
         evidence->setCompact(true);
         evidence->setObjectName(QStringLiteral("difficulty-evidence"));
         column->addWidget(evidence, 0, Qt::AlignLeft);

@@ -154,6 +154,7 @@ public:
         headColumn->addSpacing(px(Space::s));
         auto* search = new QMTextField(QStringLiteral("Search the outline"));
         search->setObjectName(QStringLiteral("vet-point-search"));
+        search->setLeadingIcon(QMIconKind::search);
         search->lineEdit()->setObjectName(QStringLiteral("vet-point-search-input"));
         QObject::connect(search, &QMTextField::textChanged, this, [weak](const QString& text) {
             if (weak) weak->setOutlineQuery(text);

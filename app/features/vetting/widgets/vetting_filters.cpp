@@ -277,7 +277,7 @@ VettingFilterBar::VettingFilterBar(VettingQueueController* controller, QWidget* 
         });
         bindProperty(checks, &QMChoiceChip::setSelected, [raw] { return raw->checksOnly(); });
         bindProperty(checks, &QMChoiceChip::setLeadingIcon,
-                     [raw] { return raw->checksOnly() ? QMIconKind::none : QMIconKind::timer; });
+                     [raw] { return raw->checksOnly() ? QMIconKind::none : QMIconKind::speedometer; });
         second->add(checks);
     }
     auto* clear = new QMButton(

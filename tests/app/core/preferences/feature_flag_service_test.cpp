@@ -108,6 +108,57 @@ TEST_F(FeatureFlagServiceTest, ReadsTheStoredValueAgainOnceItChanges)
     EXPECT_FALSE(flags->isEnabled(QStringLiteral("avatars")));
 }
 
+// A binding that reads a switch runs again when the stored switches change: by a fetch, by any
+// other write of the key, and (for the credits) by this run's answer alone.
+TEST_F(FeatureFlagServiceTest, AnUpdateThatReadsASwitchFollowsTheStoredSwitches)
+{
+    registry.put(flags, {}, true);
+    int runs = 0;
+    bool chat = false;
+    bool credits = false;
+    qm::Lifetime lifetime;
+    qm::autorun(lifetime, [&] {
+        ++runs;
+        chat = qm::chatEnabled(&registry);
+        credits = qm::creditsEnabled(&registry);
+    });
+    const auto settled = [&](int before) { return qm::testing::spinUntil([&] { return runs > before; }); };
+    ASSERT_EQ(runs, 1);
+    EXPECT_FALSE(chat);
+
+    int before = runs;
+    serveFlags(R"([{"key":"chat","enabled":true}])");
+    ASSERT_TRUE(finish(flags->fetchAndCache())->succeeded());
+    ASSERT_TRUE(settled(before));
+    EXPECT_TRUE(chat);
+    EXPECT_FALSE(credits);
+
+    // Stored from an earlier run: the wallet waits for this run's answer, then follows it even
+    // though the stored value does not change.
+    before = runs;
+    box->put(qm::FeatureFlagService::storageKey, QJsonObject{{"chat", true}, {"credits_wallet", true}});
+    ASSERT_TRUE(settled(before));
+    EXPECT_FALSE(credits);
+    before = runs;
+    serveFlags(R"([{"key":"chat","enabled":true},{"key":"credits_wallet","enabled":true}])");
+    ASSERT_TRUE(finish(flags->fetchAndCache())->succeeded());
+    ASSERT_TRUE(settled(before));
+    EXPECT_TRUE(credits);
+
+    before = runs;
+    box->remove(qm::FeatureFlagService::storageKey);
+    ASSERT_TRUE(settled(before));
+    EXPECT_FALSE(chat);
+    EXPECT_FALSE(credits);
+
+    // A write that leaves every switch as it was runs nothing again.
+    before = runs;
+    box->put(qm::FeatureFlagService::storageKey, QJsonObject{});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, before);
+}
+
 TEST_F(FeatureFlagServiceTest, FetchStoresTheServerListAsOneObject)
 {
     // No `enabled`: off. No `key`: skipped. A name twice: the later entry wins.
