@@ -264,7 +264,6 @@ void seedDisputes(DisputeState& s)
     nobody.insert("questionStem", "What controls what enters and leaves the cell?");
     nobody.insert("canTake", true);
     nobody.insert("canRule", true);
-    nobody.remove("raisedBy");
     QJsonObject another = item("sme-3", "q-osmo", amaka, "ANOTHER_SME", "opt-d");
     another.insert("questionStem", "Osmosis moves which of these?");
     another.insert("canRule", false);
@@ -341,7 +340,6 @@ void seedDisputes(DisputeState& s)
             d.insert("rulingOutcome", i % 8 == 2 ? "KEY_CHANGED" : "WITHDRAWN");
             d.insert("ruledAt", at(i * 3));
         }
-        if (i == 5) d.remove("raisedBy");
         s.classDisputes.append(d);
     }
 }
@@ -511,8 +509,12 @@ QJsonArray choiceStudents()
 QJsonObject staffView(const QString& attemptId)
 {
     const bool second = attemptId == "demo-paper-1b";
-    // The quiz's ten one-point questions, each with its key first and one wrong option; the
-    // first attempt misses the second question (9 of 10), the second attempt also the fifth.
+    // "demo-paper-N" is the paper of the class's N-th student; "demo-paper-1b" the first one's second try.
+    const int index = second ? 0
+                             : std::clamp(attemptId.mid(QStringLiteral("demo-paper-").size()).toInt() - 1, 0,
+                                                        kClassTestStudents - 1);
+    const DemoPerson& taker = biologyStudents[index];
+    // The quiz's ten one-point questions, each with its key first and one wrong option.
     struct PaperQuestion
     {
         const char* stem;
@@ -531,9 +533,12 @@ QJsonObject staffView(const QString& attemptId)
         {"What is the smallest unit of life?", "The cell", "The atom"},
         {"Which organelle stores water in a plant cell?", "The vacuole", "The nucleus"},
     };
+    // The points the class's results give this paper (the first student's second try lost one more).
+    const int points = second ? 8 : 9 - 2 * index;
     QJsonArray answers;
     for (int i = 0; i < 10; ++i) {
-        const bool wrong = i == 1 || (second && i == 4);
+        // The second question and, past the points, the last ones; the second try also the fifth.
+        const bool wrong = i == 1 || (second ? i == 4 : i > points);
         answers.append(QJsonObject{
             {"questionId", QStringLiteral("demo-ctq-%1").arg(i + 1)},
             {"stem", questions[i].stem},
@@ -546,18 +551,18 @@ QJsonObject staffView(const QString& attemptId)
     return QJsonObject{{"attemptId", attemptId},
                        {"testId", "demo-class-test-1"},
                        {"testTitle", "Cells quiz"},
-                       {"userId", studentAccount.id},
-                       {"name", studentAccount.name},
+                       {"userId", taker.id},
+                       {"name", taker.name},
                        {"number", second ? 2 : 1},
-                       {"attemptCount", 2},
+                       {"attemptCount", index == 0 ? 2 : 1},
                        {"status", "SUBMITTED"},
                        {"startedAt", at(30)},
                        {"submittedAt", at(29)},
                        {"submittedBy", second ? "TEST_ENDED" : "TIME_UP"},
                        {"score", QJsonObject{{"attemptId", attemptId},
-                                             {"pointsAwarded", second ? 8 : 9},
+                                             {"pointsAwarded", points},
                                              {"pointsPossible", 10},
-                                             {"percentage", second ? 80.0 : 90.0},
+                                             {"percentage", points * 10.0},
                                              {"answers", answers}}}};
 }
 

@@ -136,9 +136,6 @@ std::vector<WalkName> theAccountsName()
 const QString kBallotUnnamed =
     u"the ballot opened by its own path reads no member names, so every candidate is "
     u"\"A member\"; mended by mends-4 item 24.110"_s;
-const QString kDisputeRaiserUnnamed =
-    u"a dispute of the demo names no student who raised it; mended by the demo "
-    u"data (issue 74, the demo's people)"_s;
 const QString kAvatarPictureUnnamed =
     u"a picture of the demo's avatar queue names no person who sent it; mended by "
     u"the demo data (issue 74, the demo's people)"_s;
@@ -353,13 +350,12 @@ const std::vector<WalkRoute>& walkRoutes()
         t.at(TA, {R::tutorDisputes});
         t.add({
             row(R::disputeThread, u"/home/disputes/demo-dispute-1/messages"_s, S),
-            gap(naming(row(R::classDisputes, u"/home/space/demo-vask-1/disputes"_s, TA),
-                       demo::biologyClass.title),
-                WalkRule::fallbackName, kDisputeRaiserUnnamed),
+            naming(row(R::classDisputes, u"/home/space/demo-vask-1/disputes"_s, TA),
+                   demo::biologyClass.title),
             // Opened from the queue with the dispute it edits.
             naming(tapping(row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA),
                            R::tutorDisputes, u"ruling-edit"_s),
-                   "Which organelle carries out aerobic respiration?"),
+                   "Choose the word for the gap: the plant gives off ___ as a by-product."),
         });
         // Notices and the inbox.
         t.add({gap(row(R::adminInbox, A), WalkRule::fallbackName, kAlertRaiserUnnamed)});
@@ -407,7 +403,7 @@ const std::vector<WalkRoute>& walkRoutes()
             row(R::classTestResults, u"/home/analytics/class-test/demo-class-test-1"_s, TA),
             naming(row(R::studentPaper, u"/home/analytics/class-test/demo-class-test-1/paper/demo-paper-2"_s,
                        TA),
-                   "Ada Obi"),
+                   demo::bola.name),
             row(R::questionChoices, u"/home/analytics/class-test/demo-class-test-1/question/q-1"_s, TA),
         });
         t.inTab({});
@@ -500,7 +496,7 @@ const std::vector<WalkRoute>& walkRoutes()
                  R::adminVerificationQueue,
                  R::adminProgrammeRequests,
                  R::adminClassRequests});
-        t.add({gap(row(R::smeQueue, A), WalkRule::fallbackName, kDisputeRaiserUnnamed)});
+        t.at(A, {R::smeQueue});
         t.at(TA, {R::questionFixes});
         t.add({
             naming(row(R::adminPromotionQueue, u"/home/admin/library-course/lib-mech/promotions"_s, A),
@@ -528,7 +524,7 @@ const std::vector<WalkRoute>& walkRoutes()
                            R::adminExpertInterest, u"interest-interest-3"_s),
                    "Dami Bello"),
             naming(row(R::adminSufficiencyCourse, u"/home/admin/sufficiency/suf-course-1"_s, A),
-                   "Waves and sound"),
+                   demo::wavesAndOptics.title),
             naming(row(R::adminProgrammeManage, u"/home/admin/programme/prog-jamb"_s, A), "JAMB"),
             row(R::adminLibraryCurators, u"/home/admin/library-space/lib-space-mech/curators"_s, A),
             naming(row(R::adminLibraryTutors, u"/home/admin/library-course/lib-mech/tutors"_s, A),
