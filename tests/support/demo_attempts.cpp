@@ -14,7 +14,7 @@
 // 409 "TIME_UP". Two disputes are open on the questions of the handed-in attempts.
 #include "demo_data.h"
 #include "demo_learning.h"
-#include "demo_pictures.h"
+#include "demo_figures.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -35,7 +35,7 @@ const QString kFlashAttemptPrefix = QStringLiteral("flash-attempt-");
 const QString kFlashTestPrefix = QStringLiteral("flash-test-");
 const QString kTopicAttemptPrefix = QStringLiteral("attempt-");
 const QString kTopicTestPrefix = QStringLiteral("test-");
-// The question figures the demo serves (demo_pictures.h): a block on a slope, a rising-then-level
+// The question figures the demo serves (demo_figures.h): a block on a slope, a rising-then-level
 // line graph, a leaf in the light.
 const QString kFigureForces = kDemoFigureForces;
 const QString kFigureGraph = kDemoFigureGraph;

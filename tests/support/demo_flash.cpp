@@ -15,7 +15,7 @@
 // demo_pictures.cpp.
 #include "demo_flash.h"
 #include "demo_data.h"
-#include "demo_pictures.h"
+#include "demo_figures.h"
 #include "demo_time.h"
 #include "fake_service.h"
 

@@ -4,7 +4,7 @@
 // (demo_flash_taught.cpp). installFlashDemo installs all three.
 #pragma once
 
-#include "demo_pictures.h"
+#include "demo_figures.h"
 
 #include <QJsonObject>
 #include <QString>

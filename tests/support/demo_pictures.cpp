@@ -1,140 +1,170 @@
-// The demo's question figures, drawn pixel by pixel into PNGs (RGB, no filter, zlib through
-// qCompress).
 #include "demo_pictures.h"
 
-#include <QtEndian>
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 
-#include <algorithm>
-#include <cmath>
-#include <map>
+#include <array>
+#include <mutex>
 
 namespace qm::test {
 
 namespace {
 
-constexpr int kFigureWidth = 320;
-constexpr int kFigureHeight = 200;
-constexpr int kLeafHeight = 160;
-
-quint32 pngCrc(const QByteArray& bytes)
+void drawBoard(QPainter& p, const QColor& paper)
 {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    p.fillRect(0, 0, demoDiagramWidth, demoDiagramHeight, paper);
+    p.setPen(QPen(paper.darker(115), 2));
+    p.drawRect(1, 1, demoDiagramWidth - 2, demoDiagramHeight - 2);
+}
+
+// A plant cell: its wall and membrane, the nucleus with its nucleolus, a vacuole and chloroplasts.
+void drawPlantCell(QPainter& p)
+{
+    drawBoard(p, QColor(0xF4, 0xF8, 0xEE));
+    const QRectF wall(40, 25, 240, 170);
+    p.setPen(QPen(QColor(0x4E, 0x7D, 0x2A), 6));
+    p.setBrush(QColor(0xDC, 0xEF, 0xC8));
+    p.drawRoundedRect(wall, 26, 26);
+    p.setPen(QPen(QColor(0x7A, 0xA8, 0x4E), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(wall.adjusted(9, 9, -9, -9), 20, 20);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xB9, 0xDD, 0xF0));
+    p.drawRoundedRect(QRectF(120, 60, 110, 90), 30, 30); // the vacuole
+    p.setBrush(QColor(0x9B, 0x6B, 0xC9));
+    p.drawEllipse(QRectF(68, 58, 46, 46)); // the nucleus
+    p.setBrush(QColor(0x5E, 0x3A, 0x8C));
+    p.drawEllipse(QRectF(84, 74, 14, 14));
+    p.setBrush(QColor(0x3F, 0x9B, 0x3A));
+    for (const QPointF& at :
+         {QPointF(80, 140), QPointF(110, 162), QPointF(240, 70), QPointF(250, 150), QPointF(175, 168)}) {
+        p.save();
+        p.translate(at);
+        p.rotate(at.x());
+        p.drawEllipse(QRectF(-14, -7, 28, 14));
+        p.restore();
     }
-    return ~crc;
 }
 
-void pngChunk(QByteArray& png, const char* type, const QByteArray& data)
+// A leaf with its midrib and veins.
+void drawLeaf(QPainter& p)
 {
-    char number[4];
-    qToBigEndian(quint32(data.size()), number);
-    png.append(number, 4);
-    const QByteArray typed = QByteArray(type, 4) + data;
-    png.append(typed);
-    qToBigEndian(pngCrc(typed), number);
-    png.append(number, 4);
+    drawBoard(p, QColor(0xFF, 0xFB, 0xF0));
+    QPainterPath leaf;
+    leaf.moveTo(45, 170);
+    leaf.cubicTo(70, 40, 210, 20, 285, 40);
+    leaf.cubicTo(270, 120, 160, 200, 45, 170);
+    p.setPen(QPen(QColor(0x2F, 0x6B, 0x2F), 3));
+    p.setBrush(QColor(0x6C, 0xB8, 0x4C));
+    p.drawPath(leaf);
+    p.setPen(QPen(QColor(0xE4, 0xF2, 0xD0), 3));
+    p.drawLine(QPointF(45, 170), QPointF(275, 45));
+    p.setPen(QPen(QColor(0xE4, 0xF2, 0xD0), 2));
+    for (int i = 1; i <= 5; ++i) {
+        const QPointF on(45 + i * 38, 170 - i * 21);
+        p.drawLine(on, on + QPointF(-6, -24 + i * 2));
+        p.drawLine(on, on + QPointF(16, 20 - i * 2));
+    }
+    p.setPen(QPen(QColor(0x7A, 0x4E, 0x24), 5));
+    p.drawLine(QPointF(45, 170), QPointF(22, 196)); // the stalk
 }
 
-bool nearLine(double x, double y, double x0, double y0, double x1, double y1, double width)
+// A bar chart of five results on a grid.
+void drawBarChart(QPainter& p)
 {
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    const double px = x0 + t * dx - x, py = y0 + t * dy - y;
-    return px * px + py * py <= width * width;
+    drawBoard(p, QColor(0xF6, 0xF7, 0xFB));
+    p.setPen(QPen(QColor(0xD5, 0xD9, 0xE4), 1));
+    for (int y = 40; y <= 180; y += 35)
+        p.drawLine(40, y, 290, y);
+    p.setPen(QPen(QColor(0x44, 0x4B, 0x5A), 2));
+    p.drawLine(40, 25, 40, 185);
+    p.drawLine(40, 185, 295, 185);
+    const std::array<int, 5> heights{{70, 120, 95, 145, 60}};
+    const std::array<QColor, 5> colours{{QColor(0x3B, 0x82, 0xF6), QColor(0x10, 0xB9, 0x81),
+                                         QColor(0xF5, 0x9E, 0x0B), QColor(0xEF, 0x44, 0x44),
+                                         QColor(0x8B, 0x5C, 0xF6)}};
+    p.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        p.setBrush(colours[i]);
+        p.drawRect(QRectF(58 + double(i) * 46, 185 - heights[i], 30, heights[i]));
+    }
 }
 
-// Sky, a sun in the corner with rays, and a leaf as an ellipse with a midrib.
-QByteArray leafPng()
+// A right-angled triangle with its right angle marked and its height dashed.
+void drawTriangle(QPainter& p)
 {
-    return demoPng(kFigureWidth, kLeafHeight, [](int x, int y) -> DemoRgb {
-        DemoRgb c{226, 240, 250};
-        const double sunX = x - 40.0, sunY = y - 36.0;
-        const double sun = std::sqrt(sunX * sunX + sunY * sunY);
-        if (sun < 22)
-            c = {250, 204, 64};
-        else if (sun < 70 && std::fmod(std::atan2(sunY, sunX) + 7.0, 0.5) < 0.08)
-            c = {245, 214, 110};
-        const double lx = (x - 205.0) / 95.0, ly = (y - 95.0 - 0.25 * (x - 205.0)) / 42.0;
-        if (lx * lx + ly * ly < 1.0) c = std::abs(ly) < 0.05 ? DemoRgb{200, 230, 160} : DemoRgb{46, 139, 87};
-        return c;
-    });
+    drawBoard(p, QColor(0xFD, 0xF7, 0xF2));
+    const QPolygonF triangle{QPointF(60, 180), QPointF(270, 180), QPointF(60, 40)};
+    p.setPen(QPen(QColor(0xC2, 0x41, 0x0C), 4));
+    p.setBrush(QColor(0xFE, 0xD7, 0xAA));
+    p.drawPolygon(triangle);
+    p.setPen(QPen(QColor(0xC2, 0x41, 0x0C), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(60, 160, 20, 20)); // the right angle
+    p.setPen(QPen(QColor(0x1D, 0x4E, 0xD8), 2, Qt::DashLine));
+    // The height from the right angle onto the hypotenuse.
+    const QPointF foot(60 + 210.0 * 140 * 140 / (210.0 * 210 + 140 * 140),
+                       180 - 140.0 * 210 * 210 / (210.0 * 210 + 140 * 140));
+    p.drawLine(QPointF(60, 180), foot);
 }
 
-// A block on a slope with the forces on it: weight down, the normal force, friction up the slope.
-QByteArray forcesPng()
+QByteArray draw(DemoDiagram diagram)
 {
-    return demoPng(kFigureWidth, kFigureHeight, [](int x, int y) -> DemoRgb {
-        const double fx = x, fy = y;
-        if (nearLine(fx, fy, 152, 100, 152, 170, 1.8)) return {214, 69, 69};
-        if (nearLine(fx, fy, 152, 100, 127, 42, 1.8)) return {30, 158, 90};
-        if (nearLine(fx, fy, 152, 100, 212, 74, 1.8)) return {224, 161, 0};
-        // The slope from (20, 180) to (300, 60).
-        if (nearLine(fx, fy, 20, 180, 300, 60, 1.6)) return {60, 64, 80};
-        if (fy > 180 - (fx - 20) * 120.0 / 280.0 && fy < 182 && fx > 20 && fx < 300) return {226, 230, 238};
-        // The block: a square on the slope around (160, 120).
-        const double u = ((fx - 160) * 280 + (fy - 120) * -120) / 304.6;
-        const double v = ((fx - 160) * 120 + (fy - 120) * 280) / 304.6;
-        if (u > -22 && u < 22 && v > -44 && v < 0) return {47, 111, 237};
-        return {250, 251, 253};
-    });
-}
-
-// Axes, a grid and a line rising, then level.
-QByteArray graphPng()
-{
-    return demoPng(kFigureWidth, kFigureHeight, [](int x, int y) -> DemoRgb {
-        const double fx = x, fy = y;
-        if (nearLine(fx, fy, 30, 20, 30, 180, 1.4) || nearLine(fx, fy, 30, 180, 300, 180, 1.4))
-            return {40, 44, 56};
-        if (nearLine(fx, fy, 30, 180, 140, 60, 2.0) || nearLine(fx, fy, 140, 60, 290, 60, 2.0))
-            return {47, 111, 237};
-        if (x > 30 && y < 180 && (x % 30 == 0 || y % 30 == 0)) return {226, 231, 240};
-        return {255, 255, 255};
-    });
+    QImage image(demoDiagramWidth, demoDiagramHeight, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        switch (diagram) {
+        case DemoDiagram::plantCell:
+            drawPlantCell(p);
+            break;
+        case DemoDiagram::leaf:
+            drawLeaf(p);
+            break;
+        case DemoDiagram::barChart:
+            drawBarChart(p);
+            break;
+        case DemoDiagram::triangle:
+            drawTriangle(p);
+            break;
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 } // namespace
 
-QByteArray demoPng(int width, int height, const std::function<DemoRgb(int, int)>& paint)
+QByteArray demoDiagramPng(DemoDiagram diagram)
 {
-    QByteArray raw;
-    raw.reserve((width * 3 + 1) * height);
-    for (int y = 0; y < height; ++y) {
-        raw.append('\0'); // no filter
-        for (int x = 0; x < width; ++x) {
-            const DemoRgb c = paint(x, y);
-            raw.append(char(c.r));
-            raw.append(char(c.g));
-            raw.append(char(c.b));
-        }
-    }
-    QByteArray header(13, '\0');
-    qToBigEndian(quint32(width), header.data());
-    qToBigEndian(quint32(height), header.data() + 4);
-    header[8] = 8; // bit depth
-    header[9] = 2; // truecolour
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    pngChunk(png, "IHDR", header);
-    pngChunk(png, "IDAT", qCompress(raw).mid(4)); // without Qt's length prefix: a zlib stream
-    pngChunk(png, "IEND", {});
+    static std::mutex lock;
+    static std::array<QByteArray, demoDiagramCount> drawn;
+    const std::lock_guard<std::mutex> held(lock);
+    QByteArray& png = drawn[std::size_t(diagram)];
+    if (png.isEmpty()) png = draw(diagram);
     return png;
 }
 
-std::optional<DemoFigure> demoQuestionFigure(const QString& assetId)
+QString demoDiagramAlt(DemoDiagram diagram)
 {
-    static const std::map<QString, DemoFigure> figures{
-        {kDemoFigureLeaf, {leafPng(), QStringLiteral("Drawing: Quillmere demo")}},
-         {kDemoFigureForces, {forcesPng(), QStringLiteral("Diagram: Quillmere physics team")}},
-          {kDemoFigureGraph, {graphPng(), QStringLiteral("Graph: Northgate College science department")}},
-           // The velocity-time graph of the question bank's Mechanics question.
-           {QStringLiteral("fig-vt-1"), {graphPng(), QStringLiteral("Graph: Quillmere physics team")}},
-          };
-    const auto found = figures.find(assetId);
-    if (found == figures.end()) return std::nullopt;
-    return found->second;
+    switch (diagram) {
+    case DemoDiagram::plantCell:
+        return QStringLiteral("A plant cell: wall, membrane, nucleus, vacuole and chloroplasts");
+    case DemoDiagram::leaf:
+        return QStringLiteral("A leaf with its midrib and veins");
+    case DemoDiagram::barChart:
+        return QStringLiteral("A bar chart of five results");
+    case DemoDiagram::triangle:
+        return QStringLiteral("A right-angled triangle with its height to the hypotenuse");
+    }
+    return {};
 }
 
 } // namespace qm::test

@@ -10,7 +10,7 @@
 // targets of every question are the class conversation and a classmate; questions sent into a
 // conversation and invites made for sharing are answered as the server would.
 #include "demo_data.h"
-#include "demo_pictures.h"
+#include "demo_figures.h"
 #include "demo_time.h"
 #include "fake_service.h"
 

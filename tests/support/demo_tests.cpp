@@ -21,7 +21,7 @@
 // Every test holds the questions an attempt at it holds, and its mix counts them. GET
 // "/api/v1/tests" filters by status, "attempted", "spaceId" and "scopeId".
 #include "demo_data.h"
-#include "demo_pictures.h"
+#include "demo_figures.h"
 #include "demo_time.h"
 #include "fake_service.h"
 

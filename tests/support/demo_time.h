@@ -31,7 +31,8 @@ inline QString isoDaysFromNow(qint64 days) { return demoStart().addDays(days).to
 // The day `days` after (negative: before) the demo's first day at hh:mm UTC, as ISO 8601.
 inline QString isoAt(qint64 days, int hour, int minute = 0)
 {
-    return QDateTime(demoStart().date().addDays(days), QTime(hour, minute), QTimeZone::utc()).toString(Qt::ISODate);
+    return QDateTime(demoStart().date().addDays(days), QTime(hour, minute), QTimeZone::utc())
+        .toString(Qt::ISODate);
 }
 
 // The calendar day `days` after (negative: before) the demo's first day, as "yyyy-MM-dd".

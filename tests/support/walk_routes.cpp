@@ -136,12 +136,6 @@ std::vector<WalkName> theAccountsName()
 const QString kBallotUnnamed =
     u"the ballot opened by its own path reads no member names, so every candidate is "
     u"\"A member\"; mended by mends-4 item 24.110"_s;
-const QString kAvatarPictureUnnamed =
-    u"a picture of the demo's avatar queue names no person who sent it; mended by "
-    u"the demo data (issue 74, the demo's people)"_s;
-const QString kAlertRaiserUnnamed =
-    u"an alert of the demo's admin inbox names no coordinator who raised it; mended "
-    u"by the demo data (issue 74, the demo's people)"_s;
 
 // The table, section by section: the pages each kind of account opens at their own pattern, then
 // the rows that need a path, arguments or a way in of their own. A section reached from a tab
@@ -293,8 +287,7 @@ const std::vector<WalkRoute>& walkRoutes()
         });
         t.at(All, {R::accountProfileBuild, R::accountProfilePicture, R::accountName, R::settingsPrivacy,
                    R::wallet});
-        t.add({gap(row(R::adminAvatarPictures, A), WalkRule::fallbackName, kAvatarPictureUnnamed)});
-        t.at(A, {R::adminFeaturesAvatars, R::adminFeaturesVasker});
+        t.at(A, {R::adminAvatarPictures, R::adminFeaturesAvatars, R::adminFeaturesVasker});
         // Study plans.
         t.add({
             with(row(R::studyPlanCreate, S),
@@ -312,7 +305,7 @@ const std::vector<WalkRoute>& walkRoutes()
         t.at(All, {R::providerClasses});
         t.add({
             leaving(row(R::enrolments, All), u"each enrolment's class: an enrolment names no class"_s),
-            leaving(row(R::providerClassStudents, u"/home/provider/class/pc-algebra/students"_s, S),
+            leaving(row(R::providerClassStudents, u"/home/provider/class/pc-algebra/students"_s, T),
                     u"the learners' names: a roster row names no learner"_s),
         });
         // The shell and My Space.
@@ -358,19 +351,19 @@ const std::vector<WalkRoute>& walkRoutes()
                    "Choose the word for the gap: the plant gives off ___ as a by-product."),
         });
         // Notices and the inbox.
-        t.add({gap(row(R::adminInbox, A), WalkRule::fallbackName, kAlertRaiserUnnamed)});
-        t.at(A, {R::adminInboxNewNotice, R::adminKeyChanges});
+        t.at(A, {R::adminInbox, R::adminInboxNewNotice, R::adminKeyChanges});
         t.at(ST, {R::quillmereMessages});
         t.add({
             naming(row(R::noticeDetail, u"/home/notices/notice-lab"_s, ST), "Lab coats on Friday"),
             row(R::spaceNotices, u"/home/space/space-phy-ss2/notices"_s, ST),
-            naming(row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, S), demo::physicsClass.title),
+            naming(row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, T), demo::physicsClass.title),
             naming(row(R::adminInboxEditNotice, u"/home/admin-inbox/notice/anotice-outline/edit"_s, A),
                    "No course outline yet"),
             naming(row(R::adminInboxNotice, u"/home/admin-inbox/notice/anotice-outline"_s, A),
                    "No course outline yet"),
-            naming(row(R::adminInboxAlert, u"/home/admin-inbox/alert/alert-1"_s, A), "Ada Obi"),
-            naming(row(R::adminInboxThread, u"/home/admin-inbox/thread/thread-dm-1"_s, A), "Ada Obi"),
+            naming(row(R::adminInboxAlert, u"/home/admin-inbox/alert/alert-1"_s, A), demo::tutorAccount.name),
+            naming(row(R::adminInboxThread, u"/home/admin-inbox/thread/thread-dm-1"_s, A),
+                   demo::studentAccount.name),
             row(R::classScoreChanges, u"/home/space/demo-vask-1/score-changes"_s, All),
         });
         // Chat. The tutor has not agreed to the chat policy: walkGuardRoutes().
@@ -421,7 +414,7 @@ const std::vector<WalkRoute>& walkRoutes()
                    "Forces and Newton's laws"),
             row(R::flashTopics, u"/home/flash/space-phy-ss2/course-mech/topics"_s, S),
             row(R::flashCustom, u"/home/flash/space-phy-ss2/course-mech/custom"_s, S),
-            row(R::classMembers, u"/home/class/demo-space-class-1/members"_s, All),
+            row(R::classMembers, u"/home/class/demo-space-class-1/members"_s, TA),
             naming(row(R::classCourses, u"/home/class/demo-vask-1/courses"_s, All),
                    {{QString::fromUtf8(demo::cellBiology.title)}, {QString::fromUtf8(demo::genetics.title)}}),
             row(R::classArchivedCourses, u"/home/class/demo-vask-1/courses/archived"_s, All),
@@ -429,8 +422,8 @@ const std::vector<WalkRoute>& walkRoutes()
                    demo::cellBiology.title),
             naming(row(R::groupDetail, u"/home/group/grp-peer-open"_s, All), "Saturday physics circle"),
             naming(row(R::groupMembers, u"/home/group/grp-inst/members"_s, All), demo::bola.name),
-            naming(row(R::groupSettings, u"/home/group/grp-inst/settings"_s, All), "Northgate SS2 Biology"),
-            row(R::groupInvites, u"/home/group/grp-inst/invites"_s, All),
+            naming(row(R::groupSettings, u"/home/group/grp-inst/settings"_s, TA), "Northgate SS2 Biology"),
+            row(R::groupInvites, u"/home/group/grp-inst/invites"_s, TA),
             naming(row(R::groupLeaderboard, u"/home/group/grp-inst/leaderboard"_s, All), demo::bola.name),
             naming(landing(row(R::groupElection, u"/home/group/grp-peer-open/election"_s, All),
                            R::electionBallot),
@@ -576,10 +569,8 @@ const WalkFreshSignIn& walkFreshSignIn()
         WalkAccount::student,
         Routes::homeFeed,
         {
-            {u"chatInboxIcon"_s, u"the home bar's chat entry"_s,
-             WalkGap{WalkRule::switches, walkStudent,
-                     u"the chat entry reads the chat switch once, when the home bar is built before the "
-                     u"warm-up answered; mended by making it follow the switch (branch switches)"_s}},
+            {u"chatInboxIcon"_s, u"the home bar's chat entry"_s},
+            {u"home-today-flash"_s, u"the home's Flash card"_s},
         },
     };
     return fresh;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -107,7 +108,7 @@ TEST_F(AdminScreens, EachTabsPaneShowsThePickedItem)
     EXPECT_EQ(erasedName->text(), u"Someone"_s);
     ASSERT_TRUE(screen.click("admin-message-row-thread-dm-2"));
     ASSERT_TRUE(screen.waitFor("admin-thread-email"));
-    EXPECT_TRUE(screen.text("admin-thread-email").contains(u"tunde@example.com"_s));
+    EXPECT_TRUE(screen.text("admin-thread-email").contains(u"tutor@quillmere.test"_s));
     screen.shotSet(shotName(u"admin-inbox-thread-pane"_s));
     EXPECT_EQ(screen.navigator().depth(), 1);
 }
@@ -142,6 +143,18 @@ TEST_F(AdminScreens, TheTabsAreTheSwitchedOnOnes)
     ASSERT_TRUE(screen.waitUntil([&] { return c->summary().has_value(); }));
     EXPECT_EQ(c->tabs(), std::vector<int>{qm::AdminInboxController::noticesTab});
     EXPECT_FALSE(screen.find("admin-inbox-tabs"));
+
+    // While the inbox stands: the alerts switched on bring their tab with its list, the notices
+    // switched off take theirs and "New notice" away.
+    QPointer<QWidget> page = screen.page();
+    EXPECT_TRUE(screen.find("admin-inbox-new-notice"));
+    switches.set(QJsonObject{{"class_notices", false}, {"admin_alerts", true}, {"admin_messages", false}});
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return c->tabs() == std::vector<int>{qm::AdminInboxController::alertsTab}; }));
+    EXPECT_TRUE(screen.waitFor("admin-alert-row-alert-1"));
+    EXPECT_FALSE(screen.find("admin-inbox-new-notice"));
+    EXPECT_FALSE(screen.find("admin-notice-row-anotice-revision"));
+    EXPECT_EQ(screen.page(), page.data());
 }
 
 // A window narrowed from the two-pane layout reaches 600 px: the pane asks for no width of its
@@ -169,7 +182,8 @@ TEST_F(AdminScreens, TheSummaryTurnsTheMessagesOffAndNothingIsLeft)
     // No strip of tabs under the bar, and no room kept for one.
     auto* bar = screen.find("admin-inbox-view")->findChild<qm::QMAppBar*>();
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(screen.waitUntil([&] { return bar->height() == qm::QMAppBar::toolbarHeight; })) << bar->height();
+    EXPECT_TRUE(screen.waitUntil([&] { return bar->height() == qm::QMAppBar::toolbarHeight; }))
+        << bar->height();
     screen.shotSet(shotName(u"admin-inbox-nothing"_s));
     EXPECT_TRUE(screen.service().requestsTo("GET", "/api/v1/admin/inbox/direct").empty());
 }
@@ -298,7 +312,7 @@ TEST_F(AdminScreens, ADirectThreadTellsWhoAndWhetherItCanBeWritten)
 {
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxThreadPath(u"thread-dm-1"_s)));
     ASSERT_TRUE(screen.waitFor("admin-thread-email"));
-    EXPECT_TRUE(screen.text("admin-thread-email").contains(u"ada.obi@example.com"_s));
+    EXPECT_TRUE(screen.text("admin-thread-email").contains(u"student@quillmere.test"_s));
     EXPECT_TRUE(screen.waitFor("admin-thread-answer-field"));
     screen.shotSet(shotName(u"admin-thread"_s));
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxThreadPath(u"thread-dm-4"_s)));
@@ -318,12 +332,14 @@ TEST_F(AdminScreens, APersonIsFoundAndWrittenTo)
     ASSERT_TRUE(screen.type("person-search-field", u"ada"_s));
     screen.fakeClock()->advance(300ms);
     ASSERT_TRUE(screen.waitFor("person-u-adaeze"));
-    ASSERT_TRUE(screen.find("person-u-ada"));
+    ASSERT_TRUE(screen.find("person-demo-student"));
     // The rows name the person's roles in words, never as the server's keys.
     QStringList lines;
-    for (const QLabel* line : screen.find("person-u-ada")->findChildren<QLabel*>()) lines << line->text();
-    EXPECT_TRUE(lines.filter(u"Student · Coordinator · Joined "_s).size() == 1) << lines.join(u'|').toStdString();
-    for (const char* row : {"person-u-ada", "person-u-adaeze", "person-staff-2"})
+    for (const QLabel* line : screen.find("person-u-adaeze")->findChildren<QLabel*>())
+        lines << line->text();
+    EXPECT_TRUE(lines.filter(u"Student · Coordinator · Joined "_s).size() == 1)
+        << lines.join(u'|').toStdString();
+    for (const char* row : {"person-demo-student", "person-u-adaeze", "person-staff-2"})
         EXPECT_EQ(qm::test::rawKeysShown(screen.find(row)), QStringList{}) << row;
     qm::test::letAnimationsEnd();
     screen.shotSet(shotName(u"person-search"_s));
