@@ -121,14 +121,14 @@ protected:
     }
 };
 
-// The progress page as the student who raised the disputes.
-class StudentProgressScreens : public ProgressScreens
+// The class's pages as its tutor reads them: everyone's re-marked results.
+class TutorProgressScreens : public ProgressScreens
 {
 protected:
-    std::string account() const override { return qm::test::demoStudentEmail; }
+    std::string account() const override { return qm::test::demoTutorEmail; }
 };
 
-TEST_F(StudentProgressScreens, AStudentSeesTheirCoverageAndChallengedQuestions)
+TEST_F(ProgressScreens, AStudentSeesTheirCoverageAndChallengedQuestions)
 {
     ASSERT_TRUE(screen.open(u"/home/analytics"_s));
     ASSERT_TRUE(screen.waitFor("node-course-cells"));
@@ -317,7 +317,16 @@ TEST_F(ProgressScreens, CoverageOpensNodeByNodeUnderItsTrail)
     EXPECT_FALSE(screen.find("coverage-crumb-1"));
 }
 
-TEST_F(ProgressScreens, ScoreChangesAppendPagesAndKeepTheFirstTotals)
+TEST_F(ProgressScreens, AStudentSeesOnlyTheReMarksOfHerOwnAnswers)
+{
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
+    ASSERT_TRUE(screen.waitFor("score-changes-totals"));
+    EXPECT_EQ(screen.text("score-changes-totals"), u"1 results changed · 1 went up · 0 went down"_s);
+    EXPECT_TRUE(screen.find("score-change-demo-remark-1"));
+    EXPECT_FALSE(screen.find("score-changes-more"));
+}
+
+TEST_F(TutorProgressScreens, ScoreChangesAppendPagesAndKeepTheFirstTotals)
 {
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
     ASSERT_TRUE(screen.waitFor("score-changes-totals"));
