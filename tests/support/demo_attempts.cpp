@@ -13,8 +13,8 @@
 // second hand-in answers 409 "ATTEMPT_SUBMITTED"; an answer after the time is over answers
 // 409 "TIME_UP". Two disputes are open on the questions of the handed-in attempts.
 #include "demo_data.h"
-#include "demo_learning.h"
 #include "demo_figures.h"
+#include "demo_learning.h"
 #include "fake_service.h"
 
 #include <QJsonArray>

@@ -5,11 +5,11 @@
 // expert, one with a tutor's recommendation) with taking and letting go. State lives for the
 // life of the fake service.
 //
-// Each account sees its own part: the student her disputes and the class's re-marks of her own
-// answers; the tutor account (Biology 101's tutor) rules on them, so its queue holds the
-// student's dispute that waits for it and the one it ruled on; the staff account is the subject
-// expert of the expert queue and corrects keys. Neither the tutor nor the staff account raised a
-// dispute.
+// Each account sees its own part: the student her disputes of Biology 101 (ruled on by that
+// class's tutor) and the class's re-marks of her own answers; the tutor account rules on the
+// disputes of Physics SS2, the class it teaches, so its queue holds its classmates' disputes that
+// wait for it and the one it ruled on; the staff account is the subject expert of the expert queue
+// and corrects keys. Neither the tutor nor the staff account raised a dispute.
 #include "demo_data.h"
 #include "demo_learning.h"
 #include "demo_time.h"
@@ -41,6 +41,9 @@ QString ahead(qint64 hours) { return isoHoursFromNow(hours); }
 // The gap question of "Photosynthesis check" that the student disputes.
 const QString kGapStem =
     QStringLiteral("Choose the word for the gap: the plant gives off ___ as a by-product.");
+// The gap question of Mechanics that Bola disputes with the tutor account.
+constexpr const char* kForceGapStem =
+    "Choose the word for the gap: a body keeps its velocity unless a resultant ___ acts on it.";
 
 int intQuery(const FakeRequest& r, const char* name, int fallback)
 {
@@ -72,7 +75,9 @@ struct DisputeOptions
 };
 
 constexpr DisputeOptions kOrganelles{{"Mitochondrion", "Ribosome", "Nucleus", "Chloroplast"}};
-constexpr DisputeOptions kGapWords{{"oxygen", "nitrogen", "hydrogen", nullptr}, 3};
+constexpr DisputeOptions kForceWords{{"force", "impulse", "mass", nullptr}, 3};
+constexpr DisputeOptions kMomentumUnits{{"kg m/s", "J", "N/m", "kg m/s²"}};
+constexpr DisputeOptions kGraphReadings{{"Acceleration", "Displacement", "Speed", "Distance"}};
 
 QJsonArray options(const char* right, const DisputeOptions& choice = kOrganelles)
 {
@@ -98,7 +103,7 @@ struct DisputeState
     QJsonArray smeQueue;
     QJsonArray tutorWaiting;
     QJsonArray tutorRuled;
-    QJsonArray classDisputes;
+    std::map<std::string, QJsonArray> classDisputes; // by class id
     QJsonArray promotions;
     int explanationAsks = 0;
     bool explanationsStarted = false;
@@ -163,7 +168,7 @@ void seedDisputes(DisputeState& s)
     ruled.insert("tutorRuling",
                  QJsonObject{{"outcome", "KEY_STANDS"},
                              {"note", "Ribosomes make proteins; the nucleus only holds the plan."},
-                             {"ruledBy", disputePerson(tutorAccount)},
+                             {"ruledBy", disputePerson(classTutor)},
                              {"ruledAt", at(5)}});
     ruled.insert("canAccept", true);
     ruled.insert("canEscalate", true);
@@ -196,7 +201,7 @@ void seedDisputes(DisputeState& s)
                     {"body", "The textbook on page 41 says the answer could be either."},
                     {"createdAt", at(30)}},
         QJsonObject{{"id", "m2"},
-                    {"author", disputePerson(tutorAccount)},
+                    {"author", disputePerson(classTutor)},
                     {"authorRole", "TUTOR"},
                     {"body", "Thanks, I am looking at it today."},
                     {"createdAt", at(20)}},
@@ -280,17 +285,27 @@ void seedDisputes(DisputeState& s)
                                                   {"keyOptionId", "opt-a"},
                                                   {"keyLabel", "A"},
                                                   {"note", "Mitochondria hold some DNA as well."},
-                                                  {"ruledBy", disputePerson(tutorAccount)},
+                                                  {"ruledBy", disputePerson(classTutor)},
                                                   {"ruledAt", at(3)}});
     s.smeQueue = QJsonArray{mineHeld, nobody, another, recommended};
 
-    // The tutor account's queue: the student's dispute that waits for it (the gap question of
-    // "Photosynthesis check"), a classmate's, and the student's dispute it has ruled on.
-    QJsonObject t1 = item("tut-1", "demo-test-2-q4", studentAccount, "YOU", "opt-a");
-    t1.insert("questionStem", kGapStem);
-    t1.insert("options", options("opt-a", kGapWords));
-    t1.insert("explanation", "Photosynthesis gives off **oxygen**.");
-    t1.insert("comment", "The textbook names a second correct answer.");
+    // The tutor account's queue: Physics SS2, the class it teaches, where Bola and Chidi wait
+    // for its ruling and Ngozi's dispute is ruled. The student's disputes are Biology 101's, with
+    // that class's tutor.
+    auto physics = [&item](const QString& id, const QString& questionId, const DemoPerson& raiser,
+                           const char* stem, const DisputeOptions& choice, const char* key) {
+        QJsonObject d = item(id, questionId, raiser, "YOU", key);
+        d.insert("questionStem", stem);
+        d.insert("options", options(key, choice));
+        d.insert("spaceName", physicsClass.title);
+        d.insert("courseLabel", mechanics.title);
+        d.insert("raisedInClass", physicsClass.title);
+        d.insert("libraryQuestion", false);
+        return d;
+    };
+    QJsonObject t1 = physics("tut-1", "q-mech-gap", bola, kForceGapStem, kForceWords, "opt-a");
+    t1.insert("explanation", "Only a resultant **force** changes a body's velocity.");
+    t1.insert("comment", "An impulse changes the velocity as well.");
     t1.insert("chosenOptionId", "opt-b");
     t1.insert("raisedAt", at(40));
     t1.insert("messageCount", 2);
@@ -299,49 +314,89 @@ void seedDisputes(DisputeState& s)
     t1.insert("classmatesAgree", 3);
     t1.insert("classmatesDisagree", 1);
     t1.insert("proposedOptionId", "opt-b");
-    t1.insert("libraryQuestion", false);
     t1.insert("canRule", true);
-    QJsonObject t2 = item("tut-2", "q-cell", bola, "YOU", "opt-c");
-    t2.insert("questionStem", "What controls what enters and leaves the cell?");
+    QJsonObject t2 =
+        physics("tut-2", "q-mech-momentum", chidi, "What is the unit of momentum?", kMomentumUnits, "opt-a");
+    t2.insert("comment", "The key gives the unit of force.");
+    t2.insert("chosenOptionId", "opt-d");
+    t2.insert("explanation", "Momentum is mass times velocity: **kg m/s**.");
     t2.insert("tutorStage", "WITH_TUTOR");
     t2.insert("tutorDeadline", ahead(10));
-    t2.insert("libraryQuestion", false);
     t2.insert("canRule", true);
     s.tutorWaiting = QJsonArray{t1, t2};
-    QJsonObject t3 = item("tut-3", "demo-test-2-q7", studentAccount, "YOU", "opt-b");
-    t3.insert("questionStem", "Which organelle makes proteins?");
-    t3.insert("options", options("opt-b"));
+    QJsonObject t3 =
+        physics("tut-3", "q-mech-graph", ngozi, "What does the gradient of a velocity-time graph give?",
+                kGraphReadings, "opt-a");
     t3.insert("reasonCode", "UNCLEAR");
-    t3.insert("comment", "Two options look right to me.");
-    t3.insert("explanation", "Ribosomes make proteins; the nucleus only holds the plan.");
-    t3.insert("chosenOptionId", "opt-c");
-    t3.insert("raisedAt", at(40));
+    t3.insert("comment", "I read the area under the line, which gives the displacement.");
+    t3.insert("explanation",
+              "The gradient is the acceleration; the area under the line is the displacement.");
+    t3.insert("chosenOptionId", "opt-b");
+    t3.insert("raisedAt", at(50));
     t3.insert("messageCount", 0);
     t3.insert("tutorStage", "TUTOR_RULED");
-    t3.insert("libraryQuestion", false);
     t3.insert("tutorRuling",
-              QJsonObject{{"outcome", "KEY_STANDS"},
-                          {"note", "Ribosomes make proteins; the nucleus only holds the plan."},
-                          {"ruledBy", disputePerson(tutorAccount)},
-                          {"ruledAt", at(5)}});
+              QJsonObject{
+                  {"outcome", "KEY_STANDS"},
+                  {"note", "The gradient is the acceleration; the area under the line is the displacement."},
+                  {"ruledBy", disputePerson(tutorAccount)},
+                  {"ruledAt", at(5)}});
     s.tutorRuled = QJsonArray{t3};
 
-    // A class's disputes: two pages of 20.
-    const char* statuses[] = {"OPEN", "ESCALATED", "RESOLVED", "DISMISSED"};
-    for (int i = 0; i < 26; ++i) {
-        QJsonObject d{{"id", QStringLiteral("cls-%1").arg(i + 1)},
-                       {"questionId", QStringLiteral("q-%1").arg(i + 1)},
-                        {"referenceCode", QStringLiteral("BIO-%1").arg(100 + i)},
-                         {"courseLabel", "Biology 101"}, {"raisedBy", disputePerson(biologyStudents[i % 5])},
-                         {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
-                         {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
-                         {"messageCount", i % 3}, {"createdAt", at(10 + i * 5)}};
-        if (i % 4 == 2) {
-            d.insert("rulingOutcome", i % 8 == 2 ? "KEY_CHANGED" : "WITHDRAWN");
-            d.insert("ruledAt", at(i * 3));
-        }
-        s.classDisputes.append(d);
+    // Biology 101's disputes, two pages of 20: the student's own first, as her list has them,
+    // then her classmates'.
+    for (const QJsonValue& v : s.mine) {
+        const QJsonObject own = v.toObject();
+        if (!own.value("mine").toBool()) continue;
+        QJsonObject d{{"id", own.value("id")},
+                      {"questionId", own.value("questionId")},
+                      {"referenceCode", own.value("referenceCode")},
+                      {"courseLabel", own.value("courseLabel")},
+                      {"raisedBy", disputePerson(studentAccount)},
+                      {"status", own.value("status")},
+                      {"messageCount", own.value("messageCount").toInt()},
+                      {"createdAt", own.value("createdAt")}};
+        if (own.contains("keyLabel")) d.insert("keyOptionLabel", own.value("keyLabel"));
+        if (own.contains("rulingOutcome")) d.insert("rulingOutcome", own.value("rulingOutcome"));
+        s.classDisputes[biologyClass.id].append(d);
     }
+    const char* statuses[] = {"OPEN", "ESCALATED", "RESOLVED", "DISMISSED"};
+    auto classmates = [&](const char* spaceId, const char* prefix, const char* code, const char* course,
+                          const std::vector<DemoPerson>& raisers, int count) {
+        QJsonArray& list = s.classDisputes[spaceId];
+        for (int i = 0; i < count; ++i) {
+            QJsonObject d{
+                {"id", QStringLiteral("%1-%2").arg(prefix).arg(i + 1)},
+                 {"questionId", QStringLiteral("q-%1-%2").arg(prefix).arg(i + 1)},
+                  {"referenceCode", QStringLiteral("%1-%2").arg(code).arg(100 + i)}, {"courseLabel", course},
+                   {"raisedBy", disputePerson(raisers[std::size_t(i) % raisers.size()])},
+                   {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
+                   {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
+                   {"messageCount", i % 3}, {"createdAt", at(10 + i * 5)}};
+            if (i % 4 == 2) {
+                d.insert("rulingOutcome", i % 8 == 2 ? "KEY_CHANGED" : "WITHDRAWN");
+                d.insert("ruledAt", at(i * 3));
+            }
+            list.append(d);
+        }
+    };
+    classmates(biologyClass.id, "cls", "BIO", biologyClass.title,
+               std::vector<DemoPerson>(std::begin(biologyStudents) + 1, std::end(biologyStudents)),
+               26 - int(s.classDisputes[biologyClass.id].size()));
+    // Physics SS2's, which its tutor (the tutor account) reads: its queue's and settled ones.
+    for (const QJsonArray* queue : {&s.tutorWaiting, &s.tutorRuled})
+        for (const QJsonValue& v : *queue) {
+            const QJsonObject item = v.toObject();
+            s.classDisputes[physicsClass.id].append(
+                QJsonObject{{"id", item.value("id")},
+                            {"questionId", item.value("questionId")},
+                            {"courseLabel", item.value("courseLabel")},
+                            {"raisedBy", item.value("raisedBy")},
+                            {"status", "OPEN"},
+                            {"messageCount", item.value("messageCount").toInt()},
+                            {"createdAt", item.value("raisedAt")}});
+        }
+    classmates(physicsClass.id, "phy", "PHY", mechanics.title, {amaka, tobi, funmi}, 4);
 }
 
 QJsonArray* findIn(QJsonArray& list, const QString& id, int* index)
@@ -707,8 +762,12 @@ void installDisputesProgressDemo(FakeService& service)
     service.route("GET", "/api/v1/spaces/:spaceId/disputes", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
         const std::string status = r.queryValue("status");
+        // A class of no disputes of its own (the screen tests' class) reads Biology 101's.
+        const auto own = state->classDisputes.find(r.pathParam("spaceId"));
+        const QJsonArray& all =
+            own != state->classDisputes.end() ? own->second : state->classDisputes[biologyClass.id];
         QJsonArray list;
-        for (const auto& v : state->classDisputes)
+        for (const auto& v : all)
             if (status.empty() || status == "ALL" ||
                 v.toObject().value("status").toString().toStdString() == status)
                 list.append(v);

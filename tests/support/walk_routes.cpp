@@ -345,12 +345,14 @@ const std::vector<WalkRoute>& walkRoutes()
         t.at(TA, {R::tutorDisputes});
         t.add({
             row(R::disputeThread, u"/home/disputes/demo-dispute-1/messages"_s, S),
-            naming(row(R::classDisputes, u"/home/space/demo-vask-1/disputes"_s, TA),
-                   demo::biologyClass.title),
+            // Physics SS2's, the class both teach.
+            leaving(row(R::classDisputes, u"/home/space/space-phy-ss2/disputes"_s, TA),
+                    u"the class's name: the page is \"Class disputes\", its cards name their course"_s),
             // Opened from the queue with the dispute it edits.
-            naming(tapping(row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA),
-                           R::tutorDisputes, u"ruling-edit"_s),
-                   "Choose the word for the gap: the plant gives off ___ as a by-product."),
+            naming(
+                tapping(row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA), R::tutorDisputes,
+                        u"ruling-edit"_s),
+                "Choose the word for the gap: a body keeps its velocity unless a resultant ___ acts on it."),
         });
         // Notices and the inbox.
         t.at(A, {R::adminInbox, R::adminInboxNewNotice, R::adminKeyChanges});

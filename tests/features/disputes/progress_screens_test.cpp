@@ -174,7 +174,7 @@ TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCou
     const auto openCellsQuiz = [this] {
         return screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
                            QVariantMap{{u"title"_s, u"Cells quiz"_s}}) &&
-               screen.waitFor("taker-demo-student-1");
+               screen.waitFor("taker-demo-student");
     };
     const std::string questions = "/api/v1/analytics/class-tests/demo-class-test-1/questions";
     // While the questions are on their way a spinner stands under the heading.
