@@ -82,10 +82,10 @@ struct DemoTest
 const std::vector<DemoTest>& demoTests()
 {
     static const std::vector<DemoTest> tests{
-        {"demo-test-1", "Cells and energy", "MODULE", "Cell biology", false, 45, nullptr},
+        {"demo-test-1", "Cells and energy", "COURSE", "Cell biology", false, 45, nullptr},
         {"demo-test-2", "Photosynthesis check", "SUBTOPIC", "Photosynthesis", true, 30, nullptr},
         {"demo-test-3", "Cell structure quiz", "SUBTOPIC", "Cell structure", true, 20, nullptr},
-        {"demo-test-4", "Genetics warm-up", "COURSE", "Biology 101", false, 15, "ENABLED"},
+        {"demo-test-4", "Genetics warm-up", "COURSE", "Genetics", false, 15, "ENABLED"},
         {.id = "demo-test-5",
          .title = "Enzymes daily check",
          .scopeType = "SUBTOPIC",
@@ -142,7 +142,7 @@ const std::vector<DemoTest>& demoTests()
         {.id = "demo-test-10",
          .title = "Term 1 review",
          .scopeType = "COURSE",
-         .scopeTitle = "Biology 101",
+         .scopeTitle = "Cell biology",
          .attempted = true,
          .timeLimitMinutes = 40,
          .lifecycle = nullptr,

@@ -42,7 +42,7 @@ TEST_F(TestsListScreen, TheStudentSeesWhatIsStillToSitWithItsBadges)
     EXPECT_TRUE(textOf(screen.find(u"tests-row-demo-test-8"_s), u"tests-daily-line-demo-test-8"_s)
                     .startsWith(u"Re-test until "_s));
     EXPECT_EQ(textOf(screen.find(u"tests-row-demo-test-1"_s), u"tests-detail-line"_s),
-              u"Biology 101 · Module: Cell biology · 5 questions"_s);
+              u"Biology 101 · Course: Cell biology · 5 questions"_s);
     // Two spaces in view: a chip for each after the progress chips.
     EXPECT_TRUE(screen.waitFor(u"tests-space-demo-vask-1"_s));
     EXPECT_TRUE(screen.waitFor(u"tests-space-space-chm-ss2"_s));
