@@ -145,10 +145,11 @@ CameraSheet::CameraSheet(CameraSource& source, Observable<std::vector<CameraDevi
     column->addWidget(_chooser);
     column->addWidget(_preview);
 
-    _cancel = new QMButton(QStringLiteral("Cancel"), [this] { cancel(); },
-                           QMButtonVariant::text);
+    _cancel = new QMButton(
+        QStringLiteral("Cancel"), [this] { cancel(); }, QMButtonVariant::text);
     _cancel->setObjectName(QStringLiteral("cameraCancel"));
-    _retake = new QMButton(QStringLiteral("Retake"), [this] { retake(); }, QMButtonVariant::secondary);
+    _retake = new QMButton(
+        QStringLiteral("Retake"), [this] { retake(); }, QMButtonVariant::secondary);
     _retake->setObjectName(QStringLiteral("cameraRetake"));
     _retake->setIconKind(QMIconKind::replay);
     _take = new QMButton(QStringLiteral("Take photo"), [this] { take(); });
@@ -225,10 +226,12 @@ void CameraSheet::start(const QString& deviceId)
     events.failed = [self, number](const QString& reason) {
         if (self) self->onFailed(number, reason);
     };
-    _stream = _source.open(deviceId, SheetCameraPicker::resolutionFor(device->resolutions), std::move(events));
+    _stream =
+        _source.open(deviceId, SheetCameraPicker::resolutionFor(device->resolutions), std::move(events));
     if (!_stream) {
         // Not from inside the call that opened it (the sheet may still be in the making).
-        QTimer::singleShot(0, this, [this, number] { onFailed(number, QStringLiteral("the camera did not open")); });
+        QTimer::singleShot(0, this,
+                           [this, number] { onFailed(number, QStringLiteral("the camera did not open")); });
     }
 }
 
@@ -331,9 +334,8 @@ void CameraSheet::setState(State state)
         _preview->showText(kStarting);
         break;
     case State::live:
-        break;
     case State::taking:
-        break;
+        break; // the frames (or the frame of the moment) show
     case State::taken:
         _preview->showFrame(_photo);
         break;

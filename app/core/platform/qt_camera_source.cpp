@@ -59,7 +59,8 @@ class GoneStream final : public CameraStream
 public:
     explicit GoneStream(Events events) : _events(std::move(events))
     {
-        QTimer::singleShot(0, &_context, [this] { deliver(_events.failed, QStringLiteral("the camera is gone")); });
+        QTimer::singleShot(0, &_context,
+                           [this] { deliver(_events.failed, QStringLiteral("the camera is gone")); });
     }
     void capture() override {}
 
@@ -179,7 +180,9 @@ private:
 
 } // namespace
 
-QtCameraSource::QtCameraSource() : _context(std::make_unique<QObject>()), _media(std::make_unique<QMediaDevices>()) {}
+QtCameraSource::QtCameraSource()
+    : _context(std::make_unique<QObject>()), _media(std::make_unique<QMediaDevices>())
+{}
 
 QtCameraSource::~QtCameraSource() = default;
 

@@ -30,14 +30,14 @@ protected:
     {
         auto source = std::make_shared<FakeCameraSource>();
         cameras = source.get();
-        auto picker = std::make_shared<qm::SheetCameraPicker>([source]() -> std::unique_ptr<qm::CameraSource> {
-            return std::make_unique<Forwarding>(source);
-        });
+        auto picker = std::make_shared<qm::SheetCameraPicker>(
+            [source]() -> std::unique_ptr<qm::CameraSource> { return std::make_unique<Forwarding>(source); });
         qm::ChatAttachmentService::Options options;
         options.cacheDir = folder.filePath(u"camera-pictures"_s);
         options.camera = picker;
         registry.remove<qm::ChatAttachmentService>({}, /*force=*/true);
-        pictures = std::make_shared<qm::ChatAttachmentService>(std::make_shared<qm::api::ChatApi>(transport), options);
+        pictures = std::make_shared<qm::ChatAttachmentService>(std::make_shared<qm::api::ChatApi>(transport),
+                                                               options);
         registry.put(pictures, {}, true);
 
         // The upload's signed address, and the storage that takes the bytes.
@@ -45,7 +45,8 @@ protected:
         screen.service().route("POST", "/api/v1/chat/channels/:channelId/attachments", [base](const auto&) {
             return qm::test::FakeResponse::json(
                 200, QJsonObject{{"attachmentId", "att-photo-1"},
-                                 {"uploadUrl", QString::fromStdString(base + "/demo-storage/chat/att-photo-1?sig=demo")},
+                                 {"uploadUrl",
+                                  QString::fromStdString(base + "/demo-storage/chat/att-photo-1?sig=demo")},
                                  {"expiresAt", "2030-01-01T00:00:00.000Z"}});
         });
         screen.service().route("PUT", "/demo-storage/chat/:id", [](const qm::test::FakeRequest& r) {
@@ -65,11 +66,13 @@ protected:
 
     bool openSam()
     {
-        if (!screen.open(qm::Routes::chatConversationPath(u"demo-chat-sam"_s), QVariantMap{{u"title"_s, u"Sam Staff"_s}}))
+        if (!screen.open(qm::Routes::chatConversationPath(u"demo-chat-sam"_s),
+                         QVariantMap{{u"title"_s, u"Sam Staff"_s}}))
             return false;
         return screen.waitUntil([&] {
             auto* c = controller();
-            return c && !c->loading.peek() && !c->messages.peek().empty() && screen.find(u"composerPicture"_s);
+            return c && !c->loading.peek() && !c->messages.peek().empty() &&
+                   screen.find(u"composerPicture"_s);
         });
     }
 
@@ -78,7 +81,8 @@ protected:
     {
         if (!screen.click(u"composerPicture"_s) || !screen.waitForEnabled(u"pickCamera"_s)) return false;
         if (!screen.click(u"pickCamera"_s)) return false;
-        return screen.waitFor(u"cameraSheet"_s) && screen.waitUntil([&] { return cameras->stream() != nullptr; });
+        return screen.waitFor(u"cameraSheet"_s) &&
+               screen.waitUntil([&] { return cameras->stream() != nullptr; });
     }
 
     QString notice() const
@@ -135,7 +139,8 @@ TEST_F(ChatCamera, APhotoTakenWithTheCameraIsSentAsAPictureMessage)
     ASSERT_TRUE(openSam());
     auto* c = controller();
     ASSERT_TRUE(c->picturesAllowed.peek());
-    cameras->plug(FakeCameraSource::camera(u"cam"_s, u"HD Webcam"_s, true, {{640, 480}, {1600, 1200}, {2592, 1944}}));
+    cameras->plug(
+        FakeCameraSource::camera(u"cam"_s, u"HD Webcam"_s, true, {{640, 480}, {1600, 1200}, {2592, 1944}}));
     cameras->plug(FakeCameraSource::camera(u"usb"_s, u"USB Document Camera"_s, false));
     ASSERT_TRUE(screen.type(u"composerInput"_s, u"The board after class"_s));
 

@@ -220,10 +220,12 @@ public:
                                           QPointer<ChatController> guard(c);
                                           detach(
                                               [](QPointer<ChatController> controller) -> QCoro::Task<> {
-                                                  auto pictures = controller ? controller->pictureService() : nullptr;
+                                                  auto pictures =
+                                                      controller ? controller->pictureService() : nullptr;
                                                   const Observable<bool>* present =
                                                       pictures ? &pictures->cameraPresent() : nullptr;
-                                                  auto chooser = showPictureChooser(pictures, present, kNoCamera);
+                                                  auto chooser =
+                                                      showPictureChooser(pictures, present, kNoCamera);
                                                   const auto camera = co_await std::move(chooser);
                                                   if (controller && camera)
                                                       controller->launch(controller->pickPicture(*camera));

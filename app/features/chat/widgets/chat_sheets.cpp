@@ -199,9 +199,11 @@ showForwardSheet(std::vector<qm::api::ChannelSummaryDto> targets)
 }
 
 QCoro::Task<std::optional<bool>> showPictureChooser(std::shared_ptr<const void> owner,
-                                                    const Observable<bool>* cameraPresent, QString noCameraReason)
+                                                    const Observable<bool>* cameraPresent,
+                                                    QString noCameraReason)
 {
-    return showBottomSheet<bool>([owner, cameraPresent, noCameraReason](OverlayResult<bool> done) -> QWidget* {
+    return showBottomSheet<bool>([owner, cameraPresent,
+                                  noCameraReason](OverlayResult<bool> done) -> QWidget* {
         auto* box = new QWidget;
         box->setObjectName(QStringLiteral("pictureChooser"));
         auto* column = new QVBoxLayout(box);

@@ -81,11 +81,12 @@ protected:
         auto source = std::make_unique<FakeCameraSource>();
         cameras = source.get();
         made = std::make_shared<int>(0);
-        picker = std::make_shared<SheetCameraPicker>([source = std::shared_ptr<FakeCameraSource>(std::move(source)),
-                                                      made = made]() mutable -> std::unique_ptr<qm::CameraSource> {
-            ++*made;
-            return std::unique_ptr<qm::CameraSource>(new ForwardingSource(source));
-        });
+        picker = std::make_shared<SheetCameraPicker>(
+            [source = std::shared_ptr<FakeCameraSource>(std::move(source)),
+             made = made]() mutable -> std::unique_ptr<qm::CameraSource> {
+                ++*made;
+                return std::unique_ptr<qm::CameraSource>(new ForwardingSource(source));
+            });
         screen.setRoutes({qm::RouteEntry{.pattern = u"/blank"_s,
                                          .binding = nullptr,
                                          .view = [](const qm::RouteContext&) { return new QWidget; },
@@ -119,7 +120,8 @@ protected:
     bool waitForStreamOn(const QString& id, std::size_t before)
     {
         return screen.waitUntil([&] {
-            return cameras->opened().size() > before && cameras->opened().back().deviceId == id && cameras->stream();
+            return cameras->opened().size() > before && cameras->opened().back().deviceId == id &&
+                   cameras->stream();
         });
     }
 
@@ -183,7 +185,8 @@ TEST_F(CameraSheetTest, ThePreviewShowsThenAPhotoIsTakenRetakenAndUsed)
     cameras->stream()->photo(shot1);
     ASSERT_TRUE(waitForState(CameraSheet::State::taken));
     EXPECT_EQ(previewFrame(), shot1);
-    ASSERT_TRUE(screen.waitUntil([&] { return cameras->stream() == nullptr; })) << "the camera stops after the shot";
+    ASSERT_TRUE(screen.waitUntil([&] { return cameras->stream() == nullptr; }))
+        << "the camera stops after the shot";
     EXPECT_TRUE(shows(u"cameraUse"_s));
     EXPECT_TRUE(shows(u"cameraRetake"_s));
     EXPECT_FALSE(shows(u"cameraTake"_s));
@@ -236,7 +239,8 @@ TEST_F(CameraSheetTest, CancelAndEscapeAnswerNoneAndStopTheCamera)
         ASSERT_TRUE(screen.waitUntil([&] { return taken->done; })) << (escape ? "escape" : "cancel");
         ASSERT_TRUE(taken->succeeded());
         EXPECT_FALSE(taken->value->has_value()) << (escape ? "escape" : "cancel");
-        EXPECT_TRUE(screen.waitUntil([&] { return cameras->stream() == nullptr && !screen.find(u"cameraSheet"_s); }));
+        EXPECT_TRUE(
+            screen.waitUntil([&] { return cameras->stream() == nullptr && !screen.find(u"cameraSheet"_s); }));
     }
 }
 
@@ -417,7 +421,8 @@ TEST(DesktopCamera, TheModuleListsTheCamerasAndTakesAPhotoWhereThereIsOne)
     auto stream = source->open(devices.front().id, asked, std::move(events));
     ASSERT_TRUE(stream);
     ASSERT_TRUE(qm::testing::spinUntil([&] { return framed || !failure.isEmpty(); }, 15000));
-    if (!failure.isEmpty()) GTEST_SKIP() << "The camera is there but cannot be used now: " << failure.toStdString();
+    if (!failure.isEmpty())
+        GTEST_SKIP() << "The camera is there but cannot be used now: " << failure.toStdString();
     stream->capture();
     ASSERT_TRUE(qm::testing::spinUntil([&] { return !photo.isNull() || !failure.isEmpty(); }, 15000));
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
