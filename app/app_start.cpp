@@ -9,6 +9,7 @@
 #include "app/core/frame/global_app_bar_actions.h"
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/platform/share_service.h"
+#include "app/core/platform/system_share_sheet.h"
 #include "app/core/preferences/product_analytics_service.h"
 #include "app/core/session/auth_service.h"
 #include "app/core/session/storage_writes.h"
@@ -90,8 +91,10 @@ void AppStart::startServices(Options options)
                  {}, /*permanent=*/true);
     // Every app bar that shows the global actions appends them after its own.
     GlobalAppBarActions::install();
-    // Sharing offers what this desktop can do (copy, e-mail, save the picture).
-    ShareService::installDefaultBackend([] { return std::make_shared<DesktopShareBackend>(); });
+    // Sharing opens the system's share sheet where there is one (Windows), else offers what this
+    // desktop can do (copy, e-mail, save the picture); the sheet falls back to that offer.
+    ShareService::installDefaultBackend(
+        [] { return systemShareSheetOr(std::make_shared<DesktopShareBackend>()); });
     // Choosing a destination leaves a group space and asks the chat for news, not waiting.
     AppNavHooks::leaveGroupSpace = [] {
         if (auto spaces = ServiceRegistry::instance().findOrNull<SpaceService>()) spaces->exitGroupSpace();

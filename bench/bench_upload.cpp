@@ -198,7 +198,7 @@ int main(int argc, char** argv)
         qm::ResumableUploadRequest request;
         request.spaceId = QStringLiteral("space-1");
         request.title = QStringLiteral("Bench round %1").arg(round);
-        request.bytes = bytes;
+        request.content = bytes;
         request.fileName = QStringLiteral("bench.bin");
         bool done = false;
         bool failed = false;

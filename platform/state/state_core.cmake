@@ -10,4 +10,6 @@ target_sources(platform_state PRIVATE
   async.cpp
   job.h
   job.cpp
+  thread_start.h
+  thread_start.cpp
 )

@@ -102,8 +102,18 @@ namespace {
 
 void rethrowInField(const char* className, const JsonIn& key)
 {
-    rethrowUnder(QLatin1String(className) + QLatin1Char('.') +
-                 QString::fromUtf8(key.GetString(), key.GetStringLength()) + QLatin1String(": "));
+    const QString field = QString::fromUtf8(key.GetString(), key.GetStringLength());
+    try {
+        throw;
+    } catch (JsonFormatError& e) {
+        // A date or time text that does not parse passes on as it is, with only its place.
+        e.prependPath(QLatin1String(className) + QLatin1Char('.') + field + QLatin1String(": "));
+        throw;
+    } catch (...) {
+        // The model's read failed in this field: the failure is reported in the model's words,
+        // with the field on the path ("Deserializing to 'PersonRef' failed due to: avatar: ...").
+        rethrowUnder(QStringLiteral("Deserializing to '%1' failed due to: %2: ").arg(QLatin1String(className), field));
+    }
 }
 
 void rethrowAsNestedField(const char* className, const char* field, const JsonIn& key)

@@ -35,7 +35,8 @@ struct ReadContext
 const JsonIn& emptyJsonObject();
 
 [[noreturn]] void throwWrongKind(const char* expected, const JsonIn& value);
-// Rethrows the error in flight with "<className>.<key>: " in front of its message.
+// Rethrows the error in flight with "Deserializing to '<className>' failed due to: <key>: " in
+// front of its message (its type kept), so each enclosing model read wraps again.
 [[noreturn]] void rethrowInField(const char* className, const JsonIn& key);
 [[noreturn]] void rethrowInIndex(std::size_t index);
 // For a nested value whose incompleteness the model reports itself: a missing-field or nested-field

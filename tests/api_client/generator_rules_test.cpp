@@ -236,11 +236,13 @@ TEST(NullForRequired, EditRequestsTellNullFromAMissingKey)
          "SubmitOutlineRequest.label"},
         {R"({})", submit, ReadOutcome::MissingField, "SubmitOutlineRequest.libraryCourseId"},
         {R"({"libraryCourseId":"c","label":null,"text":"t"})", submit, ReadOutcome::WrongKind,
-         "SubmitOutlineRequest.label: "},
-        {R"({"label":null})", submit, ReadOutcome::WrongKind, "SubmitOutlineRequest.label: "},
+         "Deserializing to 'SubmitOutlineRequest' failed due to: label: "},
+        {R"({"label":null})", submit, ReadOutcome::WrongKind,
+         "Deserializing to 'SubmitOutlineRequest' failed due to: label: "},
         {R"({"libraryCourseId":"c","label":"l","text":"t","forSpaceId":null})", submit, ReadOutcome::Reads,
          ""},
-        {R"({"title":null})", rename, ReadOutcome::WrongKind, "RenameOutlineNodeRequest.title: "},
+        {R"({"title":null})", rename, ReadOutcome::WrongKind,
+         "Deserializing to 'RenameOutlineNodeRequest' failed due to: title: "},
         {R"({"title":""})", rename, ReadOutcome::Reads, ""},
         {R"({})", rename, ReadOutcome::MissingField, "RenameOutlineNodeRequest.title"},
         // Models without the rule keep null as absent.
@@ -370,8 +372,8 @@ TEST(NestedCheck, AnIncompleteCheckIsTheRequestsNestedFieldErrorAndWinsOverItsOw
             } else if (v.outcome == CheckOutcome::Missing) {
                 EXPECT_EQ(detail, QLatin1String(m.dropped));
             } else if (v.outcome == CheckOutcome::WrongKind) {
-                EXPECT_TRUE(detail.startsWith(QLatin1String(m.model) + QLatin1String(".check: ")))
-                    << detail.toStdString();
+                EXPECT_TRUE(detail.startsWith(QStringLiteral("Deserializing to '%1' failed due to: check: ") .arg(QLatin1String(m.model))))
+                            << detail.toStdString();
             }
         }
     }
@@ -386,7 +388,9 @@ TEST(NestedCheck, ReadErrorsOfOtherMembersStillFailFirstAndTheMessageNamesBothLe
     } catch (const NestedFieldError&) {
         ADD_FAILURE() << "the nested error hid a wrong kind";
     } catch (const JsonReadError& e) {
-        EXPECT_TRUE(e.message().startsWith(QLatin1String("SiteAskSchoolRequest.name: "))) << e.what();
+        EXPECT_TRUE(e.message().startsWith(
+            QLatin1String("Deserializing to 'SiteAskSchoolRequest' failed due to: name: ")))
+            << e.what();
     }
     try {
         fromJson<SiteAskNodeRequest>(QByteArray(R"({"parentType":"DEPARTMENT"})"));
@@ -400,6 +404,7 @@ TEST(NestedCheck, ReadErrorsOfOtherMembersStillFailFirstAndTheMessageNamesBothLe
         ADD_FAILURE();
     } catch (const NestedFieldError& e) {
         EXPECT_STREQ(e.what(),
+                     "Deserializing to 'SiteAskSchoolRequest' failed due to: "
                      "Tried to build class \"SiteAskSchoolRequest\" but nested builder for field \"check\" "
                      "threw: Tried to construct class \"SiteCheck\" with null for non-nullable field "
                      "\"challengeId\".");
@@ -412,6 +417,9 @@ TEST(NestedCheck, ReadErrorsOfOtherMembersStillFailFirstAndTheMessageNamesBothLe
         ADD_FAILURE();
     } catch (const MissingFieldError& e) {
         EXPECT_EQ(e.field(), QStringLiteral("nonce"));
+        EXPECT_STREQ(e.what(),
+                     "Deserializing to 'SiteCheck' failed due to: Tried to construct class \"SiteCheck\" "
+                     "with null for non-nullable field \"nonce\".");
     }
 }
 

@@ -155,10 +155,15 @@ TEST(WireRead, WrongKindsFailTheWholeRead)
     };
     for (const char* json : bad)
         EXPECT_THROW(fromJson<PersonRef>(QByteArray(json)), JsonReadError) << json;
+    // Each model read wraps the failure inside it, with the field it was in.
     try {
         fromJson<PersonRef>(QByteArray(R"({"avatar":{"spec":{"top":1.5}}})"));
+        ADD_FAILURE() << "read";
     } catch (const JsonReadError& e) {
-        EXPECT_EQ(e.message().left(38), QStringLiteral("PersonRef.avatar: AvatarDto.spec: Avat"));
+        EXPECT_EQ(e.message(), QStringLiteral("Deserializing to 'PersonRef' failed due to: avatar: "
+                                              "Deserializing to 'AvatarDto' failed due to: spec: "
+                                              "Deserializing to 'AvatarSpecDto' failed due to: top: "
+                                              "expected an integer, found a number with a fraction"));
     }
 }
 

@@ -237,16 +237,10 @@ protected:
     void SetUp() override
     {
         ShellScreens::SetUp();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         timetable = std::make_shared<qm::TimetableService>(std::make_shared<qm::api::TimetableApi>(_transport),
                                                            [] {});
         screen.registry().put(timetable, {}, true);
         demo(DemoHome::studentFull);
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        ShellScreens::TearDown();
     }
 
     // An event of the upcoming answer, `days` after the fake clock's day at `hour` (local time).
@@ -351,9 +345,9 @@ TEST_F(HomeTimetableScreens, UpcomingEventsSayTheirDayTypeTimesAndPlace)
     gate->release();
 
     const std::vector<std::pair<const char*, QString>> lines{
-        {"ev-today", QStringLiteral("Lecture · Today, 10:00 – 11:00 · Mechanics · Room 4")},
-        {"ev-tomorrow", QStringLiteral("Lab · Tomorrow, 08:00 – 10:00")},
-        {"ev-later", QStringLiteral("Exam · Wed 9 Jan, 09:00 – 11:00 · Hall A")},
+        {"ev-today", QStringLiteral("Lecture · Today, 10:00 AM – 11:00 AM · Mechanics · Room 4")},
+        {"ev-tomorrow", QStringLiteral("Lab · Tomorrow, 8:00 AM – 10:00 AM")},
+        {"ev-later", QStringLiteral("Exam · Wed 9 Jan, 9:00 AM – 11:00 AM · Hall A")},
     };
     for (const auto& [id, line] : lines) {
         QWidget* row = screen.waitFor(QStringLiteral("home-timetable-") + QLatin1String(id));

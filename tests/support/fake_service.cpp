@@ -473,6 +473,15 @@ bool FakeGate::waitForHeld(std::size_t count, std::chrono::milliseconds timeout)
     return fakeSvcWaitPumping(lock, _state->changed, [&] { return _state->held >= count; }, timeout);
 }
 
+void FakeGate::pass() const
+{
+    std::unique_lock lock(_state->mutex);
+    ++_state->held;
+    _state->changed.notify_all();
+    _state->changed.wait(lock, [&] { return _state->open; });
+    --_state->held;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The server
 

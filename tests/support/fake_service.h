@@ -132,6 +132,9 @@ public:
     // Waits (keeping this thread's Qt events flowing) until `count` requests are held at once.
     bool waitForHeld(std::size_t count = 1,
                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
+    // Holds the calling thread, counted in heldCount, until the gate opens: a fake that the code
+    // under test calls on a worker thread waits here as a held answer does.
+    void pass() const;
 
     struct State;
     const std::shared_ptr<State>& state() const { return _state; }

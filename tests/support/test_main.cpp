@@ -8,6 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
+// The application's locale (app/core/common/time_labels.h), set as start-up sets it so tests see
+// the texts the application shows. Weak: an executable that does not link the application's core
+// (the platform's and the kit's own tests) has none, and keeps Qt's default.
+namespace qm {
+[[gnu::weak]] void installDefaultLocale();
+} // namespace qm
+
 namespace {
 
 // What a test's objects hand to the event loop to delete when they go (deleteLater: a network
@@ -55,6 +62,7 @@ int main(int argc, char** argv)
     // Where tests save the screenshots a person can look at.
     if (qEnvironmentVariableIsEmpty("QM_SHOTS_DIR")) qputenv("QM_SHOTS_DIR", QM_DEFAULT_SHOTS_DIR);
     QApplication app(argc, argv);
+    if (&qm::installDefaultLocale != nullptr) qm::installDefaultLocale();
     ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes);
     if (!qEnvironmentVariableIsEmpty("GTEST_TOTAL_SHARDS"))
         ::testing::UnitTest::GetInstance()->listeners().Append(new ShardContents);

@@ -7,6 +7,7 @@
 // It signs in as the account (the student unless told, none with --signed-out), opens the route,
 // waits until the page settled and saves the window. It prints what showed (finished, loading,
 // a failed load, the unknown-link page) and ends with 0 once the picture is written.
+#include "app/core/common/time_labels.h"
 #include "walk_app.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    qm::installDefaultLocale();
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
 

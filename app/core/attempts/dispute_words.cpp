@@ -1,5 +1,7 @@
 #include "app/core/attempts/dispute_words.h"
 
+#include "app/core/attempts/player_types.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -143,11 +145,9 @@ QString DisputeWords::outcomeLine(const qm::api::DisputeSummary& d)
 
 QString DisputeWords::optionLetter(const std::vector<qm::api::QuestionOptionDto>& options, std::size_t index)
 {
-    if (index < options.size()) {
-        const QString label = options[index].label.value_or(QString()).trimmed();
-        if (!label.isEmpty()) return label;
-    }
-    return QString(QChar(u'A' + int(index % 26)));
+    // The player's naming: the label when it has one, else "A", "B", ... and "AA", "AB" past "Z".
+    const std::optional<QString> label = index < options.size() ? options[index].label : std::nullopt;
+    return qm::optionLetter(label, int(index));
 }
 
 std::optional<QString> DisputeWords::letterOf(const std::vector<qm::api::QuestionOptionDto>& options,

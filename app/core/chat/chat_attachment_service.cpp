@@ -157,12 +157,18 @@ QCoro::Task<std::optional<PickedPicture>> ChatAttachmentService::pickFile()
     const std::optional<QString> path = co_await std::move(chosen);
     if (!path || path->isEmpty()) co_return std::nullopt;
     // The dialog's filter can be set aside by typing a name: the checks are made again here.
-    if (!isPictureName(*path)) throw ChatStateError(notAPictureMessage);
-    if (QFileInfo(*path).size() > kMaxPictureFileBytes) throw ChatStateError(tooLargeMessage);
-    auto read = fromFile(*path);
+    auto read = pictureFile(*path);
+    co_return co_await std::move(read);
+}
+
+QCoro::Task<PickedPicture> ChatAttachmentService::pictureFile(QString path)
+{
+    if (!isPictureName(path)) throw ChatStateError(notAPictureMessage);
+    if (QFileInfo(path).size() > kMaxPictureFileBytes) throw ChatStateError(tooLargeMessage);
+    auto read = fromFile(path);
     std::optional<PickedPicture> picture = co_await std::move(read);
     if (!picture) throw ChatStateError(notAPictureMessage);
-    co_return picture;
+    co_return *picture;
 }
 
 QCoro::Task<std::optional<PickedPicture>> ChatAttachmentService::fromFile(QString path)

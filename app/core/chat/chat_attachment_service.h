@@ -90,6 +90,10 @@ public:
     // Whether the name ends in a picture ending (any case).
     static bool isPictureName(const QString& fileName);
     [[nodiscard]] QCoro::Task<std::optional<PickedPicture>> fromFile(QString path);
+    // A picture file the person chose or copied, with the checks of pick(): fails with a
+    // ChatStateError of tooLargeMessage for a file over kMaxPictureFileBytes (before it is read),
+    // and of notAPictureMessage for a name without a picture ending or bytes that do not decode.
+    [[nodiscard]] QCoro::Task<PickedPicture> pictureFile(QString path);
     // Pasted bytes: none when they are not a picture that can be decoded.
     [[nodiscard]] QCoro::Task<std::optional<PickedPicture>> fromBytes(QByteArray bytes);
     static std::optional<QString> mimeOf(const QByteArray& bytes);

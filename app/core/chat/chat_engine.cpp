@@ -706,15 +706,22 @@ Disposer ChatEngine::stream(QString channelId, EventListener listener,
         auto sub = std::make_shared<ChannelStreamSubscription>();
         std::weak_ptr<ChannelStreamSubscription> weak = sub;
         ChatStreamCallbacks callbacks;
-        callbacks.bytes = [weak, listener](QByteArray bytes) {
+        callbacks.bytes = [weak, listener, ended](QByteArray bytes) {
             auto s = weak.lock();
             if (!s || s->done) return;
+            std::vector<qm::api::ChatStreamEvent> parsed;
             try {
-                for (const auto& event : s->parser.feed(bytes))
-                    listener(event);
+                parsed = s->parser.feed(bytes);
             } catch (const ChatStreamError&) {
+                // Bytes that cannot be read (malformed UTF-8) end the stream: it is closed and
+                // its screen told once, so that it connects again.
                 s->done = true;
+                retire(std::move(s->stream));
+                if (ended) ended(std::current_exception());
+                return;
             }
+            for (const auto& event : parsed)
+                listener(event);
         };
         callbacks.ended = [weak, listener, ended](std::exception_ptr error) {
             auto s = weak.lock();

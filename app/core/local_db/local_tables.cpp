@@ -1,6 +1,10 @@
 #include "app/core/local_db/local_tables.h"
 
+#include <QHashFunctions>
+#include <QJsonValue>
 #include <QStringList>
+
+#include <variant>
 
 namespace qm {
 
@@ -50,7 +54,14 @@ const LocalTable& localAttempts()
               {QStringLiteral("test_id"), QStringLiteral("testId")},
                {QStringLiteral("space_id"), QStringLiteral("spaceId")},
                 {QStringLiteral("status"), QStringLiteral("status")},
-                 {QStringLiteral("started_at"), QStringLiteral("startedAt")}}};
+                 {QStringLiteral("started_at"), QStringLiteral("startedAt")}},
+                 QStringLiteral("LocalAttemptsCompanion"),
+                     {{QStringLiteral("id"), QStringLiteral("id")},
+                       {QStringLiteral("test_id"), QStringLiteral("testId")},
+                        {QStringLiteral("space_id"), QStringLiteral("spaceId")},
+                         {QStringLiteral("status"), QStringLiteral("status")},
+                          {QStringLiteral("time_limit_seconds"), QStringLiteral("timeLimitSeconds")},
+                           {QStringLiteral("started_at"), QStringLiteral("startedAt")}}};
     return table;
 }
 
@@ -62,10 +73,18 @@ const LocalTable& localAnswers()
             flagColumn(
                 QStringLiteral("synced")) +
                 QStringLiteral(", \"updated_at\" INTEGER NOT NULL, ") + localAnswersRefusalColumn() +
-                QStringLiteral(", PRIMARY KEY (\"attempt_id\", \"question_id\"))"),
-                    {{QStringLiteral("attempt_id"), QStringLiteral("attemptId")},
-                      {QStringLiteral("question_id"), QStringLiteral("questionId")},
-                       {QStringLiteral("updated_at"), QStringLiteral("updatedAt")}}};
+                    QStringLiteral(", PRIMARY KEY (\"attempt_id\", \"question_id\"))"),
+                        {{QStringLiteral("attempt_id"), QStringLiteral("attemptId")},
+                          {QStringLiteral("question_id"), QStringLiteral("questionId")},
+                           {QStringLiteral("updated_at"), QStringLiteral("updatedAt")}},
+                           QStringLiteral("LocalAnswersCompanion"),
+                               {{QStringLiteral("attempt_id"), QStringLiteral("attemptId")},
+                                 {QStringLiteral("question_id"), QStringLiteral("questionId")},
+                                  {QStringLiteral("selected_option_id"), QStringLiteral("selectedOptionId")},
+                                   {QStringLiteral("response_text"), QStringLiteral("responseText")},
+                                    {QStringLiteral("synced"), QStringLiteral("synced")},
+                                     {QStringLiteral("updated_at"), QStringLiteral("updatedAt")},
+                                      {QStringLiteral("refusal"), QStringLiteral("refusal")}}};
     return table;
 }
 
@@ -76,7 +95,11 @@ const LocalTable& cachedResponses()
                        "NOT NULL, \"fetched_at\" INTEGER NOT NULL, PRIMARY KEY (\"cache_key\"))"),
             {{QStringLiteral("cache_key"), QStringLiteral("cacheKey")},
               {QStringLiteral("payload"), QStringLiteral("payload")},
-               {QStringLiteral("fetched_at"), QStringLiteral("fetchedAt")}}};
+               {QStringLiteral("fetched_at"), QStringLiteral("fetchedAt")}},
+               QStringLiteral("CachedResponsesCompanion"),
+                              {{QStringLiteral("cache_key"), QStringLiteral("cacheKey")},
+                                {QStringLiteral("payload"), QStringLiteral("payload")},
+                                 {QStringLiteral("fetched_at"), QStringLiteral("fetchedAt")}}};
     return table;
 }
 
@@ -89,10 +112,20 @@ const LocalTable& outboxMessages()
             QStringLiteral(", ") + outboxForwardedColumn() +
                 QStringLiteral(", \"created_at\" INTEGER NOT NULL, \"attempts\" INTEGER NOT NULL DEFAULT 0, "
                              "\"last_error\" TEXT NULL, PRIMARY KEY (\"local_id\"))"),
-                               {{QStringLiteral("local_id"), QStringLiteral("localId")},
-                                 {QStringLiteral("channel_id"), QStringLiteral("channelId")},
-                                  {QStringLiteral("body"), QStringLiteral("body")},
-                                   {QStringLiteral("created_at"), QStringLiteral("createdAt")}}};
+                    {{QStringLiteral("local_id"), QStringLiteral("localId")},
+                      {QStringLiteral("channel_id"), QStringLiteral("channelId")},
+                       {QStringLiteral("body"), QStringLiteral("body")},
+                        {QStringLiteral("created_at"), QStringLiteral("createdAt")}},
+                        QStringLiteral("OutboxMessagesCompanion"),
+                                       {{QStringLiteral("local_id"), QStringLiteral("localId")},
+                                         {QStringLiteral("channel_id"), QStringLiteral("channelId")},
+                                          {QStringLiteral("body"), QStringLiteral("body")},
+                                           {QStringLiteral("mentions"), QStringLiteral("mentions")},
+                                            {QStringLiteral("reply_to_id"), QStringLiteral("replyToId")},
+                                             {QStringLiteral("forwarded"), QStringLiteral("forwarded")},
+                                              {QStringLiteral("created_at"), QStringLiteral("createdAt")},
+                                               {QStringLiteral("attempts"), QStringLiteral("attempts")},
+                                                {QStringLiteral("last_error"), QStringLiteral("lastError")}}};
     return table;
 }
 
@@ -103,8 +136,13 @@ const LocalTable& chatChannels()
                        "\"holds_from\" INTEGER NULL, ") +
             chatChannelsLastOpenedAtColumn() +
             QStringLiteral(", PRIMARY KEY (\"key\"))"),
-                           {{QStringLiteral("key"), QStringLiteral("key")},
-                             {QStringLiteral("payload"), QStringLiteral("payload")}}};
+                {{QStringLiteral("key"), QStringLiteral("key")},
+                  {QStringLiteral("payload"), QStringLiteral("payload")}},
+                  QStringLiteral("ChatChannelsCompanion"),
+                                 {{QStringLiteral("key"), QStringLiteral("key")},
+                                   {QStringLiteral("payload"), QStringLiteral("payload")},
+                                    {QStringLiteral("holds_from"), QStringLiteral("holdsFrom")},
+                                     {QStringLiteral("last_opened_at"), QStringLiteral("lastOpenedAt")}}};
     return table;
 }
 
@@ -116,17 +154,26 @@ const LocalTable& chatMessages()
                        {{QStringLiteral("id"), QStringLiteral("id")},
                          {QStringLiteral("channel_id"), QStringLiteral("channelId")},
                           {QStringLiteral("seq"), QStringLiteral("seq")},
-                           {QStringLiteral("payload"), QStringLiteral("payload")}}};
+                           {QStringLiteral("payload"), QStringLiteral("payload")}},
+                           QStringLiteral("ChatMessagesCompanion"),
+                                          {{QStringLiteral("id"), QStringLiteral("id")},
+                                            {QStringLiteral("channel_id"), QStringLiteral("channelId")},
+                                             {QStringLiteral("seq"), QStringLiteral("seq")},
+                                              {QStringLiteral("payload"), QStringLiteral("payload")}}};
     return table;
 }
 
 const LocalTable& chatSyncCursor()
 {
-    static const LocalTable& table =
-        *new LocalTable{QStringLiteral("chat_sync_cursor"),
-                                       QStringLiteral("CREATE TABLE IF NOT EXISTS \"chat_sync_cursor\" (\"id\" INTEGER NOT NULL, \"cursor\" INTEGER NULL, "
+    static const LocalTable& table = *new LocalTable{
+        QStringLiteral("chat_sync_cursor"),
+                       QStringLiteral("CREATE TABLE IF NOT EXISTS \"chat_sync_cursor\" (\"id\" INTEGER NOT NULL, \"cursor\" INTEGER NULL, "
                        "PRIMARY KEY (\"id\"))"),
-                                                      {}};
+                                      {},
+                                      QStringLiteral("ChatSyncCursorCompanion"),
+                                                     {{QStringLiteral("id"), QStringLiteral("id")},
+                                                       {QStringLiteral("cursor"), QStringLiteral("cursor")}},
+                                                       /*rowidInCompanion=*/false};
     return table;
 }
 
@@ -163,12 +210,44 @@ ColumnValues& ColumnValues::set(const QString& column, SqlValue value)
     return *this;
 }
 
-bool ColumnValues::has(const QString& column) const
+bool ColumnValues::has(const QString& column) const { return find(column) != nullptr; }
+
+const SqlValue* ColumnValues::find(const QString& column) const
 {
     for (const auto& entry : _entries)
-        if (entry.first == column) return true;
-    return false;
+        if (entry.first == column) return &entry.second;
+    return nullptr;
 }
+
+namespace localdb {
+
+namespace {
+QString sqlValueText(const SqlValue& value)
+{
+    if (const auto* number = std::get_if<qint64>(&value)) return QString::number(*number);
+    if (const auto* real = std::get_if<double>(&value)) return QString::number(*real);
+    if (const auto* text = std::get_if<QString>(&value)) return *text;
+    if (const auto* bytes = std::get_if<QByteArray>(&value))
+        return QStringLiteral("%1 bytes").arg(bytes->size());
+    return QStringLiteral("null");
+}
+} // namespace
+
+QString companionText(const LocalTable& table, const ColumnValues& values)
+{
+    QStringList members;
+    for (const auto& [column, field] : table.columns) {
+        const SqlValue* value = values.find(column);
+        members << field + QStringLiteral(": ") + (value ? sqlValueText(*value) : QStringLiteral("absent"));
+    }
+    if (table.rowidInCompanion) {
+        const SqlValue* rowid = values.find(QStringLiteral("rowid"));
+        members << QStringLiteral("rowid: ") + (rowid ? sqlValueText(*rowid) : QStringLiteral("absent"));
+    }
+    return table.companion + QLatin1Char('(') + members.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace localdb
 
 namespace localsql {
 
@@ -256,6 +335,38 @@ QString timeText(const QDateTime& time)
     return time.isValid() ? time.toString(Qt::ISODate) : QStringLiteral("null");
 }
 QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// Combines the fields of a row in order; an absent value differs from any present one.
+class RowHash
+{
+public:
+    template <class T>
+    RowHash& add(const T& value)
+    {
+        _hash = qHashMulti(_hash, value);
+        return *this;
+    }
+    template <class T>
+    RowHash& add(const std::optional<T>& value)
+    {
+        _hash = value ? qHashMulti(_hash, true, *value) : qHashMulti(_hash, false);
+        return *this;
+    }
+    std::size_t done() const { return _hash; }
+
+private:
+    std::size_t _hash = 0;
+};
+
+QJsonValue jsonOf(const std::optional<QString>& value) { return value ? QJsonValue(*value) : QJsonValue(); }
+QJsonValue jsonOf(const std::optional<qint64>& value)
+{
+    return value ? QJsonValue(double(*value)) : QJsonValue();
+}
+QJsonValue jsonTime(const QDateTime& time)
+{
+    return time.isValid() ? QJsonValue(double(time.toMSecsSinceEpoch())) : QJsonValue();
+}
 } // namespace
 
 LocalAttempt LocalAttempt::read(const SqlRow& row)
@@ -274,6 +385,21 @@ QString LocalAttempt::toString() const
 {
     return QStringLiteral("LocalAttempt(id: %1, testId: %2, spaceId: %3, status: %4, timeLimitSeconds: %5, startedAt: %6)")
             .arg(id, testId, spaceId, status, optionalNumber(timeLimitSeconds), timeText(startedAt));
+}
+
+std::size_t LocalAttempt::hash() const
+{
+    return RowHash().add(id).add(testId).add(spaceId).add(status).add(timeLimitSeconds).add(startedAt).done();
+}
+
+QJsonObject LocalAttempt::toJson() const
+{
+    return QJsonObject{{QStringLiteral("id"), id},
+                        {QStringLiteral("testId"), testId},
+                         {QStringLiteral("spaceId"), spaceId},
+                          {QStringLiteral("status"), status},
+                           {QStringLiteral("timeLimitSeconds"), jsonOf(timeLimitSeconds)},
+                            {QStringLiteral("startedAt"), jsonTime(startedAt)}};
 }
 
 LocalAnswer LocalAnswer::read(const SqlRow& row)
@@ -297,6 +423,30 @@ QString LocalAnswer::toString() const
                  flagText(synced), timeText(updatedAt), optionalText(refusal));
 }
 
+std::size_t LocalAnswer::hash() const
+{
+    return RowHash()
+        .add(attemptId)
+        .add(questionId)
+        .add(selectedOptionId)
+        .add(responseText)
+        .add(synced)
+        .add(updatedAt)
+        .add(refusal)
+        .done();
+}
+
+QJsonObject LocalAnswer::toJson() const
+{
+    return QJsonObject{{QStringLiteral("attemptId"), attemptId},
+                        {QStringLiteral("questionId"), questionId},
+                         {QStringLiteral("selectedOptionId"), jsonOf(selectedOptionId)},
+                          {QStringLiteral("responseText"), jsonOf(responseText)},
+                           {QStringLiteral("synced"), synced},
+                            {QStringLiteral("updatedAt"), jsonTime(updatedAt)},
+                             {QStringLiteral("refusal"), jsonOf(refusal)}};
+}
+
 CachedResponse CachedResponse::read(const SqlRow& row)
 {
     return CachedResponse{
@@ -309,6 +459,18 @@ QString CachedResponse::toString() const
 {
     return QStringLiteral("CachedResponse(cacheKey: %1, payload: %2, fetchedAt: %3)") .arg(
         cacheKey, payload, timeText(fetchedAt));
+}
+
+std::size_t CachedResponse::hash() const
+{
+    return RowHash().add(cacheKey).add(payload).add(fetchedAt).done();
+}
+
+QJsonObject CachedResponse::toJson() const
+{
+    return QJsonObject{{QStringLiteral("cacheKey"), cacheKey},
+                        {QStringLiteral("payload"), payload},
+                         {QStringLiteral("fetchedAt"), jsonTime(fetchedAt)}};
 }
 
 OutboxMessage OutboxMessage::read(const SqlRow& row)
@@ -342,6 +504,21 @@ ColumnValues OutboxMessage::columns() const
     return values;
 }
 
+std::size_t OutboxMessage::hash() const
+{
+    return RowHash()
+        .add(localId)
+        .add(channelId)
+        .add(body)
+        .add(mentions)
+        .add(replyToId)
+        .add(forwarded)
+        .add(createdAt)
+        .add(attempts)
+        .add(lastError)
+        .done();
+}
+
 QString OutboxMessage::toString() const
 {
     return QStringLiteral("OutboxMessage(localId: %1, channelId: %2, body: %3, mentions: %4, replyToId: %5, forwarded: %6, "
@@ -359,7 +536,7 @@ QJsonObject OutboxMessage::toJson() const
     json.insert(QStringLiteral("mentions"), mentions);
     json.insert(QStringLiteral("replyToId"), replyToId ? QJsonValue(*replyToId) : QJsonValue());
     json.insert(QStringLiteral("forwarded"), forwarded);
-    json.insert(QStringLiteral("createdAt"), double(createdAt.toMSecsSinceEpoch()));
+    json.insert(QStringLiteral("createdAt"), jsonTime(createdAt));
     json.insert(QStringLiteral("attempts"), double(attempts));
     json.insert(QStringLiteral("lastError"), lastError ? QJsonValue(*lastError) : QJsonValue());
     return json;
@@ -382,6 +559,20 @@ QString StoredChatChannel::toString() const
         lastOpenedAt ? timeText(*lastOpenedAt) : QStringLiteral("null"));
 }
 
+std::size_t StoredChatChannel::hash() const
+{
+    return RowHash().add(key).add(payload).add(holdsFrom).add(lastOpenedAt).done();
+}
+
+QJsonObject StoredChatChannel::toJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("key"), key},
+         {QStringLiteral("payload"), payload},
+          {QStringLiteral("holdsFrom"), jsonOf(holdsFrom)},
+           {QStringLiteral("lastOpenedAt"), lastOpenedAt ? jsonTime(*lastOpenedAt) : QJsonValue()}};
+}
+
 StoredChatMessage StoredChatMessage::read(const SqlRow& row)
 {
     return StoredChatMessage{row.text(QStringLiteral("id")),
@@ -396,6 +587,18 @@ QString StoredChatMessage::toString() const
         id, channelId, QString::number(seq), payload);
 }
 
+std::size_t StoredChatMessage::hash() const
+{
+    return RowHash().add(id).add(channelId).add(seq).add(payload).done();
+}
+
+QJsonObject StoredChatMessage::toJson() const
+{
+    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("channelId"), channelId},
+                                                    {QStringLiteral("seq"), double(seq)},
+                                                     {QStringLiteral("payload"), payload}};
+}
+
 StoredChatCursor StoredChatCursor::read(const SqlRow& row)
 {
     return StoredChatCursor{row.integer(QStringLiteral("id")), row.optionalInteger(QStringLiteral("cursor"))};
@@ -407,12 +610,24 @@ QString StoredChatCursor::toString() const
                                                                       optionalNumber(cursor));
 }
 
+std::size_t StoredChatCursor::hash() const { return RowHash().add(id).add(cursor).done(); }
+
+QJsonObject StoredChatCursor::toJson() const
+{
+    return QJsonObject{{QStringLiteral("id"), double(id)}, {QStringLiteral("cursor"), jsonOf(cursor)}};
+}
+
 ColumnValues OutboxMessagesCompanion::columns() const
 {
     ColumnValues values;
     if (attempts) values.set(QStringLiteral("attempts"), *attempts);
     if (lastError) values.set(QStringLiteral("last_error"), sqlText(*lastError));
     return values;
+}
+
+QString OutboxMessagesCompanion::toString() const
+{
+    return localdb::companionText(localdb::outboxMessages(), columns());
 }
 
 } // namespace qm

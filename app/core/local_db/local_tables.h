@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,6 +29,11 @@ struct LocalTable
     QString createSql;
     // (column, row field) pairs that are NOT NULL without a default.
     std::vector<std::pair<QString, QString>> required;
+    // The companion's class name ("LocalAttemptsCompanion") and every (column, row field) pair in
+    // column order; a table with a text key also carries SQLite's `rowid` in its companion.
+    QString companion = {};
+    std::vector<std::pair<QString, QString>> columns = {};
+    bool rowidInCompanion = true;
 };
 
 namespace localdb {
@@ -53,12 +59,24 @@ qint64 toStoredSeconds(const QDateTime& time);
 QDateTime fromStoredSeconds(qint64 seconds);
 } // namespace localdb
 
+class ColumnValues;
+
+namespace localdb {
+// A companion's text form, built like a row's: the companion's class name and every member in
+// column order by its row field name, `rowid` last where the table has one; a member that is
+// not written reads "absent", a NULL "null":
+// "ChatSyncCursorCompanion(id: 1, cursor: absent)".
+QString companionText(const LocalTable& table, const ColumnValues& values);
+} // namespace localdb
+
 // Column values of one insert or update, in column order; absent values are not written.
 class ColumnValues
 {
 public:
     ColumnValues& set(const QString& column, SqlValue value);
     bool has(const QString& column) const;
+    // The value given for `column`; none when it is not written.
+    const SqlValue* find(const QString& column) const;
     const std::vector<std::pair<QString, SqlValue>>& entries() const { return _entries; }
     bool empty() const { return _entries.empty(); }
 
@@ -88,7 +106,11 @@ struct LocalAttempt
     QDateTime startedAt;
     bool operator==(const LocalAttempt&) const = default;
     static LocalAttempt read(const SqlRow& row);
+    // Every field in order.
+    std::size_t hash() const;
     QString toString() const;
+    // Keyed by the row field names; date-times as milliseconds since the epoch, NULL as null.
+    QJsonObject toJson() const;
 };
 
 struct LocalAnswer
@@ -104,7 +126,11 @@ struct LocalAnswer
     std::optional<QString> refusal;
     bool operator==(const LocalAnswer&) const = default;
     static LocalAnswer read(const SqlRow& row);
+    // Every field in order.
+    std::size_t hash() const;
     QString toString() const;
+    // Keyed by the row field names; date-times as milliseconds since the epoch, NULL as null.
+    QJsonObject toJson() const;
 };
 
 struct CachedResponse
@@ -114,7 +140,11 @@ struct CachedResponse
     QDateTime fetchedAt;
     bool operator==(const CachedResponse&) const = default;
     static CachedResponse read(const SqlRow& row);
+    // Every field in order.
+    std::size_t hash() const;
     QString toString() const;
+    // Keyed by the row field names; date-times as milliseconds since the epoch, NULL as null.
+    QJsonObject toJson() const;
 };
 
 struct OutboxMessage
@@ -132,7 +162,10 @@ struct OutboxMessage
     static OutboxMessage read(const SqlRow& row);
     // The whole row as an insert; NULL fields are left out.
     ColumnValues columns() const;
+    // Every field in order.
+    std::size_t hash() const;
     QString toString() const;
+    // Keyed by the row field names; date-times as milliseconds since the epoch, NULL as null.
     QJsonObject toJson() const;
 };
 
@@ -144,7 +177,11 @@ struct StoredChatChannel
     std::optional<QDateTime> lastOpenedAt;
     bool operator==(const StoredChatChannel&) const = default;
     static StoredChatChannel read(const SqlRow& row);
+    // Every field in order.
+    std::size_t hash() const;
     QString toString() const;
+    // Keyed by the row field names; date-times as milliseconds since the epoch, NULL as null.
+    QJsonObject toJson() const;
 };
 
 struct StoredChatMessage
@@ -155,7 +192,11 @@ struct StoredChatMessage
     QString payload;
     bool operator==(const StoredChatMessage&) const = default;
     static StoredChatMessage read(const SqlRow& row);
+    // Every field in order.
+    std::size_t hash() const;
     QString toString() const;
+    // Keyed by the row field names; date-times as milliseconds since the epoch, NULL as null.
+    QJsonObject toJson() const;
 };
 
 struct StoredChatCursor
@@ -164,7 +205,11 @@ struct StoredChatCursor
     std::optional<qint64> cursor;
     bool operator==(const StoredChatCursor&) const = default;
     static StoredChatCursor read(const SqlRow& row);
+    // Every field in order.
+    std::size_t hash() const;
     QString toString() const;
+    // Keyed by the row field names; date-times as milliseconds since the epoch, NULL as null.
+    QJsonObject toJson() const;
 };
 
 // The columns that outbox updates change.
@@ -173,6 +218,32 @@ struct OutboxMessagesCompanion
     std::optional<qint64> attempts;
     std::optional<std::optional<QString>> lastError;
     ColumnValues columns() const;
+    // The outbox companion's text form (localdb::companionText): every column, these two given.
+    QString toString() const;
 };
+
+// The rows in hashed containers.
+inline std::size_t qHash(const LocalAttempt& row, std::size_t seed = 0) noexcept { return row.hash() ^ seed; }
+inline std::size_t qHash(const LocalAnswer& row, std::size_t seed = 0) noexcept { return row.hash() ^ seed; }
+inline std::size_t qHash(const CachedResponse& row, std::size_t seed = 0) noexcept
+{
+    return row.hash() ^ seed;
+}
+inline std::size_t qHash(const OutboxMessage& row, std::size_t seed = 0) noexcept
+{
+    return row.hash() ^ seed;
+}
+inline std::size_t qHash(const StoredChatChannel& row, std::size_t seed = 0) noexcept
+{
+    return row.hash() ^ seed;
+}
+inline std::size_t qHash(const StoredChatMessage& row, std::size_t seed = 0) noexcept
+{
+    return row.hash() ^ seed;
+}
+inline std::size_t qHash(const StoredChatCursor& row, std::size_t seed = 0) noexcept
+{
+    return row.hash() ^ seed;
+}
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #include "app/core/local_db/sql_worker.h"
 
+#include "platform/state/thread_start.h"
+
 namespace qm {
 
 SqlWorker::SqlWorker(Opener opener) : _opener(std::move(opener)), _context(std::make_unique<QObject>()) {}
@@ -27,6 +29,7 @@ void SqlWorker::post(Job job, std::function<void()> done)
 
 void SqlWorker::loop()
 {
+    ThreadStart::run();
     for (;;) {
         std::pair<Job, std::function<void()>> next;
         {

@@ -11,11 +11,14 @@ namespace qm {
 
 namespace {
 const QString pngType = QStringLiteral("image/png");
+const QString textType = QStringLiteral("text/plain");
 } // namespace
 
 std::optional<QString> ClipboardAdapter::textOf(const QMimeData* data)
 {
-    if (!data || !data->hasText()) return std::nullopt;
+    // Only "text/plain": QMimeData also reads copied files' addresses (a file copied in the file
+    // manager) as text, which would paste "file:///..." instead of the picture.
+    if (!data || !data->hasFormat(textType)) return std::nullopt;
     return data->text();
 }
 

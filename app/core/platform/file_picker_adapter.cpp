@@ -1,5 +1,7 @@
 #include "app/core/platform/file_picker_adapter.h"
 
+#include "platform/storage/worker_call.h"
+
 #include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QPointer>
 
 #include <array>
+#include <exception>
 #include <utility>
 
 namespace qm {
@@ -47,7 +50,7 @@ std::optional<QString> FilePickerAdapter::mimeTypeFor(const QString& fileName)
     return std::nullopt;
 }
 
-PickedResourceFile FilePickerAdapter::readPicked(const QString& path)
+PickedResourceFile FilePickerAdapter::openPicked(const QString& path)
 {
     QFile file(path);
     const QString name = QFileInfo(path).fileName();
@@ -55,11 +58,8 @@ PickedResourceFile FilePickerAdapter::readPicked(const QString& path)
         throw FilePickError(
             QStringLiteral("Could not read %1: %2").arg(name, file.errorString()).toStdString());
     PickedResourceFile picked;
-    picked.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FilePickError(
-            QStringLiteral("Could not read %1: %2").arg(name, file.errorString()).toStdString());
     picked.name = name;
+    picked.content = FileContent::onDisk(path, file.size());
     picked.mimeType = mimeTypeFor(name);
     return picked;
 }
@@ -68,7 +68,10 @@ QCoro::Task<std::optional<PickedResourceFile>> FilePickerAdapter::pickFile()
 {
     const std::optional<QString> path = co_await choosePath();
     if (!path || path->isEmpty()) co_return std::nullopt;
-    co_return readPicked(*path);
+    // Opened on a worker thread: a file on a slow or network disk must not hold up the window.
+    auto opening = onWorker<PickedResourceFile>([chosen = *path] { return openPicked(chosen); });
+    PickedResourceFile opened = co_await std::move(opening);
+    co_return opened;
 }
 
 QCoro::Task<std::optional<QString>> FilePickerAdapter::choosePath()

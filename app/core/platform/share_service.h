@@ -15,9 +15,11 @@
 // Logger "ShareService".
 //
 // The share facility itself is a ShareBackend. Start-up installs the desktop's one as the
-// default (ShareService::installDefaultBackend: the share dialog of app/core/widgets/share_dialog.h,
-// which offers what the desktop can do); a ShareService made without a backend takes it, or,
-// when none is installed, UnavailableShareBackend (sharing unavailable). Tests pass their own.
+// default (ShareService::installDefaultBackend): on Windows the system share sheet
+// (system_share_sheet.h), which falls back to the share dialog of app/core/widgets/share_dialog.h
+// when it cannot open; elsewhere that dialog, which offers what the desktop can do. A
+// ShareService made without a backend takes it, or, when none is installed,
+// UnavailableShareBackend (sharing unavailable). Tests pass their own.
 // UI thread only.
 #include <QByteArray>
 #include <QCoro/QCoroTask>

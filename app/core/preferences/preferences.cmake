@@ -21,6 +21,8 @@ add_library(qm_core_preferences OBJECT
   core/preferences/text_scale_service.cpp
   core/platform/share_service.h
   core/platform/share_service.cpp
+  core/platform/system_share_sheet.h
+  core/platform/system_share_sheet.cpp
   core/platform/file_picker_adapter.h
   core/platform/file_picker_adapter.cpp
   core/platform/clipboard_adapter.h
@@ -30,6 +32,12 @@ add_library(qm_core_preferences OBJECT
   core/platform/phone_face_check.h
   core/platform/phone_face_check.cpp
 )
+if(WIN32)
+  target_sources(qm_core_preferences PRIVATE
+    core/platform/win/windows_share_sheet.h
+    core/platform/win/windows_share_sheet.cpp)
+  target_link_libraries(qm_core_preferences PUBLIC WindowsApp)
+endif()
 target_include_directories(qm_core_preferences PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(qm_core_preferences PUBLIC qm_core_services platform quillmere_api_client Qt6::Core
-  Qt6::Gui Qt6::Widgets Qt6::Network QCoro6::Core)
+  Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent QCoro6::Core)

@@ -83,7 +83,9 @@ void walkResourceTree(const QJsonObject& node, QHash<QString, ResourceVetting>& 
 std::optional<int> ResourceVetting::percent() const
 {
     if (questionCount <= 0) return std::nullopt;
-    return int(std::llround(double(vettedQuestionCount) / double(questionCount) * 100.0));
+    // 100 x vetted is exact, and a half is exact after one division, so halves stay halves
+    // (dividing first gives 23/40 as 57.4999... and so 57).
+    return int(std::llround(double(vettedQuestionCount * 100) / double(questionCount)));
 }
 
 ResourceVetting ResourceVetting::fromJson(const QJsonObject& object)

@@ -6,6 +6,7 @@
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
 #include "platform/state/failure_text.h"
+#include "platform/storage/worker_call.h"
 #include "quillmere_api_client/model/multipart_upload_part_dto.h"
 
 #include <QCoro/QCoroFuture>
@@ -132,7 +133,7 @@ struct UploadRun::State
     int unknownErrors = 0;
     int serverErrors = 0;
 
-    qint64 size() const { return input.bytes.size(); }
+    qint64 size() const { return input.content.size(); }
 
     void report(UploadPhase phase, qint64 sentBytes, qint64 total, bool resumedFlag = false,
                 std::optional<qm::api::ResourceDetail> resource = std::nullopt, bool deduplicated = false)
@@ -414,17 +415,26 @@ QCoro::Task<std::vector<MultipartUploadPartDto>> heldParts(RunState s, QString u
 
 QCoro::Task<> putPart(RunState s, QUrl url, qint64 offset, qint64 length)
 {
+    StoragePut put;
+    put.url = std::move(url);
+    if (const auto& held = s->input.content.held()) {
+        put.bytes = *held;
+        put.offset = offset;
+    } else {
+        // Only this part of a file on disk is in memory while it is sent. It is read before the
+        // stall watchdog starts: the watchdog times the network, not the disk.
+        auto reading = s->input.content.read(offset, length);
+        put.bytes = co_await std::move(reading);
+        s->throwIfStopped();
+        put.offset = 0;
+    }
+    put.length = length;
+    put.contentType = ResumableUploadService::partContentType;
+
     auto watch = std::make_shared<PartWatch>();
     s->partCancel = watch->token;
     const std::chrono::milliseconds stall = s->shared->stallTime;
     armWatchdog(watch, stall);
-
-    StoragePut put;
-    put.url = std::move(url);
-    put.bytes = s->input.bytes;
-    put.offset = offset;
-    put.length = length;
-    put.contentType = ResumableUploadService::partContentType;
     put.cancel = watch->token;
     const qint64 before = s->sent;
     std::weak_ptr<UploadRun::State> weak = s;
@@ -633,7 +643,7 @@ QCoro::Task<> runSteps(RunState s)
     const qint64 size = s->size();
     s->report(UploadPhase::hashing, 0, size);
     auto hashing = ResumableUploadService::hashContent(
-        s->input.bytes,
+        s->input.content,
         [weak] {
             const auto held = weak.lock();
             return !held || held->stopped;
@@ -776,17 +786,23 @@ std::chrono::milliseconds ResumableUploadService::defaultBackoff(int attempt)
     return backoffFor(attempt, factor);
 }
 
-QCoro::Task<std::optional<QString>> ResumableUploadService::hashContent(QByteArray bytes,
+QCoro::Task<std::optional<QString>> ResumableUploadService::hashContent(FileContent content,
                                                                         std::function<bool()> stopped,
                                                                         std::function<void(qint64)> progress)
 {
     auto hasher = std::make_shared<ContentHasher>();
-    const qint64 size = bytes.size();
+    const qint64 size = content.size();
+    const std::optional<QByteArray> held = content.held();
+    const std::shared_ptr<const ContentSource> source = content.source();
     for (qint64 offset = 0; offset < size; offset += hashSliceBytes) {
         if (stopped && stopped()) co_return std::nullopt;
         const qint64 length = std::min(hashSliceBytes, size - offset);
-        QFuture<void> slice = QtConcurrent::run([hasher, bytes, offset, length] {
-            hasher->addData(QByteArrayView(bytes).sliced(offset, length));
+        auto slice = onWorker<bool>([hasher, held, source, offset, length] {
+            if (held)
+                hasher->addData(QByteArrayView(*held).sliced(offset, length));
+            else
+                hasher->addData(source->readAt(offset, length));
+            return true;
         });
         co_await std::move(slice);
         if (progress) progress(offset + length);

@@ -7,7 +7,7 @@
 //
 //   auto uploads = registry.find<qm::ResumableUploadService>();
 //   std::shared_ptr<qm::UploadRun> run = uploads->upload({.spaceId = space, .title = title,
-//       .bytes = bytes, .fileName = name, .mimeType = type, .sourceType = u"LECTURE"_s});
+//       .content = content, .fileName = name, .mimeType = type, .sourceType = u"LECTURE"_s});
 //   run->events()->listen({.onEvent = ..., .onError = ..., .onDone = ...});
 //   co_await run->pause();     // stops; the record stays, so the next upload of the file resumes
 //   co_await run->cancel();    // stops, asks the server to abort, forgets the record
@@ -18,8 +18,10 @@
 // about this upload.", with a ServiceArgumentError for a node or source type outside the lists,
 // or with the HTTP client's exception. Pause and cancel end a run without an error.
 //
-// The bytes stay in the caller's buffer: hashing reads 1 MiB views on a worker thread, and part
-// bodies are read as 16 KiB views. Part bytes go only to https addresses (http on a loopback
+// The file is never held whole: hashing reads it in 1 MiB slices on a worker thread, and each
+// part is read from the file (on a worker thread) when that part is sent, its body then handed
+// over in 16 KiB views. Content held in memory is only viewed, never copied. A file that can no
+// longer be read ends the run with FileReadError. Part bytes go only to https addresses (http on a loopback
 // host only when allowLoopbackHttp, as in development builds). Time runs on Clock::instance():
 // the stall watchdog (120 s; 600 s once a part's last byte is out) and the back-off waits.
 //
@@ -34,6 +36,7 @@
 #include "app/core/resources/upload_models.h"
 #include "app/core/resources/upload_resume_store.h"
 #include "app/core/resources/upload_storage_client.h"
+#include "platform/storage/file_content.h"
 #include "quillmere_api_client/api/resources_api.h"
 
 #include <QByteArray>
@@ -55,7 +58,7 @@ struct ResumableUploadRequest
 {
     QString spaceId;
     QString title;
-    QByteArray bytes;
+    FileContent content; // left on disk or held in memory
     QString fileName;
     std::optional<QString> mimeType;
     std::optional<QString> sourceType; // "LECTURE", "PAST_PAPER", "TEXTBOOK", "OTHER"
@@ -114,11 +117,13 @@ public:
 
     const std::shared_ptr<UploadResumeStore>& store() const { return _store; }
 
-    // The file's SHA-256 as 64 lower-case hexadecimal digits, hashed in 1 MiB slices on a worker
-    // thread; `progress` gets the end of every slice; `stopped` is asked before every slice, and
-    // the answer is none once it said true.
+    // The file's SHA-256 as 64 lower-case hexadecimal digits, read and hashed in 1 MiB slices on
+    // a worker thread; `progress` gets the end of every slice; `stopped` is asked before every
+    // slice, and the answer is none once it said true. Throws FileReadError when a slice of a
+    // file on disk cannot be read.
     [[nodiscard]] static QCoro::Task<std::optional<QString>>
-    hashContent(QByteArray bytes, std::function<bool()> stopped, std::function<void(qint64 hashed)> progress);
+    hashContent(FileContent content, std::function<bool()> stopped,
+                std::function<void(qint64 hashed)> progress);
 
     // min(2 << min(n, 5), 60) s times `factor` (drawn from [0.8, 1.2)), in whole milliseconds.
     static std::chrono::milliseconds backoffFor(int attempt, double factor);

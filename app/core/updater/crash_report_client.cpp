@@ -5,6 +5,7 @@
 #include "app/core/updater/native_crash_handler.h"
 
 #include "platform/state/async.h"
+#include "platform/state/thread_start.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,6 +168,8 @@ void CrashReportClient::setUp(Configure configure)
         if (QDir().mkpath(_settings.pendingFolder)) {
             prepareNativeReport();
             NativeCrashHandler::install();
+            // Every other thread sets aside its own room for the handler as it starts.
+            ThreadStart::setHook(&NativeCrashHandler::prepareThread);
         }
     }
     // Events a crash left behind go out now.

@@ -147,6 +147,37 @@ void onFatalSignal(int signal)
 }
 
 #if defined(_WIN32)
+// What the exception filter may use of a thread's stack after it overflowed.
+constexpr ULONG kStackGuaranteeBytes = 64 * 1024;
+
+thread_local bool t_threadPrepared = false;
+#else
+// The alternate signal stack of one thread, given back when the thread ends.
+struct ThreadSignalStack
+{
+    void* memory = nullptr;
+
+    ~ThreadSignalStack()
+    {
+        if (!memory) return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        std::free(memory);
+    }
+};
+
+thread_local ThreadSignalStack t_signalStack;
+
+std::size_t signalStackBytes()
+{
+    const std::size_t least = 64 * 1024;
+    const std::size_t asked = static_cast<std::size_t>(SIGSTKSZ) * 4;
+    return asked > least ? asked : least;
+}
+#endif
+
+#if defined(_WIN32)
 LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
 
 struct NamedCode
@@ -201,15 +232,11 @@ void NativeCrashHandler::prepare(const std::string& folder, const std::string& n
 void NativeCrashHandler::install()
 {
     if (g_installed.exchange(true)) return;
+    prepareThread();
 #if defined(_WIN32)
     g_previousFilter = SetUnhandledExceptionFilter(&onUnhandledException);
     std::signal(SIGABRT, &onFatalSignal);
 #else
-    // Its own stack, so that a stack overflow can still be reported.
-    stack_t alternate{};
-    alternate.ss_size = static_cast<std::size_t>(SIGSTKSZ) * 4;
-    alternate.ss_sp = std::malloc(alternate.ss_size);
-    if (alternate.ss_sp) sigaltstack(&alternate, nullptr);
     struct sigaction action{};
     action.sa_handler = &onFatalSignal;
     sigemptyset(&action.sa_mask);
@@ -220,6 +247,30 @@ void NativeCrashHandler::install()
 }
 
 bool NativeCrashHandler::installed() { return g_installed.load(); }
+
+void NativeCrashHandler::prepareThread()
+{
+#if defined(_WIN32)
+    if (t_threadPrepared) return;
+    t_threadPrepared = true;
+    ULONG guarantee = kStackGuaranteeBytes;
+    SetThreadStackGuarantee(&guarantee);
+#else
+    if (t_signalStack.memory) return;
+    // A thread that has an alternate stack of someone else's keeps it.
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+    stack_t alternate{};
+    alternate.ss_size = signalStackBytes();
+    alternate.ss_sp = std::malloc(alternate.ss_size);
+    if (!alternate.ss_sp) return;
+    if (sigaltstack(&alternate, nullptr) != 0) {
+        std::free(alternate.ss_sp);
+        return;
+    }
+    t_signalStack.memory = alternate.ss_sp;
+#endif
+}
 
 void NativeCrashHandler::markReported() { g_reported.store(true); }
 

@@ -38,7 +38,6 @@ qm::api::AppUsageReportDto usageReport(std::optional<QString> to, std::optional<
 
 TEST(AppUsageWords, TheWeekBeforeYesterdayAndTheWindow)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     // 2026-03-03 is a Tuesday: yesterday is Monday.
     EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(u"2026-03-03"_s, 120, 100)),
               u"+20 on the Monday before"_s);

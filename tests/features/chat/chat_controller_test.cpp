@@ -839,3 +839,81 @@ TEST_F(ConversationTest, ChoosingAPictureFillsItCancellingKeepsTheComposerAndAWr
 }
 
 } // namespace
+
+namespace {
+
+// The list's side of a jump: every shown message's tile can be brought into view, and each
+// reveal is recorded.
+class RecordingScroller : public ChatScroller
+{
+public:
+    explicit RecordingScroller(const ChatController* c) : _c(c) {}
+    bool laidOut() const override { return true; }
+    void jumpToNewest() override {}
+    bool holdsTile(const QString& messageId) const override
+    {
+        for (const auto& m : _c->messages.peek())
+            if (m.id == messageId) return true;
+        return false;
+    }
+    void reveal(const QString& messageId, double alignment) override
+    {
+        revealed.push_back({messageId, alignment});
+    }
+    bool atFarEnd() const override { return false; }
+    void stepOlder(double) override {}
+
+    std::vector<std::pair<QString, double>> revealed;
+
+private:
+    const ChatController* _c;
+};
+
+TEST_F(ConversationTest, AJumpLoadsOlderPagesUntilTheMessageShowsThenHighlightsItForAWhile)
+{
+    fill(30 * 50); // m1 .. m1500, fifty a page: m1451 .. m1500 show first
+    const QString history = QStringLiteral("/api/v1/chat/channels/c/messages");
+    struct Case
+    {
+        const char* target;
+        int olderPages; // asked for before it shows (or before giving up)
+        bool found;
+    };
+    // One after another in one conversation, so each starts where the one before left it.
+    const Case cases[] = {
+        {"m1480", 0, true}, // in the page shown
+        {"m1360", 2, true}, // two pages back
+        {"m1", 20, false},  // twenty-seven pages back: the search stops after twenty
+    };
+    open();
+    RecordingScroller scroller(conversation.get());
+    conversation->setScroller(&scroller);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const QString target = QString::fromLatin1(c.target);
+        errors.clear();
+        scroller.revealed.clear();
+        const int asked = sent(history);
+        run(conversation->jumpToMessage(target));
+        EXPECT_EQ(sent(history) - asked, c.olderPages);
+        if (c.found) {
+            ASSERT_EQ(scroller.revealed.size(), 1u);
+            EXPECT_EQ(scroller.revealed.front().first, target);
+            EXPECT_DOUBLE_EQ(scroller.revealed.front().second, 0.4);
+            EXPECT_EQ(conversation->flashing.peek(), target);
+            EXPECT_TRUE(errors.empty());
+            // The highlight stays 1400 ms, then clears.
+            advance(ChatController::kFlashFor - 1ms);
+            EXPECT_EQ(conversation->flashing.peek(), target);
+            advance(1ms);
+            EXPECT_EQ(conversation->flashing.peek(), std::nullopt);
+        } else {
+            EXPECT_TRUE(scroller.revealed.empty());
+            EXPECT_EQ(conversation->flashing.peek(), std::nullopt);
+            EXPECT_EQ(errors, std::vector<QString>{QStringLiteral("That message is too far back to find.")});
+        }
+    }
+    conversation->setScroller(nullptr);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The conversation and the conversation list through the screen harness against the demo
 // service: the real chat engine over a temporary database, the demo's classes, controls and
 // standings, and shots of each state.
+#include "app/core/chat/chat_attachment_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/people/person_name.h"
 #include "app/core/shared_ui/chat_inbox_button.h"
@@ -11,6 +12,7 @@
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/message_tile.h"
 #include "chat_rig.h"
+#include "mascot/reduced_motion.h"
 #include "widgets/qm_count_badge.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_text_area.h"
@@ -18,11 +20,15 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -422,6 +428,55 @@ TEST_F(ChatScreens, TheInboxButtonTakesNoSpaceWithChatOff)
     EXPECT_EQ(button.sizeHint().width() <= 0 || button.maximumWidth() == 0, true);
 }
 
+TEST(ChatRows, ARevealMovesTheRowIntoSightOverAQuarterSecondOrAtOnceUnderReducedMotion)
+{
+    qm::ChatRowsView rows;
+    rows.resize(320, 400);
+    std::vector<QString> keys;
+    for (int i = 0; i < 60; ++i)
+        keys.push_back(QStringLiteral("k%1").arg(i));
+    // Rows lower than the estimate, so the way there is measured as the list moves.
+    rows.setRows(keys, std::vector<quint64>(keys.size(), 1), [](int index) {
+        auto* row = new QLabel(QStringLiteral("Row %1").arg(index));
+        row->setFixedHeight(40);
+        return row;
+    });
+    rows.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rows));
+    // Where the row's top stands in the list, against 0.4 of its height.
+    const auto topOfRow = [&]() -> std::optional<int> {
+        QWidget* row = rows.builtRow(u"k10"_s);
+        if (!row || !row->isVisible()) return std::nullopt;
+        return row->mapTo(rows.viewport(), QPoint(0, 0)).y();
+    };
+    const int wanted = int(0.4 * rows.viewport()->height());
+
+    // Under reduced motion the row is there at once.
+    qm::setPlatformReducedMotion(true);
+    rows.reveal(u"k10"_s, 0.4);
+    EXPECT_FALSE(rows.revealing());
+    ASSERT_TRUE(topOfRow());
+    EXPECT_NEAR(*topOfRow(), wanted, 2);
+    rows.scrollToNewest();
+
+    // Otherwise it moves there over kRevealMs, ending on the row.
+    qm::setPlatformReducedMotion(false);
+    rows.reveal(u"k10"_s, 0.4);
+    EXPECT_TRUE(rows.revealing());
+    EXPECT_FALSE(topOfRow()); // not there yet
+    QTRY_VERIFY(!rows.revealing());
+    ASSERT_TRUE(topOfRow());
+    EXPECT_NEAR(*topOfRow(), wanted, 2);
+
+    // A move of the person's own ends a reveal under way where it is.
+    rows.scrollToNewest();
+    rows.reveal(u"k10"_s, 0.4);
+    rows.setOffset(12);
+    EXPECT_FALSE(rows.revealing());
+    EXPECT_DOUBLE_EQ(rows.offset(), 12.0);
+    qm::setPlatformReducedMotion(std::nullopt);
+}
+
 TEST(ChatComposer, APicturesSizeReadsInBytesKilobytesOrMegabytes)
 {
     const struct
@@ -478,6 +533,54 @@ TEST_F(ChatScreens, CtrlVAttachesAPictureOnlyWhenTheClipboardHoldsNoTextAndNothi
     ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_V, Qt::ControlModifier));
     ASSERT_TRUE(screen.waitUntil([&] { return c->input.peek().contains(u"!"_s); }));
     EXPECT_FALSE(c->picture.peek());
+}
+
+TEST_F(ChatScreens, ACopiedPictureFileThatIsTooLargeOrNoPictureSaysSoOnBothPastes)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    QTemporaryDir folder;
+    // Over 30 MB without a byte written (its pages are never read), and bytes that do not decode.
+    const QString large = folder.filePath(u"holiday.png"_s);
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qm::ChatAttachmentService::kMaxPictureFileBytes + 1));
+    }
+    const QString broken = folder.filePath(u"scan.jpg"_s);
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+    }
+    auto copyFile = [](const QString& path) {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path)});
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    auto* layer = screen.navigator().overlays();
+    ASSERT_TRUE(layer);
+    const struct
+    {
+        const QString& path;
+        const QString& said;
+    } cases[] = {{large, qm::ChatAttachmentService::tooLargeMessage},
+                 {broken, qm::ChatAttachmentService::notAPictureMessage}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.path.toStdString());
+        copyFile(k.path);
+        // Ctrl+V, then the menu's "Paste picture".
+        ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_V, Qt::ControlModifier));
+        ASSERT_TRUE(screen.waitUntil([&] { return layer->currentNoticeText() == k.said; }))
+            << layer->currentNoticeText().toStdString();
+        layer->clearNotices();
+        ASSERT_TRUE(screen.waitUntil([&] { return layer->currentNoticeText().isEmpty(); }));
+        c->launch(c->pastePicture(true));
+        ASSERT_TRUE(screen.waitUntil([&] { return layer->currentNoticeText() == k.said; }))
+            << layer->currentNoticeText().toStdString();
+        layer->clearNotices();
+        EXPECT_FALSE(c->picture.peek());
+    }
 }
 
 TEST_F(ChatScreens, AMentionIsOfferedWithTheMembersAvatarAndNameAndPickedByATap)

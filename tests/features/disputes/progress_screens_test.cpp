@@ -160,6 +160,49 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
     }));
 }
 
+TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCouldNotBeRead)
+{
+    const auto openCellsQuiz = [this] {
+        return screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
+                           QVariantMap{{u"title"_s, u"Cells quiz"_s}}) &&
+               screen.waitFor("taker-demo-student-1");
+    };
+    const std::string questions = "/api/v1/analytics/class-tests/demo-class-test-1/questions";
+    // While the questions are on their way a spinner stands under the heading.
+    qm::test::FakeGate held;
+    screen.service().failNext("GET", questions, qm::test::Failure::held(held));
+    ASSERT_TRUE(openCellsQuiz());
+    ASSERT_TRUE(held.waitForHeld());
+    ASSERT_TRUE(screen.waitFor("class-test-questions-loading"));
+    EXPECT_FALSE(screen.find("class-test-questions-empty"));
+    held.open();
+    ASSERT_TRUE(screen.waitFor("question-demo-ctq-1"));
+    EXPECT_FALSE(screen.find("class-test-questions-loading"));
+
+    // A failed read says why and offers a Retry.
+    screen.service().failNext("GET", questions,
+                              qm::test::Failure::status(500, "INTERNAL", "The results could not be read."));
+    ASSERT_TRUE(openCellsQuiz());
+    ASSERT_TRUE(screen.waitFor("class-test-questions-error"));
+    EXPECT_FALSE(screen.find("question-demo-ctq-1"));
+    EXPECT_FALSE(screen.find("class-test-questions-empty"));
+    ASSERT_TRUE(screen.reveal("class-test-questions-retry"));
+    shots(u"class-test-questions-failed"_s);
+    ASSERT_TRUE(screen.click("class-test-questions-retry"));
+    ASSERT_TRUE(screen.waitFor("question-demo-ctq-1"));
+    EXPECT_FALSE(screen.find("class-test-questions-error"));
+
+    // A test without question results yet says so.
+    screen.service().json("GET", questions, 200,
+                          R"({"items":[],"page":0,"size":50,"totalElements":0,"totalPages":1})");
+    ASSERT_TRUE(openCellsQuiz());
+    ASSERT_TRUE(screen.waitFor("class-test-questions-empty"));
+    EXPECT_EQ(screen.text("class-test-questions-empty"), u"No question results yet."_s);
+    EXPECT_FALSE(screen.find("question-demo-ctq-1"));
+    ASSERT_TRUE(screen.reveal("class-test-questions-empty"));
+    shots(u"class-test-no-questions"_s);
+}
+
 TEST_F(ProgressScreens, APaperShowsItsAttemptsAndHowItWasHandedIn)
 {
     ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
@@ -187,6 +230,38 @@ TEST_F(ProgressScreens, APaperOpensItsOwnAttemptWhateverTheArguments)
     ASSERT_TRUE(screen.waitFor("paper-score"));
     EXPECT_FALSE(screen.find("paper-attempt"));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/attempts/demo-paper-2/staff-view").size(), 1u);
+}
+
+TEST_F(ProgressScreens, APaperNamesOptionsPastZAsThePlayerDoes)
+{
+    // 28 unlabelled options: the 27th and 28th are "AA" and "AB", and a blank label is no label.
+    QJsonArray options;
+    for (int i = 0; i < 28; ++i) {
+        QJsonObject option{{"id", QStringLiteral("o%1").arg(i + 1)},
+                            {"body", QStringLiteral("Choice %1").arg(i + 1)}};
+        if (i == 27) option.insert("label", "  ");
+        options.append(option);
+    }
+    QJsonArray answers;
+    for (const char* chosen : {"o27", "o28"})
+        answers.append(QJsonObject{{"questionId", QStringLiteral("q-%1").arg(answers.size() + 1)},
+                                    {"stem", "Which one?"}, {"options", options},
+                                    {"selectedOptionId", chosen}, {"isCorrect", true},
+                                    {"position", answers.size()}});
+    screen.service().json("GET", "/api/v1/attempts/demo-paper-2/staff-view", 200,
+                          QJsonDocument(QJsonObject{{"attemptId", "demo-paper-2"},
+                                                    {"testId", "demo-class-test-1"},
+                                                    {"userId", "demo-student-2"},
+                                                    {"status", "SUBMITTED"},
+                                                    {"score", QJsonObject{{"attemptId", "demo-paper-2"},
+                                                                          {"pointsAwarded", 2},
+                                                                          {"pointsPossible", 2},
+                                                                          {"answers", answers}}}}));
+    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1/paper/demo-paper-2"_s));
+    ASSERT_TRUE(screen.waitFor("paper-given-2"));
+    EXPECT_EQ(screen.text("paper-given-1"), u"Chose AA: Choice 27"_s);
+    EXPECT_EQ(screen.text("paper-given-2"), u"Chose AB: Choice 28"_s);
+    shots(u"paper-long-options"_s);
 }
 
 TEST_F(ProgressScreens, AQuestionsChoicesFilterByOutcome)

@@ -123,6 +123,40 @@ TEST_F(TutorScreens, AKeyChangeIsRefusedWithoutAnExplanationAndSentOnceWithIt)
     EXPECT_TRUE(noticeText().startsWith(u"Sent for approval."_s)) << noticeText().toStdString();
 }
 
+TEST_F(TutorScreens, OptionsPastZAreNamedAsThePlayerNamesThem)
+{
+    // 28 unlabelled options, the key first: the 27th and 28th are "AA" and "AB", never "A" and
+    // "B" again, so a ruling cannot name the wrong one.
+    QJsonArray options;
+    for (int i = 0; i < 28; ++i)
+        options.append(QJsonObject{{"id", QStringLiteral("opt-%1").arg(i + 1)},
+                                    {"body", QStringLiteral("Choice %1").arg(i + 1)}, {"isCorrect", i == 0}});
+    const QJsonObject item{
+        {"id", "tut-long"},      {"questionId", "q-long"}, {"questionStem", "Which of these?"},
+        {"questionType", "MCQ"}, {"options", options},     {"tutorStage", "WITH_TUTOR"},
+        {"canRule", true}};
+    screen.service().json("GET", "/api/v1/tutors/me/disputes", 200,
+                          QJsonDocument(QJsonObject{{"items", QJsonArray{item}},
+                                                    {"page", 0},
+                                                    {"size", 20},
+                                                    {"totalElements", 1},
+                                                    {"totalPages", 1}}));
+    ASSERT_TRUE(screen.open(u"/home/tutor/disputes"_s));
+    ASSERT_TRUE(screen.waitFor("tutor-dispute-tut-long"));
+    auto* choice = screen.find("tutor-dispute-tut-long")->findChild<qm::QMRadioGroup*>(u"ruling-choice"_s);
+    ASSERT_TRUE(choice);
+    QStringList labels;
+    for (const auto& option : choice->options())
+        labels << option.label;
+    EXPECT_TRUE(labels.contains(u"The key should be Z"_s)) << labels.join(u" | "_s).toStdString();
+    EXPECT_TRUE(labels.contains(u"The key should be AA"_s));
+    EXPECT_TRUE(labels.contains(u"The key should be AB"_s));
+    EXPECT_FALSE(labels.contains(u"The key should be A"_s)); // the key itself is not offered
+    EXPECT_EQ(labels.count(u"The key should be B"_s), 1);
+    ASSERT_TRUE(screen.reveal(choice));
+    shots(u"tutor-disputes-long-options"_s);
+}
+
 TEST_F(TutorScreens, AlreadyRuledForgetsTheRulingAndReloads)
 {
     screen.service().failNext("POST", "/api/v1/disputes/tut-2/tutor-ruling",

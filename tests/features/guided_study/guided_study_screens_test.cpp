@@ -72,7 +72,6 @@ class GuidedStudyScreens : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         QDir().mkpath(ScreenHarness::shotsDir() + u"/guided_study"_s);
         screen.fakeClock()->setNowMs(QDateTime::currentMSecsSinceEpoch());
         _switches = std::make_unique<qm::test::BoxSwitches>(

@@ -7,6 +7,7 @@
 // Shots under shots/my_space/.
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/navigation/routes.h"
+#include "log_capture.h"
 #include "my_space_rig.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_course_label.h"
@@ -349,6 +350,33 @@ TEST_F(HierarchyScreens, ACountOfAnOlderLoadNeverLandsOverANewerOne)
         EXPECT_FALSE(shown.startsWith(QStringLiteral("Resources: 99")));
         return shown.startsWith(QStringLiteral("Resources: 8"));
     }));
+}
+
+TEST_F(HierarchyScreens, AFailedCountStaysPendingSaysWhyInTheLogAndAReloadFillsIt)
+{
+    signInToMySpace();
+    // Hydrocarbons' first count fails; the next ones are the demo's.
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    screen.service().route("GET", "/api/v1/resources/count", [calls](const FakeRequest& request) {
+        if (request.queryValue("attachedNodeId") != "ms-mod-hydro" || ++*calls > 1)
+            return FakeResponse::passToEarlier();
+        return FakeResponse::error(500, "INTERNAL", "The count could not be made.");
+    });
+    qm::testing::LogCapture log(QStringLiteral("qm.myspace.hierarchy.info=true"));
+    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"))));
+    ASSERT_TRUE(screen.waitFor("item-ms-mod-hydro"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("item-count-ms-mod-functional").startsWith(QStringLiteral("Resources: 1")); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return !log.texts(QtInfoMsg, QStringLiteral("qm.myspace.hierarchy")).isEmpty(); }));
+    const QStringList logged = log.texts(QtInfoMsg, QStringLiteral("qm.myspace.hierarchy"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.front().startsWith(QStringLiteral("No resource count for a node:"))) << logged.front().toStdString();
+    EXPECT_TRUE(logged.front().contains(QStringLiteral("500"))) << logged.front().toStdString();
+    EXPECT_EQ(screen.text("item-count-ms-mod-hydro"), QStringLiteral("Resources: \u2026 \u00b7 48 questions"));
+    // A reload asks again and fills it.
+    ASSERT_TRUE(screen.press("hierarchy-modules", Qt::Key_F5));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("item-count-ms-mod-hydro").startsWith(QStringLiteral("Resources: 5")); }));
 }
 
 TEST_F(HierarchyScreens, ALibraryCoursesModuleOffersGeneration)

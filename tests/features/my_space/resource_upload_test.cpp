@@ -8,6 +8,7 @@
 #include "app/features/my_space/upload/resource_upload_controller.h"
 #include "demo_content.h"
 #include "my_space_rig.h"
+#include "picked_file_source.h"
 #include "platform/state/registry.h"
 #include "widgets/qm_dropdown.h"
 
@@ -160,20 +161,33 @@ TEST_F(UploadSheet, ASlideDeckGetsThePdfNoticeThenAnotherFileCanBeChosen)
     EXPECT_FALSE(screen.find("pdf-notice"));
 }
 
+// A PDF named `name` that stands on disk, for the picker to hand out.
+qm::PickedResourceFile pdfOnDisk(const char* name, std::shared_ptr<qm::test::PickedFileSource> source)
+{
+    return qm::PickedResourceFile{QString::fromLatin1(name), qm::FileContent(std::move(source)),
+                                  QStringLiteral("application/pdf")};
+}
+
+// The controller over `picker` alone: no uploads in parts and no resource service, so a request
+// would fail the test at once.
+std::shared_ptr<ResourceUploadController> pickerOnly(qm::ServiceRegistry& registry,
+                                                     std::shared_ptr<qm::FilePickerAdapter> picker)
+{
+    return registry.put(std::make_shared<ResourceUploadController>(
+        ResourceUploadController::Deps{.picker = std::move(picker)},
+        ResourceUploadController::Target{.spaceId = QStringLiteral("s")}));
+}
+
 TEST(UploadRules, AFileOfAnySizeIsTakenAndACancelledDialogKeepsIt)
 {
     auto picker = std::make_shared<QueuedPicker>();
     picker->files.push_back(qm::PickedResourceFile{QStringLiteral("a.pdf"), QByteArray(8, 'x'),
                                                                   QStringLiteral("application/pdf")});
-    // Above the 200 MB that once was refused here (its pages are never touched).
-    QByteArray large(qsizetype(200) * 1024 * 1024 + 1, Qt::Uninitialized);
-    large.replace(0, 5, "%PDF-");
-    picker->files.push_back(
-        qm::PickedResourceFile{QStringLiteral("big.pdf"), std::move(large), QStringLiteral("application/pdf")});
+    // 3 GB left on disk: taken, and never read while it is only picked.
+    auto large = std::make_shared<qm::test::PickedFileSource>(qint64(3) * 1024 * 1024 * 1024);
+    picker->files.push_back(pdfOnDisk("big.pdf", large));
     qm::ServiceRegistry registry;
-    auto c = registry.put(std::make_shared<ResourceUploadController>(
-        ResourceUploadController::Deps{.picker = picker},
-        ResourceUploadController::Target{.spaceId = QStringLiteral("s")}));
+    auto c = pickerOnly(registry, picker);
     c->launch(c->pickFile());
     QTRY_COMPARE(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("a.pdf")));
     c->launch(c->pickFile());
@@ -184,6 +198,28 @@ TEST(UploadRules, AFileOfAnySizeIsTakenAndACancelledDialogKeepsIt)
     c->launch(c->pickFile());
     QTRY_COMPARE(c->status.peek(), qm::ResourceUploadStatus::idle);
     EXPECT_EQ(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("big.pdf")));
+    EXPECT_EQ(large->reads.load(), 0);
+}
+
+TEST(UploadRules, InOneShotAFileAboveTheLimitIsRefusedBeforeAnythingIsReadOrSent)
+{
+    EXPECT_EQ(ResourceUploadController::tooLargeForOneShot(qint64(3) * 1024 * 1024 * 1024),
+              QStringLiteral("This file is too large to upload in one piece (3.0 GB; the limit is 200 MB)."));
+    EXPECT_EQ(
+        ResourceUploadController::tooLargeForOneShot(ResourceUploadController::oneShotLimitBytes + 1048576),
+        QStringLiteral("This file is too large to upload in one piece (201 MB; the limit is 200 MB)."));
+    auto picker = std::make_shared<QueuedPicker>();
+    const qint64 size = ResourceUploadController::oneShotLimitBytes + 1;
+    auto large = std::make_shared<qm::test::PickedFileSource>(size);
+    picker->files.push_back(pdfOnDisk("lectures.pdf", large));
+    qm::ServiceRegistry registry;
+    auto c = pickerOnly(registry, picker);
+    c->launch(c->pickFile());
+    QTRY_VERIFY(c->pickedFileName.peek().has_value());
+    c->launch(c->uploadPickedFile(QStringLiteral("Lectures")));
+    QTRY_COMPARE(c->status.peek(), qm::ResourceUploadStatus::failed);
+    EXPECT_EQ(c->error.peek(), ResourceUploadController::tooLargeForOneShot(size));
+    EXPECT_EQ(large->reads.load(), 0);
 }
 
 } // namespace

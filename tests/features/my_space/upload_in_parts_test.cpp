@@ -1,13 +1,15 @@
 // Uploading a file in resumable parts through the upload sheet's controller, against the demo's
 // part storage: a server that refuses parts (FEATURE_DISABLED) gets the same file in one shot,
 // once; cancelling stops the upload and asks the server to abort it; closing the sheet mid-upload
-// pauses it instead of aborting it.
+// pauses it instead of aborting it; a picked file left on disk is read a part at a time on
+// worker threads while the window's loop goes on.
 #include "app/core/resources/resource_service.h"
 #include "app/core/resources/resumable_upload_service.h"
 #include "app/core/resources/upload_resume_store.h"
 #include "app/core/resources/upload_storage_client.h"
 #include "app/features/my_space/upload/resource_upload_controller.h"
 #include "my_space_rig.h"
+#include "picked_file_source.h"
 #include "platform/state/registry.h"
 #include "platform/storage/box_store.h"
 #include "quillmere_api_client/api/resources_api.h"
@@ -146,7 +148,7 @@ TEST_F(UploadInParts, AServerThatRefusesPartsGetsTheFileInOneShotOnce)
 {
     // A small file: refused parts fall back whatever the size, and hashing and sending the
     // fixture's 5 MB file in one shot took seconds on a busy machine.
-    picker->file->bytes = QByteArray("%PDF-1.4 thermodynamics");
+    picker->file->content = QByteArray("%PDF-1.4 thermodynamics");
     screen.service().failNext("POST", "/api/v1/resources/multipart-uploads",
                               Failure::status(403, "FEATURE_DISABLED", "Uploads in parts are switched off."));
     auto c = openController();
@@ -222,6 +224,37 @@ TEST_F(UploadInParts, TheSameFileToTheSamePlaceContinuesAfterAClose)
         15000));
     EXPECT_FALSE(again->oneShotFallback.peek());
     EXPECT_TRUE(again->resumed.peek());
+    EXPECT_EQ(asked("POST", "/api/v1/resources/multipart-uploads/:id/complete"), 1u);
+}
+
+TEST_F(UploadInParts, APickedFileIsReadAPartAtATimeWhileTheWindowGoesOn)
+{
+    // The file stays on disk: each read of it is held until the gate opens, and the window's
+    // loop must keep turning meanwhile (the sheet shows its preparing state).
+    qm::test::FakeGate reads;
+    auto file = std::make_shared<qm::test::PickedFileSource>(kPartsDemoPart + 4096, 'q', reads);
+    picker->file = qm::PickedResourceFile{QStringLiteral("thermodynamics.pdf"), qm::FileContent(file),
+                                                         QStringLiteral("application/pdf")};
+    auto c = openController();
+    EXPECT_FALSE(c->pickedFile()->content.held()); // nothing of it is in memory
+    c->launch(c->uploadPickedFile(QStringLiteral("Thermodynamics")));
+    ASSERT_TRUE(reads.waitForHeld());
+    ASSERT_TRUE(screen.waitUntil([&] { return c->status.peek() == ResourceUploadStatus::hashing; }));
+    EXPECT_EQ(c->progressLabel(), QStringLiteral("Preparing file\u2026"));
+    EXPECT_EQ(asked("POST", "/api/v1/resources/multipart-uploads"), 0u);
+    reads.open();
+    ASSERT_TRUE(screen.waitUntil(
+        [&] {
+            stepClockWhileNothingIsSent();
+            return c->created.peek().has_value() || c->error.peek().has_value();
+        },
+        15000))
+        << "status " << int(c->status.peek()) << " sent " << c->sentBytes.peek() << " reads " << file->reads.load()
+        << " posts " << asked("POST", "/api/v1/resources/multipart-uploads") << " puts " << asked("PUT", kPartsPut);
+    EXPECT_FALSE(c->error.peek()) << c->error.peek().value_or(QString()).toStdString();
+    EXPECT_EQ(file->readsOnUiThread.load(), 0);
+    EXPECT_LE(file->largestRead.load(), kPartsDemoPart); // never the whole file at once
+    EXPECT_EQ(asked("PUT", kPartsPut), 2u);
     EXPECT_EQ(asked("POST", "/api/v1/resources/multipart-uploads/:id/complete"), 1u);
 }
 

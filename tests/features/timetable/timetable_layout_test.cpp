@@ -364,7 +364,6 @@ TEST(TimetableCrowding, NarrowColumnsKeepTheLanesThatFitAndMarkTheRest)
 
 TEST(TimetableRange, LabelsForADayAWeekAndAcrossMonthsAndYears)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     auto week = [](QDate monday) {
         std::vector<QDateTime> days;
         for (int i = 0; i < 7; ++i)

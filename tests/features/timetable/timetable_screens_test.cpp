@@ -47,7 +47,6 @@ class TimetableScreens : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         QDir().mkpath(ScreenHarness::shotsDir() + u"/timetable"_s);
         screen.fakeClock()->setNowMs(QDateTime::currentMSecsSinceEpoch());
         auto transport = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));

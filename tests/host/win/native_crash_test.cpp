@@ -48,6 +48,14 @@ long RunChild(const std::wstring& folder, const wchar_t* how)
     return code;
 }
 
+// Wine ends a thread whose stack overflowed without raising the exception to the process (the
+// thread just stops, the process goes on), so that case is left to a real Windows.
+bool underWine()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 TEST(NativeCrashHandler, ACrashLeavesOneWholeReportAndEndsAsItWould)
 {
     struct Case
@@ -59,10 +67,12 @@ TEST(NativeCrashHandler, ACrashLeavesOneWholeReportAndEndsAsItWould)
     };
     const Case cases[] = {
         {L"access", "EXCEPTION_ACCESS_VIOLATION", "Access violation", static_cast<long>(0xC0000005)},
+        {L"overflow-thread", "EXCEPTION_STACK_OVERFLOW", "Stack overflow", static_cast<long>(0xC00000FD)},
         {L"abort", "SIGABRT", "Aborted", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
+        if (std::wstring(c.how) == L"overflow-thread" && underWine()) continue;
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
         const std::wstring folder =

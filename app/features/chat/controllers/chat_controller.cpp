@@ -985,6 +985,9 @@ Job<bool> ChatController::pastePicture(bool fromMenu)
             found = co_await _deps.pictures->fromBytes(*bytes);
         } else {
             const QStringList files = co_await clipboard.copiedFiles();
+            // Why the copied picture files were refused (too large, no picture), said when none
+            // of them could be taken.
+            std::optional<QString> refused;
             for (const QString& path : files) {
                 const QString name = QFileInfo(path).fileName();
                 const int dot = int(name.lastIndexOf(QLatin1Char('.')));
@@ -993,8 +996,17 @@ Job<bool> ChatController::pastePicture(bool fromMenu)
                     error(kPicturesOff);
                     co_return true;
                 }
-                found = co_await _deps.pictures->fromFile(path);
-                if (found) break;
+                try {
+                    auto reading = _deps.pictures->pictureFile(path);
+                    found = co_await std::move(reading);
+                    break;
+                } catch (const ChatStateError& e) {
+                    if (!refused) refused = e.sentence();
+                }
+            }
+            if (!found && refused) {
+                error(*refused);
+                co_return true;
             }
         }
         if (!found) {

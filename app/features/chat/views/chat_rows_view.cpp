@@ -1,7 +1,11 @@
 #include "app/features/chat/views/chat_rows_view.h"
 
+#include "mascot/reduced_motion.h"
+
+#include <QEasingCurve>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +33,12 @@ ChatRowsView::ChatRowsView(QWidget* parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(40);
+    _revealMove = new QVariantAnimation(this);
+    _revealMove->setDuration(kRevealMs);
+    _revealMove->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(_revealMove, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { followReveal(value.toDouble()); });
+    connect(_revealMove, &QVariantAnimation::finished, this, [this] { landReveal(); });
 }
 
 ChatRowsView::~ChatRowsView() = default;
@@ -131,20 +141,65 @@ double ChatRowsView::maxOffset() const { return std::max(0.0, total() - viewport
 
 void ChatRowsView::setOffset(double offset)
 {
+    _revealMove->stop();
+    applyOffset(offset);
+}
+
+void ChatRowsView::applyOffset(double offset)
+{
     _offset = std::clamp(offset, 0.0, maxOffset());
     relayout();
+}
+
+double ChatRowsView::revealTarget(int index, double alignment) const
+{
+    const double below = double(spaceBelow(index));
+    const double h = heightOf(index);
+    // The row's top at alignment × the viewport's height.
+    const double vh = viewport()->height();
+    return std::clamp(below + h - (vh - alignment * vh), 0.0, maxOffset());
+}
+
+void ChatRowsView::landReveal()
+{
+    // Rows measured on the way change the space below the row: a few rounds settle it.
+    for (int round = 0; round < kRevealRounds; ++round) {
+        const int index = indexOf(_revealKey);
+        if (index < 0) return;
+        const double target = revealTarget(index, _revealAlignment);
+        if (std::abs(target - _offset) < 0.5) return;
+        applyOffset(target);
+    }
 }
 
 void ChatRowsView::reveal(const QString& key, double alignment)
 {
     const int index = indexOf(key);
     if (index < 0) return;
-    const double below = double(spaceBelow(index));
-    const double h = heightOf(index);
-    // The row's top at alignment × the viewport's height.
-    const double vh = viewport()->height();
-    setOffset(below + h - (vh - alignment * vh));
+    _revealMove->stop();
+    _revealKey = key;
+    _revealAlignment = alignment;
+    if (resolveReducedMotion(std::nullopt) || !isVisible()) {
+        landReveal();
+        return;
+    }
+    _revealMove->setStartValue(_offset);
+    _revealMove->setEndValue(revealTarget(index, alignment));
+    _revealMove->start();
 }
+
+void ChatRowsView::followReveal(double offset)
+{
+    applyOffset(offset);
+    if (!revealing()) return;
+    // The rows built on the way are measured now: the end follows where the row really is.
+    const int index = indexOf(_revealKey);
+    if (index < 0) return;
+    const double target = revealTarget(index, _revealAlignment);
+    if (std::abs(target - _revealMove->endValue().toDouble()) >= 0.5) _revealMove->setEndValue(target);
+}
+
+bool ChatRowsView::revealing() const { return _revealMove->state() == QAbstractAnimation::Running; }
 
 std::vector<QWidget*> ChatRowsView::builtRows() const
 {
@@ -243,6 +298,7 @@ void ChatRowsView::resizeEvent(QResizeEvent* e)
 void ChatRowsView::scrollContentsBy(int, int)
 {
     if (_syncing) return;
+    _revealMove->stop(); // the person scrolled: the reveal ends where it is
     _offset = maxOffset() - verticalScrollBar()->value();
     relayout();
 }

@@ -15,6 +15,8 @@
 #include <map>
 #include <vector>
 
+class QVariantAnimation;
+
 namespace qm {
 
 class ChatRowsView : public QAbstractScrollArea
@@ -23,6 +25,9 @@ class ChatRowsView : public QAbstractScrollArea
 public:
     static constexpr int kEstimate = 72; // the height of a row not measured yet
     static constexpr int kGap = 4;
+    // How long reveal() takes to bring a row into sight (at once under reduced motion).
+    static constexpr int kRevealMs = 250;
+    static constexpr int kRevealRounds = 4; // re-aims once rows on the way are measured
 
     explicit ChatRowsView(QWidget* parent = nullptr);
     ~ChatRowsView() override;
@@ -35,10 +40,14 @@ public:
 
     double offset() const { return _offset; } // from the newest end
     double maxOffset() const;
+    // Moves at once (and ends a reveal under way).
     void setOffset(double offset);
     void scrollToNewest() { setOffset(0); }
-    // Puts the row's top at `alignment` of the viewport's height.
+    // Puts the row's top at `alignment` of the viewport's height, moving there over kRevealMs
+    // (at once under reduced motion, or while the list is not shown). A scroll of the person's
+    // own, or another move, ends the movement where it is.
     void reveal(const QString& key, double alignment);
+    bool revealing() const;
     bool laidOut() const { return viewport()->width() > 0 && viewport()->height() > 0; }
     // The rows built now (the ones in sight), by key.
     std::vector<QWidget*> builtRows() const;
@@ -70,6 +79,10 @@ private:
     int newestInSight(double offset) const;
     void relayout();
     void syncBar();
+    void applyOffset(double offset);
+    double revealTarget(int index, double alignment) const;
+    void followReveal(double offset);
+    void landReveal();
     double total() const;
 
     std::vector<QString> _keys;
@@ -87,6 +100,9 @@ private:
     std::map<QString, quint64> _liveStamps;
     double _offset = 0;
     bool _syncing = false;
+    QVariantAnimation* _revealMove = nullptr;
+    QString _revealKey;
+    double _revealAlignment = 0;
     int _current = -1;
     std::vector<int> _rowHeights; // by index, oldest first
     std::vector<qint64> _sumTree; // over positions from the newest end, each height + kGap

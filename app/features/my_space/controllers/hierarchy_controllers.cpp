@@ -11,10 +11,15 @@
 #include "format/qm_format.h"
 #include "platform/state/registry.h"
 
+#include "platform/state/failure_text.h"
+
+#include <QLoggingCategory>
 #include <QVariantMap>
 
 
 namespace qm {
+
+Q_LOGGING_CATEGORY(lcHierarchy, "qm.myspace.hierarchy", QtWarningMsg)
 
 namespace {
 
@@ -230,8 +235,12 @@ Job<> HierarchyLevelController::countOne(quint64 generation, QString id, QString
         // A count of an older load never lands over a newer load's.
         if (generation != _countGeneration) co_return;
         counts.update([&](QHash<QString, qint64>& map) { map.insert(id, count); });
+    } catch (const Cancelled&) {
+        throw; // the page closed
     } catch (...) {
-        // The row keeps showing its count as pending.
+        // The row keeps showing its count as pending; a reload asks again.
+        logFailure(lcHierarchy(), QtInfoMsg, "No resource count for a node:",
+                   ApiErrorMapper::logSummary(std::current_exception()).toUtf8().constData());
     }
 }
 

@@ -150,9 +150,28 @@ void ResourceUploadController::setAttachment(const QString& label, const QString
     attachedNodeType.set(nodeType);
 }
 
+QString ResourceUploadController::tooLargeForOneShot(qint64 bytes)
+{
+    const qint64 gigabyte = qint64(1024) * 1024 * 1024;
+    const QString size = bytes >= gigabyte ? QString::number(double(bytes) / double(gigabyte), 'f', 1) +
+                                                 QStringLiteral(" GB")
+                                           : megabytes(bytes) + QStringLiteral(" MB");
+    return QStringLiteral("This file is too large to upload in one piece (%1; the limit is %2 MB).") .arg(
+        size, megabytes(oneShotLimitBytes));
+}
+
 void ResourceUploadController::fail(std::exception_ptr failure)
 {
-    error.set(ApiErrorMapper::map(failure).message);
+    QString message = ApiErrorMapper::map(failure).message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const FilePickError& e) {
+        message = QString::fromStdString(e.what());
+    } catch (const FileReadError& e) {
+        message = QString::fromStdString(e.what());
+    } catch (...) {}
+    qCInfo(lcResourceUpload).noquote() << "A file upload failed:" << ApiErrorMapper::logSummary(failure);
+    error.set(message);
     status.set(ResourceUploadStatus::failed);
 }
 
@@ -193,7 +212,7 @@ Job<> ResourceUploadController::uploadPickedFile(QString title)
     error.set(std::nullopt);
     progress.set(std::nullopt);
     oneShotFallback.set(false);
-    if (_deps.resumable && !_picked->bytes.isEmpty()) {
+    if (_deps.resumable && !_picked->content.isEmpty()) {
         const bool handled = co_await uploadInParts(title);
         if (handled) co_return;
         oneShotFallback.set(true);
@@ -206,7 +225,7 @@ Job<bool> ResourceUploadController::uploadInParts(QString title)
     ResumableUploadRequest request;
     request.spaceId = spaceId;
     request.title = title;
-    request.bytes = _picked->bytes;
+    request.content = _picked->content;
     request.fileName = _picked->name;
     request.mimeType = _picked->mimeType;
     request.sourceType = sourceType.peek();
@@ -262,10 +281,24 @@ Job<bool> ResourceUploadController::uploadInParts(QString title)
 
 Job<> ResourceUploadController::uploadOneShot(QString title)
 {
+    const FileContent content = _picked->content;
+    if (content.size() > oneShotLimitBytes) {
+        // Refused before anything is read or sent.
+        error.set(tooLargeForOneShot(content.size()));
+        status.set(ResourceUploadStatus::failed);
+        co_return;
+    }
     ResourceFileUpload upload;
     upload.spaceId = spaceId;
     upload.title = std::move(title);
-    upload.bytes = QByteArray(_picked->bytes.constData(), _picked->bytes.size()); // a copy
+    status.set(ResourceUploadStatus::hashing);
+    try {
+        auto reading = content.read(0, content.size()); // on a worker thread
+        upload.bytes = co_await std::move(reading);
+    } catch (...) {
+        fail(std::current_exception());
+        co_return;
+    }
     upload.mimeType = _picked->mimeType;
     upload.sourceType = sourceType.peek();
     upload.examYear = examYear.peek();

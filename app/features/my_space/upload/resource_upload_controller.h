@@ -10,9 +10,11 @@
 //
 // Every operation reports its failures through `error` (and `status` failed), never by throwing.
 // A link must be an http or https address with a host, else "Enter a web address (https://…)"
-// and nothing is sent. A picked file of any size is taken (held whole in memory): the server
-// sets the part size and count, and refuses what it will not keep. Closing pauses a running upload in parts, so the same file to the
-// same place continues later. UI thread only.
+// and nothing is sent. A picked file stays on disk: in parts it is read one part at a time as
+// each part is sent (the server sets the part size and count, and refuses what it will not keep);
+// in one shot it is read whole, off the UI thread, and only up to oneShotLimitBytes, above which
+// it is refused with tooLargeForOneShot before anything is sent. Closing pauses a running upload
+// in parts, so the same file to the same place continues later. UI thread only.
 #include "app/core/platform/file_picker_adapter.h"
 #include "app/core/resources/upload_models.h"
 #include "platform/state/controller.h"
@@ -48,6 +50,11 @@ class ResourceUploadController : public Controller
 public:
     static inline const QString noFileMessage = QStringLiteral("Choose a file first.");
     static inline const QString badLinkMessage = QStringLiteral("Enter a web address (https://\u2026)");
+    // The largest file sent in one shot, which holds it whole in memory.
+    static constexpr qint64 oneShotLimitBytes = qint64(200) * 1024 * 1024;
+    // Why a file of `bytes` is refused in one shot: "This file is too large to upload in one
+    // piece (3.2 GB; the limit is 200 MB)."
+    static QString tooLargeForOneShot(qint64 bytes);
 
     struct Deps
     {

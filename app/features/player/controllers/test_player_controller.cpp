@@ -794,7 +794,10 @@ void TestPlayerController::goTo(int index)
     const bool inOpenPassage = stimulus && passageExpanded.peek().value(*stimulus, true);
     request.viewportFraction = inOpenPassage ? scrollFractionInPassage : scrollFraction;
     request.duration = scrollDuration;
-    _scroller(request);
+    // The panel shows the target's own passage (none without one) until the student scrolls.
+    visiblePassageId.set(stimulus);
+    _jumpHoldsPassage = true;
+    if (!_scroller(request)) _jumpHoldsPassage = false;
 }
 
 void TestPlayerController::next() { goTo(currentIndex.peek() + 1); }
@@ -964,6 +967,7 @@ void TestPlayerController::showPassage(const QString& stimulusId)
 
 void TestPlayerController::onVisibleQuestionsChanged(const std::vector<int>& indices)
 {
+    if (_jumpHoldsPassage) return;
     const auto& all = questions.peek();
     std::vector<QString> seen;
     for (const int index : indices) {

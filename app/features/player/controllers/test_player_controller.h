@@ -227,7 +227,12 @@ public:
     bool isPassageExpanded(const QString& stimulusId) const;
     bool togglePassage(const QString& stimulusId);
     void showPassage(const QString& stimulusId);
+    // The questions in sight changed: the passage of the first one in sight with a passage shows,
+    // unless a jump holds its target's (see goTo).
     void onVisibleQuestionsChanged(const std::vector<int>& indices);
+    // The student scrolled: a jump's passage gives way to the questions in sight again.
+    void releaseJumpPassage() { _jumpHoldsPassage = false; }
+    bool jumpHoldsPassage() const { return _jumpHoldsPassage; }
 
     // ---- flash play ----
     bool isMarked(const QString& questionId) const;
@@ -283,6 +288,9 @@ private:
     QMap<QString, std::optional<QString>> _savedOptions;
     QSet<QString> _flashSaving;
     std::function<bool(const PlayerScrollRequest&)> _scroller;
+    // A jump in the scrolling list shows its target's passage (none for a question without one)
+    // until the student scrolls, so the next question's passage never covers the target.
+    bool _jumpHoldsPassage = false;
     std::optional<QDateTime> _deadline;
     bool _deadlineFromServer = false;
     bool _serverSaidTimeUp = false;

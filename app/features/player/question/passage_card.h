@@ -122,13 +122,14 @@ public:
     // The body height limit for a panel limit: limit - 96, never below 80.
     static int bodyLimitFor(int limit);
 
+    // Shows what the controller's shown passage now is (it follows by itself a turn later).
+    void refresh();
+
 Q_SIGNALS:
     // What the panel shows changed (its height may have).
     void changed();
 
 private:
-    void refresh();
-
     TestPlayerController& _controller;
     PassageCard* _card;
     int _limit = 240;

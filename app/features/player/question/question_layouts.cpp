@@ -196,7 +196,10 @@ ContinuousQuestionsLayout::ContinuousQuestionsLayout(TestPlayerController& contr
             [this](const QVariant& value) { _scroll->verticalScrollBar()->setValue(value.toInt()); });
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         buildInSight();
-        if (_scrollAnimation->state() != QAbstractAnimation::Running) holdIdleBuilds();
+        const bool moving = _scrollAnimation->state() == QAbstractAnimation::Running;
+        if (!moving) holdIdleBuilds();
+        // A scroll of the student's own (not a jump, its movement, or cards built above).
+        if (!moving && !_jumping && !_building) _controller.releaseJumpPassage();
         report();
     });
     QPointer<ContinuousQuestionsLayout> self(this);
@@ -213,6 +216,15 @@ ContinuousQuestionsLayout::~ContinuousQuestionsLayout() { _controller.setScrolle
 bool ContinuousQuestionsLayout::scrollTo(const PlayerScrollRequest& request)
 {
     if (!isVisible() || request.index < 0 || request.index >= int(_slots.size())) return false;
+    const bool was = _jumping;
+    _jumping = true;
+    const bool scrolled = scrollToNow(request);
+    _jumping = was;
+    return scrolled;
+}
+
+bool ContinuousQuestionsLayout::scrollToNow(const PlayerScrollRequest& request)
+{
     QScrollBar* bar = _scroll->verticalScrollBar();
     // Blank slots between here and there: the way is not known to the pixel, so the list jumps
     // (an animation would end where the blanks said, not where the cards are).
@@ -231,8 +243,12 @@ bool ContinuousQuestionsLayout::scrollTo(const PlayerScrollRequest& request)
     QWidget* head = _sectionHeads[std::size_t(request.index)];
     QWidget* anchor = head ? head : card;
     const int top = anchor->mapTo(_scroll->widget(), QPoint(0, 0)).y();
-    const int target =
-        qBound(0, top - int(_scroll->viewport()->height() * request.viewportFraction), bar->maximum());
+    // The panel shows the target's passage now (the controller set it): never over the target.
+    _panel->refresh();
+    placePanel();
+    const int covered = _panel->isVisible() ? _panel->geometry().bottom() + 1 + px(Space::s) : 0;
+    const int below = qMax(int(_scroll->viewport()->height() * request.viewportFraction), covered);
+    const int target = qBound(0, top - below, bar->maximum());
     _scrollAnimation->stop();
     if (blanksOnTheWay || resolveReducedMotion(std::nullopt)) {
         bar->setValue(target);

@@ -124,6 +124,7 @@ private:
     void report();
     void reportSoon();
     bool scrollTo(const PlayerScrollRequest& request);
+    bool scrollToNow(const PlayerScrollRequest& request);
 
     // Building the cards: each build swaps a slot for its card and answers how much the content
     // above the view's top grew (what the scroll position must follow); keepInPlace then lays the
@@ -152,6 +153,7 @@ private:
     int _nextToBuild = 0; // no card before it is missing
     int _slotHeight = slotHeight;
     bool _building = false;
+    bool _jumping = false; // a jump moves the list: not a scroll of the student's own
     bool _resized = false; // a card or a slot changed its height since the list was last laid out
     QVariantAnimation* _scrollAnimation;
     bool _reportPending = false;

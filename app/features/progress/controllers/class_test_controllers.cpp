@@ -5,12 +5,18 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/paged_list.h"
 
+#include "app/core/http/api_error_mapper.h"
+#include "platform/state/failure_text.h"
+
+#include <QLoggingCategory>
 #include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
 
 namespace qm {
+
+Q_LOGGING_CATEGORY(lcClassTest, "qm.progress.classtest", QtWarningMsg)
 
 // --- PaperAttempt ------------------------------------------------------------------------------
 
@@ -70,7 +76,17 @@ namespace {
 QCoro::Task<ClassTestResultsController::Questions> questionPage(std::shared_ptr<AnalyticsService> analytics,
                                                                 QString basis, QString testId)
 {
-    auto page = co_await analytics->classTestQuestionResults(basis, 0, testId);
+    DecodedPage<qm::api::ClassTestQuestionResultDto> page;
+    try {
+        auto reading = analytics->classTestQuestionResults(basis, 0, testId);
+        page = co_await std::move(reading);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        logFailure(lcClassTest(), QtWarningMsg, "Could not read a class test's question results:",
+                   ApiErrorMapper::logSummary(std::current_exception()).toUtf8().constData());
+        throw;
+    }
     ClassTestResultsController::Questions q;
     q.items = std::move(page.items);
     q.total = std::max<qint64>(page.total, qint64(q.items.size()));
@@ -85,6 +101,14 @@ void ClassTestResultsController::reload()
     const QString id = testId;
     const QString b = basis.peek();
     launch(takers.run([analytics, id, b] { return analytics->classTestResults(id, b); }));
+    reloadQuestions();
+}
+
+void ClassTestResultsController::reloadQuestions()
+{
+    auto analytics = _analytics;
+    const QString id = testId;
+    const QString b = basis.peek();
     launch(questions.run([analytics, id, b] { return questionPage(analytics, b, id); }));
 }
 

@@ -76,6 +76,8 @@ public:
 
     void onInit() override { reload(); }
     void reload();
+    // The questions' first page again (their Retry); a failed read is logged.
+    void reloadQuestions();
     void setBasis(const QString& value);
     void more() { launch(loadMore()); }
     [[nodiscard]] Job<> loadMore();

@@ -1,7 +1,9 @@
 #include "app/features/progress/views/progress_views.h"
 
 #include "app/core/attempts/dispute_words.h"
+#include "app/core/attempts/player_types.h"
 #include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/screen/retry_state.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/chat_inbox_button.h"
 #include "app/core/shared_ui/page_cards.h"
@@ -16,6 +18,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_segmented.h"
+#include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 
 #include <QHBoxLayout>
@@ -433,6 +436,27 @@ ClassTestResultsView::ClassTestResultsView(const RouteContext& route, QWidget* p
                                                                 QStringLiteral("question-common-wrong"))},
                     QStringLiteral("question-") + q.questionId.value_or(QString()), open);
         })));
+    // Under the heading either the questions (a spinner while they come), a line that there are
+    // none yet, or why they could not be read with a Retry.
+    auto* questionsComing = new QMSpinner();
+    questionsComing->setObjectName(QStringLiteral("class-test-questions-loading"));
+    bindVisible(questionsComing, [c] { return c->questions().loading; });
+    page->column()->addWidget(questionsComing, 0, Qt::AlignHCenter);
+    auto* noQuestions = pageText(QStringLiteral("No question results yet."), pageHintStyle(),
+                                                QStringLiteral("class-test-questions-empty"));
+    bindVisible(noQuestions, [c] {
+        const auto* shown = c->questions().get();
+        return shown && shown->items.empty();
+    });
+    page->column()->addWidget(noQuestions);
+    auto* questionsFailed = retryState(
+        QStringLiteral("class-test-questions-error"), [c] { return c->questions().errorMessage(); },
+                       [weak] {
+                           if (auto p = weak.lock()) p->reloadQuestions();
+                       },
+                       QStringLiteral("class-test-questions-retry"));
+    bindVisible(questionsFailed, [c] { return c->questions().error.has_value(); });
+    page->column()->addWidget(questionsFailed);
     page->bindMoreOf(c, weak);
     page->bindState(
         [c] { return ScreenState::of(c->takers(), c->takers().hasValue() && c->takers().get()->empty()); });
@@ -510,8 +534,7 @@ StudentPaperView::StudentPaperView(const RouteContext& route, QWidget* parent) :
             for (std::size_t i = 0; i < options.size(); ++i)
                 if (a.selectedOptionId && options[i].id == a.selectedOptionId) {
                     // The letter with the option's words, so the paper reads without the test.
-                    given =
-                        QStringLiteral("Chose ") + options[i].label.value_or(QString(QChar(u'A' + int(i))));
+                    given = QStringLiteral("Chose ") + optionLetter(options[i].label, int(i));
                     const QString words = MarkdownV1View::stripToPlainText(options[i].body.value_or(QString()));
                     if (!words.isEmpty()) given += QStringLiteral(": ") + words;
                 }

@@ -83,6 +83,37 @@ TEST_F(ChatLiveTest, ASharedStreamThatIsMissingIsNeverRetriedAndConversationsRea
     stop();
 }
 
+TEST_F(ChatLiveTest, AConversationsOwnStreamThatCannotBeReadEndsOnceAndIsClosed)
+{
+    goLive();
+    streams->end(httpFailure(404));
+    settle();
+    ASSERT_TRUE(chat->liveUnsupported());
+
+    std::vector<ChatStreamEvent> seen;
+    std::vector<std::exception_ptr> endings;
+    Disposer stop = chat->stream(
+        "c1", [&seen](const ChatStreamEvent& e) { seen.push_back(e); },
+        [&endings](std::exception_ptr error) { endings.push_back(error); });
+    const auto own = streams->current();
+    ASSERT_TRUE(own);
+    streams->sendEvent(R"({"type":"poll"})");
+    ASSERT_EQ(seen.size(), 1u);
+    // Bytes that are not UTF-8 end it: the screen hears of it once, with the error, and the
+    // stream is closed, so what still arrives on it reaches no one.
+    own->callbacks.bytes(QByteArray("data: {\"type\":\"po\xff\xfell\"}\n\n"));
+    ASSERT_EQ(endings.size(), 1u);
+    EXPECT_TRUE(endings.front());
+    settle();
+    EXPECT_TRUE(own->closed);
+    own->callbacks.bytes(QByteArray(R"(data: {"type":"poll"})"
+                                    "\n\n"));
+    own->callbacks.ended(nullptr);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(endings.size(), 1u);
+    stop();
+}
+
 TEST_F(ChatLiveTest, PausingClosesTheStreamAndResumingReconnectsAndRefreshesAtOnce)
 {
     onJson("GET /api/v1/chat/sync", json(qm::api::SyncDto{}));

@@ -4,6 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <functional>
 
 #include <stdexcept>
 #include <string>
@@ -413,3 +417,124 @@ TEST(AppDatabaseTest, TheResponseCacheRows)
     qm::dbtest::finish(db.remove("u|/a"));
     EXPECT_EQ(countRows(db, "cached_responses"), 0);
 }
+
+namespace {
+
+// One row class against its rules: equal to a copy with the same hash, unequal (and hashed
+// apart) once any one field changes, and its JSON keyed by the field names.
+template <class Row>
+void expectRowRules(const char* name, const Row& row, const std::vector<std::function<void(Row&)>>& changes,
+                    const QJsonObject& json)
+{
+    SCOPED_TRACE(name);
+    const Row copy = row;
+    EXPECT_EQ(copy, row);
+    EXPECT_EQ(copy.hash(), row.hash());
+    EXPECT_EQ(qHash(copy), qHash(row));
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        Row changed = row;
+        changes[i](changed);
+        EXPECT_NE(changed, row);
+        EXPECT_NE(changed.hash(), row.hash());
+    }
+    EXPECT_EQ(row.toJson(), json);
+    EXPECT_TRUE(row.toString().startsWith(QString::fromLatin1(name) + QLatin1Char('(')))
+        << row.toString().toStdString();
+}
+
+TEST(LocalRowsTest, EveryRowComparesHashesAndWritesItselfAsJsonByItsFields)
+{
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+    const double atMs = 1'700'000'000'000.0;
+    const QDateTime later = at.addSecs(1);
+    expectRowRules<LocalAttempt>("LocalAttempt", {"a1", "t1", "s1", "IN_PROGRESS", 600, at},
+                                 {[](auto& r) { r.id = "a2"; }, [](auto& r) { r.testId = "t2"; },
+                                  [](auto& r) { r.spaceId = "s2"; }, [](auto& r) { r.status = "SUBMITTED"; },
+                                  [](auto& r) { r.timeLimitSeconds.reset(); },
+                                  [&](auto& r) { r.startedAt = later; }},
+                                 {{"id", "a1"},
+                                  {"testId", "t1"},
+                                  {"spaceId", "s1"},
+                                  {"status", "IN_PROGRESS"},
+                                  {"timeLimitSeconds", 600},
+                                  {"startedAt", atMs}});
+    expectRowRules<LocalAnswer>("LocalAnswer", {"a1", "q1", "o1", std::nullopt, false, at, std::nullopt},
+                                {[](auto& r) { r.attemptId = "a2"; }, [](auto& r) { r.questionId = "q2"; },
+                                 [](auto& r) { r.selectedOptionId.reset(); },
+                                 [](auto& r) { r.responseText = ""; }, [](auto& r) { r.synced = true; },
+                                 [&](auto& r) { r.updatedAt = later; },
+                                 [](auto& r) { r.refusal = "Closed"; }},
+                                {{"attemptId", "a1"},
+                                 {"questionId", "q1"},
+                                 {"selectedOptionId", "o1"},
+                                 {"responseText", QJsonValue()},
+                                 {"synced", false},
+                                 {"updatedAt", atMs},
+                                 {"refusal", QJsonValue()}});
+    expectRowRules<CachedResponse>("CachedResponse", {"u|/x", "{}", at},
+                                   {[](auto& r) { r.cacheKey = "u|/y"; }, [](auto& r) { r.payload = "[]"; },
+                                    [&](auto& r) { r.fetchedAt = later; }},
+                                   {{"cacheKey", "u|/x"}, {"payload", "{}"}, {"fetchedAt", atMs}});
+    expectRowRules<OutboxMessage>("OutboxMessage",
+                                  {"l1", "c1", "Hello", "[]", std::nullopt, false, at, 0, std::nullopt},
+                                  {[](auto& r) { r.localId = "l2"; }, [](auto& r) { r.channelId = "c2"; },
+                                   [](auto& r) { r.body = "Hi"; }, [](auto& r) { r.mentions = "[\"u1\"]"; },
+                                   [](auto& r) { r.replyToId = "m1"; }, [](auto& r) { r.forwarded = true; },
+                                   [&](auto& r) { r.createdAt = later; }, [](auto& r) { r.attempts = 1; },
+                                   [](auto& r) { r.lastError = "offline"; }},
+                                  {{"localId", "l1"},
+                                   {"channelId", "c1"},
+                                   {"body", "Hello"},
+                                   {"mentions", "[]"},
+                                   {"replyToId", QJsonValue()},
+                                   {"forwarded", false},
+                                   {"createdAt", atMs},
+                                   {"attempts", 0},
+                                   {"lastError", QJsonValue()}});
+    expectRowRules<StoredChatChannel>(
+        "StoredChatChannel", {"c1", "{}", 4, at},
+        {[](auto& r) { r.key = "c2"; }, [](auto& r) { r.payload = "[]"; },
+         [](auto& r) { r.holdsFrom.reset(); }, [](auto& r) { r.lastOpenedAt.reset(); }},
+        {{"key", "c1"}, {"payload", "{}"}, {"holdsFrom", 4}, {"lastOpenedAt", atMs}});
+    expectRowRules<StoredChatMessage>("StoredChatMessage", {"m1", "c1", 7, "{}"},
+                                      {[](auto& r) { r.id = "m2"; }, [](auto& r) { r.channelId = "c2"; },
+                                       [](auto& r) { r.seq = 8; }, [](auto& r) { r.payload = "[]"; }},
+                                      {{"id", "m1"}, {"channelId", "c1"}, {"seq", 7}, {"payload", "{}"}});
+    expectRowRules<StoredChatCursor>("StoredChatCursor", {1, 42},
+                                     {[](auto& r) { r.id = 2; }, [](auto& r) { r.cursor.reset(); }},
+                                     {{"id", 1}, {"cursor", 42}});
+}
+
+TEST(LocalRowsTest, ACompanionReadsAsItsClassAndEveryMemberWithTheRowIdLast)
+{
+    OutboxMessagesCompanion retry;
+    retry.attempts = 2;
+    retry.lastError = std::optional<QString>();
+    EXPECT_EQ(retry.toString(),
+              "OutboxMessagesCompanion(localId: absent, channelId: absent, body: absent, mentions: absent, "
+              "replyToId: absent, forwarded: absent, createdAt: absent, attempts: 2, lastError: null, "
+              "rowid: absent)");
+    ColumnValues cursor;
+    cursor.set("id", qint64(1));
+    EXPECT_EQ(localdb::companionText(localdb::chatSyncCursor(), cursor),
+              "ChatSyncCursorCompanion(id: 1, cursor: absent)");
+    ColumnValues attempt;
+    attempt.set("id", QStringLiteral("a1")).set("time_limit_seconds", sqlNull());
+    EXPECT_EQ(localdb::companionText(localdb::localAttempts(), attempt),
+              "LocalAttemptsCompanion(id: a1, testId: absent, spaceId: absent, status: absent, "
+              "timeLimitSeconds: null, startedAt: absent, rowid: absent)");
+    // Every table names its companion and lists each column once.
+    for (const LocalTable* table : localdb::allTables()) {
+        SCOPED_TRACE(table->name.toStdString());
+        EXPECT_TRUE(table->companion.endsWith("Companion"));
+        for (const auto& [column, field] : table->required) {
+            const auto found =
+                std::find(table->columns.begin(), table->columns.end(), std::make_pair(column, field));
+            EXPECT_NE(found, table->columns.end()) << column.toStdString();
+        }
+        EXPECT_EQ(table->rowidInCompanion, table != &localdb::chatSyncCursor());
+    }
+}
+
+} // namespace

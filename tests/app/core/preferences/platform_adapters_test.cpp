@@ -3,6 +3,7 @@
 #include "app/core/platform/clipboard_adapter.h"
 #include "app/core/platform/file_picker_adapter.h"
 #include "app/core/platform/share_service.h"
+#include "app/core/platform/system_share_sheet.h"
 #include "app/core/platform/url_launcher_adapter.h"
 
 #include "http_test_support.h"
@@ -10,6 +11,7 @@
 #include "qt_printers.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -114,6 +116,12 @@ TEST(ClipboardAdapterTest, TextReadings)
     EXPECT_FALSE(qm::ClipboardAdapter::hasTextIn(&pictureOnly));
     EXPECT_EQ(qm::ClipboardAdapter::textOf(&pictureOnly), std::nullopt);
 
+    // Copied files are no text, though QMimeData would read their addresses as such.
+    QMimeData copiedFiles;
+    copiedFiles.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/holiday.png"))});
+    EXPECT_FALSE(qm::ClipboardAdapter::hasTextIn(&copiedFiles));
+    EXPECT_EQ(qm::ClipboardAdapter::textOf(&copiedFiles), std::nullopt);
+
     QMimeData text;
     text.setText(QStringLiteral("QM-7F3K"));
     EXPECT_TRUE(qm::ClipboardAdapter::hasTextIn(&text));
@@ -210,14 +218,15 @@ protected:
     QCoro::Task<std::optional<QString>> choosePath() override { co_return chosen; }
 };
 
-TEST(FilePickerAdapterTest, ReadsTheChosenFileWholeOrGivesNoneOnCancel)
+TEST(FilePickerAdapterTest, LeavesTheChosenFileOnDiskReadsItInPiecesOrGivesNoneOnCancel)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Week 1.PDF"));
+    const QByteArray bytes = QByteArray("%PDF-1.4\n") + QByteArray(70000, 'x') + QByteArray("%%EOF");
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("%PDF-1.4\n") + QByteArray(70000, 'x'));
+        file.write(bytes);
     }
 
     ScriptedPicker picker;
@@ -227,9 +236,23 @@ TEST(FilePickerAdapterTest, ReadsTheChosenFileWholeOrGivesNoneOnCancel)
     auto picked = finish(picker.pickFile());
     ASSERT_TRUE(picked->succeeded());
     ASSERT_TRUE(picked->value->has_value());
-    EXPECT_EQ((*picked->value)->name, QStringLiteral("Week 1.PDF"));
-    EXPECT_EQ((*picked->value)->bytes.size(), 9 + 70000);
-    EXPECT_EQ((*picked->value)->mimeType, QStringLiteral("application/pdf"));
+    const qm::PickedResourceFile file = **picked->value;
+    EXPECT_EQ(file.name, QStringLiteral("Week 1.PDF"));
+    EXPECT_EQ(file.mimeType, QStringLiteral("application/pdf"));
+    EXPECT_EQ(file.content.size(), bytes.size());
+    EXPECT_FALSE(file.content.held());
+    EXPECT_EQ(file.content.path(), path);
+    // Pieces are read when asked for; a piece past the end is cut at it.
+    EXPECT_EQ(*finish(file.content.read(0, 9))->value, QByteArray("%PDF-1.4\n"));
+    EXPECT_EQ(*finish(file.content.read(bytes.size() - 5, 100))->value, QByteArray("%%EOF"));
+    EXPECT_EQ(*finish(file.content.read(0, bytes.size()))->value, bytes);
+    // A file cut short after it was chosen fails the read, naming it.
+    ASSERT_TRUE(QFile::resize(path, 100));
+    auto shortened = finish(file.content.read(50, 1000));
+    ASSERT_TRUE(shortened->failed());
+    const auto readError = shortened->errorAs<qm::FileReadError>();
+    ASSERT_TRUE(readError.has_value());
+    EXPECT_NE(std::string(readError->what()).find("Week 1.PDF"), std::string::npos);
 
     picker.chosen = folder.filePath(QStringLiteral("gone.txt"));
     auto missing = finish(picker.pickFile());
@@ -314,6 +337,115 @@ TEST(ShareServiceTest, SharesAShownWidgetAsAPngAtThreeTimesItsSize)
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.front().startsWith(
         QStringLiteral("Image share unavailable; caller should fall back to text")));
+}
+
+// --- The system share sheet ---
+
+// The sheet's table: the requests it was asked to show, and whether it opens.
+struct RecordedSheet
+{
+    std::vector<qm::ShareSheetRequest> shown;
+    bool opens = true;
+
+    qm::ShareSheetFunctions table()
+    {
+        return {.show = [this](const qm::ShareSheetRequest& request) {
+            shown.push_back(request);
+            return opens;
+        }};
+    }
+};
+
+TEST(SystemShareSheetTest, HandsTextAndWrittenFilesToTheSheetElseTheFallback)
+{
+    QTemporaryDir folder;
+    const QByteArray png("\x89PNG picture");
+    const std::vector<qm::SharedFile> picture{
+        {QStringLiteral("quillmere-result.png"), png, QStringLiteral("image/png")}};
+    const QString written = QDir::toNativeSeparators(folder.filePath(QStringLiteral("quillmere-result.png")));
+    struct Case
+    {
+        const char* name;
+        bool hasTable;
+        bool opens;
+        std::uintptr_t window;
+        bool withPicture;
+        bool sheetShows; // the sheet was asked
+        bool fallsBack;  // the fallback got the share
+    };
+    const Case cases[] = {
+        {"text to the sheet", true, true, 42, false, true, false},
+        {"picture to the sheet", true, true, 42, true, true, false},
+        {"the sheet does not open", true, false, 42, true, true, true},
+        {"no window", true, true, 0, false, false, true},
+        {"no sheet on this system", false, true, 42, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedSheet sheet;
+        sheet.opens = c.opens;
+        auto fallback = std::make_shared<RecordingShareBackend>();
+        qm::SystemShareSheetBackend backend(
+            c.hasTable ? sheet.table() : qm::ShareSheetFunctions{}, fallback,
+            {.window = [&] { return c.window; }, .folder = [&] { return folder.path(); }});
+        const QString text = QStringLiteral("I scored 9/10 on Quillmere");
+        auto shared =
+            c.withPicture ? finish(backend.shareFiles(picture, text)) : finish(backend.shareText(text));
+        EXPECT_TRUE(shared->succeeded());
+        ASSERT_EQ(sheet.shown.size(), c.sheetShows ? 1u : 0u);
+        if (c.sheetShows) {
+            const qm::ShareSheetRequest& request = sheet.shown.front();
+            EXPECT_EQ(request.window, c.window);
+            EXPECT_EQ(request.title, QStringLiteral("Quillmere"));
+            EXPECT_EQ(request.text, text);
+            EXPECT_EQ(request.filePaths, c.withPicture ? QStringList{written} : QStringList{});
+        }
+        if (c.fallsBack && c.withPicture) {
+            ASSERT_EQ(fallback->files.size(), 1u);
+            EXPECT_EQ(fallback->files.front().bytes, png);
+            EXPECT_EQ(fallback->filesText, text);
+        } else if (c.fallsBack) {
+            EXPECT_EQ(fallback->texts, QStringList{text});
+        } else {
+            EXPECT_TRUE(fallback->texts.isEmpty());
+            EXPECT_TRUE(fallback->files.empty());
+        }
+    }
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), png);
+}
+
+TEST(SystemShareSheetTest, WritesAFileOnlyUnderItsOwnNameInTheFolder)
+{
+    QTemporaryDir folder;
+    const QString inside = folder.filePath(QStringLiteral("inside"));
+    ASSERT_TRUE(QDir().mkpath(inside));
+    const auto request = qm::SystemShareSheetBackend::requestFor(
+        7, QStringLiteral("t"),
+                          {{QStringLiteral("../escape.png"), QByteArray("x"), QStringLiteral("image/png")}},
+                           inside);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->filePaths,
+              QStringList{QDir::toNativeSeparators(QDir(inside).filePath(QStringLiteral("escape.png")))});
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("escape.png"))));
+    // A file that cannot be written gives no request, so the fallback takes the share.
+    EXPECT_FALSE(qm::SystemShareSheetBackend::requestFor(
+        7, QStringLiteral("t"), {{QStringLiteral(".."), QByteArray("x"), QString()}}, inside));
+    EXPECT_FALSE(qm::SystemShareSheetBackend::requestFor(
+        7, QStringLiteral("t"), {{QStringLiteral("a.png"), QByteArray("x"), QString()}},
+                                 folder.filePath(QStringLiteral("missing"))));
+}
+
+TEST(SystemShareSheetTest, ThisBuildKeepsTheShareDialogWhereThereIsNoSystemSheet)
+{
+    auto fallback = std::make_shared<RecordingShareBackend>();
+    const std::shared_ptr<qm::ShareBackend> chosen = qm::systemShareSheetOr(fallback);
+#if defined(Q_OS_WIN)
+    EXPECT_NE(chosen, fallback);
+#else
+    EXPECT_EQ(chosen, fallback);
+#endif
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(ResourceServiceTest, SingleShotUploadWithoutAnAddressFailsWithoutAPut)
 TEST_F(ResourceServiceTest, VettingReadsTruncateAndPercentRoundsHalvesUp)
 {
     const std::vector<std::tuple<qint64, qint64, std::optional<int>>> table = {
-        {0, 0, std::nullopt}, {8, 3, 38}, {3, 1, 33}, {200, 1, 1}, {2, 2, 100}};
+        {0, 0, std::nullopt}, {8, 3, 38}, {3, 1, 33}, {200, 1, 1}, {2, 2, 100}, {40, 23, 58}, {8, 1, 13}};
     for (const auto& [questions, vetted, percent] : table)
         EXPECT_EQ((ResourceVetting{questions, vetted}.percent()), percent) << questions << "/" << vetted;
 

@@ -160,7 +160,7 @@ public:
         ResumableUploadRequest r;
         r.spaceId = QStringLiteral("space-1");
         r.title = QStringLiteral("Week 3 notes");
-        r.bytes = std::move(bytes);
+        r.content = std::move(bytes);
         r.fileName = QStringLiteral("week3.pdf");
         r.mimeType = QStringLiteral("application/pdf");
         r.sourceType = QStringLiteral("LECTURE");

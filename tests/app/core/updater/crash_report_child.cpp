@@ -1,12 +1,15 @@
 // The child process of the crash-report test: starts the process's crash-reporting client (with
 // its process-wide hooks) over the pending folder given, as user "u-17", then ends the way it is
-// told: a native crash (segfault), an uncaught exception (std::terminate), or a detached task
-// that fails before a normal exit.
-//   crash_report_child <pending folder> segfault|terminate|detached
+// told: a native crash (segfault), a stack overflow on a thread of the thread pool
+// (overflow-thread), an uncaught exception (std::terminate), or a detached task that fails
+// before a normal exit.
+//   crash_report_child <pending folder> segfault|overflow-thread|terminate|detached
 #include "app/core/updater/crash_report_client.h"
 #include "platform/state/async.h"
 
 #include <QCoreApplication>
+#include <QFuture>
+#include <QtConcurrentRun>
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +22,21 @@ QCoro::Task<> failingTask()
 {
     throw std::runtime_error("the sync step failed");
     co_return;
+}
+
+// A depth never reached: the thread's stack runs out long before. Volatile, so the compiler
+// neither sees the recursion as endless nor turns it into a loop.
+volatile int g_neverReached = 1 << 30;
+
+int recurseUntilTheStackRunsOut(int depth)
+{
+    volatile char frame[512];
+    frame[depth % sizeof frame] = char(depth);
+    if (depth == g_neverReached) return frame[0];
+    // Work on this frame after the call, so the call can never become a loop.
+    const int below = recurseUntilTheStackRunsOut(depth + 1);
+    frame[(depth + 1) % sizeof frame] = char(below);
+    return frame[depth % sizeof frame];
 }
 
 void throwUncaught()
@@ -62,6 +80,9 @@ int main(int argc, char** argv)
                 // the fault reaches its handler.
                 volatile int* volatile nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{64});
                 *nowhere = 1;
+            } else if (how == "overflow-thread") {
+                QFuture<int> overflowing = QtConcurrent::run([] { return recurseUntilTheStackRunsOut(0); });
+                overflowing.waitForFinished();
             } else if (how == "terminate") {
                 crashWithoutCatch();
             } else if (how == "detached") {

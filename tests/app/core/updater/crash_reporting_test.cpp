@@ -247,6 +247,8 @@ TEST(CrashReportHooksTest, NativeCrashesUncaughtExceptionsAndFailedDetachedTasks
 {
     const ChildEnd ends[] = {
         {"segfault", true, "SIGSEGV", "Segmentation fault"},
+        // Not on the thread that installed the handler: the pool's thread has its own room.
+        {"overflow-thread", true, "SIGSEGV", "Segmentation fault"},
         {"terminate", true, "std::logic_error", "nobody caught this"},
         {"detached", false, "std::runtime_error", "the sync step failed"},
     };

@@ -251,6 +251,56 @@ TEST_F(QuestionLayoutsTest, MarkersAndTheVisiblePassageInTheScrollingList)
     EXPECT_EQ(c->shownPassageId.peek(), QStringLiteral("s-first"));
 }
 
+TEST_F(QuestionLayoutsTest, AQuestionJumpedToNeverLiesUnderTheNextOnesPassage)
+{
+    // A plain question, then a group about a long passage, then plain ones again.
+    QString story;
+    for (int i = 0; i < 30; ++i)
+        story += QStringLiteral("The river rose all night and the village watched the banks. ");
+    QJsonArray questions{choiceQuestion("plain", 0, QStringLiteral("Which of these is a mammal?"))};
+    for (int i = 1; i < 4; ++i)
+        questions.append(
+            inPassage(choiceQuestion(QStringLiteral("r%1").arg(i), i), "s-river", "The flood", story));
+    for (int i = 4; i < 9; ++i)
+        questions.append(choiceQuestion(QStringLiteral("after%1").arg(i), i));
+    serve(QStringLiteral("jump"), questions);
+    ASSERT_TRUE(openPlayer(QStringLiteral("jump")));
+    auto c = controller("jump");
+    auto* layout = screen.find<ContinuousQuestionsLayout>(QStringLiteral("continuous-questions"));
+    ASSERT_TRUE(layout);
+    auto* panel = layout->findChild<PassagePanel*>(PassagePanel::key); // shown or not
+    ASSERT_TRUE(panel);
+    QScrollBar* bar = layout->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(screen.waitUntil([&] { return layout->builtCount() == int(layout->cards().size()); }));
+    // The student scrolls down, then jumps back to the first question from the strip.
+    bar->setValue(bar->maximum());
+    screen.settle();
+    c->goTo(0);
+    screen.settle();
+    const auto inSight = layout->visibleQuestions();
+    ASSERT_NE(std::find(inSight.begin(), inSight.end(), 1),
+              inSight.end()); // the passage's first is in sight too
+    QuestionCard* card = layout->cards()[0];
+    ASSERT_TRUE(card);
+    const int stemTop = card->stem()->mapTo(layout, QPoint(0, 0)).y();
+    const int panelBottom = panel->isVisible() ? panel->geometry().bottom() : -1;
+    EXPECT_GT(stemTop, panelBottom) << "the passage panel covers the stem";
+    EXPECT_EQ(c->visiblePassageId.peek(), std::nullopt);
+    screen.shotSet(QStringLiteral("player/jump-before-a-passage"));
+
+    // A jump into the group: its passage shows, and the question stands below it.
+    c->goTo(2);
+    screen.settle();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_GT(layout->cards()[2]->stem()->mapTo(layout, QPoint(0, 0)).y(), panel->geometry().bottom());
+
+    // Once the student scrolls, the questions in sight decide the passage again.
+    c->goTo(0);
+    screen.settle();
+    bar->setValue(bar->value() + 1);
+    ASSERT_TRUE(screen.waitUntil([&] { return c->visiblePassageId.peek() == QStringLiteral("s-river"); }));
+}
+
 TEST_F(QuestionLayoutsTest, CardsBeyondSightComeLaterAndAFarJumpBuildsItsCardWhereItStays)
 {
     constexpr int count = 120;
