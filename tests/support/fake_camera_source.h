@@ -2,10 +2,9 @@
 // FakeCameraSource: cameras a test plugs in and out, with streams whose frames, photos and
 // failures the test gives.
 //
-//   auto cameras = std::make_unique<qm::test::FakeCameraSource>();
-//   cameras->plug(qm::test::FakeCameraSource::camera("front", "Front camera", true));
-//   qm::test::FakeCameraSource* fake = cameras.get();
-//   qm::SheetCameraPicker picker([&] { return std::move(cameras); });
+//   auto fake = std::make_shared<qm::test::FakeCameraSource>();
+//   fake->plug(qm::test::FakeCameraSource::camera("front", "Front camera", true));
+//   qm::SheetCameraPicker picker(qm::test::FakeCameraSource::maker(fake));  // the picker's source
 //   ... the sheet opens ...
 //   fake->stream()->frame(picture);        // a preview frame
 //   fake->stream()->photo(picture);        // the answer to the sheet's capture()
@@ -108,6 +107,17 @@ public:
         changed();
     }
 
+    // What a picker makes its source with: a source that hands every call to `fake`, which the
+    // test keeps. `made` counts the calls (the picker asks once, on its first question).
+    static std::function<std::unique_ptr<qm::CameraSource>()> maker(std::shared_ptr<FakeCameraSource> fake,
+                                                                    std::shared_ptr<int> made = nullptr)
+    {
+        return [fake, made]() -> std::unique_ptr<qm::CameraSource> {
+            if (made) ++*made;
+            return std::make_unique<Forwarding>(fake);
+        };
+    }
+
     // The stream open now (null: none).
     Stream* stream() const { return _stream; }
     const std::vector<Open>& opened() const { return _opened; }
@@ -127,6 +137,22 @@ public:
     }
 
 private:
+    class Forwarding : public qm::CameraSource
+    {
+    public:
+        explicit Forwarding(std::shared_ptr<FakeCameraSource> fake) : _fake(std::move(fake)) {}
+        std::vector<qm::CameraDevice> devices() const override { return _fake->devices(); }
+        void watchDevices(std::function<void()> changed) override { _fake->watchDevices(std::move(changed)); }
+        std::unique_ptr<qm::CameraStream> open(const QString& id, QSize resolution,
+                                               qm::CameraStream::Events events) override
+        {
+            return _fake->open(id, resolution, std::move(events));
+        }
+
+    private:
+        std::shared_ptr<FakeCameraSource> _fake;
+    };
+
     void changed() const
     {
         const auto copy = _watcher;

@@ -30,8 +30,7 @@ protected:
     {
         auto source = std::make_shared<FakeCameraSource>();
         cameras = source.get();
-        auto picker = std::make_shared<qm::SheetCameraPicker>(
-            [source]() -> std::unique_ptr<qm::CameraSource> { return std::make_unique<Forwarding>(source); });
+        auto picker = std::make_shared<qm::SheetCameraPicker>(FakeCameraSource::maker(source));
         qm::ChatAttachmentService::Options options;
         options.cacheDir = folder.filePath(u"camera-pictures"_s);
         options.camera = picker;
@@ -90,22 +89,6 @@ protected:
         auto* layer = qm::OverlayLayer::current();
         return layer ? layer->currentNoticeText() : QString();
     }
-
-    class Forwarding : public qm::CameraSource
-    {
-    public:
-        explicit Forwarding(std::shared_ptr<FakeCameraSource> fake) : _fake(std::move(fake)) {}
-        std::vector<qm::CameraDevice> devices() const override { return _fake->devices(); }
-        void watchDevices(std::function<void()> changed) override { _fake->watchDevices(std::move(changed)); }
-        std::unique_ptr<qm::CameraStream> open(const QString& id, QSize resolution,
-                                               qm::CameraStream::Events events) override
-        {
-            return _fake->open(id, resolution, std::move(events));
-        }
-
-    private:
-        std::shared_ptr<FakeCameraSource> _fake;
-    };
 
     FakeCameraSource* cameras = nullptr;
 };

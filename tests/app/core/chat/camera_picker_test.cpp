@@ -78,15 +78,10 @@ class CameraSheetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto source = std::make_unique<FakeCameraSource>();
+        auto source = std::make_shared<FakeCameraSource>();
         cameras = source.get();
         made = std::make_shared<int>(0);
-        picker = std::make_shared<SheetCameraPicker>(
-            [source = std::shared_ptr<FakeCameraSource>(std::move(source)),
-             made = made]() mutable -> std::unique_ptr<qm::CameraSource> {
-                ++*made;
-                return std::unique_ptr<qm::CameraSource>(new ForwardingSource(source));
-            });
+        picker = std::make_shared<SheetCameraPicker>(FakeCameraSource::maker(source, made));
         screen.setRoutes({qm::RouteEntry{.pattern = u"/blank"_s,
                                          .binding = nullptr,
                                          .view = [](const qm::RouteContext&) { return new QWidget; },
@@ -124,23 +119,6 @@ protected:
                    cameras->stream();
         });
     }
-
-    // The picker owns its source; the test keeps a pointer to the fake behind it.
-    class ForwardingSource : public qm::CameraSource
-    {
-    public:
-        explicit ForwardingSource(std::shared_ptr<FakeCameraSource> fake) : _fake(std::move(fake)) {}
-        std::vector<qm::CameraDevice> devices() const override { return _fake->devices(); }
-        void watchDevices(std::function<void()> changed) override { _fake->watchDevices(std::move(changed)); }
-        std::unique_ptr<qm::CameraStream> open(const QString& id, QSize resolution,
-                                               qm::CameraStream::Events events) override
-        {
-            return _fake->open(id, resolution, std::move(events));
-        }
-
-    private:
-        std::shared_ptr<FakeCameraSource> _fake;
-    };
 
     qm::test::ScreenHarness screen{qm::test::ScreenHarnessOptions{.demoData = false}};
     FakeCameraSource* cameras = nullptr;
