@@ -8,6 +8,7 @@
 // of every status; materials) and 45 published versions of the chat policy.
 #include "demo_accounts.h"
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDate>
@@ -277,7 +278,7 @@ QJsonArray generationPending()
                     {"estimatedOutputTokens", 9000},
                     {"estimatedCostMinor", 187500},
                     {"estimatedCostCurrency", "NGN"},
-                    {"createdAt", "2026-03-06T08:15:00Z"}},
+                    {"createdAt", demo::isoAt(-2, 8, 15)}},
         QJsonObject{{"sessionId", "gen-phy-notes"},
                     {"resourceTitle", "Physics SS2 notes: waves"},
                     {"requestedCount", 25},
@@ -370,19 +371,19 @@ QJsonArray generationSessions()
     ok.insert("comprehensionSetsReturned", 2);
     ok.insert("requestedCount", 40);
     ok.insert("actualCostMinor", 187500);
-    ok.insert("createdAt", "2025-03-07T09:05:00Z");
+    ok.insert("createdAt", demo::isoAt(-366, 9, 5));
     QJsonObject warm = session("ses-2", "Organic chemistry summary", "WARM_HIT");
     warm.insert("questionsPersisted", 30);
     warm.insert("requestedCount", 30);
     warm.insert("actualCostMinor", 0);
-    warm.insert("createdAt", "2025-03-06T14:30:00Z");
+    warm.insert("createdAt", demo::isoAt(-367, 14, 30));
     QJsonObject failed = session("ses-3", "Physics SS2 notes: waves", "FAILED");
     failed.insert("materialSizeBytes", 1023);
     failed.insert("claudeCalls", 1);
     failed.insert("inputTokens", 800);
     failed.insert("failureReason", "The material could not be read: the scanned pages carry no text layer "
                                    "and the figures hide the questions.");
-    failed.insert("createdAt", "2025-03-05T11:00:00Z");
+    failed.insert("createdAt", demo::isoAt(-368, 11));
     QJsonObject running = session("ses-4", "Mathematics: quadratic equations", "RUNNING");
     running.insert("materialSizeBytes", 1536);
     running.insert("requestedCount", 20);

@@ -13,6 +13,7 @@
 //   pages, some approved and rejected ones), approve and reject moving pictures between the
 //   lists, and the pictures themselves at "/demo-storage/pictures/{id}.png" (drawn cartoons).
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -37,10 +38,7 @@ constexpr int kAvatarsDemoQueueWaiting = 23;
 constexpr int kAvatarsDemoPictureSide = 256;
 constexpr int kAvatarsDemoPageSize = 20;
 
-QString avatarsDemoAt(qint64 secondsAgo)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(-secondsAgo).toString(Qt::ISODate);
-}
+QString avatarsDemoAt(qint64 secondsAgo) { return demo::isoFromNow(-secondsAgo); }
 
 QJsonArray avatarsDemoOptions(std::initializer_list<std::pair<const char*, const char*>> options)
 {
@@ -414,14 +412,20 @@ void avatarsDemoFillQueue(AvatarsDemoState& state)
 {
     const char* people[] = {"Bola Adeyemi", "Chidi Nwosu",  "Halima Sani",  "Ifeoma Eze", "Jide Cole",
                             "Kemi Alabi",   "Tunde Bakare", "Efe Omoregie", "Dayo Bello", "Funmi Ajayi"};
-    const char* vasks[] = {"Physics SS2", "Friday revision circle", "", "Chemistry SS3", "Mathematics SS1"};
+    const char* families[] = {"Okon", "Danjuma", "Lawal"};
+    // The Vasks where the pictures were sent, as the demo's Vasks name them (one sent from no Vask).
+    const char* vasks[] = {"Physics SS2", "Biology 101", "", "Chemistry SS2", "Mathematics"};
     for (int i = 0; i < kAvatarsDemoQueueWaiting; ++i) {
         AvatarsDemoPicture picture;
         char id[40];
         std::snprintf(id, sizeof id, "7d3a9c10-0000-4000-8000-%012d", i + 1);
         picture.id = id;
         picture.status = "PENDING_REVIEW";
-        picture.person = i == 4 ? "" : people[i % 10];
+        // Every sender by a name of their own: the first ten as listed, the others given a new
+        // family name.
+        const std::string given = people[i % 10];
+        picture.person =
+            i < 10 ? given : given.substr(0, given.find(' ') + 1) + families[i / 10 - 1 + (i % 2)];
         picture.vask = vasks[i % 5];
         picture.secondsAgo = i == 0 ? 20 : i * 2700 + (i % 3) * 40000;
         picture.withUrl = i != 6;
@@ -612,7 +616,17 @@ void installAvatarsDemo(FakeService& service)
         const std::size_t digits = stem.find_last_not_of("0123456789");
         const std::string number = digits == std::string::npos ? stem : stem.substr(digits + 1);
         const int seed = number.empty() ? int(std::hash<std::string>{}(file) % 97) : std::atoi(number.c_str()) % 97;
-        return FakeResponse::text(200, avatarsDemoPicture(seed), "image/png");
+        // Each scene is drawn once and kept, so a page of thumbnails loads at once.
+        static std::mutex drawing;
+        static std::map<int, std::string> drawn;
+        std::string png;
+        {
+            const std::lock_guard<std::mutex> held(drawing);
+            auto found = drawn.find(seed);
+            if (found == drawn.end()) found = drawn.emplace(seed, avatarsDemoPicture(seed)).first;
+            png = found->second;
+        }
+        return FakeResponse::text(200, png, "image/png");
     });
 }
 

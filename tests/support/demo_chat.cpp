@@ -9,6 +9,8 @@
 // as the fake service.
 #include "demo_chat_state.h"
 #include "demo_data.h"
+#include "demo_pictures.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QByteArray>
@@ -42,8 +44,6 @@ constexpr int kMessagesPerChannel = 120;
 constexpr int kFirstSyncPerChannel = 40;
 constexpr int kPageSize = 50;
 constexpr int kPictureEvery = 23;
-constexpr int kPictureWidth = 96;
-constexpr int kPictureHeight = 64;
 
 const std::array<const char*, 12> kLines{{
     "Has anyone started the worksheet on cell membranes?",
@@ -64,24 +64,7 @@ const std::array<const char*, 12> kLines{{
 
 QString isoAt(int minutesAgo)
 {
-    // A fixed day, so shots are stable: 2026-03-02 09:00 UTC minus the minutes.
-    const long long base = 1772442000LL; // 2026-03-02T09:00:00Z
-    const long long seconds = base - 60LL * minutesAgo;
-    const long long days = seconds / 86400;
-    const long long rest = seconds % 86400;
-    // Civil date from days since the epoch.
-    long long z = days + 719468;
-    const long long era = z / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long long y = yoe + era * 400;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const long long d = doy - (153 * mp + 2) / 5 + 1;
-    const long long m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2) ++y;
-    return QString::asprintf("%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.000Z", y, m, d, rest / 3600,
-                             (rest % 3600) / 60, rest % 60);
+    return demo::demoStart().addSecs(-60LL * minutesAgo).toString(Qt::ISODateWithMs);
 }
 
 QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author,
@@ -106,9 +89,10 @@ namespace {
 void seedChat(DemoChatState& state)
 {
     state.channels = {
-        {"demo-chat-bio", "SPACE", "demo-vask-1", "Biology 101", 3, {}},
-        {"demo-chat-maths", "SPACE", "demo-vask-2", "Mathematics", 1, {}},
-        {"demo-chat-sam", "DIRECT", "", "Sam Staff", 0, {}},
+        {"demo-chat-bio", "SPACE", "demo-vask-1", "Biology 101", 3, {}, {}, kChatOfStudent | kChatOfStaff},
+        {"demo-chat-maths", "SPACE", "demo-vask-2", "Mathematics", 1, {}, {}, kChatOfStudent},
+        // The student's direct conversation with the staff account (each sees the other's name).
+        {"demo-chat-sam", "DIRECT", "", demo::staffAccount.name, 0, {}, {}, kChatOfStudent | kChatOfStaff},
     };
     for (std::size_t c = 0; c < state.channels.size(); ++c) {
         DemoChannel& channel = state.channels[c];
@@ -118,12 +102,13 @@ void seedChat(DemoChatState& state)
             const QString body = QString::fromUtf8(kLines[(n + c * 5) % kLines.size()]);
             QJsonObject m = newMessage(state, channel, author, body, (kMessagesPerChannel - n) * 17);
             if (n % kPictureEvery == kPictureEvery - 1) {
+                const auto diagram = DemoDiagram((n / kPictureEvery + int(c)) % demoDiagramCount);
                 m.insert("body", "Here is the diagram from the board.");
                 m.insert("attachment", QJsonObject{{"id", QString("demo-pic-%1-%2").arg(c).arg(n)},
                                                    {"mimeType", "image/png"},
-                                                   {"width", kPictureWidth},
-                                                   {"height", kPictureHeight},
-                                                   {"altText", "A diagram"}});
+                                                   {"width", demoDiagramWidth},
+                                                   {"height", demoDiagramHeight},
+                                                   {"altText", demoDiagramAlt(diagram)}});
                 channel.messages.back().json = m;
             }
         }
@@ -135,10 +120,33 @@ void seedChat(DemoChatState& state)
     seedRooms(state);
 }
 
-QJsonObject channelSummaryJson(const DemoChannel& c)
+// The demo accounts whose chat `request` reads; a caller of no demo account reads every channel.
+unsigned chatMaskOf(const FakeService& service, const FakeRequest& request)
+{
+    switch (demoAccountKindOf(service, request)) {
+    case DemoAccount::student:
+        return kChatOfStudent;
+    case DemoAccount::tutor:
+        return kChatOfTutor;
+    case DemoAccount::staff:
+        return kChatOfStaff;
+    case DemoAccount::nobody:
+        break;
+    }
+    return kChatOfStudent | kChatOfTutor | kChatOfStaff;
+}
+
+// A direct conversation is titled with the other person: the staff account sees the student.
+QString channelTitleFor(const DemoChannel& c, unsigned mask)
+{
+    if (c.kind == "DIRECT" && mask == kChatOfStaff) return QString::fromUtf8(demo::studentAccount.name);
+    return QString::fromStdString(c.title);
+}
+
+QJsonObject channelSummaryJson(const DemoChannel& c, unsigned mask)
 {
     QJsonObject summary{{"kind", QString::fromStdString(c.kind)},
-                        {"title", QString::fromStdString(c.title)},
+                        {"title", channelTitleFor(c, mask)},
                         {"unread", c.unread},
                         {"archived", false},
                         {"imagesEnabled", true}};
@@ -160,11 +168,11 @@ QJsonObject channelSummaryJson(const DemoChannel& c)
     return summary;
 }
 
-QJsonArray channelsJson(const DemoChatState& state)
+QJsonArray channelsJson(const DemoChatState& state, unsigned mask)
 {
     QJsonArray out;
     for (const auto& c : state.channels)
-        out.append(channelSummaryJson(c));
+        if (c.members & mask) out.append(channelSummaryJson(c, mask));
     return out;
 }
 
@@ -175,55 +183,14 @@ std::string eventText(const QString& type, const QJsonObject& message)
         .toStdString();
 }
 
-// ---- a small PNG for the pictures (drawn here: the library has no image writer)
-
-quint32 crc32Of(const QByteArray& bytes)
+// The diagram a picture of the demo shows: the seeded ones ("demo-pic-<channel>-<n>") the one
+// their message names, any other in turn of its id.
+DemoDiagram diagramOf(const std::string& attachmentId)
 {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char ch : bytes) {
-        crc ^= static_cast<unsigned char>(ch);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void appendBigEndian(QByteArray& out, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xFF));
-}
-
-void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
-{
-    appendBigEndian(out, quint32(data.size()));
-    QByteArray typed(type);
-    typed.append(data);
-    out.append(typed);
-    appendBigEndian(out, crc32Of(typed));
-}
-
-QByteArray demoPicture(int variant)
-{
-    QByteArray raw;
-    for (int y = 0; y < kPictureHeight; ++y) {
-        raw.append('\0');
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const bool stripe = ((x + y + variant * 9) / 12) % 2 == 0;
-            raw.append(char(stripe ? 60 + variant * 40 : 230));
-            raw.append(char(stripe ? 140 : 236));
-            raw.append(char(stripe ? 200 - variant * 30 : 245));
-        }
-    }
-    QByteArray header;
-    appendBigEndian(header, kPictureWidth);
-    appendBigEndian(header, kPictureHeight);
-    header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", qCompress(raw, 9).mid(4)); // a zlib stream without Qt's length prefix
-    appendChunk(png, "IEND", {});
-    return png;
+    const QStringList parts = QString::fromStdString(attachmentId).split(QLatin1Char('-'));
+    if (parts.size() == 4 && parts[0] == QLatin1String("demo") && parts[1] == QLatin1String("pic"))
+        return DemoDiagram((parts[3].toInt() / kPictureEvery + parts[2].toInt()) % demoDiagramCount);
+    return DemoDiagram(std::hash<std::string>{}(attachmentId) % demoDiagramCount);
 }
 
 long long queryNumber(const FakeRequest& r, const std::string& name, long long fallback)
@@ -244,11 +211,13 @@ void installChatDemo(FakeService& service)
     seedChat(*state);
     FakeService* live = &service;
 
-    service.route("GET", "/api/v1/chat/sync", [state](const FakeRequest& r) {
+    service.route("GET", "/api/v1/chat/sync", [state, live](const FakeRequest& r) {
+        const unsigned mask = chatMaskOf(*live, r);
         std::lock_guard lock(state->mutex);
         const long long after = queryNumber(r, "after", -1);
         QJsonArray messages;
         for (const auto& c : state->channels) {
+            if (!(c.members & mask)) continue;
             if (after < 0) {
                 const int from = std::max(0, int(c.messages.size()) - kFirstSyncPerChannel);
                 for (int i = from; i < int(c.messages.size()); ++i)
@@ -261,12 +230,13 @@ void installChatDemo(FakeService& service)
         return FakeResponse::json(200, QJsonObject{{"cursor", double(state->changes)},
                                                    {"hasMore", false},
                                                    {"initial", after < 0},
-                                                   {"channels", channelsJson(*state)},
+                                                   {"channels", channelsJson(*state, mask)},
                                                    {"messages", messages}});
     });
-    service.route("GET", "/api/v1/chat/channels", [state](const FakeRequest&) {
+    service.route("GET", "/api/v1/chat/channels", [state, live](const FakeRequest& r) {
+        const unsigned mask = chatMaskOf(*live, r);
         std::lock_guard lock(state->mutex);
-        return FakeResponse::json(200, channelsJson(*state));
+        return FakeResponse::json(200, channelsJson(*state, mask));
     });
     service.route("GET", "/api/v1/chat/channels/:channelId/messages", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
@@ -337,7 +307,7 @@ void installChatDemo(FakeService& service)
     });
     service.route("GET", "/demo-files/chat/:attachmentId", [](const FakeRequest& r) {
         const std::string id = r.pathParam("attachmentId");
-        const QByteArray png = demoPicture(int(std::hash<std::string>{}(id) % 4));
+        const QByteArray png = demoDiagramPng(diagramOf(id));
         return FakeResponse::text(200, png.toStdString(), "image/png");
     });
     service.json("GET", "/api/v1/chat/preferences", 200, R"({"readReceipts":true})");

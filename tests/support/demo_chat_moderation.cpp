@@ -94,7 +94,7 @@ QJsonObject demoPolicy(const DemoPolicyState& state)
              "Blocking someone stops their direct messages to you; it does not remove them from a "
              "Vask's chat.",
          })},
-        {"publishedAt", newer ? "2026-03-02T08:30:00.000Z" : "2026-02-20T08:00:00.000Z"},
+        {"publishedAt", newer ? isoAt(30) : isoAt(35 * 24 * 60)},
         {"accepted", state.accepted},
     };
     if (state.accepted) policy.insert("acceptedAt", state.acceptedAt);
@@ -124,7 +124,7 @@ void installPolicyDemo(FakeService& service)
             return FakeResponse::error(409, "POLICY_VERSION_STALE",
                                        "A newer version of the chat policy was published.");
         state->accepted = true;
-        state->acceptedAt = QStringLiteral("2026-03-02T09:00:00.000Z");
+        state->acceptedAt = isoAt(0);
         return FakeResponse::json(
             200, QJsonObject{{"version", state->version}, {"acceptedAt", state->acceptedAt}});
     });
@@ -144,23 +144,23 @@ struct DemoSearchLine
 
 // Newest first; the position in the list (from the end) is the cursor of older pages.
 constexpr DemoSearchLine kSearchLines[] = {
-    {"demo-chat-bio", "Biology 101", "SPACE", "Grace Hopper",
-     "The venue for Friday's practical moved to Lab 2.", 30},
-    {"demo-chat-maths", "Mathematics", "SPACE", "Alan Turing",
+    {"demo-chat-bio", "Biology 101", "SPACE", "Bola Ade", "The venue for Friday's practical moved to Lab 2.",
+     30},
+    {"demo-chat-maths", "Mathematics", "SPACE", "Chidi Okafor",
      "Revision venue: the library, second floor, 4 pm.", 95},
     {"demo-chat-sam", "Sam Staff", "DIRECT", "Sam Staff",
      "I booked the venue for the study group, see you there.", 160},
-    {"demo-chat-bio", "Biology 101", "SPACE", "Rosalind Franklin",
+    {"demo-chat-bio", "Biology 101", "SPACE", "Ngozi Eze",
      "Venue change again? Ventilation in Lab 1 is broken.", 240},
     {"demo-chat-maths", "Mathematics", "SPACE", "Ada Student",
      "Does the revision session cover vectors and matrices?", 410},
     {"demo-chat-bio", "Biology 101", "SPACE", "Sam Staff", "Bring your lab coats to the venue, please.", 600},
     {"demo-chat-sam", "Sam Staff", "DIRECT", "Ada Student", "Thanks! Which venue was it again?", 900},
-    {"demo-chat-maths", "Mathematics", "SPACE", "Grace Hopper",
+    {"demo-chat-maths", "Mathematics", "SPACE", "Bola Ade",
      "Prevent mistakes: show every step of the working.", 1300},
-    {"demo-chat-bio", "Biology 101", "SPACE", "Alan Turing",
+    {"demo-chat-bio", "Biology 101", "SPACE", "Chidi Okafor",
      "Osmosis revision notes are in the shared folder.", 2000},
-    {"demo-chat-maths", "Mathematics", "SPACE", "Rosalind Franklin",
+    {"demo-chat-maths", "Mathematics", "SPACE", "Ngozi Eze",
      "The exam venue is the main hall, row by surname.", 2900},
 };
 constexpr int kSearchPage = 5;
@@ -243,11 +243,11 @@ QJsonArray demoChangeLog()
         const char* by;
     };
     const Entry entries[] = {
-        {"quietStart", "22:00", "Sam Staff"},    {"quietEnd", "06:30", "Sam Staff"},
-        {"slowModeSeconds", "30", "Sam Staff"},  {"posting", "MODERATORS_ONLY", "Grace Hopper"},
-        {"posting", "EVERYONE", "Grace Hopper"}, {"quietTimezone", "Africa/Lagos", ""},
-        {"slowModeSeconds", "0", "Sam Staff"},   {"posting", "NOBODY", "Sam Staff"},
-        {"quietEnd", "", "Alan Turing"},         {"slowModeSeconds", "300", "Alan Turing"},
+        {"quietStart", "22:00", "Sam Staff"},   {"quietEnd", "06:30", "Sam Staff"},
+        {"slowModeSeconds", "30", "Sam Staff"}, {"posting", "MODERATORS_ONLY", "Bola Ade"},
+        {"posting", "EVERYONE", "Bola Ade"},    {"quietTimezone", "Africa/Lagos", ""},
+        {"slowModeSeconds", "0", "Sam Staff"},  {"posting", "NOBODY", "Sam Staff"},
+        {"quietEnd", "", "Chidi Okafor"},       {"slowModeSeconds", "300", "Chidi Okafor"},
     };
     QJsonArray log;
     for (int n = 0; n < 25; ++n) {
@@ -343,7 +343,7 @@ struct DemoReportsState
 
 QJsonObject demoMessage(const QString& id, const QString& body, bool deleted = false)
 {
-    return QJsonObject{{"id", id},     {"seq", 40},          {"authorName", "Alan Turing"},
+    return QJsonObject{{"id", id},     {"seq", 40},          {"authorName", "Chidi Okafor"},
                        {"body", body}, {"deleted", deleted}, {"createdAt", isoAt(120)}};
 }
 
@@ -358,8 +358,8 @@ void seedReports(DemoReportsState& state)
             {"kind", "SPACE"},
             {"spaceId", "demo-vask-1"},
             {"spaceName", "Biology 101"},
-            {"authorId", "demo-p4"},
-            {"authorName", "Alan Turing"},
+            {"authorId", "user-chidi"},
+            {"authorName", "Chidi Okafor"},
             {"message", demoMessage("demo-rm-1", "Free answers for every test here: quill-answers.example")},
             {"createdAt", isoAt(50)}},
         QJsonObject{{"id", "demo-report-2"},
@@ -367,8 +367,8 @@ void seedReports(DemoReportsState& state)
                     {"reason", "HARASSMENT"},
                     {"kind", "SPACE"},
                     {"spaceName", "Mathematics"},
-                    {"authorName", "Grace Hopper"},
-                    {"authorAlias", "Amazing Grace"},
+                    {"authorName", "Bola Ade"},
+                    {"authorAlias", "Busy Bee"},
                     {"message", demoMessage("demo-rm-2",
                                             "Sorry, that came out wrong. Let's talk about it after class.")},
                     {"bodyWhenReported", "Nobody asked you, stop posting."},
@@ -383,7 +383,7 @@ void seedReports(DemoReportsState& state)
                     {"comment", "They keep making fun of my answers."},
                     {"kind", "SPACE"},
                     {"spaceName", "Biology 101"},
-                    {"authorName", "Rosalind Franklin"},
+                    {"authorName", "Ngozi Eze"},
                     {"message", demoMessage("demo-rm-3", "Only a fool would answer that.", true)},
                     {"createdAt", isoAt(200)}},
         QJsonObject{{"id", "demo-report-4"},
@@ -391,7 +391,7 @@ void seedReports(DemoReportsState& state)
                     {"reason", "HARASSMENT"},
                     {"comment", "This came after I said no."},
                     {"kind", "DIRECT"},
-                    {"authorName", "Alan Turing"},
+                    {"authorName", "Chidi Okafor"},
                     {"createdAt", isoAt(300)}},
         QJsonObject{
             {"id", "demo-report-5"},
@@ -460,8 +460,7 @@ struct DemoProfileReportsState
 
 void seedProfileReports(DemoProfileReportsState& state)
 {
-    const char* const names[] = {"Alan Turing", "Grace Hopper", "Rosalind Franklin", "Ada Student",
-                                 "Sam Staff"};
+    const char* const names[] = {"Chidi Okafor", "Bola Ade", "Ngozi Eze", "Ada Student", "Sam Staff"};
     const char* const nicknames[] = {"TheKing", "", "Lab Rat", "", "Boss"};
     const char* const reasons[] = {"INAPPROPRIATE", "HARASSMENT", "SPAM", "OTHER", "BULLYING"};
     const char* const aspects[] = {"NICKNAME", "AVATAR", "NICKNAME", "NAME", "AVATAR"};
@@ -479,23 +478,23 @@ void seedProfileReports(DemoProfileReportsState& state)
         state.reports.push_back(report);
     }
     auto decided = [](const char* id, const char* status, const char* decision, const char* nickname,
-                      const char* until) {
+                      const QString& until) {
         QJsonObject report{{"id", id},
                            {"status", status},
                            {"aspect", *nickname ? "NICKNAME" : "AVATAR"},
                            {"reason", "INAPPROPRIATE"},
                            {"spaceName", "Biology 101"},
                            {"createdAt", isoAt(3000)},
-                           {"subject", QJsonObject{{"displayName", "Alan Turing"}}},
+                           {"subject", QJsonObject{{"displayName", "Chidi Okafor"}}},
                            {"nicknameWhenReported", nickname}};
         if (*decision) report.insert("decision", decision);
-        if (*until) report.insert("lockedUntil", until);
+        if (!until.isEmpty()) report.insert("lockedUntil", until);
         return report;
     };
-    state.reports.push_back(
-        decided("demo-name-a1", "ACTIONED", "RESET_NICKNAME", "Prof X", "2026-04-01T12:00:00.000Z"));
-    state.reports.push_back(decided("demo-name-a2", "ACTIONED", "RESET_NICKNAME", "Dr Evil", ""));
-    state.reports.push_back(decided("demo-name-a3", "ACTIONED", "REMOVE_PICTURE", "", ""));
+    state.reports.push_back(decided("demo-name-a1", "ACTIONED", "RESET_NICKNAME", "Prof X",
+                                    isoAt(-3 * 24 * 60))); // locked for three more days
+    state.reports.push_back(decided("demo-name-a2", "ACTIONED", "RESET_NICKNAME", "Dr Evil", {}));
+    state.reports.push_back(decided("demo-name-a3", "ACTIONED", "REMOVE_PICTURE", "", {}));
     state.reports.push_back(decided("demo-name-d1", "DISMISSED", "DISMISS", "Bookworm", ""));
     state.reports.push_back(decided("demo-name-d2", "DISMISSED", "", "Night Owl", ""));
 }
@@ -552,6 +551,13 @@ void installChatModerationDemo(FakeService& service)
     installSettingsDemo(service);
     installReportsDemo(service);
     installProfileReportsDemo(service);
+    // The reported messages are the tutors' and the staff's to review, the reported names the
+    // staff's: a demo account without the role is refused them.
+    refuseDemoAccountsWithout(
+        service,
+        {{"GET", "/api/v1/chat/moderation/reports"}, {"GET", "/api/v1/chat/moderation/reports/:reportId"}},
+        {"TUTOR", "ADMIN"});
+    refuseDemoAccountsWithout(service, {{"GET", "/api/v1/moderation/profile-reports"}}, {"ADMIN"});
 }
 
 } // namespace qm::test

@@ -58,9 +58,9 @@ QJsonObject pollOf(const std::string& messageId, const QString& question, bool m
 }
 
 void addRoom(DemoChatState& state, const char* id, const char* space, const char* title, int unread,
-             QJsonObject extra, int offset)
+             QJsonObject extra, int offset, unsigned members = kChatOfStudent)
 {
-    DemoChannel room{id, "SPACE", space, title, unread, {}, std::move(extra)};
+    DemoChannel room{id, "SPACE", space, title, unread, {}, std::move(extra), members};
     state.channels.push_back(std::move(room));
     DemoChannel& added = state.channels.back();
     const char* lines[] = {"Welcome to the class chat!",
@@ -125,7 +125,7 @@ void seedRooms(DemoChatState& state)
                    10);
     link.insert("audience", "OPEN");
     put(bio, link);
-    QJsonObject thanks = newMessage(state, bio, person(0), "Thanks @Grace Hopper! I'll read it tonight.", 9);
+    QJsonObject thanks = newMessage(state, bio, person(0), "Thanks @Bola Ade! I'll read it tonight.", 9);
     thanks.insert("mentioned", QJsonArray{roomMember(2)});
     thanks.insert("mentions", QJsonArray{person(2).id});
     put(bio, thanks);
@@ -195,7 +195,7 @@ void seedRooms(DemoChatState& state)
             1);
     addRoom(state, "demo-chat-art", "demo-vask-art", "Art club", 0,
             QJsonObject{{"control", control("NOBODY", 0)}, {"standing", QJsonObject{}}}, 2);
-    addRoom(state, "demo-chat-history", "demo-vask-history", "History", 2,
+    addRoom(state, "demo-chat-history", "demo-space-class-4", "SS1 History", 2,
             QJsonObject{{"control", control("EVERYONE", 0)},
                         {"standing", QJsonObject{{"muted", true},
                                                  {"mutedUntil", isoAt(-24 * 60)},
@@ -204,19 +204,22 @@ void seedRooms(DemoChatState& state)
     addRoom(state, "demo-chat-drama", "demo-vask-drama", "Drama", 0,
             QJsonObject{{"control", control("EVERYONE", 0)}, {"standing", QJsonObject{{"suspended", true}}}},
             4);
+    // The tutor moderates a study group's chat and, with the staff account, oversees SS3
+    // Geography's.
     addRoom(state, "demo-chat-crew", "demo-vask-crew", "Revision crew", 0,
             QJsonObject{{"control", control("MODERATORS_ONLY", 0)},
                         {"standing", QJsonObject{{"moderator", true}}}},
-            0);
+            0, kChatOfTutor);
     addRoom(
-        state, "demo-chat-geo", "demo-vask-geo", "Geography", 150,
-        QJsonObject{{"oversight", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
-        1);
-    addRoom(state, "demo-chat-chem", "demo-vask-chem", "Chemistry 2025", 0,
+        state, "demo-chat-geo", "demo-space-class-3", "SS3 Geography", 150,
+        QJsonObject{{"oversight", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}}, 1,
+        kChatOfTutor | kChatOfStaff);
+    addRoom(state, "demo-chat-chem", demo::chemistryArchive.id, demo::chemistryArchive.title, 0,
             QJsonObject{{"archived", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
             2);
     // A class whose chat is switched on but has no channel yet: it opens on demand.
-    state.channels.push_back(DemoChannel{"", "SPACE", "demo-vask-physics", "Physics", 0, {}, {}});
+    state.channels.push_back(
+        DemoChannel{"", "SPACE", demo::physicsClass.id, demo::physicsClass.title, 0, {}, {}, kChatOfStudent});
 }
 
 void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> state)

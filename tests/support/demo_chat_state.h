@@ -2,6 +2,7 @@
 // The demo chat's state, shared by demo_chat.cpp (the channels, sync, history, sending,
 // pictures, polls, policy) and demo_chat_rooms.cpp (the conversation's own cases, the other
 // classes with their controls and standings, and the message actions).
+#include "demo_entities.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -24,11 +25,18 @@ struct DemoPerson
     const char* name;
 };
 
-inline const std::array<DemoPerson, 5> kPeople{{{"demo-student", "Ada Student"},
-                                                {"demo-staff", "Sam Staff"},
-                                                {"demo-p3", "Grace Hopper"},
-                                                {"demo-p4", "Alan Turing"},
-                                                {"demo-p5", "Rosalind Franklin"}}};
+// The people of the Biology 101 chat: the student, the staff account (who teaches the class with
+// Mrs Okafor) and three classmates, as the class's members list names them.
+inline const std::array<DemoPerson, 5> kPeople{{{demo::studentAccount.id, demo::studentAccount.name},
+                                                {demo::staffAccount.id, demo::staffAccount.name},
+                                                {demo::bola.id, demo::bola.name},
+                                                {demo::chidi.id, demo::chidi.name},
+                                                {demo::ngozi.id, demo::ngozi.name}}};
+
+// Whose chat a channel is.
+inline constexpr unsigned kChatOfStudent = 1;
+inline constexpr unsigned kChatOfTutor = 2;
+inline constexpr unsigned kChatOfStaff = 4;
 
 struct DemoMessage
 {
@@ -45,6 +53,7 @@ struct DemoChannel
     int unread = 0;
     std::vector<DemoMessage> messages;
     QJsonObject extra{}; // summary fields of its own: control, standing, archived, oversight, ...
+    unsigned members = kChatOfStudent; // the demo accounts that see it
 };
 
 struct DemoChatState
@@ -65,7 +74,7 @@ struct DemoChatState
     }
 };
 
-// "2026-03-02T09:00:00.000Z" minus the minutes.
+// The demo's start minus the minutes, as ISO 8601 with milliseconds.
 QString isoAt(int minutesAgo);
 // Appends a message to the channel (the next seq, the next change) and answers it.
 QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author,

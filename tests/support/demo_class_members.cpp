@@ -1,10 +1,12 @@
-// Demo answers of the members of "SS1 Chemistry" (demo-space-class-1): 2 tutors (one the class
-// coordinator) and 120 students over pages of the size asked for, the demo account among them.
+// Demo answers of the members of "SS1 Chemistry" (demo-space-class-1): 2 tutors (the tutor
+// account, who owns the class, and Mr Bassey) and 120 students (Bola Ade, the class coordinator,
+// first) over pages of the size asked for.
 // A search by name or role (the coordinator picker of the class page) answers the first eight
 // students that match. Removal previews cover every case the question shows: three subjects
 // (the default), one subject, a paid place, one and two course roles to hand over, a tutor who
 // keeps teaching, an owner who keeps the class, and a member whose preview cannot be read.
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -21,33 +23,32 @@ namespace {
 constexpr int kClassMemberStudentCount = 120;
 const char* const kClassRun = "/api/v1/class-offerings/demo-space-class-1";
 
-const char* const kFirstNames[] = {"Bola Ade",    "Chidi Okafor", "Damilola Bello", "Emeka Obi",
-                                   "Funke Ajayi", "Gbenga Olu",  "Halima Musa",    "Ifeoma Nwosu"};
+const char* const kGivenNames[] = {"Bola",   "Chidi",  "Damilola", "Emeka", "Funke", "Gbenga",
+                                   "Halima", "Ifeoma", "Jide",     "Kemi",  "Lanre", "Musa"};
+const char* const kFamilyNames[] = {"Ade", "Okafor", "Bello", "Obi", "Ajayi",
+                                    "Olu", "Musa",   "Nwosu", "Eze", "Adeyemi"};
 
-// Member n of the class, tutors first (0 and 1), then the students.
+// Member n of the class, tutors first: the tutor account, who owns the class, and Mr Bassey;
+// then the students, Bola Ade (the class coordinator) first, each with a name of their own.
 QJsonObject demoMember(int n)
 {
     if (n == 0)
-        return QJsonObject{{"userId", "tutor-1"},
-                           {"displayName", "Mrs Okafor"},
+        return QJsonObject{{"userId", demo::tutorAccount.id},
+                           {"displayName", demo::tutorAccount.name},
                            {"role", "TUTOR"},
-                           {"coordinator", true},
-                           {"removable", false}};
+                           {"removable", true}};
     if (n == 1)
         return QJsonObject{
             {"userId", "tutor-2"}, {"displayName", "Mr Bassey"}, {"role", "TUTOR"}, {"removable", true}};
     const int i = n - 1; // students count from 1
-    QJsonObject member{{"userId", QStringLiteral("user-%1").arg(i)}, {"role", "STUDENT"},
-                        {"removable", true}};
-    if (i <= 8)
-        member.insert("displayName", QString::fromUtf8(kFirstNames[i - 1]));
-    else if (i == 9)
-        member.insert("displayName", "Ada Student");
-    else
-        member.insert("displayName", QStringLiteral("Student %1").arg(i));
-    if (i == 9) member.insert("userId", "demo-student");
+    const int given = (i - 1) % 12;
+    const int family = ((i - 1) / 12 + (i - 1)) % 10;
+    QJsonObject member{{"userId", QStringLiteral("user-%1").arg(i)},
+                        {"displayName", QString(QString::fromUtf8(kGivenNames[given]) + QLatin1Char(' ') +
+                                                QString::fromUtf8(kFamilyNames[family]))},
+                        {"role", "STUDENT"}, {"removable", true}};
+    if (i == 1) member.insert("coordinator", true); // Bola Ade
     if (i % 3 == 0) member.insert("alias", "Rep");
-    if (i == 2) member.insert("coordinator", true);
     if (i == 7) member.insert("removable", false);
     return member;
 }
@@ -111,7 +112,7 @@ FakeResponse demoRemovalPreview(const FakeRequest& request)
     } else if (id == QLatin1String("tutor-2")) {
         preview.insert("courses", QJsonArray{"Chemistry"});
         preview.insert("keepsTeaching", QJsonArray{"Chemistry", "Further maths"});
-    } else if (id == QLatin1String("demo-student")) {
+    } else if (id == QLatin1String(demo::tutorAccount.id)) {
         preview.insert("courses", QJsonArray{"Chemistry", "Physics"});
         preview.insert("keepsOwnership", true);
     } else if (id == QLatin1String("user-8")) {

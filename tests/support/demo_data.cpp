@@ -297,7 +297,8 @@ void installAuthDemo(FakeService& service)
 {
     auto book = std::make_shared<DemoAccountBook>();
     const auto account = [](const demo::DemoPerson& person, QJsonArray roles) {
-        return DemoAccountRecord{person.id, person.email, person.name, demoPassword, "ACTIVE", std::move(roles), {}};
+        return DemoAccountRecord{person.id, person.email,     person.name, demoPassword,
+                                 "ACTIVE",  std::move(roles), {}};
     };
     book->add(account(demo::studentAccount, QJsonArray{"STUDENT"}));
     book->add(account(demo::tutorAccount, QJsonArray{"TUTOR"}));
@@ -345,6 +346,15 @@ std::string demoAccountOf(const FakeService& service, const FakeRequest& request
     return book ? book->ownerOfAccess(demoBearer(request)) : std::string();
 }
 
+DemoAccount demoAccountKindOf(const FakeService& service, const FakeRequest& request)
+{
+    const std::string who = demoAccountOf(service, request);
+    if (who == demoStudentEmail) return DemoAccount::student;
+    if (who == demoTutorEmail) return DemoAccount::tutor;
+    if (who == demoStaffEmail) return DemoAccount::staff;
+    return DemoAccount::nobody;
+}
+
 bool demoCallerMayNot(const FakeService& service, const FakeRequest& request,
                       std::initializer_list<const char*> roles)
 {
@@ -355,6 +365,25 @@ bool demoCallerMayNot(const FakeService& service, const FakeRequest& request,
     for (const char* role : roles)
         if (caller->roles.contains(QString::fromLatin1(role))) return false;
     return true;
+}
+
+void refuseDemoAccountsWithout(FakeService& service,
+                               std::initializer_list<std::pair<const char*, const char*>> routes,
+                               std::initializer_list<const char*> roles)
+{
+    std::vector<std::string> held(roles.begin(), roles.end());
+    const FakeService* where = &service;
+    for (const auto& [method, pattern] : routes)
+        service.extend(method, pattern, [where, held](const FakeRequest& request) {
+            const std::shared_ptr<DemoAccountBook> book = demoAccountBook(*where);
+            const std::optional<DemoAccountRecord> caller =
+                book ? book->find(book->ownerOfAccess(demoBearer(request))) : std::nullopt;
+            if (!caller) return FakeResponse::passToEarlier();
+            for (const std::string& role : held)
+                if (caller->roles.contains(QString::fromStdString(role)))
+                    return FakeResponse::passToEarlier();
+            return FakeResponse::error(403, "FORBIDDEN", "Your account may not do this.");
+        });
 }
 
 } // namespace qm::test

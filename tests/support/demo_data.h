@@ -16,6 +16,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace qm::test {
 
@@ -53,10 +54,21 @@ void installAuthDemo(FakeService& service);
 // sign-ins and refreshes the service has seen; empty for none.
 struct FakeRequest;
 std::string demoAccountOf(const FakeService& service, const FakeRequest& request);
+// Which of the three demo accounts `request` comes from; `nobody` for any other caller (a test's
+// own transport, an account registered since). An area answers `nobody` as the account whose
+// story that data tells (the class the tutor runs answers a test as it answers the tutor).
+enum class DemoAccount { nobody, student, tutor, staff };
+DemoAccount demoAccountKindOf(const FakeService& service, const FakeRequest& request);
 // True when `request` comes from a known demo account that holds none of `roles`: the demo
 // refuses that caller what only those roles may do. A request of no known account is let through.
 bool demoCallerMayNot(const FakeService& service, const FakeRequest& request,
                       std::initializer_list<const char*> roles);
+// Lays a refusal (403) over routes already answered, for a demo account that holds none of
+// `roles`; every other caller goes on to the route's own answer.
+//   refuseDemoAccountsWithout(service, {{"GET", "/api/v1/chat/moderation/reports"}}, {"TUTOR", "ADMIN"});
+void refuseDemoAccountsWithout(FakeService& service,
+                               std::initializer_list<std::pair<const char*, const char*>> routes,
+                               std::initializer_list<const char*> roles);
 
 // The navigation manifest, the home feed and the user's Vasks (demo_navigation.cpp).
 void installNavigationDemo(FakeService& service);
@@ -197,5 +209,10 @@ void installOutlineReviewDemo(FakeService& service);
 void installProgrammeAdminDemo(FakeService& service);
 // The programme list for staff and the directory, class and programme request queues.
 void installProgrammeQueuesDemo(FakeService& service);
+// What the staff account's queues hold as the demo starts (the Manage tab and the glance count
+// them): the directory entries to verify with the requests for missing places, and the class
+// requests.
+int demoVerificationWaiting();
+int demoClassRequestsWaiting();
 
 } // namespace qm::test

@@ -62,16 +62,27 @@ inline constexpr DemoPerson ngozi{"user-ngozi", "Ngozi Eze", "ngozi.eze@quillmer
 inline constexpr DemoPerson chioma{"user-eze", "Dr Chioma Eze", "chioma.eze@quillmere.test"};
 inline constexpr DemoPerson bello{"user-bello", "Mr Musa Bello", "musa.bello@quillmere.test"};
 inline constexpr DemoPerson amaka{"user-amaka", "Amaka Nwosu", "amaka.nwosu@quillmere.test"};
+// The two students waiting to join SS1 Chemistry (the tutor's Home counts them, its requests page
+// lists them).
+inline constexpr DemoPerson chemistryJoinRequests[] = {
+    {"user-halima", "Halima Musa", "halima.musa@quillmere.test"},
+    {"user-ifeoma", "Ifeoma Nwosu", "ifeoma.nwosu@quillmere.test"},
+};
+inline constexpr int chemistryJoinRequestCount =
+    int(sizeof(chemistryJoinRequests) / sizeof(chemistryJoinRequests[0]));
 
 // --- Vasks ---
 // The student's class, whose four tests every test area plays.
 inline constexpr DemoSpace biologyClass{"demo-vask-1", "CLASS", "Biology 101", "Year 1 class"};
 // The student's study group, with its chat.
 inline constexpr DemoSpace mathsGroup{"demo-vask-2", "GROUP", "Mathematics", "Study group"};
-// The class of the content, question bank, flash, notices and vetting areas.
+// The class of the content, question bank, flash, notices and vetting areas: the student studies
+// in it, the tutor and the staff account teach it.
 inline constexpr DemoSpace physicsClass{"space-phy-ss2", "CLASS", "Physics SS2", "Class you teach"};
-// The class the student runs: members, join requests, invites.
-inline constexpr DemoSpace chemistryClass{"demo-space-class-1", "CLASS", "SS1 Chemistry", "Class you teach"};
+// The student's third class, which the staff account also teaches.
+inline constexpr DemoSpace chemistryClassSs2{"space-chm-ss2", "CLASS", "Chemistry SS2", "Class you teach"};
+// The class the tutor account owns and runs: members, join requests, invites.
+inline constexpr DemoSpace chemistryClass{"demo-space-class-1", "CLASS", "SS1 Chemistry", "Class you run"};
 // The archived class.
 inline constexpr DemoSpace chemistryArchive{"demo-vask-9", "CLASS", "Chemistry 2025", "Closed class"};
 // The personal spaces of the student and the staff account.
@@ -85,7 +96,8 @@ inline constexpr DemoCourse mechanics{"course-mech", "Mechanics", physicsClass.i
 inline constexpr DemoCourse wavesAndOptics{"course-waves", "Waves and optics", physicsClass.id};
 
 // --- The four tests of Biology 101 ---
-inline constexpr DemoTestEntity cellsTest{"demo-test-1", "Cells and energy", biologyClass.id, biologyClass.title};
+inline constexpr DemoTestEntity cellsTest{"demo-test-1", "Cells and energy", biologyClass.id,
+                                          biologyClass.title};
 inline constexpr DemoTestEntity photosynthesisTest{"demo-test-2", "Photosynthesis check", biologyClass.id,
                                                    biologyClass.title};
 inline constexpr DemoTestEntity cellStructureTest{"demo-test-3", "Cell structure quiz", biologyClass.id,
@@ -96,7 +108,8 @@ inline constexpr DemoTestEntity geneticsTest{"demo-test-4", "Genetics warm-up", 
 // A person as most answers carry one: {"userId", "displayName"}.
 inline QJsonObject demoPersonJson(const DemoPerson& person)
 {
-    return QJsonObject{{"userId", QString::fromUtf8(person.id)}, {"displayName", QString::fromUtf8(person.name)}};
+    return QJsonObject{{"userId", QString::fromUtf8(person.id)},
+                       {"displayName", QString::fromUtf8(person.name)}};
 }
 
 } // namespace qm::test::demo

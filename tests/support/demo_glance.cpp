@@ -1,7 +1,10 @@
-// Demo answers of the glance and attention endpoints: the signed-in user's digest for a
+// Demo answers of the glance and attention endpoints: the signed-in account's digest for a
 // home-screen tile (next events, upcoming exams, tests to sit, unread count, staff queues,
-// attention) and the counted list of what waits for the user. Times are relative to the moment
-// of the request, so the exams always lie ahead. Both need a bearer token (401 otherwise).
+// attention) and the counted list of what waits for it. Times count from the demo's start, so
+// the exams always lie ahead. Both need a bearer token (401 otherwise).
+#include "demo_data.h"
+#include "demo_entities.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -39,61 +42,86 @@ QJsonObject demoOccurrence(const QDateTime& now, const char* id, const char* typ
     return o;
 }
 
-QJsonObject demoAttention()
+QJsonObject attentionItem(const char* kind, int count, const QString& label, const char* route)
 {
-    return QJsonObject{
-        {"total", 6},
-        {"items",
-         QJsonArray{
-             QJsonObject{
-                 {"kind", "unreadChats"}, {"count", 3}, {"label", "3 unread chats"}, {"route", "/chat"}},
-             QJsonObject{{"kind", "classJoinRequests"},
-                         {"count", 2},
-                         {"label", "2 join requests"},
-                         {"route", "/vasks/v1/requests"},
-                         {"spaceId", "v1"},
-                         {"spaceName", "Algebra 4B"}},
-             QJsonObject{{"kind", "disputes"}, {"count", 1}, {"label", "1 dispute"}, {"route", "/disputes"}},
-             QJsonObject{
-                 {"kind", "vetting"}, {"count", 0}, {"label", "Nothing to vet"}, {"route", "/vetting"}},
-         }},
-    };
+    return QJsonObject{{"kind", kind}, {"count", count}, {"label", label}, {"route", route}};
 }
 
-QJsonObject demoGlance()
+// What waits for each account, each item leading to the page that lists it: the student's
+// dispute whose ruling she must answer, the two students who asked to join the tutor's SS1
+// Chemistry, and the staff account's vetting.
+QJsonObject demoAttention(DemoAccount who)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QJsonArray items;
+    switch (who) {
+    case DemoAccount::student:
+    case DemoAccount::nobody:
+        items.append(attentionItem("disputes", 1, QStringLiteral("1 dispute"), "/home/disputes"));
+        break;
+    case DemoAccount::tutor: {
+        QJsonObject requests =
+            attentionItem("classJoinRequests", demo::chemistryJoinRequestCount,
+                          QStringLiteral("%1 join requests").arg(demo::chemistryJoinRequestCount),
+                                         "/home/class/demo-space-class-1/requests");
+        requests.insert("spaceId", demo::chemistryClass.id);
+        requests.insert("spaceName", demo::chemistryClass.title);
+        items.append(requests);
+        break;
+    }
+    case DemoAccount::staff:
+        items.append(
+            attentionItem("vetting", 12, QStringLiteral("12 questions to vet"), "/home/vetting-courses"));
+        break;
+    }
+    int total = 0;
+    for (const auto& item : items)
+        total += item.toObject().value("count").toInt();
+    return QJsonObject{{"total", total}, {"items", items}};
+}
+
+QJsonObject glanceTest(const demo::DemoTestEntity& test, const QDateTime& now, qint64 dueIn)
+{
+    QJsonObject o{{"testId", test.id}, {"title", test.title}, {"courseTitle", test.spaceTitle}};
+    if (dueIn > 0) o.insert("dueAt", isoIn(now, dueIn));
+    return o;
+}
+
+QJsonObject demoGlance(DemoAccount who)
+{
+    const QDateTime now = demo::demoStart();
     constexpr qint64 hour = 3600;
     constexpr qint64 day = 24 * hour;
+    const bool student = who == DemoAccount::student || who == DemoAccount::nobody;
+    QJsonArray tests;
+    if (student)
+        tests = QJsonArray{glanceTest(demo::cellsTest, now, 2 * day),
+                           glanceTest(demo::photosynthesisTest, now, 0)};
+    QJsonArray queues;
+    if (who == DemoAccount::staff)
+        queues = QJsonArray{QJsonObject{{"key", "verificationQueue"}, {"count", demoVerificationWaiting()}},
+                            QJsonObject{{"key", "classRequests"}, {"count", demoClassRequestsWaiting()}}};
     return QJsonObject{
         {"generatedAt", now.toString(Qt::ISODateWithMs)},
         {"events",
          QJsonArray{
-             demoOccurrence(now, "ev-1", "LECTURE", "Quadratic equations", 2 * hour, hour, "Room 12",
-                            "Algebra"),
-             demoOccurrence(now, "ev-2", "TUTORIAL", "Essay clinic", day, hour, nullptr, "English"),
-             demoOccurrence(now, "ev-3", "LAB", "Titration", day + 3 * hour, 2 * hour, "Lab B", "Chemistry"),
+             demoOccurrence(now, "ev-1", "LECTURE", "Forces and motion", 2 * hour, hour, "Lecture Theatre 2",
+                            "Mechanics"),
+             demoOccurrence(now, "ev-2", "TUTORIAL", "Problem class", day, hour, "Room 4", "Mechanics"),
+             demoOccurrence(now, "ev-3", "LAB", "Osmosis practical", day + 3 * hour, 2 * hour, "Lab B",
+                            "Cell biology"),
          }},
         {"exams",
          QJsonArray{
-             demoOccurrence(now, "ex-1", "EXAM", "Algebra mid-term", 3 * day, 2 * hour, "Main hall",
-                            "Algebra"),
-             demoOccurrence(now, "ex-2", "EXAM", "Chemistry paper 1", 9 * day, 90 * 60, "Main hall",
-                            "Chemistry"),
+             demoOccurrence(now, "ex-1", "EXAM", "Mechanics mid-term", 3 * day, 2 * hour, "Main hall",
+                            "Mechanics"),
+             demoOccurrence(now, "ex-2", "EXAM", "Cell biology paper 1", 9 * day, 90 * 60, "Main hall",
+                            "Cell biology"),
          }},
-        {"pendingTests",
-         QJsonArray{
-             QJsonObject{{"testId", "t-1"},
-                         {"title", "Factorising quiz"},
-                         {"courseTitle", "Algebra"},
-                         {"dueAt", isoIn(now, 2 * day)}},
-             QJsonObject{{"testId", "t-2"}, {"title", "Reading check"}, {"courseTitle", "English"}},
-         }},
-        {"pendingTestCount", 3},
-        {"unreadCount", 3},
-        {"staffQueues", QJsonArray{QJsonObject{{"key", "verificationQueue"}, {"count", 2}},
-                                   QJsonObject{{"key", "classRequests"}, {"count", 1}}}},
-        {"attention", demoAttention()},
+        {"pendingTests", tests},
+        {"pendingTestCount", int(tests.size())},
+        {"unreadCount", 2},
+        {"staffQueues", queues},
+        {"attention", demoAttention(who)},
     };
 }
 
@@ -103,11 +131,14 @@ FakeResponse unauthorised() { return FakeResponse::json(401, QJsonObject{{"messa
 
 void installGlanceDemo(FakeService& service)
 {
-    service.route("GET", "/api/v1/me/glance", [](const FakeRequest& request) {
-        return hasBearer(request) ? FakeResponse::json(200, demoGlance()) : unauthorised();
+    FakeService* where = &service;
+    service.route("GET", "/api/v1/me/glance", [where](const FakeRequest& request) {
+        if (!hasBearer(request)) return unauthorised();
+        return FakeResponse::json(200, demoGlance(demoAccountKindOf(*where, request)));
     });
-    service.route("GET", "/api/v1/me/attention", [](const FakeRequest& request) {
-        return hasBearer(request) ? FakeResponse::json(200, demoAttention()) : unauthorised();
+    service.route("GET", "/api/v1/me/attention", [where](const FakeRequest& request) {
+        if (!hasBearer(request)) return unauthorised();
+        return FakeResponse::json(200, demoAttention(demoAccountKindOf(*where, request)));
     });
 }
 

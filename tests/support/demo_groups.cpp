@@ -4,16 +4,19 @@
 //   its invite link on, with an OPEN election of three nominees ("el-open");
 // - "grp-peer-seated": a peer group coordinated by Bola, with a recall at 7 of 10 signatures,
 //   whose leaderboard is hidden from the demo user (403);
-// - "grp-inst": an institutional group the demo user owns, without a coordinator;
+// - "grp-inst": an institutional group the tutor owns, without a coordinator, the student one of
+//   its members (its invites and settings refused to her);
 // - the invite links of "grp-inst" in every state, a paid friends link of "grp-paid", previews
 //   of the tokens "SatPhys2026friends" (a group), "NorthClass2026" (a class that approves),
 //   "Missing404tok", "Expired410tok" and "OtherAcct403" (refused), and joins answering 200, 202
 //   ("Approval202tok") and 409 ("Conflict409tok");
-// - the members of "grp-inst": active, a tutor, one waiting (INVITED), one removed, and staff;
-// - the members of "grp-inst": active, a tutor, one waiting (INVITED), one removed, and staff;
+// - the members of "grp-inst": the tutor who owns it, active ones, its tutor, one waiting
+//   (INVITED), one removed, and staff;
 // - elections in every state: "el-runoff", "el-decided", "el-canceled", "el-recall" (a
 //   re-election after a recall that excludes the demo user) and "el-closed" (403).
 #include "demo_data.h"
+#include "demo_entities.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -37,13 +40,13 @@ std::string groupsPage(const std::string& items, int total)
 const char* const kPeerOpen =
     R"({"id":"grp-peer-open","spaceId":"space-grp-peer-open","name":"Saturday physics circle","courseTitle":"Waves and optics",)"
     R"("myRole":"MEMBER","origin":"PEER","visibility":"PRIVATE","memberUploadAllowed":true,"memberCount":6,"status":"ACTIVE",)"
-    R"("canShareInvite":true,"createdAt":"2026-02-01T08:00:00Z"})";
+    R"("canShareInvite":true})";
 
 const char* const kPeerSeated =
     R"({"id":"grp-peer-seated","spaceId":"space-grp-peer-seated","name":"Chemistry study hall","courseTitle":"Organic chemistry",)"
     R"("coordinatorUserId":"user-bola","myRole":"MEMBER","origin":"PEER","memberCount":10,"status":"ACTIVE",)"
     R"("leadTutor":{"id":"demo-tutor","displayName":"Mr Tunde Bello","alias":"Coach T"},)"
-    R"("createdAt":"2026-01-20T08:00:00Z"})";
+    R"("canShareInvite":false})";
 
 const char* const kInstitutional =
     R"({"id":"grp-inst","spaceId":"space-grp-inst","name":"Northgate SS2 Biology","courseId":"course-bio","courseTitle":"Biology",)"
@@ -51,7 +54,44 @@ const char* const kInstitutional =
     R"("requireJoinApproval":true,"coordinatorAnalyticsVisible":false,"coordinatorCancelAllowed":false,)"
     R"("leaderboardVisibility":"MEMBERS","memberCount":24,"status":"ACTIVE","canManageTests":true,"canAuthorQuestions":true,)"
     R"("canVetQuestions":true,"canMarkTaught":true,"canManageMembers":true,"canAppointTutors":false,)"
-    R"("leadTutor":{"id":"user-tutor","displayName":"Mrs Okafor"},"createdAt":"2026-01-05T08:00:00Z"})";
+    R"("leadTutor":{"id":"user-tutor","displayName":"Mrs Okafor"}})";
+
+// A group's answer as `who` sees it: Northgate SS2 Biology is the tutor's (the staff account and
+// a caller of no demo account see it as the tutor does), the student a member of it; in the
+// Chemistry study hall the tutor is the lead tutor.
+// A group of this demo with its founding day, counted from the demo's start.
+QJsonObject demoGroup(const char* json)
+{
+    QJsonObject group = QJsonDocument::fromJson(QByteArray(json)).object();
+    const QString id = group.value("id").toString();
+    const int daysAgo = id == QLatin1String("grp-inst")          ? 120
+                        : id == QLatin1String("grp-peer-seated") ? 75
+                                                                 : 60;
+    group.insert("createdAt", demo::isoAt(-daysAgo, 8));
+    return group;
+}
+
+QJsonObject groupAsSeenBy(const char* json, DemoAccount who)
+{
+    QJsonObject group = demoGroup(json);
+    const QString id = group.value("id").toString();
+    if (id == QLatin1String("grp-inst") && who == DemoAccount::student) {
+        group.insert("myRole", "MEMBER");
+        for (const char* power : {"canManageTests", "canAuthorQuestions", "canVetQuestions", "canMarkTaught",
+                                  "canManageMembers", "canAppointTutors"})
+            group.insert(QLatin1String(power), false);
+    }
+    if (id == QLatin1String("grp-peer-seated") && who == DemoAccount::tutor) group.insert("myRole", "TUTOR");
+    return group;
+}
+
+void routeGroupAsSeen(FakeService& service, const char* id, const char* json)
+{
+    FakeService* where = &service;
+    service.route("GET", std::string("/api/v1/groups/") + id, [where, json](const FakeRequest& request) {
+        return FakeResponse::json(200, groupAsSeenBy(json, demoAccountKindOf(*where, request)));
+    });
+}
 
 QJsonObject nominee(const char* userId, int votes, bool eliminated = false, int round = 0)
 {
@@ -70,13 +110,13 @@ QJsonObject election(const char* id, const char* status, int round, QJsonArray n
                        {"round", round},
                        {"electorateSize", 6},
                        {"nominees", nominees},
-                       {"openedAt", "2026-03-01T08:00:00Z"}};
+                       {"openedAt", demo::isoAt(-3, 8)}};
 }
 
 QJsonObject invite(const char* id, bool live, const char* shareUrl, int used, int max = -1)
 {
     QJsonObject i{{"id", id},         {"groupId", "grp-inst"}, {"roleOnJoin", "MEMBER"},
-                  {"useCount", used}, {"live", live},          {"createdAt", "2026-02-01T08:00:00Z"}};
+                  {"useCount", used}, {"live", live},          {"createdAt", demo::isoAt(-90, 8)}};
     if (shareUrl) i.insert("shareUrl", shareUrl);
     if (max >= 0) i.insert("maxUses", max);
     return i;
@@ -101,7 +141,7 @@ QJsonObject member(const char* userId, const char* name, const char* role, const
                    bool tutor = false)
 {
     return QJsonObject{{"userId", userId}, {"displayName", name}, {"spaceRole", role},
-                       {"status", status}, {"isTutor", tutor},    {"joinedAt", "2026-01-10T08:00:00Z"}};
+                       {"status", status}, {"isTutor", tutor},    {"joinedAt", demo::isoAt(-110, 8)}};
 }
 
 void installGroupMembersDemo(FakeService& service)
@@ -119,7 +159,8 @@ void installGroupMembersDemo(FakeService& service)
         } else if (status == "REMOVED") {
             items.append(member("user-segun", "Segun Ade", "MEMBER", "REMOVED"));
         } else {
-            items.append(member("demo-student", "Ada Student", "OWNER", "ACTIVE"));
+            items.append(member(demo::tutorAccount.id, demo::tutorAccount.name, "OWNER", "ACTIVE", true));
+            items.append(member(demo::studentAccount.id, demo::studentAccount.name, "MEMBER", "ACTIVE"));
             QJsonObject bola = member("user-bola", "Bola Ade", "MEMBER", "ACTIVE");
             bola.insert("alias", "Bee");
             items.append(bola);
@@ -140,7 +181,7 @@ void installGroupMembersDemo(FakeService& service)
                   [](const FakeRequest&) { return FakeResponse::noContent(); });
     // The six members of the Saturday circle, who stand and vote in its coordinator elections.
     service.route("GET", "/api/v1/groups/grp-peer-open/members", [](const FakeRequest&) {
-        const QJsonArray items{member("demo-student", "Ada Student", "OWNER", "ACTIVE"),
+        const QJsonArray items{member("demo-student", "Ada Student", "MEMBER", "ACTIVE"),
                                member("user-bola", "Bola Ade", "MEMBER", "ACTIVE"),
                                member("user-amaka", "Amaka Eze", "MEMBER", "ACTIVE"),
                                member("user-chidi", "Chidi Okafor", "MEMBER", "ACTIVE"),
@@ -152,15 +193,16 @@ void installGroupMembersDemo(FakeService& service)
                                                    {"totalElements", items.size()},
                                                    {"totalPages", 1}});
     });
-    service.json("POST", "/api/v1/groups/grp-inst/coordinator", 200, kInstitutional);
+    service.json("POST", "/api/v1/groups/grp-inst/coordinator", 200,
+                 QJsonDocument(demoGroup(kInstitutional)));
     service.route("GET", "/api/v1/spaces/space-grp-inst", [](const FakeRequest&) {
         return FakeResponse::json(200, QJsonObject{{"id", "space-grp-inst"},
                                                    {"spaceType", "GROUP"},
                                                    {"name", "Northgate SS2 Biology"},
-                                                   {"createdAt", "2026-01-05T08:00:00Z"}});
+                                                   {"createdAt", demo::isoAt(-120, 8)}});
     });
     service.route("PATCH", "/api/v1/groups/grp-inst", [](const FakeRequest& request) {
-        QJsonObject group = QJsonDocument::fromJson(QByteArray(kInstitutional)).object();
+        QJsonObject group = demoGroup(kInstitutional);
         const QJsonObject change = request.json.object();
         for (auto it = change.begin(); it != change.end(); ++it)
             group.insert(it.key(), it.value());
@@ -185,7 +227,7 @@ void installStudyGroupsDemo(FakeService& service)
         "el-decided", "DECIDED", 2,
         QJsonArray{nominee("demo-student", 4), nominee("user-bola", 2), nominee("user-chidi", 0, true, 1)});
     decided.insert("winnerUserId", "demo-student");
-    decided.insert("decidedAt", "2026-03-03T18:00:00Z");
+    decided.insert("decidedAt", demo::isoAt(-1, 18));
     state->elections["el-decided"] = decided;
     state->elections["el-canceled"] = election("el-canceled", "CANCELED", 3, QJsonArray{});
     QJsonObject recalled = election("el-recall", "OPEN", 1, QJsonArray{nominee("user-amaka", 1)});
@@ -195,12 +237,12 @@ void installStudyGroupsDemo(FakeService& service)
     state->elections["el-recall"] = recalled;
 
     QJsonObject revoked = invite("ginv-revoked", false, "https://quillmere.app/invite/RevokedLink01", 2, 10);
-    revoked.insert("revokedAt", "2026-02-20T08:00:00Z");
+    revoked.insert("revokedAt", demo::isoAt(-40, 8));
     QJsonObject expired = invite("ginv-expired", false, nullptr, 1);
-    expired.insert("expiresAt", "2026-03-01T08:00:00Z");
+    expired.insert("expiresAt", demo::isoAt(-21, 8));
     QJsonObject viewer = invite("ginv-viewer", true, "https://quillmere.app/invite/ViewerLink2026", 0);
     viewer.insert("roleOnJoin", "VIEWER");
-    viewer.insert("expiresAt", "2026-12-05T08:00:00Z");
+    viewer.insert("expiresAt", demo::isoAt(21, 8));
     QJsonObject mailed = invite("ginv-mail", true, nullptr, 0, 1);
     mailed.insert("invitedEmail", "tunde@northgate.test");
     state->invites =
@@ -228,7 +270,7 @@ void installStudyGroupsDemo(FakeService& service)
                          {"groupId", "grp-inst"},
                          {"roleOnJoin", body.value("roleOnJoin").toString(QStringLiteral("MEMBER"))},
                           {"useCount", 0}, {"live", true}, {"inviteUrl", url}, {"shareUrl", url},
-                          {"createdAt", "2026-03-10T08:00:00Z"}};
+                          {"createdAt", demo::isoFromNow(0)}};
         if (body.contains("maxUses")) made.insert("maxUses", body.value("maxUses"));
         state->invites.prepend(made);
         return FakeResponse::json(201, made);
@@ -239,7 +281,7 @@ void installStudyGroupsDemo(FakeService& service)
             QJsonObject one = state->invites[i].toObject();
             if (one.value("id").toString().toStdString() != request.pathParam("inviteId")) continue;
             one.insert("live", false);
-            one.insert("revokedAt", "2026-03-10T09:00:00Z");
+            one.insert("revokedAt", demo::isoFromNow(0));
             state->invites[i] = one;
             return FakeResponse::noContent();
         }
@@ -280,19 +322,30 @@ void installStudyGroupsDemo(FakeService& service)
             return FakeResponse::error(409, "ALREADY_MEMBER", "You are already in this group.");
         if (token == QStringLiteral("Missing404tok"))
             return FakeResponse::error(404, "NOT_FOUND", "No such invite.");
-        FakeResponse answer = FakeResponse::json(200, std::string(kPeerOpen));
+        FakeResponse answer = FakeResponse::json(200, demoGroup(kPeerOpen));
         if (token == QStringLiteral("Approval202tok")) answer.status = 202;
         return answer;
     });
 
-    service.json("GET", "/api/v1/groups/grp-peer-open", 200, kPeerOpen);
-    service.json("GET", "/api/v1/groups/grp-peer-seated", 200, kPeerSeated);
-    service.json("GET", "/api/v1/groups/grp-inst", 200, kInstitutional);
-    service.json(
-        "GET", "/api/v1/groups/grp-peer-open/invite-link", 200,
-        R"({"available":true,"inviteId":"inv-friends","shareUrl":"https://quillmere.app/invite/SatPhys2026friends",)"
-        R"("targetType":"GROUP","spaceName":"Saturday physics circle","usesLeft":12,"requiresApproval":false,)"
-        R"("paid":false,"expiresAt":"2026-12-31T12:00:00Z"})");
+    service.json("GET", "/api/v1/groups/grp-peer-open", 200, QJsonDocument(demoGroup(kPeerOpen)));
+    routeGroupAsSeen(service, "grp-peer-seated", kPeerSeated);
+    routeGroupAsSeen(service, "grp-inst", kInstitutional);
+    // Running Northgate SS2 Biology is the tutor's: its invites and settings are not the student's.
+    refuseDemoAccountsWithout(service,
+                              {{"GET", "/api/v1/groups/grp-inst/invites"},
+                               {"POST", "/api/v1/groups/grp-inst/invites"},
+                               {"PATCH", "/api/v1/groups/grp-inst"}},
+                              {"TUTOR", "ADMIN"});
+    service.json("GET", "/api/v1/groups/grp-peer-open/invite-link", 200,
+                 QJsonDocument(QJsonObject{{"available", true},
+                                           {"inviteId", "inv-friends"},
+                                           {"shareUrl", "https://quillmere.app/invite/SatPhys2026friends"},
+                                           {"targetType", "GROUP"},
+                                           {"spaceName", "Saturday physics circle"},
+                                           {"usesLeft", 12},
+                                           {"requiresApproval", false},
+                                           {"paid", false},
+                                           {"expiresAt", demo::isoAt(30, 12)}}));
     service.route("GET", "/api/v1/groups/grp-peer-open/elections/active", [state](const FakeRequest&) {
         std::lock_guard guard(state->lock);
         return FakeResponse::json(200, state->elections["el-open"]);

@@ -5,6 +5,8 @@
 // own staff may change (adding a department under a faculty answers 403, so it becomes a
 // request) and ids that answer 403, 404 and 410. State lives for the service's run.
 #include "demo_data.h"
+#include "demo_entities.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -224,7 +226,8 @@ void installInstitutionPagesDemo(FakeService& service)
                                                                    {"pendingRequests", 0}},
                                                        QJsonObject{{"classId", "class-zoo-1"},
                                                                    {"spaceId", "space-zoo-1"},
-                                                                   {"title", "Zoology"}, {"levelLabel", "100 Level"}}}));
+                                                                   {"title", "Zoology"},
+                                                                   {"levelLabel", "100 Level"}}}));
     });
 
     // Administrators: the owner and a coordinator; removing answers the remaining list.
@@ -286,8 +289,8 @@ void installInstitutionPagesDemo(FakeService& service)
                              {"shown", true},
                              {"classes", QJsonArray{dirSiteClass("space-acc-1", "Accounting Foundation",
                                                                  "100 Level", true, true, true, "SHOWN"),
-                                                    dirSiteClass("space-bio-1", "Biology",
-                                                                 "100 Level", false, false, true, "SHOWN"),
+                                                    dirSiteClass("space-bio-1", "Biology", "100 Level", false,
+                                                                 false, true, "SHOWN"),
                                                     dirSiteClass("space-zoo-1", "Zoology", "100 Level", false,
                                                                  true, false, "NO_PROGRAMME"),
                                                     dirSiteClass("space-old", "Chemistry 2024", "200 Level",
@@ -425,45 +428,73 @@ void installClassPagesDemo(FakeService& service)
                                {"subjectCourseIds", body.value("subjectCourseIds")}});
     });
 
+    // The join requests waiting, by class: three for Accounting Foundation, and the two students
+    // who asked to join the tutor's SS1 Chemistry.
     struct Requests
     {
         std::mutex lock;
-        QJsonArray waiting{
-            QJsonObject{{"enrolmentId", "enr-1"},
-                        {"studentUserId", "user-chioma"},
-                        {"studentName", "Chioma Eze"},
-                        {"subjectTitles", QJsonArray{"Financial Accounting", "Taxation", "Business Law"}},
-                        {"requestedAt", "2026-03-05T09:30:00Z"}},
-            QJsonObject{{"enrolmentId", "enr-2"},
-                        {"studentUserId", "user-femi"},
-                        {"studentName", "Femi Ade"},
-                        {"alias", "femi_a"},
-                        {"subjectTitles", QJsonArray{"Taxation"}},
-                        {"requestedAt", "2026-03-07T14:00:00Z"}},
-            QJsonObject{{"enrolmentId", "enr-3"},
-                        {"studentUserId", "user-anon"},
-                        {"subjectTitles", QJsonArray{}},
-                        {"requestedAt", "2026-03-09T08:15:00Z"}}};
+        std::map<std::string, QJsonArray> waiting;
     };
     auto requests = std::make_shared<Requests>();
-    service.route("GET", "/api/v1/class-offerings/:spaceId/requests", [requests](const FakeRequest& request) {
-        if (request.pathParam("spaceId") != "space-acc-1") return FakeResponse::json(200, QJsonArray{});
-        std::lock_guard guard(requests->lock);
-        return FakeResponse::json(200, requests->waiting);
-    });
+    requests->waiting["space-acc-1"] = QJsonArray{
+        QJsonObject{{"enrolmentId", "enr-1"},
+                    {"studentUserId", "user-chioma"},
+                    {"studentName", "Chioma Eze"},
+                    {"subjectTitles", QJsonArray{"Financial Accounting", "Taxation", "Business Law"}},
+                    {"requestedAt", demo::isoAt(-3, 9, 30)}},
+        QJsonObject{{"enrolmentId", "enr-2"},
+                    {"studentUserId", "user-femi"},
+                    {"studentName", "Femi Ade"},
+                    {"alias", "femi_a"},
+                    {"subjectTitles", QJsonArray{"Taxation"}},
+                    {"requestedAt", demo::isoAt(-2, 14)}},
+        QJsonObject{{"enrolmentId", "enr-3"},
+                    {"studentUserId", "user-anon"},
+                    {"subjectTitles", QJsonArray{}},
+                    {"requestedAt", demo::isoAt(-1, 8, 15)}}};
+    {
+        QJsonArray chemistry;
+        const QJsonArray subjects[] = {QJsonArray{"Chemistry", "Physics"}, QJsonArray{"Chemistry"}};
+        for (int i = 0; i < demo::chemistryJoinRequestCount; ++i) {
+            const demo::DemoPerson& who = demo::chemistryJoinRequests[i];
+            chemistry.append(QJsonObject{{"enrolmentId", QStringLiteral("enr-chem-%1").arg(i + 1)},
+                                          {"studentUserId", who.id}, {"studentName", who.name},
+                                          {"subjectTitles", subjects[i % 2]},
+                                          {"requestedAt", demo::isoAt(-2 + i, 10 + i)}});
+        }
+        requests->waiting[demo::chemistryClass.id] = chemistry;
+    }
+    requests->waiting["demo-space-class-5"] =
+        QJsonArray{QJsonObject{{"enrolmentId", "enr-basic-1"},
+                               {"studentUserId", demo::amaka.id},
+                               {"studentName", demo::amaka.name},
+                               {"subjectTitles", QJsonArray{"Basic science"}},
+                               {"requestedAt", demo::isoAt(-1, 16)}}};
+    FakeService* where = &service;
+    service.route(
+        "GET", "/api/v1/class-offerings/:spaceId/requests", [requests, where](const FakeRequest& request) {
+            const std::string space = request.pathParam("spaceId");
+            if (space == demo::chemistryClass.id &&
+                demoAccountKindOf(*where, request) == DemoAccount::student)
+                return FakeResponse::error(403, "FORBIDDEN", "Only the class's staff see its join requests.");
+            std::lock_guard guard(requests->lock);
+            const auto found = requests->waiting.find(space);
+            return FakeResponse::json(200, found == requests->waiting.end() ? QJsonArray{} : found->second);
+        });
     const auto decide = [requests](const FakeRequest& request) {
         const QString id = QString::fromStdString(request.pathParam("enrolmentId"));
         std::lock_guard guard(requests->lock);
+        QJsonArray& waiting = requests->waiting[request.pathParam("spaceId")];
         QJsonArray kept;
         bool found = false;
-        for (const auto& entry : requests->waiting) {
+        for (const auto& entry : waiting) {
             if (entry.toObject().value("enrolmentId").toString() == id)
                 found = true;
             else
                 kept.append(entry);
         }
         if (!found) return FakeResponse::error(404, "NOT_FOUND", "This request was already decided.");
-        requests->waiting = kept;
+        waiting = kept;
         return FakeResponse::noContent();
     };
     service.route("POST", "/api/v1/class-offerings/:spaceId/requests/:enrolmentId/admit", decide);
@@ -482,7 +513,7 @@ void installExpertInterestDemo(FakeService& service)
     auto interests = std::make_shared<Interests>();
     const char* const names[] = {"Amaka Nwosu", "Bayo Adeyemi", "Chidi Okafor", "Dami Bello", "Efe Oghene",
                                  "Funke Ola",   "Gbenga Ade",   "Hauwa Musa",   "Ike Obi",    "Jide Akin"};
-    const QDateTime base = QDateTime::currentDateTimeUtc();
+    const QDateTime base = demo::demoStart();
     const auto make = [&](int i, const char* status) {
         QJsonObject entry{
             {"id", QStringLiteral("interest-%1").arg(i)}, {"status", QLatin1String(status)},

@@ -3,6 +3,7 @@
 // revoked, used-up and expired ones; "space-empty" has none. Creating adds a live shareable
 // link (a use limit when the body carries one); revoking ends a link.
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -38,7 +39,7 @@ QJsonObject demoInvite(const char* id, bool live, std::optional<qint64> max, qin
 std::shared_ptr<InviteLinks> inviteSeed()
 {
     auto links = std::make_shared<InviteLinks>();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = demo::demoStart();
     QJsonObject live = demoInvite("inv-live", true, 10, 3, true);
     live.insert("expiresAt", now.addDays(20).toString(Qt::ISODateWithMs));
     QJsonObject email = demoInvite("inv-email-old", true, std::nullopt, 0, false);

@@ -5,6 +5,7 @@
 // Physics is open for subject-expert interest. Grants, withdrawals, scopes and openings are kept
 // for the life of the service. Requests for other owners' curations go on to the library demo.
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -75,7 +76,7 @@ struct LacState
 };
 
 QJsonObject lacEntitlement(const char* id, const char* catalog, const char* source, const char* status,
-                           const char* expiresAt, const char* curationId = nullptr,
+                           const QString& expiresAt, const char* curationId = nullptr,
                            const char* curationName = nullptr)
 {
     QJsonObject json{{"entitlementId", id},
@@ -84,8 +85,8 @@ QJsonObject lacEntitlement(const char* id, const char* catalog, const char* sour
                      {"catalogTitle", LacState::titleOf(QString::fromLatin1(catalog))},
                      {"source", source},
                      {"status", status},
-                     {"grantedAt", "2026-09-01T08:00:00Z"}};
-    if (expiresAt) json["expiresAt"] = expiresAt;
+                     {"grantedAt", demo::isoAt(-110, 8)}};
+    if (!expiresAt.isEmpty()) json["expiresAt"] = expiresAt;
     if (curationId) json["curationId"] = curationId;
     if (curationName) json["curationName"] = curationName;
     return json;
@@ -103,13 +104,13 @@ QJsonObject lacPage(const QJsonArray& items, qint64 size)
 void lacSeed(LacState& state)
 {
     state.entitlements = {
-        lacEntitlement("ent-mech", "lib-space-mech", "PURCHASE", "ACTIVE", "2027-07-31T23:00:00Z",
+        lacEntitlement("ent-mech", "lib-space-mech", "PURCHASE", "ACTIVE", demo::isoAt(223, 23),
                        "cur-lib-mech-waec", "WAEC mechanics"),
-        lacEntitlement("ent-waves", "lib-space-waves", "COMPLIMENTARY", "ACTIVE", "2026-06-30T23:00:00Z"),
-        lacEntitlement("ent-orgchem", "lib-space-orgchem", "SUBSCRIPTION", "REVOKED", nullptr),
-        lacEntitlement("ent-lit", "lib-space-lit", "PROGRAMME_OFFERING", "ACTIVE", nullptr, "cur-lib-lit-ss2",
+        lacEntitlement("ent-waves", "lib-space-waves", "COMPLIMENTARY", "ACTIVE", demo::isoAt(-173, 23)),
+        lacEntitlement("ent-orgchem", "lib-space-orgchem", "SUBSCRIPTION", "REVOKED", {}),
+        lacEntitlement("ent-lit", "lib-space-lit", "PROGRAMME_OFFERING", "ACTIVE", {}, "cur-lib-lit-ss2",
                        "SS2 set texts"),
-        lacEntitlement("ent-stats", "lib-space-stats", "PLATFORM_COHORT", "ACTIVE", nullptr),
+        lacEntitlement("ent-stats", "lib-space-stats", "PLATFORM_COHORT", "ACTIVE", {}),
     };
 }
 
@@ -139,7 +140,7 @@ void lacEntitlementRoutes(FakeService& service, const std::shared_ptr<LacState>&
                           {"subjectSpaceId", subject}, {"catalogSpaceId", catalog},
                           {"catalogTitle", LacState::titleOf(catalog)},
                           {"source", body.value("source").toString()}, {"status", "ACTIVE"},
-                          {"grantedAt", "2026-12-19T09:00:00Z"}};
+                          {"grantedAt", demo::isoAt(-1, 9)}};
         if (body.contains("expiresAt")) made["expiresAt"] = body.value("expiresAt");
         state->entitlements.insert(state->entitlements.begin(), made);
         return FakeResponse::json(201, made);
@@ -194,7 +195,7 @@ void lacEntitlementRoutes(FakeService& service, const std::shared_ptr<LacState>&
                                          {"visibility", "LISTED"},
                                          {"status", "ACTIVE"},
                                          {"nodeCount", c.nodeCount},
-                                         {"createdAt", "2026-10-01T08:00:00Z"}});
+                                         {"createdAt", demo::isoAt(-80, 8)}});
         return FakeResponse::json(200, lacPage(items, 100));
     });
 }
@@ -215,7 +216,7 @@ QJsonObject lacOpening(const QString& id, bool open)
                      {"smes", id == QLatin1String("disc-phy") ? 1 : 0},
                      {"smesViaAncestor", id == QLatin1String("disc-phy") ? 1 : 0},
                      {"interests", open ? 2 : 0}};
-    if (open) json["openedAt"] = "2026-11-02T09:00:00Z";
+    if (open) json["openedAt"] = demo::isoAt(-48, 9);
     return json;
 }
 

@@ -8,6 +8,7 @@
 // everyone browses them and as the staff change them, are the library tutoring demo's
 // (demo_library_tutoring.cpp), over the same disciplines and courses.
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -152,7 +153,7 @@ struct LibraryState
     }
 };
 
-QJsonObject curator(const char* id, const char* email, const char* since)
+QJsonObject curator(const char* id, const char* email, const QString& since)
 {
     return QJsonObject{{"userId", id}, {"displayName", nameOf(id)}, {"email", email}, {"since", since}};
 }
@@ -170,13 +171,13 @@ QJsonObject libraryTutor(const char* id, const char* course, const char* userId,
                        {"status", "ACTIVE"},
                        {"classesLed", classesLed},
                        {"studentsLed", studentsLed},
-                       {"assignedAt", "2026-01-10T09:00:00Z"}};
+                       {"assignedAt", demo::isoAt(-341, 9)}};
 }
 
 QJsonObject curationNode(const char* type, const char* id, const char* title, const char* moduleId = nullptr)
 {
     QJsonObject node{
-        {"nodeType", type}, {"nodeId", id}, {"title", title}, {"createdAt", "2026-01-12T10:00:00Z"}};
+        {"nodeType", type}, {"nodeId", id}, {"title", title}, {"createdAt", demo::isoAt(-339, 10)}};
     if (moduleId) node["moduleId"] = moduleId;
     return node;
 }
@@ -184,12 +185,12 @@ QJsonObject curationNode(const char* type, const char* id, const char* title, co
 void seedLibrary(LibraryState& state)
 {
     state.curators["lib-space-mech"] =
-        QJsonArray{curator("demo-staff", demoStaffEmail, "2025-09-01T08:00:00Z"),
-                   curator("user-tutor", "okafor@quillmere.test", "2026-01-05T08:00:00Z")};
+        QJsonArray{curator("demo-staff", demoStaffEmail, demo::isoAt(-472, 8)),
+                   curator("user-tutor", "okafor@quillmere.test", demo::isoAt(-346, 8))};
     state.curators["lib-space-waves"] =
-        QJsonArray{curator("demo-staff", demoStaffEmail, "2025-09-01T08:00:00Z")};
+        QJsonArray{curator("demo-staff", demoStaffEmail, demo::isoAt(-472, 8))};
     state.curators["lib-space-orgchem"] =
-        QJsonArray{curator("user-eze", "eze@quillmere.test", "2025-10-02T08:00:00Z")};
+        QJsonArray{curator("user-eze", "eze@quillmere.test", demo::isoAt(-441, 8))};
 
     state.pools["lib-mech"] =
         QJsonArray{libraryTutor("lt-okafor", "lib-mech", "user-tutor", "PRIMARY", 4, true, 2, 58),
@@ -208,7 +209,7 @@ void seedLibrary(LibraryState& state)
                     {"disciplineName", "Chemistry"},
                     {"disciplinePath", "Sciences / Chemistry"},
                     {"courseCount", 1},
-                    {"createdAt", "2026-12-14T15:20:00Z"}},
+                    {"createdAt", demo::isoAt(-3, 15, 20)}},
         QJsonObject{{"id", "smereq-bello-waves"},
                     {"kind", "TUTOR"},
                     {"status", "PENDING"},
@@ -218,7 +219,7 @@ void seedLibrary(LibraryState& state)
                     {"courseCode", "PHY-L202"},
                     {"courseTitle", "Waves and optics"},
                     {"courseHasPrimary", true},
-                    {"createdAt", "2026-12-15T09:05:00Z"}},
+                    {"createdAt", demo::isoAt(-2, 9, 5)}},
         QJsonObject{{"id", "smereq-adeyemi-lit"},
                     {"kind", "DISCIPLINE"},
                     {"status", "DECLINED"},
@@ -227,8 +228,8 @@ void seedLibrary(LibraryState& state)
                     {"disciplineName", "Literature"},
                     {"disciplinePath", "Arts and humanities / Literature"},
                     {"courseCount", 1},
-                    {"createdAt", "2026-11-20T11:00:00Z"},
-                    {"decidedAt", "2026-11-22T08:30:00Z"},
+                    {"createdAt", demo::isoAt(-27, 11)},
+                    {"decidedAt", demo::isoAt(-25, 8, 30)},
                     {"decisionNote", "Please add your teaching record and ask again."}},
     };
 
@@ -237,13 +238,13 @@ void seedLibrary(LibraryState& state)
                                                        {"disciplineId", "disc-sci"},
                                                        {"disciplineName", "Sciences"},
                                                        {"fromAbove", false},
-                                                       {"grantedAt", "2025-10-01T08:00:00Z"}}};
+                                                       {"grantedAt", demo::isoAt(-442, 8)}}};
     state.experts["disc-phy"] = QJsonArray{QJsonObject{{"assignmentId", "sme-sam-phy"},
                                                        {"sme", libraryPerson(kStaffId, "Sam Staff")},
                                                        {"disciplineId", "disc-phy"},
                                                        {"disciplineName", "Physics"},
                                                        {"fromAbove", false},
-                                                       {"grantedAt", "2025-09-01T08:00:00Z"}}};
+                                                       {"grantedAt", demo::isoAt(-472, 8)}}};
 
     state.curations["cur-phy-mech"] = QJsonObject{
         {"curationId", "cur-phy-mech"},
@@ -259,8 +260,8 @@ void seedLibrary(LibraryState& state)
                              curationNode("KP", "kp-second-law", "F = ma", "mod-newton")}},
         {"libraryCourses",
          QJsonArray{QJsonObject{{"courseId", "lib-mech"}, {"title", "Mechanics"}, {"code", "PHY-L201"}}}},
-        {"createdAt", "2026-01-12T10:00:00Z"},
-        {"updatedAt", "2026-12-01T14:00:00Z"}};
+        {"createdAt", demo::isoAt(-339, 10)},
+        {"updatedAt", demo::isoAt(-16, 14)}};
     state.curations["cur-northgate-mech"] =
         QJsonObject{{"curationId", "cur-northgate-mech"},
                     {"name", "Northgate mechanics (WAEC focus)"},
@@ -271,8 +272,8 @@ void seedLibrary(LibraryState& state)
                     {"status", "ACTIVE"},
                     {"nodes", QJsonArray{curationNode("MODULE", "mod-kinematics", "Kinematics"),
                                          curationNode("MODULE", "mod-energy", "Work, energy and power")}},
-                    {"createdAt", "2025-11-03T10:00:00Z"},
-                    {"updatedAt", "2026-10-20T09:00:00Z"}};
+                    {"createdAt", demo::isoAt(-409, 10)},
+                    {"updatedAt", demo::isoAt(-58, 9)}};
 }
 
 // A curation as its list shows it (no nodes, a node count instead).
@@ -361,7 +362,7 @@ void installLibraryRoutes(FakeService& service, const std::shared_ptr<LibrarySta
                     return FakeResponse::error(409, "ALREADY_CURATOR",
                                                "They already curate this library course.");
             const QJsonObject added{
-                {"userId", userId}, {"displayName", nameOf(userId)}, {"since", "2026-12-17T09:00:00Z"}};
+                {"userId", userId}, {"displayName", nameOf(userId)}, {"since", demo::isoAt(0, 9)}};
             list.append(added);
             return FakeResponse::json(201, added);
         });
@@ -380,7 +381,7 @@ void installLibraryRoutes(FakeService& service, const std::shared_ptr<LibrarySta
                   });
 }
 
-QJsonObject activity(const char* from, const char* to, qint64 answered, qint64 vetted, qint64 median,
+QJsonObject activity(const QString& from, const QString& to, qint64 answered, qint64 vetted, qint64 median,
                      qint64 misses)
 {
     return QJsonObject{
@@ -405,8 +406,11 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
             return FakeResponse::json(200, state->courseReference(text(request.pathParam("courseId"))));
         });
 
-    // The demo staff's own tutoring.
-    service.route("GET", "/api/v1/me/tutoring", [](const FakeRequest&) {
+    // The tutoring of the demo staff and tutor (both teach Physics SS2); the student tutors nothing.
+    FakeService* where = &service;
+    service.route("GET", "/api/v1/me/tutoring", [where](const FakeRequest& request) {
+        if (demoAccountKindOf(*where, request) == DemoAccount::student)
+            return FakeResponse::json(200, libraryPage(QJsonArray{}));
         return FakeResponse::json(
             200, libraryPage(QJsonArray{
                      QJsonObject{{"course", QJsonObject{{"courseId", "lib-mech"},
@@ -441,7 +445,8 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
                                                                     {"tutorQuestionsWaiting", 1}}}}}}));
     });
     service.route("GET", "/api/v1/me/tutoring/activity", [](const FakeRequest&) {
-        return FakeResponse::json(200, activity("2026-11-17", "2026-12-17", 12, 5, 5400, 0));
+        return FakeResponse::json(200,
+                                  activity(demo::dayFromToday(-30), demo::dayFromToday(0), 12, 5, 5400, 0));
     });
 
     // A class's course: its lead tutor and whether it takes tutors from the library.
@@ -451,7 +456,7 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
             tutors.append(QJsonObject{
                 {"assignmentId", QString(QStringLiteral("ta-") + leadId)},
                  {"groupId", text(request.pathParam("groupId"))}, {"tutorUserId", leadId},
-                 {"tutorName", nameOf(leadId)}, {"status", "ACTIVE"}, {"assignedAt", "2026-12-17T09:00:00Z"},
+                 {"tutorName", nameOf(leadId)}, {"status", "ACTIVE"}, {"assignedAt", demo::isoAt(0, 9)},
                  {"source", "LIBRARY"}, {"role", "LEAD"}, {"pinned", true},
                  {"libraryCourse",
                   QJsonObject{{"courseId", "lib-mech"}, {"title", "Mechanics"}, {"code", "PHY-L201"}}}});
@@ -489,7 +494,7 @@ void installExpertRoutes(FakeService& service, const std::shared_ptr<LibraryStat
             if (entry.value("status").toString() != "PENDING")
                 return FakeResponse::error(409, "ALREADY_DECIDED", "That request has already been decided.");
             entry["status"] = status;
-            entry["decidedAt"] = "2026-12-17T09:00:00Z";
+            entry["decidedAt"] = demo::isoAt(0, 9);
             if (request.json.object().contains("note"))
                 entry["decisionNote"] = request.json.object().value("note");
             state->requests.replace(i, entry);
@@ -501,7 +506,7 @@ void installExpertRoutes(FakeService& service, const std::shared_ptr<LibraryStat
                                 {"disciplineId", disciplineId},
                                 {"disciplineName", entry.value("disciplineName")},
                                 {"fromAbove", false},
-                                {"grantedAt", "2026-12-17T09:00:00Z"}});
+                                {"grantedAt", demo::isoAt(0, 9)}});
             }
             return FakeResponse::json(200, entry);
         }
@@ -545,7 +550,7 @@ void installExpertRoutes(FakeService& service, const std::shared_ptr<LibraryStat
                                     {"disciplineId", d->id},
                                     {"disciplineName", d->name},
                                     {"fromAbove", false},
-                                    {"grantedAt", "2026-12-17T09:00:00Z"}};
+                                    {"grantedAt", demo::isoAt(0, 9)}};
             list.append(added);
             return FakeResponse::json(201, added);
         });
@@ -587,14 +592,14 @@ void installCurationRoutes(FakeService& service, const std::shared_ptr<LibrarySt
     service.route("GET", "/api/v1/curations/:curationId/drift", [](const FakeRequest&) {
         return FakeResponse::json(
             200,
-            QJsonObject{{"resolvedAsOf", "2026-12-17T08:00:00Z"},
+            QJsonObject{{"resolvedAsOf", demo::isoAt(0, 8)},
                         {"items", QJsonArray{QJsonObject{
                                       {"parentNodeType", "MODULE"},
                                       {"parentNodeId", "mod-newton"},
                                       {"childNodeType", "SUBTOPIC"},
                                       {"childNodeId", "st-circular"},
                                       {"childTitle", "Circular motion"},
-                                      {"childCreatedAt", "2026-12-02T10:00:00Z"},
+                                      {"childCreatedAt", demo::isoAt(-15, 10)},
                                       {"kind", "ADDED"},
                                       {"note", "Added to the library after this curation was made."}}}}});
     });
@@ -607,8 +612,8 @@ void installCurationRoutes(FakeService& service, const std::shared_ptr<LibrarySt
                              {"visibility", visibility},
                              {"status", "ACTIVE"},
                              {"nodes", nodes},
-                             {"createdAt", "2026-12-17T09:00:00Z"},
-                             {"updatedAt", "2026-12-17T09:00:00Z"}};
+                             {"createdAt", demo::isoAt(0, 9)},
+                             {"updatedAt", demo::isoAt(0, 9)}};
         if (const LibraryCourse* c = state->course(body.value("libraryCourseId").toString()))
             curation["libraryCourseTitle"] = c->title;
         if (!from.isEmpty()) curation["adoptedFromCurationId"] = from;
@@ -650,13 +655,13 @@ void installCurationRoutes(FakeService& service, const std::shared_ptr<LibrarySt
                 nodes.append(QJsonObject{{"nodeType", ref.value("nodeType")},
                                          {"nodeId", ref.value("nodeId")},
                                          {"title", ref.value("nodeId")},
-                                         {"createdAt", "2026-12-17T09:00:00Z"}});
+                                         {"createdAt", demo::isoAt(0, 9)}});
             } else if (!add && at >= 0) {
                 nodes.removeAt(at);
             }
         }
         found->second["nodes"] = nodes;
-        found->second["updatedAt"] = "2026-12-17T09:00:00Z";
+        found->second["updatedAt"] = demo::isoAt(0, 9);
         return FakeResponse::json(200, found->second);
     };
     service.route("POST", "/api/v1/curations/:curationId/nodes",
@@ -675,7 +680,7 @@ void installCurationRoutes(FakeService& service, const std::shared_ptr<LibrarySt
         QJsonObject node{{"nodeType", body.value("nodeType")},
                          {"nodeId", state->nextId("node")},
                          {"title", body.value("title")},
-                         {"createdAt", "2026-12-17T09:00:00Z"}};
+                         {"createdAt", demo::isoAt(0, 9)}};
         if (body.value("nodeType").toString() != "MODULE") node["moduleId"] = body.value("parentId");
         nodes.append(node);
         found->second["nodes"] = nodes;

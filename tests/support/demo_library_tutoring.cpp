@@ -5,6 +5,7 @@
 // hundred in all, so pages, "Show more" and the partial unfiled list show. The staff's changes
 // to disciplines and courses and the users' requests are kept for the life of the service.
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -212,7 +213,7 @@ struct LtState
         QJsonObject json{{"disciplineId", d.id},
                          {"name", d.name},
                          {"hasChildren", hasChildren(d.id)},
-                         {"createdAt", "2025-08-01T08:00:00Z"}};
+                         {"createdAt", demo::isoAt(-503, 8)}};
         if (!d.parentId.isEmpty()) json["parentDisciplineId"] = d.parentId;
         return json;
     }
@@ -247,7 +248,7 @@ struct LtState
                            {"title", c.title},
                            {"code", c.code},
                            {"disciplinePaths", pathsOf(c)},
-                           {"createdAt", "2025-09-01T08:00:00Z"},
+                           {"createdAt", demo::isoAt(-472, 8)},
                            {"units", 2},
                            {"sourceLabel", "Quillmere library"}};
     }
@@ -511,7 +512,7 @@ void installDisciplineChanges(FakeService& service, const std::shared_ptr<LtStat
         QJsonObject json{{"librarySpaceId", made.spaceId},
                          {"libraryCourseId", id},
                          {"name", name},
-                         {"createdAt", "2026-12-17T09:00:00Z"}};
+                         {"createdAt", demo::isoAt(0, 9)}};
         if (body.contains("description")) json["description"] = body.value("description");
         return FakeResponse::json(201, json);
     });
@@ -542,7 +543,7 @@ QJsonObject ltTutor(const char* id, const char* course, const char* userId, cons
                      {"status", "ACTIVE"},
                      {"classesLed", classesLed},
                      {"studentsLed", studentsLed},
-                     {"assignedAt", "2026-01-10T09:00:00Z"}};
+                     {"assignedAt", demo::isoAt(-341, 9)}};
     if (capacity) json["capacityClasses"] = *capacity;
     return json;
 }
@@ -604,7 +605,7 @@ QJsonArray ltClasses(const QString& courseId)
     };
 }
 
-QJsonObject ltActivity(const char* from, const char* to, bool full)
+QJsonObject ltActivity(const QString& from, const QString& to, bool full)
 {
     QJsonArray counts;
     if (full) {
@@ -716,7 +717,7 @@ void installLibraryTutorPoolDemo(FakeService& service)
             QJsonObject added{{"id", QStringLiteral("lt-new-%1").arg(++state->made)},
                                {"libraryCourseId", courseId}, {"userId", userId}, {"name", ltNameOf(userId)},
                                {"rank", rank}, {"available", true}, {"status", "ACTIVE"}, {"classesLed", 0},
-                               {"studentsLed", 0}, {"assignedAt", "2026-12-17T09:00:00Z"}};
+                               {"studentsLed", 0}, {"assignedAt", demo::isoAt(0, 9)}};
             pool.append(added);
             return FakeResponse::json(201, added);
         });
@@ -789,14 +790,14 @@ void installLibraryTutorPoolDemo(FakeService& service)
                       // in place of its list, so a pinned lead is among them.
                       QJsonArray tutors;
                       if (!userId.isEmpty())
-                          tutors.append(QJsonObject{
-                              {"assignmentId", QString(QStringLiteral("ta-") + userId)}, {"groupId", groupId},
-                               {"tutorUserId", userId}, {"tutorName", ltNameOf(userId)}, {"status", "ACTIVE"},
-                               {"assignedAt", "2026-12-17T09:00:00Z"}, {"source", "LIBRARY"},
-                               {"role", "LEAD"}, {"pinned", true},
-                               {"libraryCourse", QJsonObject{{"courseId", "lib-mech"},
-                                                             {"title", "Mechanics"},
-                                                             {"code", "PHY-L201"}}}});
+                          tutors.append(QJsonObject{{"assignmentId", QString(QStringLiteral("ta-") + userId)},
+                                                     {"groupId", groupId}, {"tutorUserId", userId},
+                                                     {"tutorName", ltNameOf(userId)}, {"status", "ACTIVE"},
+                                                     {"assignedAt", demo::isoAt(0, 9)}, {"source", "LIBRARY"},
+                                                     {"role", "LEAD"}, {"pinned", true},
+                                                     {"libraryCourse", QJsonObject{{"courseId", "lib-mech"},
+                                                                                   {"title", "Mechanics"},
+                                                                                   {"code", "PHY-L201"}}}});
                       return FakeResponse::json(200, QJsonObject{{"groupId", groupId},
                                                                  {"libraryTutors", true},
                                                                  {"inherits", false},
@@ -847,8 +848,8 @@ void installLibraryTutorPoolDemo(FakeService& service)
         return FakeResponse::json(200, ltPage(items, 0, 50, items.size()));
     });
     service.route("GET", "/api/v1/admin/tutors/:userId/activity", [](const FakeRequest& request) {
-        return FakeResponse::json(
-            200, ltActivity("2026-11-17", "2026-12-17", request.pathParam("userId") == "user-tutor"));
+        return FakeResponse::json(200, ltActivity(demo::dayFromToday(-30), demo::dayFromToday(0),
+                                                  request.pathParam("userId") == "user-tutor"));
     });
     service.route("GET", "/api/v1/admin/tutors/gaps", [](const FakeRequest& request) {
         const bool shortScope = request.queryValue("scope") != "IN_USE";

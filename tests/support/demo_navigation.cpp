@@ -1,6 +1,6 @@
 // Demo answers of the wayfinding endpoints: the navigation manifest (the tabs; the staff account
 // has a Manage tab whose destinations have work waiting, the tutor account one with the classes
-// and schools it runs and its admin inbox), the home feed, the tests still to sit
+// and schools it runs), the home feed, the tests still to sit
 // and the user's Vasks, current and archived, one page at a time.
 #include "demo_navigation.h"
 #include "demo_data.h"
@@ -53,7 +53,7 @@ QJsonObject demoItem(const char* kind, const char* title, const char* subtitle, 
 
 QJsonObject demoTest(const demo::DemoTestEntity& test)
 {
-    return QJsonObject{{"id", test.id},        {"title", test.title}, {"spaceLabel", test.spaceTitle},
+    return QJsonObject{{"id", test.id},      {"title", test.title}, {"spaceLabel", test.spaceTitle},
                        {"attempted", false}, {"status", "ACTIVE"},  {"questionCount", 20}};
 }
 
@@ -79,13 +79,14 @@ QJsonObject demoNavManifest(DemoHome home)
             demoNavDestination("difficultyReport", "Difficulty check", "library", "Library & questions", 3),
             demoNavDestination("smeDisputes", "Disputes to rule on", "library", "Library & questions", 140),
             demoNavDestination("verificationQueue", "Verification queue", "requests", "Requests to review",
-                               2),
-            demoNavDestination("classRequests", "Class requests", "requests", "Requests to review", 1),
+                               demoVerificationWaiting()),
+            demoNavDestination("classRequests", "Class requests", "requests", "Requests to review",
+                               demoClassRequestsWaiting()),
             demoNavDestination("adminInbox", "Admin inbox", "requests", "Requests to review", 2),
             demoNavDestination("people", "People & roles", "people", "People", 0),
             demoNavDestination("featureFlags", "Features", "platform", "Platform", 0),
             demoNavDestination("appUsage", "App usage", "platform", "Platform", 0),
-            demoNavDestination("holoDeck", "Holodeck", "platform", "Platform", 4),
+            demoNavDestination("holoDeck", "Holodeck", "platform", "Platform", 0),
         };
     }
     tabs.append(demoTab("manage", "Manage", manage));
@@ -93,7 +94,7 @@ QJsonObject demoNavManifest(DemoHome home)
 }
 
 // The tutor account's tabs: the student's, and a Manage tab with what a tutor runs (the classes
-// of the Vasks tab, its schools) and its admin inbox, none of them with work waiting.
+// of the Vasks tab, its schools), none of them with work waiting.
 QJsonObject demoTutorNavManifest()
 {
     QJsonObject manifest = demoNavManifest(DemoHome::studentFull);
@@ -101,9 +102,9 @@ QJsonObject demoTutorNavManifest()
     tabs.append(demoTab(
         "manage", "Manage",
         QJsonArray{
-            demoNavDestination("providerClasses", "Classes I run", "schools", "Schools & classes", 0, "TUTOR"),
+            demoNavDestination("providerClasses", "Classes I run", "schools", "Schools & classes", 0,
+                               "TUTOR"),
             demoNavDestination("institutions", "Institutions", "schools", "Schools & classes", 0, "TUTOR"),
-            demoNavDestination("adminInbox", "Admin inbox", "requests", "Requests to review", 0, "TUTOR"),
         }));
     manifest.insert("tabs", tabs);
     return manifest;
@@ -113,11 +114,12 @@ QJsonObject demoHomeFeed(DemoHome home)
 {
     if (!isFull(home)) return QJsonObject{{"items", QJsonArray{}}};
     if (!isTutor(home)) {
+        // The student's own: a topic opened and a question she reported fixed (the ruling she
+        // must answer waits among her disputes, which Home's attention list counts).
         const QJsonArray items{
             demoItem("TOPIC_OPEN", "Cell biology is open", "Biology 101", "course", "demo-course-1"),
             demoItem("QUESTION_FIX", "A question you reported was fixed", "Biology 101", "questionFixes",
                      nullptr),
-            demoItem("DISPUTE_RULING", "Your dispute was ruled on", "Mathematics", "smeDisputes", nullptr),
         };
         return QJsonObject{{"items", items}};
     }
@@ -142,6 +144,12 @@ QJsonObject demoHomeFeed(DemoHome home)
         {"vettingSummary", QJsonObject{{"questions", 12}, {"courses", 3}, {"difficultyChecks", 0}}}};
 }
 
+QJsonObject demoTutorHomeFeed()
+{
+    return QJsonObject{{"items", QJsonArray{demoItem("QUESTION_FIX", "Fix proposed for a Mechanics question",
+                                                     "Physics SS2", "questionFixes", nullptr)}}};
+}
+
 QJsonObject demoPendingTests(DemoHome home)
 {
     QJsonArray items;
@@ -163,17 +171,17 @@ namespace {
 QJsonObject demoVask(const demo::DemoSpace& space, bool archived)
 {
     return QJsonObject{
-        {"id", space.id},    {"kind", space.kind}, {"title", space.title}, {"subtitle", space.subtitle},
-        {"role", "STUDENT"}, {"isStaff", false}, {"archived", archived},    {"questionCount", 120},
-        {"vettedCount", 96}, {"topicCount", 12}, {"topicsBelowMinimum", 1}, {"waiting", false}};
+        {"id", space.id},    {"kind", space.kind}, {"title", space.title},    {"subtitle", space.subtitle},
+        {"role", "STUDENT"}, {"isStaff", false},   {"archived", archived},    {"questionCount", 120},
+        {"vettedCount", 96}, {"topicCount", 12},   {"topicsBelowMinimum", 1}, {"waiting", false}};
 }
 
 FakeResponse demoVaskPage(const FakeRequest& request)
 {
     const bool archived = request.queryValue("archived") == "true";
-    const QJsonArray all = archived
-                               ? QJsonArray{demoVask(demo::chemistryArchive, true)}
-                               : QJsonArray{demoVask(demo::biologyClass, false), demoVask(demo::mathsGroup, false)};
+    const QJsonArray all =
+        archived ? QJsonArray{demoVask(demo::chemistryArchive, true)}
+                 : QJsonArray{demoVask(demo::biologyClass, false), demoVask(demo::mathsGroup, false)};
     int page = 0;
     int size = 50;
     try {
@@ -216,6 +224,8 @@ void installNavigationDemo(FakeService& service)
         return FakeResponse::json(200, demoNavManifest(demoHomeOf(*where, request)));
     });
     service.route("GET", "/api/v1/me/home", [where](const FakeRequest& request) {
+        if (demoAccountOf(*where, request) == demoTutorEmail)
+            return FakeResponse::json(200, demoTutorHomeFeed());
         return FakeResponse::json(200, demoHomeFeed(demoHomeOf(*where, request)));
     });
 }

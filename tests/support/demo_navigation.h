@@ -6,7 +6,7 @@
 //   qm::test::installNavigationDemo(service, qm::test::DemoHome::tutorEmpty);   // one for all
 //
 // By account: the demo student gets studentFull, the demo staff account tutorFull, the demo tutor
-// studentFull with demoTutorNavManifest's Manage tab; the account
+// demoTutorHomeFeed with demoTutorNavManifest's Manage tab; the account
 // is told from the bearer token, replaying the demo service's own sign-ins and refreshes.
 #include "fake_service.h"
 
@@ -20,9 +20,10 @@ void installNavigationDemo(FakeService& service, DemoHome home);
 
 QJsonObject demoHomeFeed(DemoHome home);
 QJsonObject demoNavManifest(DemoHome home);
-// The tutor account's manifest: a Manage tab with the classes and schools it runs and its
-// admin inbox.
+// The tutor account's manifest: a Manage tab with the classes and schools it runs.
 QJsonObject demoTutorNavManifest();
+// The tutor account's home feed: a question fix to decide.
+QJsonObject demoTutorHomeFeed();
 // The page of tests still to sit (GET /api/v1/tests?attempted=false).
 QJsonObject demoPendingTests(DemoHome home);
 

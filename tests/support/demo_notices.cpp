@@ -1,14 +1,19 @@
 // Demo answers of the notices feature and the admin inbox, kept in one state for the life of the
-// fake service: a class (Physics SS2) with 25 notices, one of them withdrawn (replying answers
-// 409), the member's own @admin alerts, the member's conversation with the service team (the
-// tutor account has none yet: NOT_YET), and on the staff side the inbox summary with its counts,
-// alerts open, handled and unread with their threads, sent notices (withdrawn, edited, one with
-// 25 reply threads and unread replies), direct conversations (about labels, an erased and a
-// suspended member), the people search (one with a conversation, one on the team, one
-// suspended), a directory row's people, and the notice targets (classes, courses, counts).
-// POST routes change the state: replies, answers, status changes, edits, withdrawals, new
-// notices (once per client request id) and direct messages.
+// fake service: a class (Physics SS2, at Northgate College) with 25 notices, one of them
+// withdrawn (replying answers 409), each account's own replies to them (the student's seeded, the
+// tutor's and the staff account's its own), the tutor's @admin alerts (the student and the staff
+// account have raised none), the student's conversation with the service team (the tutor has
+// none yet: NOT_YET; the staff account is on the team), and on the staff side the inbox summary
+// with its counts, alerts open and handled with the people who raised them, sent notices
+// (withdrawn, edited, one with 25 reply threads and unread replies), direct conversations with
+// the demo's student and tutor (about labels, an erased and a suspended member), the people
+// search (one with a conversation, one on the team, one suspended), a directory row's people,
+// and the notice targets (classes, courses, counts). POST routes change the state: replies,
+// answers (written as the staff account), status changes, edits, withdrawals, new notices (once
+// per client request id) and direct messages.
 #include "demo_data.h"
+#include "demo_entities.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -34,7 +39,36 @@ constexpr int kMessagePage = 50;
 
 QString agoIso(qint64 minutes)
 {
-    return QDateTime::currentDateTimeUtc().addSecs(-minutes * 60).toString(Qt::ISODateWithMs);
+    return demo::demoStart().addSecs(-minutes * 60).toString(Qt::ISODateWithMs);
+}
+
+// What the demo accounts write under.
+const QString kStudentName = QString::fromUtf8(demo::studentAccount.name);
+const QString kTutorName = QString::fromUtf8(demo::tutorAccount.name);
+const QString kStaffName = QString::fromUtf8(demo::staffAccount.name);
+
+QString studentId() { return QString::fromUtf8(demo::studentAccount.id); }
+
+// The name a demo account's own messages carry.
+QString writerName(DemoAccount who)
+{
+    if (who == DemoAccount::tutor) return kTutorName;
+    if (who == DemoAccount::staff) return kStaffName;
+    return kStudentName;
+}
+
+// A member's name of its own, for the lists longer than the names the demo holds.
+QString memberName(int n)
+{
+    static const char* const given[] = {"Tolu", "Efe", "Zainab", "Kunle", "Ngozi", "Obinna", "Sade", "Yusuf"};
+    static const char* const family[] = {"Adebayo", "Okon", "Danjuma", "Eze", "Lawal", "Nnamdi", "Ogun"};
+    return QString::fromUtf8(given[n % 8]) + QLatin1Char(' ') + QString::fromUtf8(family[(n / 8 + n) % 7]);
+}
+
+// Who wrote the revision notice's reply thread i (1..25): the five named first, then others.
+QString revisionMemberName(int i, const QStringList& named)
+{
+    return i <= named.size() ? named.at(i - 1) : memberName(i + 30);
 }
 
 QJsonObject noticePageOf(const QJsonArray& all, int page, int size)
@@ -59,7 +93,7 @@ QJsonObject place(const QString& spaceId, const QString& kind, const QString& na
                   const QString& className = {})
 {
     QJsonObject p{
-        {"spaceId", spaceId}, {"kind", kind}, {"name", name}, {"institutionName", "Kings College Lagos"}};
+        {"spaceId", spaceId}, {"kind", kind}, {"name", name}, {"institutionName", "Northgate College"}};
     if (!code.isEmpty()) p["courseCode"] = code;
     if (!className.isEmpty()) p["className"] = className;
     return p;
@@ -101,7 +135,9 @@ struct DemoNoticesState
     int nextId = 1;
     // Member side.
     QJsonArray spaceNotices; // newest first
-    std::map<QString, QJsonArray> noticeReplies;
+    // Each account's own replies to the notices (the student's are seeded).
+    std::map<DemoAccount, std::map<QString, QJsonArray>> noticeReplies;
+    // The tutor's @admin alerts (the coordinators' and tutors' way to the team).
     QJsonArray myAlerts;
     std::map<QString, QJsonArray> myAlertMessages;
     QJsonArray quillmereMessages;
@@ -184,18 +220,19 @@ void seedMember(DemoNoticesState& s)
                                                     "lesson. Practice set %1 is on the tests page.")
                                               .arg(27 - i),
                                           qint64(i) * 7 * 24 * 60));
-    s.noticeReplies["notice-lab"] =
-        QJsonArray{message("r-lab-1", true, "Ada Obi",
+    auto& replies = s.noticeReplies[DemoAccount::student];
+    replies["notice-lab"] =
+        QJsonArray{message("r-lab-1", true, kStudentName,
                            "Can I borrow a lab coat from the school? Mine is too small now.", 25 * 60, false),
                    message("r-lab-2", false, "Quillmere",
                            "Yes: ask at the lab office before 1 pm, they keep a few spares.", 20 * 60, true)};
-    s.noticeReplies["notice-outline"] = QJsonArray{
-        message("r-out-1", true, "Ada Obi", "Which textbook should we use until the outline is ready?",
+    replies["notice-outline"] = QJsonArray{
+        message("r-out-1", true, kStudentName, "Which textbook should we use until the outline is ready?",
                 3 * 24 * 60 - 30, false),
-        message("r-out-2", true, "Ada Obi", "Also: will the first test follow the old outline?",
+        message("r-out-2", true, kStudentName, "Also: will the first test follow the old outline?",
                 3 * 24 * 60 - 20, false)};
-    s.noticeReplies["notice-withdrawn"] = QJsonArray{
-        message("r-gone-1", true, "Ada Obi", "Is the mock exam still on Monday?", 4 * 24 * 60 - 60, false)};
+    replies["notice-withdrawn"] = QJsonArray{message(
+        "r-gone-1", true, kStudentName, "Is the mock exam still on Monday?", 4 * 24 * 60 - 60, false)};
 
     s.myAlerts = QJsonArray{
         QJsonObject{{"id", "my-alert-1"},
@@ -221,7 +258,7 @@ void seedMember(DemoNoticesState& s)
     s.myAlertMessages["my-alert-2"] = QJsonArray{
         message("ma2-1", false, "Quillmere", "The videos are fixed now. Please tell us if any still fail.",
                 5 * 24 * 60, true),
-        message("ma2-2", true, "Ada Obi", "All of them play now, thank you.", 5 * 24 * 60 - 30, false)};
+        message("ma2-2", true, kTutorName, "All of them play now, thank you.", 5 * 24 * 60 - 30, false)};
 
     s.quillmereMessages = QJsonArray{
         message("msg-welcome", false, "Quillmere", "Welcome to Quillmere! Write to us here any time.",
@@ -229,8 +266,11 @@ void seedMember(DemoNoticesState& s)
         message("msg-verify", false, "Quillmere",
                 "We verified Kings College Lagos, which you added. It is now listed in the directory.",
                 3 * 24 * 60, true),
-        message("msg-thanks", true, "Ada Obi", "Thank you! My classmates can find it now.", 3 * 24 * 60 - 45,
-                false)};
+        message("msg-thanks", true, kStudentName, "Thank you! My classmates can find it now.",
+                3 * 24 * 60 - 45, false),
+        // The team has the last word, so the notification centre's card quotes the team.
+        message("msg-glad", false, "Quillmere", "Glad it helps. Write to us here any time.", 3 * 24 * 60 - 60,
+                true)};
     QJsonObject about{{"type", "INSTITUTION"},
                       {"ref", "inst-kings"},
                       {"label", "Kings College Lagos"},
@@ -258,24 +298,27 @@ void seedStaff(DemoNoticesState& s)
         bool unread;
     };
     const std::vector<A> alerts{
-        {"alert-1", "OPEN", phy, "Ada Obi",
+        {"alert-1", "OPEN", phy, demo::tutorAccount.name,
          "A student keeps posting answers to the weekly test in the class chat.", 5 * 60, true},
-        {"alert-2", "OPEN", optics, "Tunde Bello",
-         "The optics videos stopped playing for most of the class since this morning.", 26 * 60, false},
+        {"alert-2", "HANDLED", optics, demo::tutorAccount.name,
+         "The optics videos do not play for half of the class.", 6 * 24 * 60, false},
         {"alert-3", "HANDLED", chm, "Chiamaka Eze", "Two students were added to the wrong class.",
          3 * 24 * 60, false},
-        {"alert-4", "OPEN", chm, "", "Please check the titration practical marks, several look wrong.",
-         4 * 24 * 60, true},
+        {"alert-4", "OPEN", chm, "Kelechi Obi",
+         "Please check the titration practical marks, several look wrong.", 4 * 24 * 60, true},
     };
     for (const A& a : alerts) {
         const QString threadId = QStringLiteral("thread-") + a.id;
         QJsonObject alert{{"id", a.id},        {"status", a.status},        {"place", a.where},
                           {"body", a.body},    {"raisedAt", agoIso(a.ago)}, {"threadId", threadId},
                           {"messageCount", 2}, {"unread", a.unread}};
-        if (*a.by) alert["raisedBy"] = noticePerson(QStringLiteral("u-") + a.id, a.by);
+        if (*a.by)
+            alert["raisedBy"] =
+                noticePerson(QString(a.by) == kTutorName ? QString::fromUtf8(demo::tutorAccount.id)
+                                                         : QStringLiteral("u-") + a.id, a.by);
         if (QString(a.status) == "HANDLED") {
             alert["handledAt"] = agoIso(a.ago - 120);
-            alert["handledBy"] = noticePerson("staff-1", "Kemi Adeyemi");
+            alert["handledBy"] = noticePerson(QString::fromUtf8(demo::staffAccount.id), kStaffName);
         }
         s.alerts.append(alert);
         DemoThread t;
@@ -283,7 +326,7 @@ void seedStaff(DemoNoticesState& s)
         t.about = QString(a.body).left(40);
         t.messages =
             QJsonArray{message(threadId + "-1", false, *a.by ? a.by : "Coordinator", a.body, a.ago, false),
-                       message(threadId + "-2", true, "Kemi Adeyemi", "Thanks, we are looking into it now.",
+                       message(threadId + "-2", true, kStaffName, "Thanks, we are looking into it now.",
                                a.ago - 30, true)};
         s.threads[threadId] = t;
     }
@@ -293,7 +336,7 @@ void seedStaff(DemoNoticesState& s)
         return QJsonObject{{"id", id},
                            {"title", title},
                            {"body", body},
-                           {"sender", noticePerson("staff-1", "Kemi Adeyemi")},
+                           {"sender", noticePerson(QString::fromUtf8(demo::staffAccount.id), kStaffName)},
                            {"sentAt", agoIso(ago)},
                            {"recipientCount", recipients},
                            {"places", places},
@@ -325,12 +368,11 @@ void seedStaff(DemoNoticesState& s)
                     "Reply to this notice if you have a question.",
                     9 * 24 * 60, QJsonArray{chm}, 30, 0, 0));
     // The revision notice's 25 reply threads, newest first; the first three unread.
-    const QStringList names{"Ada Obi", "Tunde Bello", "Chiamaka Eze", "Ifeoma Nwosu", "Bayo Ogun"};
+    const QStringList names{kStudentName, "Kelechi Obi", "Chiamaka Eze", "Ifeoma Nwosu", "Bayo Ogun"};
     QJsonArray revisionThreads;
     for (int i = 1; i <= 25; ++i) {
         const QString threadId = QStringLiteral("thread-rev-%1").arg(i);
-        const QString who =
-            names.at((i - 1) % names.size()) + (i > 5 ? QStringLiteral(" %1").arg(i) : QString());
+        const QString who = revisionMemberName(i, names);
         const bool unread = i <= 3;
         const bool team = i % 4 == 0;
         const QString last = team ? QStringLiteral("We moved your second session to the afternoon.")
@@ -350,7 +392,7 @@ void seedStaff(DemoNoticesState& s)
                                   "My Tuesday session clashes with the chemistry exam.", qint64(i) * 20 + 15,
                                   false));
         if (team)
-            t.messages.append(message(threadId + "-2", true, "Kemi Adeyemi",
+            t.messages.append(message(threadId + "-2", true, kStaffName,
                                       "We moved your second session to the afternoon.", qint64(i) * 20,
                                       true));
         s.threads[threadId] = t;
@@ -358,7 +400,7 @@ void seedStaff(DemoNoticesState& s)
     s.noticeThreads["anotice-revision"] = revisionThreads;
     s.noticeThreads["anotice-outline"] =
         QJsonArray{QJsonObject{{"id", "thread-outline-1"},
-                               {"member", noticePerson("u-ada", "Ada Obi")},
+                               {"member", noticePerson(studentId(), kStudentName)},
                                {"place", optics},
                                {"lastMessage", "Which textbook should we use until then?"},
                                {"lastMessageAt", agoIso(3 * 24 * 60 - 30)},
@@ -366,10 +408,10 @@ void seedStaff(DemoNoticesState& s)
                                {"unread", false}}};
     {
         DemoThread t;
-        t.withName = "Ada Obi";
+        t.withName = kStudentName;
         t.about = "No course outline yet";
         t.noticeId = "anotice-outline";
-        t.messages.append(message("thread-outline-1-1", false, "Ada Obi",
+        t.messages.append(message("thread-outline-1-1", false, kStudentName,
                                   "Which textbook should we use until then?", 3 * 24 * 60 - 30, false));
         s.threads["thread-outline-1"] = t;
     }
@@ -389,13 +431,14 @@ void seedStaff(DemoNoticesState& s)
         qint64 ago;
     };
     const std::vector<D> direct{
-        {"thread-dm-1", "u-ada", "Ada Obi", "ada.obi@example.com", "Kings College Lagos", "", true, false,
-         "Thank you! My classmates can find it now.", 45},
-        {"thread-dm-2", "u-tunde", "Tunde Bello", "tunde@example.com", "Senior Secondary Sciences", "", false,
-         true, "We added the programme; it shows in the directory now.", 26 * 60},
+        {"thread-dm-1", demo::studentAccount.id, demo::studentAccount.name, demo::studentAccount.email,
+         "Kings College Lagos", "", true, false, "Thank you! My classmates can find it now.", 45},
+        {"thread-dm-2", demo::tutorAccount.id, demo::tutorAccount.name, demo::tutorAccount.email,
+         "Senior Secondary Sciences", "", false, true,
+         "We added the programme; it shows in the directory now.", 26 * 60},
         {"thread-dm-3", "u-gone", "", "", "", "ERASED", false, true, "Your request was turned down, sorry.",
          5 * 24 * 60},
-        {"thread-dm-4", "u-susp", "Musa Lawal", "musa.lawal@example.com", "", "SUSPENDED", true, false,
+        {"thread-dm-4", "u-susp", "Musa Lawal", "musa.lawal@quillmere.test", "", "SUSPENDED", true, false,
          "Why can’t I sign in any more?", 2 * 24 * 60},
     };
     for (const D& d : direct) {
@@ -409,7 +452,7 @@ void seedStaff(DemoNoticesState& s)
         if (*d.name) row["name"] = d.name;
         if (*d.email) row["email"] = d.email;
         if (*d.about) row["aboutLabel"] = d.about;
-        if (d.lastFromTeam) row["lastAuthorName"] = "Kemi Adeyemi";
+        if (d.lastFromTeam) row["lastAuthorName"] = kStaffName;
         s.direct.append(row);
         DemoThread t;
         t.withName = d.name;
@@ -417,7 +460,7 @@ void seedStaff(DemoNoticesState& s)
         t.direct = true;
         t.cannotWriteReason = d.reason;
         t.unread = d.unread;
-        QJsonObject first = message(QString(d.thread) + "-1", true, "Kemi Adeyemi",
+        QJsonObject first = message(QString(d.thread) + "-1", true, kStaffName,
                                     *d.about ? QStringLiteral("Hello! A quick word about %1.").arg(d.about)
                                              : QStringLiteral("Hello! A quick word from the Quillmere team."),
                                                               d.ago + 60, true);
@@ -429,7 +472,7 @@ void seedStaff(DemoNoticesState& s)
                                          {"state", "WAITING"}};
         t.messages.append(first);
         t.messages.append(message(QString(d.thread) + "-2", d.lastFromTeam,
-                                  d.lastFromTeam ? "Kemi Adeyemi" : d.name, d.last, d.ago, d.lastFromTeam));
+                                  d.lastFromTeam ? kStaffName : d.name, d.last, d.ago, d.lastFromTeam));
         s.threads[d.thread] = t;
     }
     // People to message.
@@ -442,36 +485,34 @@ void seedStaff(DemoNoticesState& s)
                            {"joinedAt", agoIso(joinedAgo)},
                            {"canMessage", true}};
     };
-    QJsonObject ada = personRow("u-ada", "Ada Obi", "ada.obi@example.com",
-                                QJsonArray{"STUDENT", "COORDINATOR"}, 300 * 24 * 60);
+    QJsonObject ada = personRow(studentId(), kStudentName, QString::fromUtf8(demo::studentAccount.email),
+                                QJsonArray{"STUDENT"}, 300 * 24 * 60);
     ada["threadId"] = "thread-dm-1";
     ada["lastMessageAt"] = agoIso(45);
     s.people.append(ada);
-    s.people.append(personRow("u-adaeze", "Adaeze Okafor", "adaeze.okafor@example.com", QJsonArray{"STUDENT"},
-                              40 * 24 * 60));
+    s.people.append(personRow("u-adaeze", "Adaeze Okafor", "adaeze.okafor@quillmere.test",
+                              QJsonArray{"STUDENT", "COORDINATOR"}, 40 * 24 * 60));
     QJsonObject team =
         personRow("staff-2", "Adamu Sule", "adamu@quillmere.test", QJsonArray{"ADMIN"}, 700 * 24 * 60);
     team["canMessage"] = false;
     team["cannotMessageReason"] = "ON_THE_TEAM";
     s.people.append(team);
     QJsonObject suspended =
-        personRow("u-susp", "Musa Lawal", "musa.lawal@example.com", QJsonArray{"STUDENT"}, 200 * 24 * 60);
+        personRow("u-susp", "Musa Lawal", "musa.lawal@quillmere.test", QJsonArray{"STUDENT"}, 200 * 24 * 60);
     suspended["canMessage"] = false;
     suspended["cannotMessageReason"] = "SUSPENDED";
     s.people.append(suspended);
     for (int i = 1; i <= 24; ++i)
-        s.people.append(personRow(
-            QStringLiteral("u-stu-%1").arg(i), QStringLiteral("Student Adebayo %1").arg(i),
-                                                              QStringLiteral("adebayo%1@example.com").arg(i),
-                                                                             QJsonArray{"STUDENT"},
-                                                                             qint64(i) * 9 * 24 * 60));
+        s.people.append(personRow(QStringLiteral("u-stu-%1").arg(i), memberName(i),
+            memberName(i).toLower().replace(QLatin1Char(' '), QLatin1Char('.')) +
+                QStringLiteral("@quillmere.test"), QJsonArray{"STUDENT"}, qint64(i) * 9 * 24 * 60));
     // Notice targets.
     auto target = [](const QString& id, const QString& kind, const QString& name, const QString& code,
                      const QString& className, int students, int tutors) {
         QJsonObject t{{"spaceId", id},
                       {"kind", kind},
                       {"name", name},
-                      {"institutionName", "Kings College Lagos"},
+                      {"institutionName", "Northgate College"},
                       {"studentCount", students},
                       {"tutorCount", tutors}};
         if (!code.isEmpty()) t["courseCode"] = code;
@@ -512,35 +553,55 @@ void installNoticesInboxDemo(FakeService& service)
     seedStaff(*s);
 
     // --- member side
-    service.route("GET", "/api/v1/notices", [s](const FakeRequest& r) {
+    FakeService* where = &service;
+    // Whose notices: a caller of no demo account reads as the student.
+    const auto memberOf = [where](const FakeRequest& r) {
+        const DemoAccount who = demoAccountKindOf(*where, r);
+        return who == DemoAccount::nobody ? DemoAccount::student : who;
+    };
+    // A notice as this account sees it: its own replies counted, the team's answer unread only
+    // where the seeded conversation has one.
+    const auto noticeFor = [s](const QJsonObject& seeded, DemoAccount who) {
+        if (who == DemoAccount::student) return seeded;
+        QJsonObject notice = seeded;
+        const QJsonArray& mine = s->noticeReplies[who][notice.value("id").toString()];
+        notice["myMessageCount"] = int(mine.size());
+        notice["hasUnreadAnswer"] = false;
+        return notice;
+    };
+    service.route("GET", "/api/v1/notices", [s, memberOf, noticeFor](const FakeRequest& r) {
+        const DemoAccount who = memberOf(r);
         std::lock_guard lock(s->mutex);
         const QString space = QString::fromStdString(r.queryValue("spaceId"));
         QJsonArray list;
         if (space == "space-phy-ss2")
             for (const auto& n : s->spaceNotices)
                 if (!n.toObject().value("withdrawn").toBool())
-                    list.append(n); // withdrawn: gone from the page
+                    list.append(noticeFor(n.toObject(), who)); // withdrawn: gone from the page
         const int size = std::max(1, std::atoi(r.queryValue("size").c_str()));
         return FakeResponse::json(200, noticePageOf(list, pageParam(r), size));
     });
-    service.route("GET", "/api/v1/notices/:noticeId", [s](const FakeRequest& r) {
+    service.route("GET", "/api/v1/notices/:noticeId", [s, memberOf, noticeFor](const FakeRequest& r) {
+        const DemoAccount who = memberOf(r);
         std::lock_guard lock(s->mutex);
         const int i = s->indexOf(s->spaceNotices, "id", QString::fromStdString(r.pathParam("noticeId")));
         if (i < 0) return FakeResponse::error(404, "NOT_FOUND", "This notice is not there any more.");
-        return FakeResponse::json(200, s->spaceNotices.at(i).toObject());
+        return FakeResponse::json(200, noticeFor(s->spaceNotices.at(i).toObject(), who));
     });
-    service.route("GET", "/api/v1/notices/:noticeId/replies", [s](const FakeRequest& r) {
+    service.route("GET", "/api/v1/notices/:noticeId/replies", [s, memberOf](const FakeRequest& r) {
+        const DemoAccount who = memberOf(r);
         std::lock_guard lock(s->mutex);
         const QString id = QString::fromStdString(r.pathParam("noticeId"));
         const int i = s->indexOf(s->spaceNotices, "id", id);
         if (i < 0) return FakeResponse::error(404, "NOT_FOUND", "This notice is not there any more.");
-        QJsonObject p = noticePageOf(s->noticeReplies[id], pageParam(r), kMessagePage);
+        QJsonObject p = noticePageOf(s->noticeReplies[who][id], pageParam(r), kMessagePage);
         const bool withdrawn = s->spaceNotices.at(i).toObject().value("withdrawn").toBool();
         p["canWrite"] = !withdrawn;
         if (withdrawn) p["cannotWriteReason"] = "WITHDRAWN";
         return FakeResponse::json(200, p);
     });
-    service.route("POST", "/api/v1/notices/:noticeId/replies", [s](const FakeRequest& r) {
+    service.route("POST", "/api/v1/notices/:noticeId/replies", [s, memberOf](const FakeRequest& r) {
+        const DemoAccount who = memberOf(r);
         std::lock_guard lock(s->mutex);
         const QString id = QString::fromStdString(r.pathParam("noticeId"));
         const int i = s->indexOf(s->spaceNotices, "id", id);
@@ -549,56 +610,75 @@ void installNoticesInboxDemo(FakeService& service)
         if (notice.value("withdrawn").toBool())
             return FakeResponse::error(409, "NOTICE_WITHDRAWN",
                                        "This notice was withdrawn, so replies are closed.");
-        const QJsonObject m =
-            message(s->fresh("r-"), true, "Ada Obi", r.json.object().value("body").toString(), 0, false);
-        s->noticeReplies[id].append(m);
-        notice["myMessageCount"] = notice.value("myMessageCount").toInt() + 1;
-        s->spaceNotices[i] = notice;
+        const QJsonObject m = message(s->fresh("r-"), true, writerName(who),
+                                      r.json.object().value("body").toString(), 0, false);
+        s->noticeReplies[who][id].append(m);
+        if (who == DemoAccount::student) {
+            notice["myMessageCount"] = notice.value("myMessageCount").toInt() + 1;
+            s->spaceNotices[i] = notice;
+        }
         return FakeResponse::json(201, m);
     });
-    service.route("GET", "/api/v1/me/admin-alerts", [s](const FakeRequest& r) {
+    // The @admin alerts are the tutor's; the student and the staff account have raised none.
+    const auto alertsOf = [where](const FakeRequest& r) {
+        const DemoAccount who = demoAccountKindOf(*where, r);
+        return who == DemoAccount::tutor || who == DemoAccount::nobody;
+    };
+    service.route("GET", "/api/v1/me/admin-alerts", [s, alertsOf](const FakeRequest& r) {
+        const bool own = alertsOf(r);
         std::lock_guard lock(s->mutex);
         const QString space = QString::fromStdString(r.queryValue("spaceId"));
         QJsonArray list;
-        for (const auto& a : s->myAlerts)
-            if (a.toObject().value("place").toObject().value("spaceId").toString() == space ||
-                space == "space-phy-ss2")
-                list.append(a);
+        if (own)
+            for (const auto& a : s->myAlerts)
+                if (a.toObject().value("place").toObject().value("spaceId").toString() == space ||
+                    space == "space-phy-ss2")
+                    list.append(a);
         return FakeResponse::json(200, noticePageOf(list, 0, 3));
     });
-    service.route("GET", "/api/v1/me/admin-alerts/:alertId", [s](const FakeRequest& r) {
+    service.route("GET", "/api/v1/me/admin-alerts/:alertId", [s, alertsOf](const FakeRequest& r) {
+        const bool own = alertsOf(r);
         std::lock_guard lock(s->mutex);
-        const int i = s->indexOf(s->myAlerts, "id", QString::fromStdString(r.pathParam("alertId")));
+        const int i =
+            own ? s->indexOf(s->myAlerts, "id", QString::fromStdString(r.pathParam("alertId"))) : -1;
         if (i < 0) return FakeResponse::error(404, "NOT_FOUND", "This message is not there any more.");
         QJsonObject alert = s->myAlerts.at(i).toObject();
         alert["hasUnreadAnswer"] = false;
         s->myAlerts[i] = alert;
         return FakeResponse::json(200, alert);
     });
-    service.route("GET", "/api/v1/me/admin-alerts/:alertId/messages", [s](const FakeRequest& r) {
+    service.route("GET", "/api/v1/me/admin-alerts/:alertId/messages", [s, alertsOf](const FakeRequest& r) {
+        const bool own = alertsOf(r);
         std::lock_guard lock(s->mutex);
         const QString id = QString::fromStdString(r.pathParam("alertId"));
+        if (!own || s->indexOf(s->myAlerts, "id", id) < 0)
+            return FakeResponse::error(404, "NOT_FOUND", "This message is not there any more.");
         QJsonObject p = noticePageOf(s->myAlertMessages[id], pageParam(r), kMessagePage);
         p["canWrite"] = true;
         return FakeResponse::json(200, p);
     });
-    service.route("POST", "/api/v1/me/admin-alerts/:alertId/messages", [s](const FakeRequest& r) {
+    service.route("POST", "/api/v1/me/admin-alerts/:alertId/messages", [s, alertsOf](const FakeRequest& r) {
+        const bool own = alertsOf(r);
         std::lock_guard lock(s->mutex);
         const QString id = QString::fromStdString(r.pathParam("alertId"));
-        const int i = s->indexOf(s->myAlerts, "id", id);
+        const int i = own ? s->indexOf(s->myAlerts, "id", id) : -1;
         if (i < 0) return FakeResponse::error(404, "NOT_FOUND", "This message is not there any more.");
         QJsonObject alert = s->myAlerts.at(i).toObject();
         alert["status"] = "OPEN";
         alert.remove("handledAt");
         s->myAlerts[i] = alert;
         const QJsonObject m =
-            message(s->fresh("ma-"), true, "Ada Obi", r.json.object().value("body").toString(), 0, false);
+            message(s->fresh("ma-"), true, kTutorName, r.json.object().value("body").toString(), 0, false);
         s->myAlertMessages[id].append(m);
         return FakeResponse::json(201, m);
     });
-    service.route("GET", "/api/v1/me/quillmere-messages", [s, &service](const FakeRequest& r) {
+    // The conversation with the service team is the student's; the tutor has none yet and the
+    // staff account is on the team.
+    const auto studentsOwn = [memberOf](const FakeRequest& r) { return memberOf(r) == DemoAccount::student; };
+    service.route("GET", "/api/v1/me/quillmere-messages", [s, studentsOwn](const FakeRequest& r) {
+        const bool own = studentsOwn(r);
         std::lock_guard lock(s->mutex);
-        if (demoAccountOf(service, r) == demoTutorEmail) {
+        if (!own) {
             QJsonObject p = noticePageOf(QJsonArray{}, 0, kMessagePage);
             p["canWrite"] = false;
             p["cannotWriteReason"] = "NOT_YET";
@@ -608,17 +688,21 @@ void installNoticesInboxDemo(FakeService& service)
         p["canWrite"] = true;
         return FakeResponse::json(200, p);
     });
-    service.route("POST", "/api/v1/me/quillmere-messages", [s](const FakeRequest& r) {
+    service.route("POST", "/api/v1/me/quillmere-messages", [s, studentsOwn](const FakeRequest& r) {
+        const bool own = studentsOwn(r);
         std::lock_guard lock(s->mutex);
+        if (!own)
+            return FakeResponse::error(409, "NOT_YET",
+                                       "You can write here once the team has written to you.");
         const QJsonObject m =
-            message(s->fresh("qm-"), true, "Ada Obi", r.json.object().value("body").toString(), 0, false);
+            message(s->fresh("qm-"), true, kStudentName, r.json.object().value("body").toString(), 0, false);
         s->quillmereMessages.append(m);
         return FakeResponse::json(201, m);
     });
-    service.route("GET", "/api/v1/me/quillmere-messages/summary", [s, &service](const FakeRequest& r) {
+    service.route("GET", "/api/v1/me/quillmere-messages/summary", [s, studentsOwn](const FakeRequest& r) {
+        const bool own = studentsOwn(r);
         std::lock_guard lock(s->mutex);
-        if (demoAccountOf(service, r) == demoTutorEmail)
-            return FakeResponse::json(200, QJsonObject{{"exists", false}});
+        if (!own) return FakeResponse::json(200, QJsonObject{{"exists", false}});
         const QJsonObject last = s->quillmereMessages.last().toObject();
         return FakeResponse::json(200, QJsonObject{{"exists", true},
                                                    {"unread", !last.value("mine").toBool()},
@@ -656,7 +740,7 @@ void installNoticesInboxDemo(FakeService& service)
         alert["status"] = status;
         if (status == "HANDLED") {
             alert["handledAt"] = agoIso(0);
-            alert["handledBy"] = noticePerson("staff-1", "Kemi Adeyemi");
+            alert["handledBy"] = noticePerson(QString::fromUtf8(demo::staffAccount.id), kStaffName);
         } else {
             alert.remove("handledAt");
             alert.remove("handledBy");
@@ -746,7 +830,7 @@ void installNoticesInboxDemo(FakeService& service)
         const QJsonObject n{{"id", s->fresh("anotice-new-")},
                             {"title", body.value("title")},
                             {"body", body.value("body")},
-                            {"sender", noticePerson("staff-1", "Kemi Adeyemi")},
+                            {"sender", noticePerson(QString::fromUtf8(demo::staffAccount.id), kStaffName)},
                             {"sentAt", agoIso(0)},
                             {"recipientCount", people},
                             {"places", places},
@@ -805,8 +889,8 @@ void installNoticesInboxDemo(FakeService& service)
             return FakeResponse::error(404, "NOT_FOUND", "This conversation is not there any more.");
         if (!found->second.cannotWriteReason.isEmpty())
             return FakeResponse::error(409, "CANNOT_WRITE", "This conversation can’t be written to.");
-        const QJsonObject m = message(s->fresh("team-"), true, "Kemi Adeyemi",
-                                      r.json.object().value("body").toString(), 0, true);
+        const QJsonObject m =
+            message(s->fresh("team-"), true, kStaffName, r.json.object().value("body").toString(), 0, true);
         found->second.messages.append(m);
         return FakeResponse::json(201, m);
     });
@@ -836,7 +920,7 @@ void installNoticesInboxDemo(FakeService& service)
             return s->people.at(s->indexOf(s->people, "userId", id)).toObject();
         };
         items.append(QJsonObject{
-            {"person", at("u-ada")}, {"relation", "ADDED_IT"}, {"relatedAt", agoIso(10 * 24 * 60)}});
+            {"person", at(studentId())}, {"relation", "ADDED_IT"}, {"relatedAt", agoIso(10 * 24 * 60)}});
         if (r.queryValue("targetId") != "inst-single") {
             items.append(QJsonObject{{"person", at("u-adaeze")},
                                      {"relation", "ASKED_TO_VERIFY"},
@@ -877,8 +961,7 @@ void installNoticesInboxDemo(FakeService& service)
                                           {"messageCount", 0},
                                           {"unread", false}});
         }
-        QJsonObject m =
-            message(s->fresh("team-"), true, "Kemi Adeyemi", body.value("body").toString(), 0, true);
+        QJsonObject m = message(s->fresh("team-"), true, kStaffName, body.value("body").toString(), 0, true);
         s->threads[threadId].messages.append(m);
         who["lastMessageAt"] = m.value("sentAt");
         s->people[pi] = who;
@@ -888,7 +971,7 @@ void installNoticesInboxDemo(FakeService& service)
             row["lastMessage"] = m.value("body");
             row["lastMessageAt"] = m.value("sentAt");
             row["lastFromTeam"] = true;
-            row["lastAuthorName"] = "Kemi Adeyemi";
+            row["lastAuthorName"] = kStaffName;
             row["messageCount"] = row.value("messageCount").toInt() + 1;
             s->direct[d] = row;
         }

@@ -1,7 +1,11 @@
-// Demo answers of the in-app notification centre: a few unread notifications (one of them a
-// score change) and one read one of every other type, the unread count, marking one read and
-// marking all read. Pages of `size` (20 unless asked). The read marks are kept for the life of
-// the fake service.
+// Demo answers of the in-app notification centre, each account its own: the student's score
+// change and Physics SS2 notice, the tutor's assigned dispute and chat tag, the staff account's
+// verifications and a reply to its notice (two unread each), and one read one of every other
+// type for the account it concerns; the unread count, marking one read and marking all read.
+// Pages of `size` (20 unless asked). Dates count back from the demo's start; the read marks are
+// kept for the life of the fake service.
+#include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -20,14 +24,20 @@ void installNotificationsDemo(FakeService& service);
 
 namespace {
 
+// Whose notification it is.
+constexpr unsigned kToStudent = 1;
+constexpr unsigned kToTutor = 2;
+constexpr unsigned kToStaff = 4;
+
 struct DemoNotification
 {
     const char* id;
+    unsigned to;
     const char* type;
     const char* title;
     const char* body;
     const char* linkRoute;
-    const char* createdAt;
+    qint64 hoursAgo;
     bool read;
 };
 
@@ -35,101 +45,113 @@ struct DemoNotificationState
 {
     std::mutex mutex;
     std::vector<DemoNotification> items{
-        {"demo-n1", "SCORE_CHANGED", "Your score changed", "A question in Algebra test 2 was re-marked.",
-         "/home/tests", "2026-03-02T08:15:00.000Z", false},
-        {"demo-n2", "NOTICE", "New class notice", "Revision session moved to Thursday.",
-         "/home/notices/demo-notice-1", "2026-03-01T16:40:00.000Z", false},
-        {"demo-n3", "TEST_PUBLISHED", "New test", "Physics quiz 3 is open until Friday.", "/home/tests",
-         "2026-02-28T09:00:00.000Z", true},
-        // One of every other type, read, each opening a real page.
-        {"demo-t1", "GENERATION_READY", "Your questions are ready", "12 new questions on Waves and optics.",
-         "/home/my-space", "2026-02-27T20:00:00.000Z", true},
-        {"demo-t2", "GENERATION_FAILED", "Generation failed",
-         "The material could not be read. Try another file.", "/home/my-space", "2026-02-27T14:00:00.000Z",
-         true},
-        {"demo-t3", "GENERATION_APPROVED", "Generation approved",
-         "Your request for Mechanics questions was approved.", "/home/my-space", "2026-02-26T20:00:00.000Z",
-         true},
-        {"demo-t4", "GENERATION_DENIED", "Generation not approved",
-         "The course already has enough questions.", "/home/my-space", "2026-02-26T14:00:00.000Z", true},
-        {"demo-t5", "DISPUTE_ESCALATED", "A dispute needs you",
-         "A student disputes question 4 of Physics quiz 2.", "/home/disputes", "2026-02-25T20:00:00.000Z",
-         true},
-        {"demo-t6", "DISPUTE_RESOLVED", "Your dispute was settled", "Question 4 now accepts both answers.",
-         "/home/disputes", "2026-02-25T14:00:00.000Z", true},
-        {"demo-t7", "GROUP_TEST_PUBLISHED", "New group test", "Study group: Optics check is open.",
-         "/home/tests", "2026-02-24T20:00:00.000Z", true},
-        {"demo-t8", "DISPUTE_ASSIGNED", "A dispute was assigned to you", "Chemistry SS2, question 11.",
-         "/home/tutor/disputes", "2026-02-24T14:00:00.000Z", true},
-        {"demo-t9", "DATA_EXPORT_READY", "Your data export is ready",
-         "Download it from Privacy settings within 7 days.", "/home/settings/privacy",
-         "2026-02-23T20:00:00.000Z", true},
-        {"demo-t10", "DATA_EXPORT_FAILED", "Your data export failed", "Please ask for it again.",
-         "/home/settings/privacy", "2026-02-23T14:00:00.000Z", true},
-        {"demo-t11", "STUDY_TEST_READY", "Your study test is ready", "Week 3 of your plan.", "/home/tests",
-         "2026-02-22T20:00:00.000Z", true},
-        {"demo-t12", "STUDY_TEST_DUE", "A study test is due", "Week 3 test is due tomorrow.", "/home/tests",
-         "2026-02-22T14:00:00.000Z", true},
-        {"demo-t13", "STUDY_OFF_TRACK", "Your plan is off track", "Two topics are behind.", "/home/feed",
-         "2026-02-21T20:00:00.000Z", true},
-        {"demo-t14", "STUDY_PASSED", "You passed", "Week 2 test: 82%.", "/home/tests",
-         "2026-02-21T14:00:00.000Z", true},
-        {"demo-t15", "STUDY_PLAN_COMPLETED", "Plan completed", "You finished your Physics plan.",
-         "/home/feed", "2026-02-20T20:00:00.000Z", true},
-        {"demo-t16", "CHAT_DIRECT", "New message", "Ada: are you coming to the lab?", "/home/chat",
-         "2026-02-20T14:00:00.000Z", true},
-        {"demo-t17", "CHAT_TUTOR_TAG", "A student tagged you", "In Physics SS2 chat.", "/home/chat",
-         "2026-02-19T20:00:00.000Z", true},
-        {"demo-t18", "CHAT_MENTION", "You were mentioned", "Tunde mentioned you in Physics SS2.",
-         "/home/chat", "2026-02-19T14:00:00.000Z", true},
-        {"demo-t19", "CHAT_REPORTED", "A message was reported", "In Chemistry SS2 chat.",
-         "/home/chat/moderation", "2026-02-18T20:00:00.000Z", true},
-        {"demo-t20", "QUESTION_FIX_PROPOSED", "A question fix was proposed", "Question 7 of Mechanics.",
-         "/home/question-fixes", "2026-02-18T14:00:00.000Z", true},
-        {"demo-t21", "QUESTION_FIX_DECIDED", "Your question fix was decided", "Accepted.",
-         "/home/question-fixes", "2026-02-17T20:00:00.000Z", true},
-        {"demo-t22", "VERIFICATION_PENDING", "Verifications are waiting", "3 tutors wait for verification.",
-         "/home/manage", "2026-02-17T14:00:00.000Z", true},
-        {"demo-t23", "PROGRAMME_REQUESTED", "A programme was requested", "Senior Secondary Sciences.",
-         "/home/manage", "2026-02-16T20:00:00.000Z", true},
-        {"demo-t24", "CLASS_REQUESTED", "A class was requested", "Biology SS2 at Kings College Lagos.",
-         "/home/manage", "2026-02-16T14:00:00.000Z", true},
-        {"demo-t25", "QUESTION_REMOVAL_REQUESTED", "A question removal was requested",
-         "Question 2 of Optics.", "/home/manage", "2026-02-15T20:00:00.000Z", true},
-        {"demo-t26", "GENERATION_APPROVAL_REQUESTED", "A generation waits for approval",
-         "Mechanics, 20 questions.", "/home/manage", "2026-02-15T14:00:00.000Z", true},
-        {"demo-t27", "LIBRARY_OFFER_PENDING", "A library offer is waiting", "PHY 204 course outline.",
-         "/home/manage", "2026-02-14T20:00:00.000Z", true},
-        {"demo-t28", "VETTING_PENDING", "Questions wait for vetting", "14 questions in Physics SS2.",
-         "/home/vetting-courses", "2026-02-14T14:00:00.000Z", true},
-        {"demo-t29", "CLASS_SCORES_CHANGED", "Class scores changed", "Physics quiz 2 was re-marked.",
-         "/home/tests", "2026-02-13T20:00:00.000Z", true},
-        {"demo-t30", "CLASS_NOTICE", "Lab coats on Friday",
-         "Bring your lab coat for the optics practical on Friday.", "/home/notices/notice-lab",
-         "2026-02-13T14:00:00.000Z", true},
-        {"demo-t31", "ADMIN_ALERT", "New @admin alert",
+        // The student's: her score changed, a notice in Physics SS2, a new test in Biology 101.
+        {"demo-n1", kToStudent, "SCORE_CHANGED", "Your score changed",
+         "Question 1 of Cells and energy was marked again.", "/home/tests", 2, false},
+        {"demo-n2", kToStudent, "NOTICE", "New notice in Physics SS2", "Lab coats on Friday.",
+         "/home/notices/notice-lab", 26, false},
+        {"demo-n3", kToStudent, "TEST_PUBLISHED", "New test", "Genetics warm-up is open in Biology 101.",
+         "/home/tests", 30, true},
+        // The tutor's two unread ones.
+        {"tutor-n1", kToTutor, "DISPUTE_ASSIGNED", "A dispute was assigned to you",
+         "Which organelle carries out aerobic respiration?", "/home/tutor/disputes", 3, false},
+        {"tutor-n2", kToTutor, "CHAT_TUTOR_TAG", "A student tagged you", "In the Physics SS2 chat.",
+         "/home/chat", 5, false},
+        // The staff account's two unread ones.
+        {"staff-n1", kToStaff, "VERIFICATION_PENDING", "Verifications are waiting",
+         "2 institutions wait for verification.", "/home/manage", 1, false},
+        {"staff-n2", kToStaff, "ADMIN_INBOX_REPLY", "New reply to your notice",
+         "Ada Student replied to Revision week timetable.", "/home/admin-inbox/notice/anotice-revision", 3,
+         false},
+        // One of every other type, read, each with the account it is for and opening a real page.
+        {"demo-t1", kToStudent | kToTutor, "GENERATION_READY", "Your questions are ready",
+         "12 new questions on Waves and optics.", "/home/my-space", 40, true},
+        {"demo-t2", kToStudent, "GENERATION_FAILED", "Generation failed",
+         "The material could not be read. Try another file.", "/home/my-space", 46, true},
+        {"demo-t3", kToStaff, "GENERATION_APPROVED", "Generation approved",
+         "Your request for Mechanics questions was approved.", "/home/my-space", 64, true},
+        {"demo-t4", kToTutor, "GENERATION_DENIED", "Generation not approved",
+         "The course already has enough questions.", "/home/my-space", 70, true},
+        {"demo-t5", kToStaff, "DISPUTE_ESCALATED", "A dispute needs you",
+         "A Biology 101 dispute waits for an expert's ruling.", "/home/sme/queue", 88, true},
+        {"demo-t6", kToStudent, "DISPUTE_RESOLVED", "Your dispute was settled",
+         "Which organelle carries out aerobic respiration? The key is now A.", "/home/disputes", 94, true},
+        {"demo-t7", kToStudent, "GROUP_TEST_PUBLISHED", "New group test",
+         "A group test is open in Mathematics.", "/home/tests", 112, true},
+        {"demo-t8", kToTutor, "CLASS_MEMBER_REMOVED_STAFF", "A member was removed",
+         "Musa Lawal left Physics SS2.", "/home/groups", 118, true},
+        {"demo-t9", kToStudent, "DATA_EXPORT_READY", "Your data export is ready",
+         "Download it from Privacy settings within 7 days.", "/home/settings/privacy", 136, true},
+        {"demo-t10", kToTutor, "DATA_EXPORT_FAILED", "Your data export failed", "Please ask for it again.",
+         "/home/settings/privacy", 142, true},
+        {"demo-t11", kToStudent, "STUDY_TEST_READY", "Your study test is ready",
+         "Week 3 of your Mechanics plan.", "/home/tests", 160, true},
+        {"demo-t12", kToStudent, "STUDY_TEST_DUE", "A study test is due", "The week 3 test is due tomorrow.",
+         "/home/tests", 166, true},
+        {"demo-t13", kToStudent, "STUDY_OFF_TRACK", "Your plan is off track",
+         "Waves and optics is behind schedule.", "/home/feed", 184, true},
+        {"demo-t14", kToStudent, "STUDY_PASSED", "You passed", "Week 2 test: 82%.", "/home/tests", 190, true},
+        {"demo-t15", kToStudent, "STUDY_PLAN_COMPLETED", "Plan completed",
+         "You finished last term's Cell biology plan.", "/home/feed", 208, true},
+        {"demo-t16", kToStudent, "CHAT_DIRECT", "New message", "Sam Staff: see you at the lab at 1 pm.",
+         "/home/chat/c/demo-chat-sam", 214, true},
+        {"demo-t17", kToTutor, "TOPIC_TESTS_TO_CHECK", "Topic tests to check", "5 topic tests wait for you.",
+         "/home/flash", 232, true},
+        {"demo-t18", kToStudent, "CHAT_MENTION", "You were mentioned",
+         "Bola Ade mentioned you in Biology 101.", "/home/chat/c/demo-chat-bio", 238, true},
+        {"demo-t19", kToTutor, "CHAT_REPORTED", "A message was reported", "In the Physics SS2 chat.",
+         "/home/chat/moderation", 256, true},
+        {"demo-t20", kToStaff, "QUESTION_FIX_PROPOSED", "A question fix was proposed",
+         "Question 7 of Mechanics.", "/home/question-fixes", 262, true},
+        {"demo-t21", kToTutor, "QUESTION_FIX_DECIDED", "Your question fix was decided", "Accepted.",
+         "/home/question-fixes", 280, true},
+        {"demo-t22", kToStaff, "ADMIN_ALERT", "New @admin alert",
          "A student keeps posting answers to the weekly test in the class chat.",
-         "/home/admin-inbox/alert/alert-1", "2026-02-12T20:00:00.000Z", true},
-        {"demo-t32", "ADMIN_INBOX_REPLY", "New reply to your notice",
-         "Ada replied to Revision week timetable.", "/home/admin-inbox/notice/anotice-revision",
-         "2026-02-12T14:00:00.000Z", true},
-        {"demo-t33", "ADMIN_INBOX_ANSWER", "Quillmere answered you", "About your @admin message.",
-         "/home/my-alerts/my-alert-1", "2026-02-11T20:00:00.000Z", true},
-        {"demo-t34", "DISPUTE_MESSAGE", "New message in a dispute", "Your tutor wrote about question 4.",
-         "/home/disputes", "2026-02-11T14:00:00.000Z", true},
-        {"demo-t35", "TOPIC_TESTS_TO_CHECK", "Topic tests to check", "5 topic tests wait for you.",
-         "/home/flash", "2026-02-10T20:00:00.000Z", true},
-        {"demo-t36", "CLASS_MEMBER_REMOVED", "You left a class", "You were removed from Biology SS2.",
-         "/home/groups", "2026-02-10T14:00:00.000Z", true},
-        {"demo-t37", "CLASS_MEMBER_REMOVED_STAFF", "A member was removed", "Musa Lawal left Physics SS2.",
-         "/home/groups", "2026-02-09T20:00:00.000Z", true},
+         "/home/admin-inbox/alert/alert-1", 286, true},
+        {"demo-t23", kToStaff, "PROGRAMME_REQUESTED", "A programme was requested",
+         "Senior Secondary Sciences.", "/home/manage", 304, true},
+        {"demo-t24", kToStaff, "CLASS_REQUESTED", "A class was requested",
+         "Biology SS2 at Kings College Lagos.", "/home/manage", 310, true},
+        {"demo-t25", kToStaff, "QUESTION_REMOVAL_REQUESTED", "A question removal was requested",
+         "Question 2 of Optics.", "/home/manage", 328, true},
+        {"demo-t26", kToStaff, "GENERATION_APPROVAL_REQUESTED", "A generation waits for approval",
+         "Mechanics, 20 questions.", "/home/manage", 334, true},
+        {"demo-t27", kToStaff, "LIBRARY_OFFER_PENDING", "A library offer is waiting",
+         "PHY 204 course outline.", "/home/manage", 352, true},
+        {"demo-t28", kToStaff, "VETTING_PENDING", "Questions wait for vetting", "12 questions in 3 courses.",
+         "/home/vetting-courses", 358, true},
+        {"demo-t29", kToTutor, "CLASS_SCORES_CHANGED", "Class scores changed",
+         "A Physics SS2 question was marked again.", "/home/tests", 376, true},
+        {"demo-t30", kToStudent, "CLASS_NOTICE", "No course outline yet",
+         "This course does not have an outline yet.", "/home/notices/notice-outline", 382, true},
+        {"demo-t31", kToTutor, "ADMIN_INBOX_ANSWER", "Quillmere answered you", "About your @admin message.",
+         "/home/my-alerts/my-alert-1", 400, true},
+        {"demo-t32", kToStudent, "DISPUTE_MESSAGE", "New message in a dispute",
+         "Your tutor wrote about question 4.", "/home/disputes", 406, true},
+        {"demo-t33", kToStudent, "CLASS_MEMBER_REMOVED", "You were taken out of a course",
+         "You were taken out of Botany in Biology 101.", "/home/groups", 424, true},
     };
 
-    int unread()
+    // The ones of this account (a caller of no demo account reads the student's).
+    static unsigned maskOf(DemoAccount who)
+    {
+        switch (who) {
+        case DemoAccount::tutor:
+            return kToTutor;
+        case DemoAccount::staff:
+            return kToStaff;
+        case DemoAccount::student:
+        case DemoAccount::nobody:
+            break;
+        }
+        return kToStudent;
+    }
+
+    int unread(unsigned mask)
     {
         int n = 0;
         for (const auto& item : items)
-            n += item.read ? 0 : 1;
+            n += (item.to & mask) && !item.read ? 1 : 0;
         return n;
     }
 };
@@ -142,7 +164,7 @@ QJsonObject demoNotificationJson(const DemoNotification& n)
                        {"body", n.body},
                        {"linkRoute", n.linkRoute},
                        {"read", n.read},
-                       {"createdAt", n.createdAt}};
+                       {"createdAt", demo::isoHoursFromNow(-n.hoursAgo)}};
 }
 
 QJsonObject demoUnreadJson(int count) { return QJsonObject{{"count", count}}; }
@@ -152,13 +174,18 @@ QJsonObject demoUnreadJson(int count) { return QJsonObject{{"count", count}}; }
 void installNotificationsDemo(FakeService& service)
 {
     auto state = std::make_shared<DemoNotificationState>();
+    FakeService* where = &service;
+    const auto maskOf = [where](const FakeRequest& request) {
+        return DemoNotificationState::maskOf(demoAccountKindOf(*where, request));
+    };
 
-    service.route("GET", "/api/v1/notifications", [state](const FakeRequest& request) {
+    service.route("GET", "/api/v1/notifications", [state, maskOf](const FakeRequest& request) {
         const bool unreadOnly = request.queryValue("unreadOnly") == "true";
+        const unsigned mask = maskOf(request);
         std::lock_guard<std::mutex> lock(state->mutex);
         QJsonArray all;
         for (const auto& item : state->items) {
-            if (unreadOnly && item.read) continue;
+            if (!(item.to & mask) || (unreadOnly && item.read)) continue;
             all.append(demoNotificationJson(item));
         }
         const int size =
@@ -174,25 +201,29 @@ void installNotificationsDemo(FakeService& service)
                                {"totalPages", (int(all.size()) + size - 1) / size}};
         return FakeResponse::json(200, page);
     });
-    service.route("GET", "/api/v1/notifications/unread-count", [state](const FakeRequest&) {
+    service.route("GET", "/api/v1/notifications/unread-count", [state, maskOf](const FakeRequest& request) {
+        const unsigned mask = maskOf(request);
         std::lock_guard<std::mutex> lock(state->mutex);
-        return FakeResponse::json(200, demoUnreadJson(state->unread()));
+        return FakeResponse::json(200, demoUnreadJson(state->unread(mask)));
     });
-    service.route("POST", "/api/v1/notifications/:notificationId/read", [state](const FakeRequest& request) {
-        const std::string id = request.pathParam("notificationId");
-        std::lock_guard<std::mutex> lock(state->mutex);
-        for (auto& item : state->items) {
-            if (id == item.id) {
-                item.read = true;
-                return FakeResponse::noContent();
-            }
-        }
-        return FakeResponse::error(404, "NOT_FOUND", "No such notification.");
-    });
-    service.route("POST", "/api/v1/notifications/read-all", [state](const FakeRequest&) {
+    service.route("POST", "/api/v1/notifications/:notificationId/read",
+                  [state, maskOf](const FakeRequest& request) {
+                      const std::string id = request.pathParam("notificationId");
+                      const unsigned mask = maskOf(request);
+                      std::lock_guard<std::mutex> lock(state->mutex);
+                      for (auto& item : state->items) {
+                          if (id == item.id && (item.to & mask)) {
+                              item.read = true;
+                              return FakeResponse::noContent();
+                          }
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "No such notification.");
+                  });
+    service.route("POST", "/api/v1/notifications/read-all", [state, maskOf](const FakeRequest& request) {
+        const unsigned mask = maskOf(request);
         std::lock_guard<std::mutex> lock(state->mutex);
         for (auto& item : state->items)
-            item.read = true;
+            if (item.to & mask) item.read = true;
         return FakeResponse::json(200, demoUnreadJson(0));
     });
 }

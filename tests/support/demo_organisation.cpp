@@ -88,12 +88,12 @@ void installGroupsDemo(FakeService& service)
     service.json(
         "GET", "/api/v1/groups", 200,
         orgPage(
-            R"({"id":"grp-circle","spaceId":"space-grp-circle","name":"Friday revision circle","courseTitle":"Mechanics","coordinatorUserId":"demo-student","myRole":"COORDINATOR","origin":"PEER","memberCount":5,"status":"ACTIVE","createdAt":"2026-02-01T08:00:00Z"})",
+            R"({"id":"grp-circle","spaceId":"space-grp-circle","name":"Friday revision circle","courseTitle":"Mechanics","coordinatorUserId":"user-bola","myRole":"MEMBER","origin":"PEER","memberCount":5,"status":"ACTIVE","createdAt":"2026-02-01T08:00:00Z"})",
             1));
     service.json(
         "GET", "/api/v1/groups/:groupId", 200,
-        R"({"id":"grp-circle","spaceId":"space-grp-circle","name":"Friday revision circle","courseTitle":"Mechanics","coordinatorUserId":"demo-student",)"
-        R"("myRole":"COORDINATOR","origin":"PEER","visibility":"PRIVATE","memberUploadAllowed":true,"memberTestCreateAllowed":false,)"
+        R"({"id":"grp-circle","spaceId":"space-grp-circle","name":"Friday revision circle","courseTitle":"Mechanics","coordinatorUserId":"user-bola",)"
+        R"("myRole":"MEMBER","origin":"PEER","visibility":"PRIVATE","memberUploadAllowed":true,"memberTestCreateAllowed":false,)"
         R"("requireJoinApproval":false,"leaderboardVisibility":"MEMBERS","memberCount":5,"status":"ACTIVE","createdAt":"2026-02-01T08:00:00Z"})");
     service.json("GET", "/api/v1/groups/:groupId/invites", 200, orgPage("", 0));
     service.json(

@@ -2,6 +2,7 @@
 // with descriptions, and turning a switch on or off (kept for the life of the demo service; only an
 // administrator may).
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -24,7 +25,7 @@ struct DemoFlag
     std::string key;
     std::string description;
     bool enabled = true;
-    std::string updatedAt = "2026-01-05T09:00:00Z";
+    std::string updatedAt = demo::isoAt(-15, 9).toStdString();
 };
 
 struct DemoFlags
@@ -66,7 +67,7 @@ struct DemoFlags
         for (DemoFlag& flag : flags) {
             if (flag.key != key) continue;
             flag.enabled = enabled;
-            flag.updatedAt = "2026-01-06T10:30:00Z";
+            flag.updatedAt = demo::isoFromNow(0).toStdString();
             return staffEntry(flag);
         }
         return std::nullopt;

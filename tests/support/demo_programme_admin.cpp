@@ -8,6 +8,7 @@
 // (the degree's Physics) or refuse it (Chemistry). Writes change the state for the life of the
 // service.
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -106,7 +107,7 @@ std::shared_ptr<PadState> makePadState()
                                    {"licenceAttributionRequired", true},
                                    {"licenceAttributionText", "Past questions courtesy of the exam board"},
                                    {"licenceIngestSourcePapers", false},
-                                   {"createdAt", "2026-03-01T09:00:00Z"}};
+                                   {"createdAt", demo::isoAt(-291, 9)}};
         jamb.catalogSpaceId = "space-jamb-catalog";
         jamb.platformClassSpaceId = "space-jamb-platform";
         jamb.platformClassId = "class-jamb-platform";
@@ -148,7 +149,7 @@ std::shared_ptr<PadState> makePadState()
                                    {"visibleToStudents", false},
                                    {"offered", true},
                                    {"owningInstitutionId", "inst-lagoon"},
-                                   {"createdAt", "2026-05-10T09:00:00Z"}};
+                                   {"createdAt", demo::isoAt(-221, 9)}};
         chem.catalogSpaceId = "space-bsc-chem-catalog";
         QJsonObject physics = padSubject("lib-mech", "Physics", "PHY 101", "LIBRARY", true, false,
                                          QJsonArray{padRef("lib-mech", "Mechanics", "PHY-L201"),
@@ -178,7 +179,7 @@ std::shared_ptr<PadState> makePadState()
                                                     {"semesterLabel", "Semester 1"},
                                                     {"parentName", "Faculty of Science"},
                                                     {"supporters", 7},
-                                                    {"firstRequestedAt", "2026-11-02T10:00:00Z"}},
+                                                    {"firstRequestedAt", demo::isoAt(-45, 10)}},
                                         QJsonObject{{"semesterLabel", "Long vacation"}, {"supporters", 2}}};
         state->programmes["prog-bsc-chem"] = chem;
         auto klass = [&](const char* id, const char* space, const char* title, const char* stage,

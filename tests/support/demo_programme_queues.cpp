@@ -9,6 +9,7 @@
 // Decisions, fulfilments, publishing and declines take entries out of their queues. The pages of a
 // single programme (its stages among them) are answered by the programme management demo.
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -46,7 +47,7 @@ QJsonObject pqProgramme(const QString& id, const QString& code, const QString& e
                   {"licenceActive", licence},
                   {"visibleToStudents", visible},
                   {"offered", true},
-                  {"createdAt", "2026-01-10T09:00:00Z"}};
+                  {"createdAt", demo::isoAt(-59, 9)}};
     if (!edition.isEmpty()) p["edition"] = edition;
     return p;
 }
@@ -137,7 +138,7 @@ QJsonArray pqNodeRequests()
                     {"parentId", "inst-unilag"},
                     {"institutionName", "University of Lagos"},
                     {"askers", 4},
-                    {"firstAskedAt", "2026-02-01T08:00:00Z"}},
+                    {"firstAskedAt", demo::isoAt(-37, 8)}},
         QJsonObject{{"requestId", "nreq-geo"},
                     {"nodeType", "DEPARTMENT"},
                     {"requestedName", "Geology"},
@@ -145,13 +146,13 @@ QJsonArray pqNodeRequests()
                     {"parentName", "Faculty of Science"},
                     {"institutionName", "University of Lagos"},
                     {"askers", 1},
-                    {"firstAskedAt", "2026-02-09T08:00:00Z"}},
+                    {"firstAskedAt", demo::isoAt(-29, 8)}},
         QJsonObject{{"requestId", "nreq-nurse"},
                     {"nodeType", "DEPARTMENT"},
                     {"requestedName", "Nursing Science"},
                     {"parentId", "inst-unilag"},
                     {"institutionName", "University of Lagos"},
-                    {"firstAskedAt", "2026-02-12T08:00:00Z"}},
+                    {"firstAskedAt", demo::isoAt(-26, 8)}},
     };
 }
 
@@ -169,7 +170,7 @@ QJsonArray pqClassRequests()
                     {"stageSemesterLabel", "Semester 1"},
                     {"suggestedTitle", "BSc Chemistry — 100L Semester 1"},
                     {"supporters", 7},
-                    {"firstAskedAt", "2026-02-03T08:00:00Z"}},
+                    {"firstAskedAt", demo::isoAt(-35, 8)}},
         QJsonObject{{"parentId", "dept-unilag-chem"},
                     {"parentName", "Chemistry"},
                     {"institutionName", "University of Lagos"},
@@ -177,7 +178,7 @@ QJsonArray pqClassRequests()
                     {"programmeTitle", "BSc Chemistry"},
                     {"suggestedTitle", "BSc Chemistry"},
                     {"supporters", 1},
-                    {"firstAskedAt", "2026-01-20T08:00:00Z"}},
+                    {"firstAskedAt", demo::isoAt(-49, 8)}},
         QJsonObject{{"parentId", "div-unilag-sci"},
                     {"parentName", "Faculty of Science"},
                     {"institutionName", "University of Lagos"},
@@ -189,7 +190,7 @@ QJsonArray pqClassRequests()
                     {"stageSemesterLabel", "Semester 2"},
                     {"suggestedTitle", "BSc Chemistry — 100L Semester 2"},
                     {"supporters", 12},
-                    {"firstAskedAt", "2026-02-05T08:00:00Z"}},
+                    {"firstAskedAt", demo::isoAt(-33, 8)}},
     };
 }
 
@@ -203,20 +204,20 @@ QJsonArray pqProgrammeRequests()
                     {"nodeId", "dept-unilag-chem"},
                     {"supporters", 9},
                     {"threshold", 10},
-                    {"askedAt", "2026-02-02T08:00:00Z"}},
+                    {"askedAt", demo::isoAt(-36, 8)}},
         QJsonObject{{"requestId", "preq-indchem"},
                     {"title", "BSc Industrial Chemistry"},
                     {"context", "Chemistry, University of Lagos"},
                     {"nodeId", "dept-unilag-chem"},
                     {"supporters", 1},
                     {"threshold", 10},
-                    {"askedAt", "2026-02-07T08:00:00Z"}},
+                    {"askedAt", demo::isoAt(-31, 8)}},
         QJsonObject{{"requestId", "preq-archi"},
                     {"title", "BSc Architecture"},
                     {"code", "ARC"},
                     {"supporters", 3},
                     {"threshold", 10},
-                    {"askedAt", "2026-02-11T08:00:00Z"}},
+                    {"askedAt", demo::isoAt(-27, 8)}},
     };
 }
 
@@ -264,6 +265,10 @@ QJsonObject pqBrowseProgramme(const char* id, const char* code, const char* titl
 
 } // namespace
 
+int demoVerificationWaiting() { return int(pqVerificationQueue().size() + pqNodeRequests().size()); }
+
+int demoClassRequestsWaiting() { return int(pqClassRequests().size()); }
+
 void installProgrammeQueuesDemo(FakeService& service)
 {
     auto state = std::make_shared<PqState>();
@@ -305,7 +310,7 @@ void installProgrammeQueuesDemo(FakeService& service)
                             {"code", pqText(body, "code")},
                             {"title", pqText(body, "title")},
                             {"status", "DRAFT"},
-                            {"createdAt", "2026-03-01T09:00:00Z"}};
+                            {"createdAt", demo::isoAt(-9, 9)}};
         if (body.contains("edition")) created["edition"] = body["edition"];
         return FakeResponse::json(201, created);
     });

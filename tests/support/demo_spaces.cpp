@@ -1,28 +1,38 @@
-// Demo answers of the Vasks tab: 80 current Vasks over two pages of 50 (Biology 101 and
-// Mathematics first, as the other demos know them), in every group: three waiting for approval,
-// three classes the account runs (one sold as a provider class) and two it teaches, two schools it runs, 30 study
-// courses spread over both pages and 39 Vasks it is a member of; three archived ones (a class to
-// reopen, a course 3 students still hold, one without a title or page). Reopening takes a Vask out
-// of the archive and taking a course from its students leaves none holding it. The corpus
-// numbers cover every line the tab shows (no topics yet, no questions yet, 1 of 8 vetted, points
-// at the floor).
+// Demo answers of the Vasks tab, each demo account its own (a caller of no demo account reads the
+// student's):
+// - the student: 80 current Vasks over two pages of 50 (Biology 101 and Mathematics first, as the
+//   other demos know them, then Physics SS2, Chemistry SS2 and the paid SS1 History), three
+//   waiting for approval, 29 more study groups spread over both pages and 43 classes and schools
+//   she belongs to; she runs none. Her archive: last year's class and a study group, neither
+//   hers to reopen.
+// - the tutor: the classes it runs (SS1 Chemistry, which it owns, and SS3 Geography, which it
+//   coordinates), Physics SS2, which it teaches, the class it sells, two schools it runs and a
+//   study group it tutors; its archive holds a class to reopen and a course 3 students still hold.
+// - the staff account: the three classes it teaches.
+// Reopening takes a Vask out of the archive and taking a course from its students leaves none
+// holding it. The corpus numbers cover every line the tab shows (no topics yet, no questions
+// yet, 1 of 8 vetted, points at the floor). A waiting group opens as a visitor sees it.
 //
-// Class pages: "SS1 Chemistry" (demo-space-class-1) is run by the account: 120 students, 3 join
-// requests, a coordinator, invites (an old link without a shareable address, one used up); the
-// account owns it, so leaving keeps it. A class waits for the account's join request
-// (demo-space-wait-1). Biology 101 (demo-vask-1) has the account as a student who may share the
-// friends' link; leaving it drops its two courses. "SS3 Geography" (demo-space-class-3) cannot be
-// left before its course roles are handed over, "SS1 History" (demo-space-class-4) was paid for.
-// The courses of "Biology 101" cover every state a course shows: enrolled and required, enrolled
-// and free to leave, not enrolled with Enrol, taken out (Ask to rejoin), rejoin asked, not
-// running, run by the account with its elections switch, off the class's subjects, and two
-// archived (one still held by 4 students). Cell biology has a nested outline chosen for the
+// Class pages: "SS1 Chemistry" (demo-space-class-1) is the tutor's (the student is refused it):
+// 120 students, 2 tutors, the 2 join requests its requests page lists, Bola Ade its
+// coordinator, three courses (Chemistry run by the tutor with its elections switch, last year's
+// in the archive) and invites (an old link without a shareable address, one used up); the tutor
+// owns it, so leaving keeps it. A class waits for the student's join request
+// (demo-space-wait-1). Biology 101 (demo-vask-1) has 5 students and 2 tutors, as its members
+// page lists them, the student among them, who may share the friends' link; leaving it drops
+// her three courses. "SS3 Geography" (demo-space-class-3) cannot be left before its course roles
+// are handed over, "SS1 History" (demo-space-class-4) was paid for. The 8 courses of "Biology
+// 101" cover every state a course shows to a student: enrolled and required, enrolled and free
+// to leave, not enrolled with Enrol, taken out (Ask to rejoin), rejoin asked, not running, off
+// the class's subjects, and two archived. Cell biology has a nested outline chosen for the
 // class, Genetics an outline whose second section has no topics, Ecology none (404).
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
@@ -167,31 +177,28 @@ constexpr int kSubjectCount = int(sizeof(kSubjects) / sizeof(kSubjects[0]));
 
 QString spaceSubjectName(int n) { return QString::fromUtf8(kSubjects[n % kSubjectCount]); }
 
-std::vector<DemoSpace> currentSpaces()
+// The student's Vasks: her classes (Biology 101, Physics SS2, Chemistry SS2 and the paid SS1
+// History), three she asked to join, 30 study groups and 42 more classes and schools she belongs
+// to: 80 over two pages of 50, the second holding 15 of the study groups.
+std::vector<DemoSpace> studentSpaces()
 {
     std::vector<DemoSpace> all;
-    const auto entity = [](const demo::DemoSpace& space, const char* role, const char* targetKey) {
-        return DemoSpace{space.id, space.kind, space.title, space.subtitle, role, targetKey};
+    const auto entity = [](const demo::DemoSpace& space, const char* subtitle, const char* targetKey) {
+        return DemoSpace{space.id,  space.kind, space.title, QString::fromUtf8(subtitle),
+                         "STUDENT", targetKey};
     };
-    all.push_back(entity(demo::biologyClass, "STUDENT", "class"));
-    all.push_back(entity(demo::mathsGroup, "STUDENT", "group"));
+    all.push_back(entity(demo::biologyClass, demo::biologyClass.subtitle, "class"));
+    all.push_back(entity(demo::mathsGroup, demo::mathsGroup.subtitle, "group"));
+    all.push_back(entity(demo::physicsClass, "Class", "class"));
+    all.push_back(entity(demo::chemistryClassSs2, "Class", "class"));
     const char* const waitingKinds[] = {"CLASS", "GROUP", "INSTITUTION"};
     const char* const waitingTitles[] = {"JSS2 Visual arts", "Fisheries study group", "Kano Science Academy"};
+    const char* const waitingTargets[] = {"class", "group", "institution"};
     for (int i = 0; i < 3; ++i)
-        all.push_back({QStringLiteral("demo-space-wait-%1").arg(i + 1), waitingKinds[i], QString::fromUtf8(waitingTitles[i]),
-            QStringLiteral("Asked to join"), "STUDENT", i == 0 ? "class" : (i == 1 ? "group" : "institution"),
-                           true});
-    for (int i = 0; i < 4; ++i)
-        all.push_back({QStringLiteral("demo-space-class-%1").arg(i + 1), "CLASS",
-            QStringLiteral("SS%1 ").arg(i % 3 + 1) + spaceSubjectName(i),
-                           QStringLiteral("Class you teach"),
-                                          i == 0 ? "OWNER" : (i == 1 ? "COORDINATOR" : "TUTOR"), "class"});
-    all.push_back({"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "Sold class", "OWNER",
-                   "providerClass"});
-    all.push_back(
-        {"demo-space-school-1", "INSTITUTION", "Lagos Model College", "School", "OWNER", "institution"});
-    all.push_back({"demo-space-school-2", "INSTITUTION", "Ibadan Grammar School", "School", "COORDINATOR",
-                   "institution"});
+        all.push_back({QStringLiteral("demo-space-wait-%1").arg(i + 1), waitingKinds[i],
+                                      QString::fromUtf8(waitingTitles[i]),
+                                      QStringLiteral("Asked to join"), "STUDENT", waitingTargets[i], true});
+    all.push_back({"demo-space-class-4", "CLASS", "SS1 History", "Paid class", "STUDENT", "class"});
     int course = 0;
     auto addCourses = [&](int count) {
         for (int i = 0; i < count; ++i, ++course)
@@ -201,31 +208,99 @@ std::vector<DemoSpace> currentSpaces()
     };
     int member = 0;
     auto addMemberships = [&](int count) {
-        for (int i = 0; i < count; ++i, ++member)
+        for (int i = 0; i < count; ++i, ++member) {
+            const bool school = member % 4 == 3;
             all.push_back({QStringLiteral("demo-space-member-%1").arg(member + 1, 2, 10, QLatin1Char('0')),
-                member % 4 == 3 ? "INSTITUTION" : "CLASS",
-                member % 4 == 3 ? spaceSubjectName(member) + QStringLiteral(" academy")
-                                : QStringLiteral("JSS%1 ").arg(member % 3 + 1) + spaceSubjectName(member),
-                                                 member % 4 == 3
-                                                 ? QStringLiteral("School")
-                                                 : QStringLiteral("Class"), "STUDENT",
-                                                                  member % 4 == 3 ? "institution" : "class"});
+                school ? "INSTITUTION" : "CLASS",
+                school
+                ? spaceSubjectName(member) + QStringLiteral(" academy")
+                : QStringLiteral("JSS%1 ").arg(member % 3 + 1) + spaceSubjectName(member), school
+                                 ? QStringLiteral("School")
+                                 : QStringLiteral("Class"), "STUDENT", school ? "institution" : "class"});
+        }
     };
-    addCourses(14);     // 15 courses on the first page with Mathematics
-    addMemberships(24); // the first page ends at 50
+    addCourses(14);     // 15 study groups on the first page with Mathematics
+    addMemberships(28); // the first page ends at 50
     addCourses(15);     // 15 more on the second page
     addMemberships(15); // 80 in all
     return all;
 }
 
-std::vector<DemoSpace> archivedSpaces(ArchiveState& state)
+// The tutor's Vasks: the classes it runs (SS1 Chemistry, which it owns, SS3 Geography, which it
+// coordinates, and JSS3 Basic science, new this week) and teaches (Physics SS2), the class it sells, the two schools it runs and the
+// study group it leads as a tutor.
+std::vector<DemoSpace> tutorSpaces()
 {
-    std::vector<DemoSpace> all{
-        {demo::chemistryArchive.id, demo::chemistryArchive.kind, demo::chemistryArchive.title,
-         demo::chemistryArchive.subtitle, "OWNER", "class", false, true, true, false},
-        {"demo-space-old-1", "GROUP", "WAEC past questions 2024", "Study group", "OWNER", "group", false,
-         true, true, true},
-        {"demo-space-old-2", "GROUP", "Maths revision 2023", "Study group", "STUDENT", "", false, true, false, false}};
+    return {
+        {demo::chemistryClass.id, "CLASS", demo::chemistryClass.title, "Class you run", "OWNER", "class"},
+        {demo::physicsClass.id, "CLASS", demo::physicsClass.title, demo::physicsClass.subtitle, "TUTOR",
+         "class"},
+        {"demo-space-class-3", "CLASS", "SS3 Geography", "Class you coordinate", "COORDINATOR", "class"},
+        {"demo-space-class-5", "CLASS", "JSS3 Basic science", "Class you run", "OWNER", "class"},
+        {"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "Sold class", "OWNER",
+         "providerClass"},
+        // The institutions of its "My institutions" page, each opening that institution's page.
+        {"inst-northgate", "INSTITUTION", "Northgate College", "School", "OWNER", "institution"},
+        {"inst-quiet", "INSTITUTION", "Quiet Hills School", "School", "OWNER", "institution"},
+        {"inst-harbour", "INSTITUTION", "Harbour Tutorial Centre", "Tutorial centre", "COORDINATOR",
+         "institution"},
+        {"grp-peer-seated", "GROUP", "Chemistry study hall", "Study group you tutor", "TUTOR", "group"},
+    };
+}
+
+// The staff account's Vasks: the three classes it teaches.
+std::vector<DemoSpace> staffSpaces()
+{
+    return {
+        {demo::biologyClass.id, "CLASS", demo::biologyClass.title, "Class you teach", "TUTOR", "class"},
+        {demo::physicsClass.id, "CLASS", demo::physicsClass.title, demo::physicsClass.subtitle, "TUTOR",
+         "class"},
+        {demo::chemistryClassSs2.id, "CLASS", demo::chemistryClassSs2.title, "Class you teach", "TUTOR",
+         "class"},
+    };
+}
+
+std::vector<DemoSpace> currentSpaces(DemoAccount who)
+{
+    switch (who) {
+    case DemoAccount::tutor:
+        return tutorSpaces();
+    case DemoAccount::staff:
+        return staffSpaces();
+    case DemoAccount::student:
+    case DemoAccount::nobody:
+        break;
+    }
+    return studentSpaces();
+}
+
+// Every account's current Vasks, for the answers that open one by id.
+std::vector<DemoSpace> everyListedSpace()
+{
+    std::vector<DemoSpace> all = studentSpaces();
+    for (DemoSpace& s : tutorSpaces())
+        all.push_back(std::move(s));
+    for (DemoSpace& s : staffSpaces())
+        all.push_back(std::move(s));
+    return all;
+}
+
+// The archive: the student's old class and a study group that ended; the tutor's class to
+// reopen and a study group whose course 3 students still hold.
+std::vector<DemoSpace> archivedSpaces(ArchiveState& state, DemoAccount who)
+{
+    std::vector<DemoSpace> all;
+    if (who == DemoAccount::tutor) {
+        all = {{demo::chemistryArchive.id, demo::chemistryArchive.kind, demo::chemistryArchive.title,
+                demo::chemistryArchive.subtitle, "OWNER", "class", false, true, true, false},
+               {"demo-space-old-1", "GROUP", "WAEC past questions 2024", "Study group", "OWNER", "group",
+                false, true, true, true}};
+    } else if (who != DemoAccount::staff) {
+        all = {{demo::chemistryArchive.id, demo::chemistryArchive.kind, demo::chemistryArchive.title,
+                demo::chemistryArchive.subtitle, "STUDENT", "class", false, true, false, false},
+               {"demo-space-old-2", "GROUP", "Maths revision 2023", "Study group", "STUDENT", "", false, true,
+                false, false}};
+    }
     const std::lock_guard<std::mutex> held(state.lock);
     std::vector<DemoSpace> left;
     for (DemoSpace& s : all) {
@@ -236,10 +311,10 @@ std::vector<DemoSpace> archivedSpaces(ArchiveState& state)
     return left;
 }
 
-FakeResponse spacesPage(const FakeRequest& request, ArchiveState& state)
+FakeResponse spacesPage(const FakeRequest& request, ArchiveState& state, DemoAccount who)
 {
     const bool archived = request.queryValue("archived") == "true";
-    const std::vector<DemoSpace> all = archived ? archivedSpaces(state) : currentSpaces();
+    const std::vector<DemoSpace> all = archived ? archivedSpaces(state, who) : currentSpaces(who);
     int page = 0;
     int size = 50;
     try {
@@ -257,28 +332,36 @@ FakeResponse spacesPage(const FakeRequest& request, ArchiveState& state)
                                                {"size", size},
                                                {"total", int(all.size())},
                                                {"minQuestionsPerTopic", 5},
-                                               {"archivedCount", int(archivedSpaces(state).size())}});
+                                               {"archivedCount", int(archivedSpaces(state, who).size())}});
 }
 
 const char* const kRunClass =
     R"({"spaceId":"demo-space-class-1","classId":"demo-space-class-1","kind":"CLASS","title":"SS1 Chemistry",)"
-    R"("institutionName":"Lagos Model College","programmeCode":"WAEC-SCI","programmeEdition":"2026",)"
+    R"("institutionName":"Northgate College","programmeCode":"WAEC-SCI","programmeEdition":"2026",)"
     R"("programmeTitle":"Senior Secondary Sciences","stageTitle":"Senior Secondary 1","stageLevelLabel":"SS1",)"
-    R"("studentCount":120,"tutorCount":2,"courseCount":4,"approvalRequired":true,"canInvite":true,"canApprove":true,)"
-    R"("pendingRequests":3,"canSetApproval":true,"canDelete":true,"canManageCoordinator":true,)"
-    R"("coordinator":{"userId":"user-bola","name":"Bola Ade","email":"bola@example.com"},"repElectionsAllowed":false,)"
+    R"("studentCount":120,"tutorCount":2,"courseCount":3,"approvalRequired":true,"canInvite":true,"canApprove":true,)"
+    R"("canSetApproval":true,"canDelete":false,"canManageCoordinator":true,)"
+    R"("coordinator":{"userId":"user-1","name":"Bola Ade","email":"bola.ade@quillmere.test"},"repElectionsAllowed":false,)"
     R"("canLeave":true,"canStepDown":false,"canOpenSettings":true,"myEnrolmentStatus":"ACTIVE"})";
+// A class the tutor set up this week: nobody has joined yet, one student asks to, so it may
+// still be deleted.
+const char* const kNewClass =
+    R"({"spaceId":"demo-space-class-5","classId":"demo-space-class-5","kind":"CLASS","title":"JSS3 Basic science",)"
+    R"("institutionName":"Northgate College","stageTitle":"JSS3","studentCount":0,"tutorCount":1,"courseCount":1,)"
+    R"("approvalRequired":true,"canInvite":true,"canApprove":true,"pendingRequests":1,"canSetApproval":true,)"
+    R"("canDelete":true,"canOpenSettings":true,"myEnrolmentStatus":"ACTIVE"})";
 const char* const kWaitingClass =
     R"({"spaceId":"demo-space-wait-1","classId":"demo-space-wait-1","kind":"CLASS","title":"JSS2 Visual arts",)"
     R"("institutionName":"Ibadan Grammar School","stageTitle":"JSS2","studentCount":28,"tutorCount":1,"courseCount":2,)"
-    R"("coordinator":{"userId":"user-ngozi","name":"Ngozi Eze"},"myEnrolmentStatus":"REQUESTED"})";
+    R"("coordinator":{"userId":"user-bello","name":"Mr Musa Bello"},"myEnrolmentStatus":"REQUESTED"})";
 const char* const kStudentClass =
-    R"({"spaceId":"demo-vask-1","classId":"demo-vask-1","kind":"CLASS","title":"Biology 101","studentCount":1,)"
-    R"("tutorCount":1,"courseCount":2,"canLeave":true,"canShareInvite":true,"myEnrolmentStatus":"ACTIVE"})";
+    R"({"spaceId":"demo-vask-1","classId":"demo-vask-1","kind":"CLASS","title":"Biology 101","studentCount":5,)"
+    R"("tutorCount":2,"courseCount":8,"canLeave":true,"canShareInvite":true,"myEnrolmentStatus":"ACTIVE",)"
+    R"("coordinator":{"userId":"user-tutor","name":"Mrs Okafor"}})";
 const char* const kRolesClass =
     R"({"spaceId":"demo-space-class-3","classId":"demo-space-class-3","kind":"CLASS","title":"SS3 Geography",)"
     R"("studentCount":40,"tutorCount":3,"courseCount":3,"canLeave":true,"canStepDown":true,"myEnrolmentStatus":"ACTIVE",)"
-    R"("coordinator":{"userId":"demo-student","name":"Ada Student"}})";
+    R"("coordinator":{"userId":"demo-tutor","name":"Mr Tunde Bello"}})";
 const char* const kPaidClass =
     R"({"spaceId":"demo-space-class-4","classId":"demo-space-class-4","kind":"CLASS","title":"SS1 History",)"
     R"("studentCount":15,"tutorCount":1,"courseCount":1,"canLeave":true,"myEnrolmentStatus":"ACTIVE"})";
@@ -294,10 +377,12 @@ const DemoClass kDemoClasses[] = {
     {"demo-space-class-1", kRunClass,
      R"({"classTitle":"SS1 Chemistry","courses":["Chemistry","Further maths","Physics"],"teaching":["Chemistry"],)"
      R"("mayRejoin":true,"rejoinNeedsApproval":true,"canLeave":true,"keepsOwnership":true})"},
+    {"demo-space-class-5", kNewClass,
+     R"({"classTitle":"JSS3 Basic science","canLeave":true,"keepsOwnership":true})"},
     {"demo-space-wait-1", kWaitingClass,
      R"({"classTitle":"JSS2 Visual arts","mayRejoin":true,"canLeave":true})"},
     {"demo-vask-1", kStudentClass,
-     R"({"classTitle":"Biology 101","courses":["Cell biology","Genetics"],"mayRejoin":true,"canLeave":true})"},
+     R"({"classTitle":"Biology 101","courses":["Cell biology","Genetics","Field trips"],"mayRejoin":true,"canLeave":true})"},
     {"demo-space-class-3", kRolesClass,
      R"({"classTitle":"SS3 Geography","canLeave":false,"rolesToGiveUp":[)"
      R"({"kind":"CLASS_COORDINATOR","label":"SS3 Geography","canStepDown":true},)"
@@ -307,12 +392,26 @@ const DemoClass kDemoClasses[] = {
      R"({"classTitle":"SS1 History","paidEnrolment":true,"canLeave":false,"courses":["History"]})"},
 };
 
+// The name of a class the demo knows, by its id ("A class" for an id it does not list).
+QString classTitleOf(const std::string& id)
+{
+    for (const DemoClass& own : kDemoClasses)
+        if (id == own.id)
+            return QJsonDocument::fromJson(QByteArray(own.detail)).object().value("title").toString();
+    for (const DemoSpace& space : everyListedSpace())
+        if (space.id.toStdString() == id) return space.title;
+    return QStringLiteral("A class");
+}
+
 struct InviteState
 {
     std::mutex lock;
     int made = 0;
     std::set<std::string> revoked;
 };
+
+// A link made on SS1 Chemistry's page, in the service's own form.
+QString classInviteUrl(int n) { return QStringLiteral("https://quillmere.app/invite/SS1Chem2026n%1").arg(n); }
 
 QJsonArray demoInvites(InviteState& state)
 {
@@ -323,15 +422,14 @@ QJsonArray demoInvites(InviteState& state)
     };
     for (int i = state.made; i >= 1; --i)
         add(QJsonObject{{"id", QStringLiteral("inv-new-%1").arg(i)}, {"live", true}, {"useCount", 0},
-                         {"shareUrl", QStringLiteral("https://join.example.com/c/ss1-chem-%1").arg(i)},
-                          {"inviteUrl", QStringLiteral("https://join.example.com/c/ss1-chem-%1").arg(i)}});
+                         {"shareUrl", classInviteUrl(i)}, {"inviteUrl", classInviteUrl(i)}});
     add(QJsonObject{{"id", "inv-old"}, {"live", true}, {"useCount", 7}, {"madeBeforeSharing", true}});
     add(QJsonObject{{"id", "inv-full"}, {"live", false}, {"useCount", 5}, {"maxUses", 5}});
     add(QJsonObject{{"id", "inv-personal"},
                     {"live", true},
                     {"useCount", 0},
-                    {"invitedEmail", "chidi@example.com"},
-                    {"shareUrl", "https://join.example.com/c/personal"}});
+                    {"invitedEmail", QString::fromUtf8(demo::chidi.email)},
+                    {"shareUrl", "https://quillmere.app/invite/SS1ChemChidi2026"}});
     return items;
 }
 
@@ -345,11 +443,11 @@ const char* const kBiologyCourses =
     R"({"courseId":"course-botany","groupId":"grp-botany","title":"Botany","active":true,"removed":true},)"
     R"({"courseId":"course-zoology","groupId":"grp-zoology","title":"Zoology","active":true,"rejoinRequested":true},)"
     R"({"courseId":"course-micro","groupId":"grp-micro","title":"Microbiology","active":false},)"
-    R"({"courseId":"course-lab","groupId":"grp-lab","title":"Lab skills","active":true,"canRun":true,)"
-    R"("canSetElections":true,"electionsAllowed":false,"coordinatorName":"Ada Student"},)"
+    R"({"courseId":"course-lab","groupId":"grp-lab","title":"Lab skills","active":true,"canEnrol":true,)"
+    R"("coordinatorName":"Mrs Okafor"},)"
     R"({"courseId":"course-extra","groupId":"grp-extra","title":"Field trips","active":true,"enrolled":true},)"
-    R"({"courseId":"course-old-1","groupId":"grp-old-1","spaceId":"space-old-1","title":"Anatomy 2024",)"
-    R"("code":"BIO 090","archived":true,"enrolled":true,"canReopen":true,"canTakeFromStudents":true},)"
+    R"({"courseId":"course-anatomy-24","groupId":"grp-anatomy-24","spaceId":"space-anatomy-24","title":"Anatomy 2024",)"
+    R"("code":"BIO 090","archived":true,"enrolled":true},)"
     R"({"courseId":"course-old-2","groupId":"grp-old-2","spaceId":"space-old-2","title":"Revision 2024",)"
     R"("archived":true}])";
 const char* const kBiologySubjects =
@@ -374,8 +472,52 @@ const char* const kGeneticsOutline =
     R"({"courseId":"course-genetics","title":"Genetics","topics":[{"title":"Inheritance"},{"title":"DNA"}]},)"
     R"({"courseId":"course-extra","title":"Field trips","topics":[]}]})";
 
+// The courses of SS1 Chemistry, the class the tutor runs: Chemistry, which the tutor
+// coordinates with its elections switch, two more it does not, and last year's Chemistry in the
+// archive, which 4 students still hold.
+const char* const kRunClassCourses =
+    R"([{"courseId":"course-ss1-chem","groupId":"grp-ss1-chem","title":"Chemistry","code":"CHM 101","active":true,)"
+    R"("canRun":true,"canSetElections":true,"electionsAllowed":false,"coordinatorName":"Mr Tunde Bello"},)"
+    R"({"courseId":"course-ss1-fmaths","groupId":"grp-ss1-fmaths","title":"Further maths","code":"MTH 111",)"
+    R"("active":true,"coordinatorName":"Mr Bassey"},)"
+    R"({"courseId":"course-ss1-phy","groupId":"grp-ss1-phy","title":"Physics","code":"PHY 101","active":true},)"
+    R"({"courseId":"course-old-1","groupId":"grp-old-1","spaceId":"space-old-1","title":"Chemistry 2024",)"
+    R"("code":"CHM 090","archived":true,"canReopen":true,"canTakeFromStudents":true}])";
+const char* const kRunClassSubjects =
+    R"([{"courseId":"course-ss1-chem","courseTitle":"Chemistry","required":true,"active":true},)"
+    R"({"courseId":"course-ss1-fmaths","courseTitle":"Further maths","required":false,"active":true},)"
+    R"({"courseId":"course-ss1-phy","courseTitle":"Physics","required":false,"active":true}])";
+
+// The members of Biology 101, as its page counts them: its two tutors (Mrs Okafor, its
+// coordinator, and the staff account) and five students.
+QJsonObject biologyMember(const demo::DemoPerson& person, const char* role, bool coordinator = false)
+{
+    QJsonObject member = demo::demoPersonJson(person);
+    member.insert("role", role);
+    if (coordinator) member.insert("coordinator", true);
+    return member;
+}
+
+QJsonArray biologyMembers()
+{
+    return QJsonArray{
+        biologyMember(demo::classTutor, "TUTOR", true), biologyMember(demo::staffAccount, "TUTOR"),
+        biologyMember(demo::studentAccount, "STUDENT"), biologyMember(demo::bola, "STUDENT"),
+        biologyMember(demo::chidi, "STUDENT"),          biologyMember(demo::ngozi, "STUDENT"),
+        biologyMember(demo::amaka, "STUDENT")};
+}
+
 void installClassCoursesDemo(FakeService& service)
 {
+    const std::string run = "/api/v1/class-offerings/demo-space-class-1";
+    service.json("GET", run + "/courses", 200, kRunClassCourses);
+    service.json("GET", run + "/subjects", 200, kRunClassSubjects);
+    service.json("GET", "/api/v1/class-offerings/demo-vask-1/members", 200,
+                 QJsonDocument(QJsonObject{{"items", biologyMembers()},
+                                           {"page", 0},
+                                           {"size", 20},
+                                           {"totalElements", int(biologyMembers().size())},
+                                           {"totalPages", 1}}));
     const std::string base = "/api/v1/class-offerings/demo-vask-1";
     service.json("GET", base + "/courses", 200, kBiologyCourses);
     service.json("GET", base + "/subjects", 200, kBiologySubjects);
@@ -397,13 +539,37 @@ void installClassDemo(FakeService& service)
     auto invites = std::make_shared<InviteState>();
     service.route("GET", "/api/v1/classes/:classId", [](const FakeRequest& request) {
         const std::string id = request.pathParam("classId");
-        QJsonObject klass{{"classId", QString::fromStdString(id)}, {"name", "Class"}};
+        QJsonObject klass{{"classId", QString::fromStdString(id)}, {"name", classTitleOf(id)}};
         if (id != "demo-class-nospace") klass.insert("spaceId", QString::fromStdString(id));
         return FakeResponse::json(200, klass);
     });
+    FakeService* where = &service;
     for (const DemoClass& demo : kDemoClasses) {
         const std::string base = std::string("/api/v1/class-offerings/") + demo.id;
-        service.json("GET", base, 200, demo.detail);
+        if (std::string(demo.id) == demo::chemistryClass.id) {
+            // The tutor's class: the student is not in it.
+            QJsonObject detail = QJsonDocument::fromJson(QByteArray(demo.detail)).object();
+            detail.insert("pendingRequests", demo::chemistryJoinRequestCount);
+            service.route("GET", base, [where, detail](const FakeRequest& request) {
+                if (demoAccountKindOf(*where, request) == DemoAccount::student)
+                    return FakeResponse::error(403, "FORBIDDEN", "This class is not open to you.");
+                return FakeResponse::json(200, detail);
+            });
+        } else if (std::string(demo.id) == demo::biologyClass.id) {
+            // The student's class, which the staff account teaches; the tutor is no member of it
+            // and sees it as a visitor does.
+            const QJsonObject detail = QJsonDocument::fromJson(QByteArray(demo.detail)).object();
+            service.route("GET", base, [where, detail](const FakeRequest& request) {
+                if (demoAccountKindOf(*where, request) != DemoAccount::tutor)
+                    return FakeResponse::json(200, detail);
+                QJsonObject visitor = detail;
+                for (const char* key : {"canLeave", "canShareInvite", "myEnrolmentStatus"})
+                    visitor.remove(QLatin1String(key));
+                return FakeResponse::json(200, visitor);
+            });
+        } else {
+            service.json("GET", base, 200, demo.detail);
+        }
         service.json("GET", base + "/leave", 200, demo.preview);
         service.json("DELETE", base + "/members/me", 200, R"({"left":true})");
         service.json("PUT", base + "/approval", 200, "{}");
@@ -424,21 +590,23 @@ void installClassDemo(FakeService& service)
             n = ++invites->made;
         }
         return FakeResponse::json(
-            201,
-            QJsonObject{{"id", QStringLiteral("inv-new-%1").arg(n)}, {"live", true}, {"useCount", 0},
-                         {"inviteUrl", QStringLiteral("https://join.example.com/c/ss1-chem-%1").arg(n)},
-                          {"shareUrl", QStringLiteral("https://join.example.com/c/ss1-chem-%1").arg(n)}});
+            201, QJsonObject{{"id", QStringLiteral("inv-new-%1").arg(n)}, {"live", true}, {"useCount", 0},
+                              {"inviteUrl", classInviteUrl(n)}, {"shareUrl", classInviteUrl(n)}});
     });
     service.route("DELETE", run + "/invites/:inviteId", [invites](const FakeRequest& request) {
         const std::lock_guard<std::mutex> held(invites->lock);
         invites->revoked.insert(request.pathParam("inviteId"));
         return FakeResponse::json(204, QJsonObject{});
     });
-    service.json(
-        "GET", "/api/v1/class-offerings/demo-vask-1/invite-link", 200,
-        R"({"available":true,"inviteId":"inv-bio","shareUrl":"https://join.example.com/c/biology-101",)"
-        R"("spaceName":"Biology 101","targetType":"CLASS","requiresApproval":false,"usesLeft":20,)"
-        R"("expiresAt":"2027-01-31T00:00:00Z"})");
+    service.json("GET", "/api/v1/class-offerings/demo-vask-1/invite-link", 200,
+                 QJsonDocument(QJsonObject{{"available", true},
+                                           {"inviteId", "inv-bio"},
+                                           {"shareUrl", "https://quillmere.app/invite/Biology101friends"},
+                                           {"spaceName", demo::biologyClass.title},
+                                           {"targetType", "CLASS"},
+                                           {"requiresApproval", false},
+                                           {"usesLeft", 20},
+                                           {"expiresAt", demo::isoDaysFromNow(35)}}));
     installClassMembersDemo(service);
     service.json("DELETE", "/api/v1/classes/:classId", 204, "{}");
     service.json("PUT", "/api/v1/classes/:classId/coordinator", 200,
@@ -455,7 +623,7 @@ namespace {
 // The current Vask of the tab with this id, if it lists one.
 std::optional<DemoSpace> listedVask(const std::string& id)
 {
-    for (const DemoSpace& space : currentSpaces())
+    for (const DemoSpace& space : everyListedSpace())
         if (space.id.toStdString() == id) return space;
     return std::nullopt;
 }
@@ -465,23 +633,33 @@ std::optional<DemoSpace> listedVask(const std::string& id)
 FakeResponse listedGroupAnswer(const FakeRequest& request)
 {
     const std::optional<DemoSpace> vask = listedVask(request.pathParam("groupId"));
-    if (!vask || vask->kind != QLatin1String("GROUP") || vask->waiting) return FakeResponse::passToEarlier();
-    return FakeResponse::json(
-        200, QJsonObject{{"id", vask->id},
-                         {"spaceId", vask->id},
-                         {"name", vask->title},
-                         {"courseTitle", vask->title},
-                         {"coordinatorUserId", QString::fromUtf8(demo::bola.id)},
-                         {"myRole", "MEMBER"},
-                         {"origin", "PEER"},
-                         {"visibility", "PRIVATE"},
-                         {"memberUploadAllowed", true},
-                         {"memberTestCreateAllowed", false},
-                         {"requireJoinApproval", false},
-                         {"leaderboardVisibility", "MEMBERS"},
-                         {"memberCount", 6},
-                         {"status", "ACTIVE"},
-                         {"createdAt", "2026-02-01T08:00:00Z"}});
+    if (!vask || vask->kind != QLatin1String("GROUP")) return FakeResponse::passToEarlier();
+    if (vask->waiting)
+        // Asked to join, not yet let in: the group as a visitor sees it.
+        return FakeResponse::json(200, QJsonObject{{"id", vask->id},
+                                                   {"spaceId", vask->id},
+                                                   {"name", vask->title},
+                                                   {"courseTitle", QStringLiteral("Fisheries")},
+                                                    {"coordinatorUserId", QString::fromUtf8(demo::amaka.id)},
+                                                    {"myRole", "VIEWER"}, {"origin", "PEER"},
+                                                    {"visibility", "UNLISTED"}, {"requireJoinApproval", true},
+                                                    {"memberCount", 9}, {"status", "ACTIVE"},
+                                                    {"createdAt", demo::isoDaysFromNow(-60)}});
+    return FakeResponse::json(200, QJsonObject{{"id", vask->id},
+                                               {"spaceId", vask->id},
+                                               {"name", vask->title},
+                                               {"courseTitle", vask->title},
+                                               {"coordinatorUserId", QString::fromUtf8(demo::bola.id)},
+                                               {"myRole", "MEMBER"},
+                                               {"origin", "PEER"},
+                                               {"visibility", "PRIVATE"},
+                                               {"memberUploadAllowed", true},
+                                               {"memberTestCreateAllowed", false},
+                                               {"requireJoinApproval", false},
+                                               {"leaderboardVisibility", "MEMBERS"},
+                                               {"memberCount", 6},
+                                               {"status", "ACTIVE"},
+                                               {"createdAt", demo::isoDaysFromNow(-90)}});
 }
 
 // A class the tab lists opens under the tab's name: the classes with a detail of their own
@@ -504,6 +682,20 @@ FakeResponse listedClassAnswer(const FakeRequest& request)
                                                {"myEnrolmentStatus", "ACTIVE"}});
 }
 
+// A school the tab lists opens under the tab's name: the directory's own institutions answer for
+// themselves; a school the student belongs to or asked to join answers as its member sees it.
+FakeResponse listedInstitutionAnswer(const FakeRequest& request)
+{
+    const std::optional<DemoSpace> vask = listedVask(request.pathParam("institutionId"));
+    if (!vask || vask->kind != QLatin1String("INSTITUTION") || vask->role != QLatin1String("STUDENT"))
+        return FakeResponse::passToEarlier();
+    return FakeResponse::json(200, QJsonObject{{"institutionId", vask->id},
+                                               {"name", vask->title},
+                                               {"centreType", "SECONDARY"},
+                                               {"verificationStatus", "VERIFIED"},
+                                               {"status", "ACTIVE"}});
+}
+
 } // namespace
 
 void installVasksDemo(FakeService& service)
@@ -513,9 +705,13 @@ void installVasksDemo(FakeService& service)
                    [](const FakeRequest& request) { return listedClassAnswer(request); });
     service.extend("GET", "/api/v1/groups/:groupId",
                    [](const FakeRequest& request) { return listedGroupAnswer(request); });
+    service.extend("GET", "/api/v1/institutions/:institutionId",
+                   [](const FakeRequest& request) { return listedInstitutionAnswer(request); });
     auto state = std::make_shared<ArchiveState>();
-    service.route("GET", "/api/v1/me/vasks",
-                  [state](const FakeRequest& request) { return spacesPage(request, *state); });
+    FakeService* where = &service;
+    service.route("GET", "/api/v1/me/vasks", [state, where](const FakeRequest& request) {
+        return spacesPage(request, *state, demoAccountKindOf(*where, request));
+    });
     service.route("DELETE", "/api/v1/spaces/:spaceId/archive", [state](const FakeRequest& request) {
         const QString id = QString::fromStdString(request.pathParam("spaceId"));
         {

@@ -1,9 +1,11 @@
 // Demo answers of the money pages: the wallet's top-ups (checkout pages on a reserved example
 // domain), subscriptions (active, cancelling at the period's end, past due) with checkout and
-// cancel, a provider's profile and classes (the student runs classes, the tutor's profile waits
-// for review, the staff account has none), a class roster and the learner's enrolments in every
-// status, paid with credits (one refused for too few credits) or withdrawn.
+// cancel, a provider's profile and classes (the tutor runs classes, the staff account's profile
+// waits for review, the student has none), a class roster and the learner's enrolments in every
+// status, each on a day of its own, paid with credits (one refused for too few credits) or withdrawn.
 #include "demo_data.h"
+#include "demo_entities.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -19,31 +21,29 @@ namespace qm::test {
 
 namespace {
 
-std::string walletAt(int days)
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    return QDateTime(now.date().addDays(days), QTime(9, 0), Qt::UTC).toString(Qt::ISODate).toStdString();
-}
+std::string walletAt(int days) { return demo::isoAt(days, 9).toStdString(); }
 
-QJsonObject walletEnrolment(const char* id, const char* status, int expiresInDays)
+// An enrolment in the Algebra crash course, asked for `requestedDaysAgo` days before the demo's
+// start (each row its own day, so the list reads in order).
+QJsonObject walletEnrolment(const char* id, const char* status, int expiresInDays, int requestedDaysAgo = 20)
 {
     QJsonObject enrolment{{"enrolmentId", id},
                           {"classId", "pc-algebra"},
                           {"status", status},
-                          {"requestedAt", QString::fromStdString(walletAt(-20))}};
+                          {"requestedAt", QString::fromStdString(walletAt(-requestedDaysAgo))}};
     if (expiresInDays != 0) enrolment["expiresAt"] = QString::fromStdString(walletAt(expiresInDays));
     return enrolment;
 }
 
 QJsonArray walletEnrolments()
 {
-    return QJsonArray{walletEnrolment("enr-pay", "AWAITING_PAYMENT", 0),
-                      walletEnrolment("enr-pay-short", "AWAITING_PAYMENT", 0),
-                      walletEnrolment("enr-req", "REQUESTED", 0),
-                      walletEnrolment("enr-active", "ACTIVE", 60),
-                      walletEnrolment("enr-expired", "EXPIRED", -30),
-                      walletEnrolment("enr-refunded", "REFUNDED", 0),
-                      walletEnrolment("enr-cancelled", "CANCELLED", 0)};
+    return QJsonArray{walletEnrolment("enr-pay", "AWAITING_PAYMENT", 0, 2),
+                      walletEnrolment("enr-pay-short", "AWAITING_PAYMENT", 0, 4),
+                      walletEnrolment("enr-req", "REQUESTED", 0, 1),
+                      walletEnrolment("enr-active", "ACTIVE", 60, 30),
+                      walletEnrolment("enr-expired", "EXPIRED", -30, 120),
+                      walletEnrolment("enr-refunded", "REFUNDED", 0, 75),
+                      walletEnrolment("enr-cancelled", "CANCELLED", 0, 50)};
 }
 
 QJsonArray walletRoster()
@@ -54,7 +54,8 @@ QJsonArray walletRoster()
     int index = 0;
     for (const char* status : statuses) {
         const std::string id = "ros-" + std::to_string(++index);
-        roster.append(walletEnrolment(id.c_str(), status, std::string(status) == "ACTIVE" ? 40 + index : 0));
+        roster.append(walletEnrolment(id.c_str(), status, std::string(status) == "ACTIVE" ? 40 + index : 0,
+                                      index * 6 - 5));
     }
     return roster;
 }
@@ -132,17 +133,19 @@ void installWalletDemo(FakeService& service)
                                                    {"provider", "PAYSTACK"}});
     });
 
-    // Providers: the student runs classes, the tutor waits for review, staff has no profile.
+    // Providers: the tutor runs classes, the staff account's profile waits for review, the
+    // student has none.
     FakeService* where = &service;
     service.route("GET", "/api/v1/providers/me", [where](const FakeRequest& request) {
-        const std::string who = demoAccountOf(*where, request);
-        if (who == demoStaffEmail) return FakeResponse::error(404, "NOT_FOUND", "No provider profile.");
-        const bool pending = who == demoTutorEmail;
-        return FakeResponse::json(200, QJsonObject{{"providerId", pending ? "prov-tutor" : "prov-ada"},
-                                                   {"displayName", pending ? "Tunde Bello" : "Ada Okafor"},
-                                                   {"subjects", "Mathematics, Further mathematics"},
-                                                   {"bio", "Ten years of WAEC and JAMB preparation."},
-                                                   {"status", pending ? "PENDING_REVIEW" : "ACTIVE"}});
+        const DemoAccount who = demoAccountKindOf(*where, request);
+        if (who == DemoAccount::student) return FakeResponse::error(404, "NOT_FOUND", "No provider profile.");
+        const bool pending = who == DemoAccount::staff;
+        return FakeResponse::json(
+            200, QJsonObject{{"providerId", pending ? "prov-staff" : "prov-tutor"},
+                             {"displayName", pending ? demo::staffAccount.name : demo::tutorAccount.name},
+                             {"subjects", "Mathematics, Further mathematics"},
+                             {"bio", "Ten years of WAEC and JAMB preparation."},
+                             {"status", pending ? "PENDING_REVIEW" : "ACTIVE"}});
     });
     service.route("PUT", "/api/v1/providers/me", [](const FakeRequest& request) {
         QJsonObject saved = request.json.object();
@@ -151,7 +154,9 @@ void installWalletDemo(FakeService& service)
         return FakeResponse::json(200, saved);
     });
     service.route("GET", "/api/v1/providers/me/classes", [where](const FakeRequest& request) {
-        if (demoAccountOf(*where, request) == demoTutorEmail) return FakeResponse::json(200, QJsonArray{});
+        const DemoAccount who = demoAccountKindOf(*where, request);
+        if (who == DemoAccount::student || who == DemoAccount::staff)
+            return FakeResponse::json(200, QJsonArray{});
         return FakeResponse::json(200, walletProviderClasses());
     });
     service.route("POST", "/api/v1/providers/me/classes", [](const FakeRequest& request) {

@@ -12,6 +12,9 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_chat_rooms.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_chat_moderation.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_chat_state.h"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_time.h"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_pictures.h"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_pictures.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_organisation.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_institutions.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_institutions_invites.cpp"
@@ -55,7 +58,8 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_programme_admin.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_programme_queues.cpp")
 target_include_directories(qm_fake_service PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
-target_link_libraries(qm_fake_service PUBLIC PkgConfig::HTTPLIB Qt6::Core)
+# Qt6::Gui for the pictures the demo draws (QImage, QPainter).
+target_link_libraries(qm_fake_service PUBLIC PkgConfig::HTTPLIB Qt6::Core Qt6::Gui)
 
 add_executable(fake_service "${CMAKE_CURRENT_LIST_DIR}/fake_service_main.cpp")
 target_link_libraries(fake_service PRIVATE qm_fake_service)

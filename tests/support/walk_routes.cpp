@@ -4,7 +4,6 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/test_review/curated_test_draft.h"
 #include "demo_entities.h"
-#include "widgets/qm_app_bar.h"
 
 #include <QVariantMap>
 
@@ -139,12 +138,6 @@ const QString kBallotUnnamed =
 const QString kDisputeRaiserUnnamed =
     u"a dispute of the demo names no student who raised it; mended by the demo "
     u"data (issue 74, the demo's people)"_s;
-const QString kAvatarPictureUnnamed =
-    u"a picture of the demo's avatar queue names no person who sent it; mended by "
-    u"the demo data (issue 74, the demo's people)"_s;
-const QString kAlertRaiserUnnamed =
-    u"an alert of the demo's admin inbox names no coordinator who raised it; mended "
-    u"by the demo data (issue 74, the demo's people)"_s;
 
 // The table, section by section: the pages each kind of account opens at their own pattern, then
 // the rows that need a path, arguments or a way in of their own. A section reached from a tab
@@ -242,6 +235,9 @@ bool walkHasNoBackArrow(const QString& pattern, bool signedIn)
     if (walkIsTabRoot(pattern)) return true;
     if (pattern == Routes::login || pattern == Routes::verifyEmail || pattern == Routes::verifyEmailNudge)
         return true;
+    // The test player leaves only by handing in (or "Back to tests" when it cannot load), and an
+    // invite's join page is where a link lands: neither has a back arrow.
+    if (pattern == Routes::testTake || pattern == Routes::groupJoin) return true;
     return pattern == Routes::verifyEmailCode && !signedIn;
 }
 
@@ -296,8 +292,7 @@ const std::vector<WalkRoute>& walkRoutes()
         });
         t.at(All, {R::accountProfileBuild, R::accountProfilePicture, R::accountName, R::settingsPrivacy,
                    R::wallet});
-        t.add({gap(row(R::adminAvatarPictures, A), WalkRule::fallbackName, kAvatarPictureUnnamed)});
-        t.at(A, {R::adminFeaturesAvatars, R::adminFeaturesVasker});
+        t.at(A, {R::adminAvatarPictures, R::adminFeaturesAvatars, R::adminFeaturesVasker});
         // Study plans.
         t.add({
             with(row(R::studyPlanCreate, S),
@@ -315,7 +310,7 @@ const std::vector<WalkRoute>& walkRoutes()
         t.at(All, {R::providerClasses});
         t.add({
             leaving(row(R::enrolments, All), u"each enrolment's class: an enrolment names no class"_s),
-            leaving(row(R::providerClassStudents, u"/home/provider/class/pc-algebra/students"_s, S),
+            leaving(row(R::providerClassStudents, u"/home/provider/class/pc-algebra/students"_s, T),
                     u"the learners' names: a roster row names no learner"_s),
         });
         // The shell and My Space.
@@ -362,19 +357,19 @@ const std::vector<WalkRoute>& walkRoutes()
                    "Which organelle carries out aerobic respiration?"),
         });
         // Notices and the inbox.
-        t.add({gap(row(R::adminInbox, A), WalkRule::fallbackName, kAlertRaiserUnnamed)});
-        t.at(A, {R::adminInboxNewNotice, R::adminKeyChanges});
+        t.at(A, {R::adminInbox, R::adminInboxNewNotice, R::adminKeyChanges});
         t.at(ST, {R::quillmereMessages});
         t.add({
             naming(row(R::noticeDetail, u"/home/notices/notice-lab"_s, ST), "Lab coats on Friday"),
             row(R::spaceNotices, u"/home/space/space-phy-ss2/notices"_s, ST),
-            naming(row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, S), demo::physicsClass.title),
+            naming(row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, T), demo::physicsClass.title),
             naming(row(R::adminInboxEditNotice, u"/home/admin-inbox/notice/anotice-outline/edit"_s, A),
                    "No course outline yet"),
             naming(row(R::adminInboxNotice, u"/home/admin-inbox/notice/anotice-outline"_s, A),
                    "No course outline yet"),
-            naming(row(R::adminInboxAlert, u"/home/admin-inbox/alert/alert-1"_s, A), "Ada Obi"),
-            naming(row(R::adminInboxThread, u"/home/admin-inbox/thread/thread-dm-1"_s, A), "Ada Obi"),
+            naming(row(R::adminInboxAlert, u"/home/admin-inbox/alert/alert-1"_s, A), demo::tutorAccount.name),
+            naming(row(R::adminInboxThread, u"/home/admin-inbox/thread/thread-dm-1"_s, A),
+                   demo::studentAccount.name),
             row(R::classScoreChanges, u"/home/space/demo-vask-1/score-changes"_s, All),
         });
         // Chat. The tutor has not agreed to the chat policy: walkGuardRoutes().
@@ -425,7 +420,7 @@ const std::vector<WalkRoute>& walkRoutes()
                    "Forces and Newton's laws"),
             row(R::flashTopics, u"/home/flash/space-phy-ss2/course-mech/topics"_s, S),
             row(R::flashCustom, u"/home/flash/space-phy-ss2/course-mech/custom"_s, S),
-            row(R::classMembers, u"/home/class/demo-space-class-1/members"_s, All),
+            row(R::classMembers, u"/home/class/demo-space-class-1/members"_s, TA),
             naming(row(R::classCourses, u"/home/class/demo-vask-1/courses"_s, All),
                    {{QString::fromUtf8(demo::cellBiology.title)}, {QString::fromUtf8(demo::genetics.title)}}),
             row(R::classArchivedCourses, u"/home/class/demo-vask-1/courses/archived"_s, All),
@@ -433,8 +428,8 @@ const std::vector<WalkRoute>& walkRoutes()
                    demo::cellBiology.title),
             naming(row(R::groupDetail, u"/home/group/grp-peer-open"_s, All), "Saturday physics circle"),
             naming(row(R::groupMembers, u"/home/group/grp-inst/members"_s, All), demo::bola.name),
-            naming(row(R::groupSettings, u"/home/group/grp-inst/settings"_s, All), "Northgate SS2 Biology"),
-            row(R::groupInvites, u"/home/group/grp-inst/invites"_s, All),
+            naming(row(R::groupSettings, u"/home/group/grp-inst/settings"_s, TA), "Northgate SS2 Biology"),
+            row(R::groupInvites, u"/home/group/grp-inst/invites"_s, TA),
             naming(row(R::groupLeaderboard, u"/home/group/grp-inst/leaderboard"_s, All), demo::bola.name),
             naming(landing(row(R::groupElection, u"/home/group/grp-peer-open/election"_s, All),
                            R::electionBallot),
@@ -565,12 +560,7 @@ const std::vector<WalkGuardRoute>& walkGuardRoutes()
 
 const std::vector<WalkTableGap>& walkTableGaps()
 {
-    static const std::vector<WalkTableGap> gaps{
-        {{WalkRule::backArrow, walkEveryone,
-          u"no page gets the app bar's implied back arrow while the application sets no hook for it; "
-          u"mended by the back-arrow hook (branch back)"_s},
-         [] { return !QMAppBar::impliedLeading; }},
-    };
+    static const std::vector<WalkTableGap> gaps{};
     return gaps;
 }
 
@@ -580,10 +570,8 @@ const WalkFreshSignIn& walkFreshSignIn()
         WalkAccount::student,
         Routes::homeFeed,
         {
-            {u"chatInboxIcon"_s, u"the home bar's chat entry"_s,
-             WalkGap{WalkRule::switches, walkStudent,
-                     u"the chat entry reads the chat switch once, when the home bar is built before the "
-                     u"warm-up answered; mended by making it follow the switch (branch switches)"_s}},
+            {u"chatInboxIcon"_s, u"the home bar's chat entry"_s},
+            {u"home-today-flash"_s, u"the home's Flash card"_s},
         },
     };
     return fresh;

@@ -82,11 +82,11 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
     ASSERT_TRUE(waitForCards(5));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/chat/moderation/reports")[0].queryValue("size"),
               "100");
-    EXPECT_EQ(cardTexts(u"chat-report-about"_s),
-              (std::vector<QString>{
-                  u"Spam · about Alan Turing"_s, u"Harassment · about Grace Hopper · Amazing Grace"_s,
-                  u"Bullying · about Rosalind Franklin"_s, u"Harassment · about Alan Turing"_s,
-                  u"Self promotion · about Sam Staff"_s}));
+    EXPECT_EQ(
+        cardTexts(u"chat-report-about"_s),
+        (std::vector<QString>{u"Spam · about Chidi Okafor"_s, u"Harassment · about Bola Ade · Busy Bee"_s,
+                              u"Bullying · about Ngozi Eze"_s, u"Harassment · about Chidi Okafor"_s,
+                              u"Self promotion · about Sam Staff"_s}));
     EXPECT_EQ(cardTexts(u"chat-report-title"_s),
               (std::vector<QString>{u"Biology 101"_s, u"Mathematics"_s, u"Biology 101"_s, u"Direct message"_s,
                                     u"A Vask"_s}));

@@ -4,6 +4,7 @@
 #include "app/features/chat/controllers/profile_reports_controller.h"
 #include "app/features/chat/views/chat_moderation_view.h"
 #include "chat_pages_fixture.h"
+#include "demo_time.h"
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_choice_chip.h"
 
@@ -137,10 +138,11 @@ TEST_F(ChatNameReports, DecidedReportsSayWhatWasDone)
     ASSERT_TRUE(screen.waitFor(u"profile-reports-ACTIONED"_s));
     ASSERT_TRUE(screen.click(u"profile-reports-ACTIONED"_s));
     ASSERT_TRUE(waitForCards(3));
-    EXPECT_EQ(
-        texts(u"profile-report-outcome"_s),
-        (std::vector<QString>{u"Nickname reset; name choices locked until 1 Apr 2026."_s, u"Nickname reset."_s,
-                              u"Picture removed; new uploads blocked for 30 days."_s}));
+    EXPECT_EQ(texts(u"profile-report-outcome"_s),
+              (std::vector<QString>{
+                  u"Nickname reset; name choices locked until "_s +
+                      qm::test::demo::demoStart().date().addDays(3).toString(u"d MMM yyyy"_s) + u'.',
+                  u"Nickname reset."_s, u"Picture removed; new uploads blocked for 30 days."_s}));
     EXPECT_TRUE(buttons(u"profile-report-dismiss"_s).empty());
     screen.shotSet(u"chat/name-reports-decided"_s);
 }

@@ -7,6 +7,7 @@
 #include "app/routes/route_guards.h"
 #include "chat_pages_fixture.h"
 #include "demo_data.h"
+#include "demo_time.h"
 #include "unguarded_routes.h"
 
 #include <QJsonDocument>
@@ -66,7 +67,10 @@ TEST_F(ChatPolicyPage, AgreeingNeedsTheEndAndAStaleAnswerAsksForTheNewVersion)
     EXPECT_FALSE(c->readToEnd.peek());
     EXPECT_FALSE(screen.find(u"chat-policy-agree"_s)->isEnabled()) << "a long policy is not read yet";
     EXPECT_TRUE(screen.find(u"chat-policy-hint"_s));
-    EXPECT_EQ(screen.text(u"chat-policy-version"_s), u"Version 3 · updated 20 Feb 2026"_s);
+    // Version 3 came out five weeks before the demo started.
+    EXPECT_EQ(screen.text(u"chat-policy-version"_s),
+              u"Version 3 · updated "_s +
+                  qm::test::demo::demoStart().date().addDays(-35).toString(u"d MMM yyyy"_s));
     EXPECT_FALSE(screen.find(u"chat-policy-agreed"_s)) << "the agreement line is for reading only";
     screen.shotSet(u"chat/policy-prompt"_s);
 
@@ -205,7 +209,9 @@ TEST_F(ChatPolicyPage, OpenedToReadBeforeAgreeingOffersTheBarAndStays)
     EXPECT_EQ(successes.back(), u"Thank you. Chat is open."_s);
     EXPECT_EQ(screen.navigator().currentPath(), qm::Routes::chatPolicy) << "the page stays";
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"chat-policy-bar"_s); }));
-    EXPECT_EQ(screen.text(u"chat-policy-agreed"_s), u"You agreed to version 4 on 2 Mar 2026."_s);
+    EXPECT_EQ(screen.text(u"chat-policy-agreed"_s),
+              u"You agreed to version 4 on "_s +
+                  qm::test::demo::demoStart().date().toString(u"d MMM yyyy"_s) + u'.');
     // Back leaves normally.
     ASSERT_TRUE(screen.navigator().back());
     ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::chat; }));

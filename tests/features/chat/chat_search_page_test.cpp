@@ -98,7 +98,7 @@ TEST_F(ChatSearchPage, TypingSearchesOncePerPauseAndPagesBack)
     EXPECT_EQ(c->terms.peek(), QStringList{u"ven"_s});
     ASSERT_TRUE(screen.waitFor(u"chat-search-older"_s));
     ASSERT_TRUE(screen.waitFor(u"chat-search-hit-line"_s));
-    EXPECT_EQ(screen.text(u"chat-search-hit-line"_s), u"Biology 101 · Grace Hopper"_s);
+    EXPECT_EQ(screen.text(u"chat-search-hit-line"_s), u"Biology 101 · Bola Ade"_s);
     screen.shotSet(u"chat/search-hits"_s);
 
     ASSERT_TRUE(screen.click(u"chat-search-older"_s));
@@ -191,8 +191,7 @@ TEST_F(ChatSearchPage, InsideOneConversationAHitClosesWithItsId)
     ASSERT_TRUE(screen.waitFor(u"chat-search-hit"_s));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/chat/search")[0].queryValue("channelId"),
               "demo-chat-bio");
-    EXPECT_EQ(screen.text(u"chat-search-hit-line"_s), u"Grace Hopper"_s)
-        << "no conversation title inside one";
+    EXPECT_EQ(screen.text(u"chat-search-hit-line"_s), u"Bola Ade"_s) << "no conversation title inside one";
     screen.shotSet(u"chat/search-inside"_s);
     c->open(c->hits.peek().front());
     ASSERT_TRUE(screen.waitUntil([&] { return result->done; }));

@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(qm::testing::spinUntil([refreshed] { return refreshed->done; }));
         store(u"demo-chat-bio"_s, 60);
         store(u"demo-chat-maths"_s, 20);
-        store(u"space:demo-vask-physics"_s, 8);
+        store(u"space:space-phy-ss2"_s, 8);
         store(u"demo-chat-gone"_s, 3);
     }
 
@@ -123,7 +123,7 @@ TEST_F(ChatStoragePage, ConversationsAreListedLargestFirstWithTheirTitles)
     const auto titles = texts(u"chat-storage-line-title"_s);
     EXPECT_EQ(titles[0], u"Biology 101"_s);
     EXPECT_EQ(titles[1], u"Mathematics"_s);
-    EXPECT_NE(std::find(titles.begin(), titles.end(), u"Physics"_s), titles.end());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), u"Physics SS2"_s), titles.end());
     EXPECT_EQ(titles.back(), u"Conversation"_s);
     const auto shown = c->lines.peek();
     for (std::size_t n = 1; n < shown.size(); ++n)

@@ -98,6 +98,8 @@ TEST(ScoreChangeTotals, ComeFromTheFirstPage)
 class ProgressScreens : public qm::test::QualityScreens
 {
 protected:
+    // The Progress tab is the student's (the staff cases lay their own Vasks over hers).
+    std::string account() const override { return "student@quillmere.test"; }
     void registerMore(qm::ServiceRegistry& r) override
     {
         r.put(std::make_shared<qm::WayfindingService>(std::make_shared<qm::api::NavigationApi>(transport)));

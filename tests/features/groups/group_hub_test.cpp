@@ -5,6 +5,7 @@
 // group space kept and restored around the pages the hub opens.
 #include "app/core/navigation/routes.h"
 #include "app/features/groups/hub/group_detail_controller.h"
+#include "demo_time.h"
 #include "groups_rig.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_icon.h"
@@ -55,7 +56,10 @@ TEST_F(GroupHub, ACoordinatorLessPeerGroupOffersTheElectionAndTheFriendsLink)
     ASSERT_TRUE(screen.waitFor(u"invite-friends"_s));
     EXPECT_EQ(screen.text(u"invite-friends-line"_s),
               u"Share this link. Your friends can join straight away."_s);
-    EXPECT_EQ(screen.text(u"invite-friends-footer"_s), u"12 uses left · works until 31 Dec"_s);
+    // The friends' link works for 30 days after the demo's start.
+    EXPECT_EQ(screen.text(u"invite-friends-footer"_s),
+              u"12 uses left · works until "_s +
+                  qm::test::demo::demoStart().date().addDays(30).toString(u"d MMM"_s));
     shots(u"hub-peer-coordinatorless"_s);
 
     ASSERT_TRUE(screen.click(u"group-election"_s));
@@ -196,9 +200,9 @@ TEST_F(GroupHubDaily, AnOpenReTestCountsAsToSitAndHasItsCard)
 TEST_F(GroupHub, AFailedArchiveSaysSoAndStaysOnTheHub)
 {
     qm::test::FakeGate refusal;
-    screen.service().failNext("DELETE", "/api/v1/groups/grp-inst",
-                              Failure::status(409, "GROUP_BUSY", "A test is still running in this group.")
-                                  .until(refusal));
+    screen.service().failNext(
+        "DELETE", "/api/v1/groups/grp-inst",
+        Failure::status(409, "GROUP_BUSY", "A test is still running in this group.").until(refusal));
     ASSERT_TRUE(openHub(u"grp-inst"_s));
     auto c = hub(u"grp-inst"_s);
     // Two presses while the first runs send one request.

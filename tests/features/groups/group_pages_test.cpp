@@ -9,13 +9,14 @@
 #include "app/features/groups/invites/group_invites_controller.h"
 #include "app/features/groups/join/group_join_controller.h"
 #include "app/features/groups/widgets/groups_parts.h"
+#include "demo_time.h"
 #include "groups_rig.h"
 #include "task_probe.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_text_field.h"
 
-#include <QClipboard>
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -147,7 +148,9 @@ TEST_F(GroupInvites, LiveAndEndedLinksSayWhatTheyAre)
     EXPECT_EQ(rowText("ginv-mail", "invite-label"), u"tunde@northgate.test"_s);
     EXPECT_EQ(rowText("ginv-revoked", "invite-state"), u"Revoked"_s);
     EXPECT_EQ(rowText("ginv-usedup", "invite-state"), u"Used up"_s);
-    EXPECT_EQ(rowText("ginv-expired", "invite-state"), u"Expired 1 Mar"_s);
+    // It ended three weeks before the demo started.
+    EXPECT_EQ(rowText("ginv-expired", "invite-state"),
+              u"Expired "_s + qm::test::demo::demoStart().date().addDays(-21).toString(u"d MMM"_s));
     EXPECT_TRUE(screen.find(u"invites-ended"_s)->isAncestorOf(row("ginv-usedup")));
     shots(u"invites"_s);
 }

@@ -108,7 +108,7 @@ TEST_F(AdminScreens, EachTabsPaneShowsThePickedItem)
     EXPECT_EQ(erasedName->text(), u"Someone"_s);
     ASSERT_TRUE(screen.click("admin-message-row-thread-dm-2"));
     ASSERT_TRUE(screen.waitFor("admin-thread-email"));
-    EXPECT_TRUE(screen.text("admin-thread-email").contains(u"tunde@example.com"_s));
+    EXPECT_TRUE(screen.text("admin-thread-email").contains(u"tutor@quillmere.test"_s));
     screen.shotSet(shotName(u"admin-inbox-thread-pane"_s));
     EXPECT_EQ(screen.navigator().depth(), 1);
 }
@@ -182,7 +182,8 @@ TEST_F(AdminScreens, TheSummaryTurnsTheMessagesOffAndNothingIsLeft)
     // No strip of tabs under the bar, and no room kept for one.
     auto* bar = screen.find("admin-inbox-view")->findChild<qm::QMAppBar*>();
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(screen.waitUntil([&] { return bar->height() == qm::QMAppBar::toolbarHeight; })) << bar->height();
+    EXPECT_TRUE(screen.waitUntil([&] { return bar->height() == qm::QMAppBar::toolbarHeight; }))
+        << bar->height();
     screen.shotSet(shotName(u"admin-inbox-nothing"_s));
     EXPECT_TRUE(screen.service().requestsTo("GET", "/api/v1/admin/inbox/direct").empty());
 }
@@ -311,7 +312,7 @@ TEST_F(AdminScreens, ADirectThreadTellsWhoAndWhetherItCanBeWritten)
 {
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxThreadPath(u"thread-dm-1"_s)));
     ASSERT_TRUE(screen.waitFor("admin-thread-email"));
-    EXPECT_TRUE(screen.text("admin-thread-email").contains(u"ada.obi@example.com"_s));
+    EXPECT_TRUE(screen.text("admin-thread-email").contains(u"student@quillmere.test"_s));
     EXPECT_TRUE(screen.waitFor("admin-thread-answer-field"));
     screen.shotSet(shotName(u"admin-thread"_s));
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxThreadPath(u"thread-dm-4"_s)));
@@ -331,17 +332,24 @@ TEST_F(AdminScreens, APersonIsFoundAndWrittenTo)
     ASSERT_TRUE(screen.type("person-search-field", u"ada"_s));
     screen.fakeClock()->advance(300ms);
     ASSERT_TRUE(screen.waitFor("person-u-adaeze"));
-    ASSERT_TRUE(screen.find("person-u-ada"));
+    ASSERT_TRUE(screen.find("person-demo-student"));
     // The rows name the person's roles in words, never as the server's keys.
     QStringList lines;
-    for (const QLabel* line : screen.find("person-u-ada")->findChildren<QLabel*>()) lines << line->text();
-    EXPECT_TRUE(lines.filter(u"Student · Coordinator · Joined "_s).size() == 1) << lines.join(u'|').toStdString();
-    for (const char* row : {"person-u-ada", "person-u-adaeze", "person-staff-2"})
+    for (const QLabel* line : screen.find("person-u-adaeze")->findChildren<QLabel*>())
+        lines << line->text();
+    EXPECT_TRUE(lines.filter(u"Student · Coordinator · Joined "_s).size() == 1)
+        << lines.join(u'|').toStdString();
+    for (const char* row : {"person-demo-student", "person-u-adaeze", "person-staff-2"})
         EXPECT_EQ(qm::test::rawKeysShown(screen.find(row)), QStringList{}) << row;
     qm::test::letAnimationsEnd();
     screen.shotSet(shotName(u"person-search"_s));
     ASSERT_TRUE(screen.click("person-u-adaeze"));
     ASSERT_TRUE(screen.waitFor("message-field"));
+    // The way back to the search says what it does, to the eye and to a screen reader.
+    QWidget* back = screen.find("message-back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->toolTip(), u"Back to the search"_s);
+    EXPECT_EQ(back->accessibleName(), u"Back to the search"_s);
     ASSERT_TRUE(screen.type("message-field", u"Hello Adaeze, a quick word about your class."_s));
     ASSERT_TRUE(screen.click("message-send"));
     ASSERT_TRUE(screen.waitUntil(

@@ -63,6 +63,8 @@ TEST_F(NoticesScreens, ANoticeThatCannotBeOpenedOffersRetry)
 
 TEST_F(NoticesScreens, AHandledAlertOpensAgainWhenTheMemberWrites)
 {
+    // The @admin alerts are the tutor's.
+    signInAs(qm::test::demoTutorEmail);
     ASSERT_TRUE(screen.open(qm::Routes::myAdminAlertPath(u"my-alert-2"_s)));
     ASSERT_TRUE(screen.waitFor("my-alert-status"));
     EXPECT_TRUE(screen.text("my-alert-status").startsWith(u"Status: Handled "_s));

@@ -181,6 +181,8 @@ protected:
 
 TEST_F(StripPage, ShowsTheLatestNoticeAndOwnAlerts)
 {
+    // The tutor of Physics SS2, who has raised @admin alerts there.
+    signInAs(qm::test::demoTutorEmail);
     ASSERT_TRUE(screen.open(u"/home/strip-host/space-phy-ss2"_s));
     ASSERT_TRUE(screen.waitFor("notice-strip-card"));
     ASSERT_TRUE(screen.waitFor("my-alerts-card"));

@@ -7,6 +7,7 @@
 #include "app/features/programmes/bindings/programme_bindings.h"
 #include "app/features/programmes/requests/class_requests_controller.h"
 #include "app/features/programmes/requests/class_requests_view.h"
+#include "demo_time.h"
 #include "institutions_rig.h"
 
 namespace {
@@ -52,7 +53,9 @@ TEST_F(ClassRequestsScreen, RowsReadTheChosenSubjectsAndTheDayOfApplying)
     ASSERT_TRUE(openRequests());
     EXPECT_EQ(rowText("enr-1", "request-subjects"),
               u"3 subjects: Financial Accounting, Taxation, Business Law"_s);
-    EXPECT_EQ(rowText("enr-1", "request-applied"), u"Applied 5 Mar 2026"_s);
+    // Three days before the demo started.
+    EXPECT_EQ(rowText("enr-1", "request-applied"),
+              u"Applied "_s + demo::demoStart().date().addDays(-3).toString(u"d MMM yyyy"_s));
     EXPECT_EQ(rowText("enr-2", "request-subjects"), u"1 subject: Taxation"_s);
     EXPECT_EQ(rowText("enr-3", "request-subjects"), u"No optional subjects chosen"_s);
     auto* unnamed = screen.find(u"request-enr-3"_s)->findChild<PersonName*>(u"request-name"_s);

@@ -33,7 +33,8 @@ constexpr const char* kPayRoute = "/api/v1/enrolments/:id/pay";
 class ProviderScreens : public qm::test::SpacesScreens
 {
 protected:
-    void openClasses(const char* email = qm::test::demoStudentEmail, bool credits = true)
+    // The tutor runs the provider classes; the student has no profile, the staff account's waits.
+    void openClasses(const char* email = qm::test::demoTutorEmail, bool credits = true)
     {
         signIn(email);
         if (credits) switchesOn({QStringLiteral("credits_wallet")});
@@ -81,7 +82,7 @@ TEST_F(ProviderScreens, AProvidersClassesWithTheirPricesAndDoors)
 
 TEST_F(ProviderScreens, CreditsOffShowsTermsOnlyAndNoPriceField)
 {
-    openClasses(qm::test::demoStudentEmail, /*credits=*/false);
+    openClasses(qm::test::demoTutorEmail, /*credits=*/false);
     ASSERT_TRUE(screen.waitFor("provider-class-pc-algebra"));
     EXPECT_EQ(screen.text("provider-class-price-pc-algebra"), QStringLiteral("3 month term"));
     ASSERT_TRUE(screen.click("provider-new-class"));
@@ -101,7 +102,7 @@ TEST_F(ProviderScreens, CreditsOffShowsTermsOnlyAndNoPriceField)
 
 TEST_F(ProviderScreens, WithoutAProfileTheFormShowsAndAPendingOneWaits)
 {
-    openClasses(qm::test::demoStaffEmail);
+    openClasses(qm::test::demoStudentEmail);
     ASSERT_TRUE(screen.waitFor("provider-profile-form"));
     EXPECT_FALSE(screen.find("provider-new-class"));
     shots(QStringLiteral("provider-become"));
@@ -118,7 +119,7 @@ TEST_F(ProviderScreens, WithoutAProfileTheFormShowsAndAPendingOneWaits)
 
 TEST_F(ProviderScreens, APendingProfileShowsTheReviewCard)
 {
-    openClasses(qm::test::demoTutorEmail);
+    openClasses(qm::test::demoStaffEmail);
     ASSERT_TRUE(screen.waitFor("provider-review"));
     EXPECT_FALSE(screen.find("provider-new-class"));
     EXPECT_FALSE(screen.find("provider-empty"));
@@ -148,9 +149,9 @@ TEST_F(ProviderScreens, TheCreateSheetChecksWaitsAndKeepsARefusal)
 
     // A refusal stays in the open sheet with what was typed.
     qm::test::FakeGate refusal;
-    screen.service().failNext("POST", kCreateRoute,
-                              Failure::status(422, "TITLE_TAKEN", "You already run a class with that title.")
-                                  .until(refusal));
+    screen.service().failNext(
+        "POST", kCreateRoute,
+        Failure::status(422, "TITLE_TAKEN", "You already run a class with that title.").until(refusal));
     typeInto(QStringLiteral("create-class-title"), QStringLiteral("Algebra crash course"));
     ASSERT_TRUE(screen.click("create-class-submit"));
     ASSERT_TRUE(refusal.waitForHeld());
@@ -179,7 +180,7 @@ TEST_F(ProviderScreens, TheCreateSheetChecksWaitsAndKeepsARefusal)
 
 TEST_F(ProviderScreens, TheRosterCountsAdmitsAndDeclines)
 {
-    signIn();
+    signIn(qm::test::demoTutorEmail);
     ASSERT_TRUE(screen.open(QStringLiteral("/home/provider/class/pc-algebra/students")));
     ASSERT_TRUE(waitForLaidOut("roster-summary"));
     EXPECT_EQ(screen.text("roster-active"), QStringLiteral("3 active"));
@@ -267,9 +268,9 @@ TEST_F(EnrolmentScreens, ADoublePressPaysOnceAndShowsTheReturnedEnrolment)
     EXPECT_TRUE(screen.waitUntil([&] {
         return screen.text("enrolment-status-enr-pay") ==
                QStringLiteral("Active") &&
-                              screen.text("enrolment-until-enr-pay") ==
-                                  QString(QStringLiteral("until ") +
-                                          qm::TimeLabels::day(QDate(2026, 9, 1), qm::Clock::instance().now()));
+                   screen.text("enrolment-until-enr-pay") ==
+                       QString(QStringLiteral("until ") + qm::TimeLabels::day(QDate(2026, 9, 1),
+                                                                              qm::Clock::instance().now()));
     })) << screen.text("enrolment-status-enr-pay").toStdString();
     EXPECT_EQ(screen.service().requestsTo("POST", kPayRoute).size(), 1u);
 }

@@ -81,9 +81,10 @@ TEST(ArchivedRows, TheTakeQuestionCountsStudents)
 class ArchivedScreen : public qm::test::SpacesScreens
 {
 protected:
-    void openArchive()
+    // The tutor's archive holds what may be reopened or taken from students.
+    void openArchive(const char* email = qm::test::demoTutorEmail)
     {
-        signIn();
+        signIn(email);
         ASSERT_TRUE(screen.open(qm::Routes::groupsArchived));
         ASSERT_TRUE(waitForLaidOut("archived-demo-vask-9"));
     }
@@ -96,9 +97,17 @@ TEST_F(ArchivedScreen, ShowsEveryArchivedVask)
     EXPECT_TRUE(screen.find("archived-reopen-demo-vask-9"));
     EXPECT_FALSE(screen.find("archived-take-demo-vask-9"));
     EXPECT_TRUE(screen.find("archived-take-demo-space-old-1"));
+    shots(QStringLiteral("archived"));
+}
+
+TEST_F(ArchivedScreen, AStudentsArchiveOpensButReopensNothing)
+{
+    openArchive(qm::test::demoStudentEmail);
+    EXPECT_TRUE(screen.find("archived-open-demo-vask-9"));
+    EXPECT_FALSE(screen.find("archived-reopen-demo-vask-9"));
     EXPECT_TRUE(screen.find("archived-demo-space-old-2"));
     EXPECT_FALSE(screen.find("archived-open-demo-space-old-2"));
-    shots(QStringLiteral("archived"));
+    EXPECT_FALSE(screen.find("archived-take-demo-space-old-1"));
 }
 
 TEST_F(ArchivedScreen, ReopensOnlyAfterTheDialogSaysReopen)

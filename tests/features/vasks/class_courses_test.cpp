@@ -76,9 +76,18 @@ protected:
         ASSERT_TRUE(screen.open(qm::Routes::classCoursesPath(QStringLiteral("demo-vask-1")), arguments));
         ASSERT_TRUE(screen.waitFor("course-course-cells"));
     }
-    std::shared_ptr<ClassCoursesController> controller()
+    // SS1 Chemistry's courses as the tutor who runs the class sees them.
+    void openRunClassCourses(QVariantMap arguments)
     {
-        return screen.registry().findOrNull<ClassCoursesController>(QStringLiteral("demo-vask-1"));
+        signIn(qm::test::demoTutorEmail);
+        switchesOn({qm::switches::classOutline, qm::switches::courseLeave});
+        ASSERT_TRUE(
+            screen.open(qm::Routes::classCoursesPath(QStringLiteral("demo-space-class-1")), arguments));
+        ASSERT_TRUE(screen.waitFor("course-course-ss1-chem"));
+    }
+    std::shared_ptr<ClassCoursesController> controller(const QString& spaceId = QStringLiteral("demo-vask-1"))
+    {
+        return screen.registry().findOrNull<ClassCoursesController>(spaceId);
     }
 };
 
@@ -94,7 +103,8 @@ TEST_F(ClassCoursesScreen, EveryCourseShowsWhereTheUserStands)
     EXPECT_FALSE(screen.find("course-not-enrolled-course-botany"));
     EXPECT_TRUE(screen.find("course-rejoin-asked-course-zoology"));
     EXPECT_TRUE(screen.find("course-not-running-course-micro"));
-    EXPECT_TRUE(screen.find("course-elections-course-lab"));
+    EXPECT_TRUE(screen.find("course-enrol-course-lab"));
+    EXPECT_FALSE(screen.find("course-elections-course-lab")); // the student runs no course
     EXPECT_FALSE(screen.find("course-outline-course-extra")); // not one of the class's subjects
     EXPECT_FALSE(screen.find("course-leave-course-extra"));
     EXPECT_TRUE(screen.find("course-outline-course-cells"));
@@ -102,8 +112,17 @@ TEST_F(ClassCoursesScreen, EveryCourseShowsWhereTheUserStands)
     EXPECT_EQ(screen.text("course-coordinator-course-genetics"),
               QStringLiteral("Run by the class coordinator"));
     EXPECT_TRUE(screen.find("courses-archived"));
-    EXPECT_FALSE(screen.find("course-course-old-1"));
+    EXPECT_FALSE(screen.find("course-course-anatomy-24"));
     shots(QStringLiteral("class-courses"));
+}
+
+TEST_F(ClassCoursesScreen, TheTutorRunsItsCourseWithItsElectionsSwitch)
+{
+    openRunClassCourses({{QStringLiteral("classId"), QStringLiteral("demo-space-class-1")}});
+    EXPECT_TRUE(screen.find("course-elections-course-ss1-chem"));
+    EXPECT_FALSE(screen.find("course-elections-course-ss1-fmaths"));
+    EXPECT_EQ(screen.text("course-coordinator-course-ss1-fmaths"), QStringLiteral("Coordinator: Mr Bassey"));
+    shots(QStringLiteral("class-courses-run"));
 }
 
 TEST_F(ClassCoursesScreen, LeavingAsksFirst)
@@ -142,12 +161,12 @@ TEST_F(ClassCoursesScreen, WithoutTheSwitchesNothingCanBeLeft)
 
 TEST_F(ClassCoursesScreen, ElectionsNeedTheClassId)
 {
-    openCourses(QVariantMap{});
-    auto c = controller();
+    openRunClassCourses(QVariantMap{});
+    auto c = controller(QStringLiteral("demo-space-class-1"));
     ASSERT_TRUE(c);
     bool tried = false;
     for (const auto& course : c->courses())
-        if (course.courseId == QStringLiteral("course-lab")) {
+        if (course.courseId == QStringLiteral("course-ss1-chem")) {
             c->setElections(course, true);
             tried = true;
         }
@@ -160,8 +179,8 @@ TEST_F(ClassCoursesScreen, TheArchivedCoursesOpenTheirArchive)
 {
     openCourses();
     ASSERT_TRUE(screen.click("courses-archived"));
-    ASSERT_TRUE(screen.waitFor("archived-space-old-1"));
-    EXPECT_EQ(screen.text("archived-subtitle-space-old-1"), QStringLiteral("BIO 090"));
+    ASSERT_TRUE(screen.waitFor("archived-space-anatomy-24"));
+    EXPECT_EQ(screen.text("archived-subtitle-space-anatomy-24"), QStringLiteral("BIO 090"));
     EXPECT_FALSE(screen.find("archived-open-space-old-2")); // neither enrolled nor run by the user
     shots(QStringLiteral("class-archived-courses"));
 }

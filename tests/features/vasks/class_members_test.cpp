@@ -222,7 +222,7 @@ class ClassMembersScreen : public qm::test::SpacesScreens
 protected:
     void openMembers()
     {
-        signIn();
+        signIn(qm::test::demoTutorEmail);
         ASSERT_TRUE(screen.open(qm::Routes::classMembersPath(QString::fromLatin1(kClass))));
         ASSERT_TRUE(waitForLaidOut("member-user-1"));
     }
@@ -255,9 +255,9 @@ TEST_F(ClassMembersScreen, TutorsApartFromStudentsFiftyToAPage)
     EXPECT_EQ(c->students().size(), 48u);
     EXPECT_EQ(screen.text("members-show-more"), QStringLiteral("Show more (72 more)"));
     EXPECT_FALSE(screen.find("real-names-note"));
-    EXPECT_FALSE(screen.find("member-menu-tutor-1")); // not removable, nothing to report
+    EXPECT_TRUE(screen.find("member-menu-demo-tutor"));
     EXPECT_TRUE(screen.find("member-menu-user-1"));
-    EXPECT_FALSE(screen.find("member-menu-user-7"));
+    EXPECT_FALSE(screen.find("member-menu-user-7")); // not removable, nothing to report
     // Wide: the coordinator's label follows the name.
     EXPECT_FALSE(screen.find("class-coordinator-label"));
     shots(QStringLiteral("class-members"));
@@ -316,8 +316,8 @@ TEST_F(ClassMembersScreen, TheRemovalQuestionInEachCase)
                             false},
              {"tutor-2", "remove-from-class-teaching",
               QStringLiteral("\u2022  The tutor seat in Chemistry and Further maths"), true},
-              {"demo-student", "remove-from-class-owner",
-               QStringLiteral("\u2022  Ada Student still owns this class and can manage it"), true},
+              {"demo-tutor", "remove-from-class-owner",
+               QStringLiteral("\u2022  Mr Tunde Bello still owns this class and can manage it"), true},
                {"user-8", "remove-from-class-error", QStringLiteral("Try again in a moment."), false},
               };
     for (const Case& one : cases) {
@@ -341,10 +341,13 @@ TEST_F(ClassMembersScreen, AReloadShowsAKeptMembersNewNameAndWhatMayBeDone)
     openMembers();
     EXPECT_FALSE(screen.find("member-menu-user-7")); // not removable yet
     // Renamed and removable since: one page of the two tutors and that student.
-    const QJsonObject tutor{{"userId", "tutor-1"}, {"displayName", "Mrs Okafor"}, {"role", "TUTOR"},
-                            {"coordinator", true}, {"removable", false}};
-    const QJsonObject renamed{{"userId", "user-7"}, {"displayName", "Gbenga Olu-Ade"}, {"role", "STUDENT"},
-                              {"removable", true}};
+    const QJsonObject tutor{{"userId", "tutor-1"},
+                            {"displayName", "Mrs Okafor"},
+                            {"role", "TUTOR"},
+                            {"coordinator", true},
+                            {"removable", false}};
+    const QJsonObject renamed{
+        {"userId", "user-7"}, {"displayName", "Gbenga Olu-Ade"}, {"role", "STUDENT"}, {"removable", true}};
     screen.service().json("GET", kMembersRoute, 200,
                           QJsonDocument(QJsonObject{{"items", QJsonArray{tutor, renamed}},
                                                     {"page", 0},

@@ -18,6 +18,7 @@
 #include "widgets/qm_destructive.h"
 
 #include <QCoro/QCoroTask>
+#include <QLabel>
 
 namespace {
 
@@ -173,7 +174,11 @@ protected:
     void openClass(const QString& id,
                    QStringList switches = {qm::switches::classLeave, qm::switches::shareableInviteLinks})
     {
-        signIn();
+        // SS1 Chemistry and SS3 Geography are the tutor's to run; the others the student's.
+        const bool tutors = id == QLatin1String("demo-space-class-1") ||
+                            id == QLatin1String("demo-space-class-3") ||
+                            id == QLatin1String("demo-space-class-5");
+        signIn(tutors ? qm::test::demoTutorEmail : qm::test::demoStudentEmail);
         switchesOn(switches);
         ASSERT_TRUE(screen.open(qm::Routes::myClassPath(id)));
     }
@@ -189,16 +194,16 @@ TEST_F(MyClassScreen, TheOneWhoRunsTheClassSeesEveryDoor)
     ASSERT_TRUE(waitForLaidOut("class-header"));
     EXPECT_EQ(screen.text("class-members-subtitle"), QStringLiteral("120 students \u00B7 2 tutors"));
     EXPECT_EQ(screen.text("class-join-requests-subtitle"),
-              QStringLiteral("3 students waiting \u2014 approve or decline"));
+              QStringLiteral("2 students waiting \u2014 approve or decline"));
     EXPECT_TRUE(screen.find("class-settings-door"));
     EXPECT_TRUE(screen.find("class-coordinator"));
     EXPECT_TRUE(screen.find("class-approval"));
     EXPECT_TRUE(screen.waitFor("class-active-link"));
     EXPECT_TRUE(screen.text("class-active-link-line").startsWith(QStringLiteral("Used 7 times.")));
     EXPECT_TRUE(screen.find("leave-class"));
-    EXPECT_TRUE(screen.find("class-delete"));
-    // Leaving, deleting and removing the coordinator are drawn in red.
-    for (const char* name : {"leave-class", "class-delete", "class-remove-coordinator"}) {
+    EXPECT_FALSE(screen.find("class-delete")); // 120 students have joined it
+    // Leaving and removing the coordinator are drawn in red.
+    for (const char* name : {"leave-class", "class-remove-coordinator"}) {
         if (QWidget* door = screen.find(QString::fromLatin1(name))) {
             EXPECT_TRUE(qm::isDestructive(door)) << name;
         }
@@ -209,28 +214,38 @@ TEST_F(MyClassScreen, TheOneWhoRunsTheClassSeesEveryDoor)
     // Generating a link shows it, shareable, in place of the old one.
     ASSERT_TRUE(screen.click("class-generate-link"));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find("class-active-link-copy") != nullptr; }));
-    // The delete question names the 3 students who would be turned away.
-    ASSERT_TRUE(screen.click("class-delete"));
-    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
-    EXPECT_TRUE(qm::isDestructive(screen.find("dialog-confirm")));
-    shots(QStringLiteral("class-delete-dialog"));
-    ASSERT_TRUE(screen.click("dialog-cancel"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("qm-confirm-dialog"); }));
     // A reload does not read the class record again.
     controller(QStringLiteral("demo-space-class-1"))->load();
     screen.settle();
     EXPECT_EQ(asked("GET", "/api/v1/classes/:classId"), 1u);
 }
 
-// With class notices on, the class page shows its notice strip, and "All notices" opens the
-// class's notices.
+// A class nobody has joined may be deleted; the question names who would be turned away.
+TEST_F(MyClassScreen, AClassNobodyJoinedMayBeDeleted)
+{
+    openClass(QStringLiteral("demo-space-class-5"));
+    ASSERT_TRUE(screen.waitFor("class-delete"));
+    EXPECT_TRUE(qm::isDestructive(screen.find("class-delete")));
+    ASSERT_TRUE(screen.click("class-delete"));
+    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
+    QStringList texts;
+    for (const QLabel* label : screen.find("qm-confirm-dialog")->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_EQ(texts.filter(qm::deleteClassWarning(1)).size(), 1) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(qm::isDestructive(screen.find("dialog-confirm")));
+    shots(QStringLiteral("class-delete-dialog"));
+    ASSERT_TRUE(screen.click("dialog-cancel"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("qm-confirm-dialog"); }));
+}
+
 TEST_F(MyClassScreen, TheNoticeStripLeadsToTheClassNotices)
 {
-    screen.service().json("GET", "/api/v1/notices", 200,
-                          R"({"items":[{"id":"notice-quiz","title":"Quiz on Monday","body":"Bring a calculator.",)"
-                          R"("from":"Quillmere","sentAt":"2026-12-18T09:00:00Z","withdrawn":false}],)"
-                          R"("page":0,"size":1,"totalElements":4,"totalPages":4})");
-    signIn();
+    screen.service().json(
+        "GET", "/api/v1/notices", 200,
+        R"({"items":[{"id":"notice-quiz","title":"Quiz on Monday","body":"Bring a calculator.",)"
+        R"("from":"Quillmere","sentAt":"2026-12-18T09:00:00Z","withdrawn":false}],)"
+        R"("page":0,"size":1,"totalElements":4,"totalPages":4})");
+    signIn(qm::test::demoTutorEmail);
     screen.registry().put(
         std::make_shared<qm::ClassNoticesService>(std::make_shared<qm::api::NoticesApi>(transport)));
     switchesOn({qm::switches::classNotices});
@@ -243,7 +258,8 @@ TEST_F(MyClassScreen, TheNoticeStripLeadsToTheClassNotices)
     EXPECT_EQ(all->text(), QStringLiteral("All notices (4) ›"));
     all->click();
     EXPECT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().currentPath() == qm::Routes::spaceNoticesPath(QStringLiteral("demo-space-class-1"));
+        return screen.navigator().currentPath() ==
+               qm::Routes::spaceNoticesPath(QStringLiteral("demo-space-class-1"));
     }));
 }
 
@@ -307,11 +323,13 @@ TEST_F(MyClassScreen, AStudentWhoLeavesClosesThePage)
     EXPECT_EQ(screen.text("invite-friends-line"),
               QStringLiteral("Share this link. Your friends pick their subjects and join."));
     EXPECT_EQ(screen.find<qm::ElidedLine>(QStringLiteral("invite-friends-url"))->text(),
-              QStringLiteral("join.example.com/c/biology-101"));
-    EXPECT_TRUE(screen.text("invite-friends-footer").startsWith(QStringLiteral("20 uses left \u00B7 works until ")));
-    EXPECT_EQ(screen.find<qm::QMButton>(QStringLiteral("invite-friends-copy"))->label(), QStringLiteral("Copy link"));
+                                          QStringLiteral("quillmere.app/invite/Biology101friends"));
+    EXPECT_TRUE(
+        screen.text("invite-friends-footer").startsWith(QStringLiteral("20 uses left \u00B7 works until ")));
+    EXPECT_EQ(screen.find<qm::QMButton>(QStringLiteral("invite-friends-copy"))->label(),
+                                        QStringLiteral("Copy link"));
     EXPECT_EQ(screen.find<qm::QMButton>(QStringLiteral("invite-friends-share"))->variant(),
-              qm::QMButtonVariant::secondary);
+                                        qm::QMButtonVariant::secondary);
     shots(QStringLiteral("class-student"));
     ASSERT_TRUE(screen.click("leave-class"));
     ASSERT_TRUE(screen.waitFor("leave-class-rejoin"));

@@ -61,8 +61,7 @@ TEST(VasksTexts, TheCorpusLineComesFromWholeNumbers)
     points.knowledgePointsAtFloor = 58;
     EXPECT_EQ(VasksController::corpusLabelFor(points, 5),
               QStringLiteral("340 questions") + dot +
-                             QStringLiteral("100% vetted") + dot +
-                                            QStringLiteral("58 of 64 points stocked"));
+                             QStringLiteral("100% vetted") + dot + QStringLiteral("58 of 64 points stocked"));
     EXPECT_EQ(VasksController::corpusLabelFor(VaskSummary{}, 5), std::nullopt);
 }
 
@@ -183,17 +182,37 @@ TEST_F(VasksScreen, SortsTheFirstPageIntoGroups)
     EXPECT_EQ(pagesAsked(), std::vector<std::string>{"0"});
     EXPECT_EQ(c->waitingVasks().size(), 3u);
     EXPECT_EQ(c->yourCourses().size(), 15u);
-    EXPECT_EQ(c->yourClasses().size(), 3u);
-    EXPECT_EQ(c->yourInstitutions().size(), 2u);
-    EXPECT_EQ(c->alsoIn().size(), 27u); // Biology 101, two classes taught and 24 more
+    // The student runs nothing: her classes and schools are all "Also in".
+    EXPECT_EQ(c->yourClasses().size(), 0u);
+    EXPECT_EQ(c->yourInstitutions().size(), 0u);
+    EXPECT_EQ(c->alsoIn().size(), 32u); // Biology 101, Physics SS2, Chemistry SS2, SS1 History and 28 more
     EXPECT_EQ(screen.text("vask-info-demo-vask-2"),
               QStringLiteral("8 questions \u00B7 13% vetted \u00B7 3 of 4 topics under 5"));
     EXPECT_TRUE(screen.find("vask-demo-space-course-14"));
     EXPECT_FALSE(screen.find("vask-demo-space-course-15"));
     EXPECT_EQ(screen.text("vasks-courses-showing"), QStringLiteral("Showing 15"));
     EXPECT_TRUE(screen.find("vasks-see-more-courses"));
-    EXPECT_EQ(c->archivedCount(), 3);
+    EXPECT_EQ(c->archivedCount(), 2);
     shots(QStringLiteral("vasks"));
+}
+
+TEST_F(VasksScreen, TheTutorsTabHoldsTheClassesAndSchoolsItRuns)
+{
+    signIn(qm::test::demoTutorEmail);
+    ASSERT_TRUE(screen.open(qm::Routes::groups));
+    ASSERT_TRUE(screen.waitFor("vask-demo-space-class-1"));
+    auto c = controller();
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->feed().loading && !c->feed().refreshing; }));
+    EXPECT_EQ(c->vasks().size(), 9u);
+    EXPECT_EQ(c->waitingVasks().size(), 0u);
+    EXPECT_EQ(c->yourClasses().size(),
+              4u); // SS1 Chemistry, SS3 Geography, JSS3 Basic science, the class it sells
+    EXPECT_EQ(c->yourInstitutions().size(), 3u); // the three of its "My institutions" page
+    EXPECT_EQ(c->alsoIn().size(), 1u);           // Physics SS2, which it teaches
+    EXPECT_EQ(c->yourCourses().size(), 1u);
+    EXPECT_FALSE(screen.find("vask-demo-vask-1"));
+    EXPECT_EQ(c->archivedCount(), 2);
 }
 
 TEST_F(VasksScreen, SeeMoreCoursesReadsTheNextPageOnlyWhenAsked)
@@ -258,7 +277,8 @@ TEST_F(VasksScreen, YourOwnStudyListsThePersonalCoursesAndLeavesThemOutQuietlyWh
         R"({"id":"own-essay","spaceId":"space-demo-student","title":"Essay practice"}],)"
         R"("page":0,"size":100,"totalElements":2,"totalPages":1})";
     // A first load that fails leaves the section out and says nothing; the Vasks stay.
-    screen.service().json("GET", "/api/v1/courses", 500, R"({"code":"BOOM","message":"Courses are resting."})");
+    screen.service().json("GET", "/api/v1/courses", 500,
+                          R"({"code":"BOOM","message":"Courses are resting."})");
     ASSERT_TRUE(screen.open(qm::Routes::groups));
     ASSERT_TRUE(screen.waitFor("vask-demo-vask-1"));
     auto own = screen.registry().findOrNull<qm::MyCoursesController>();
@@ -292,7 +312,10 @@ class UnreadChat : public qm::ChatService
 {
 public:
     [[nodiscard]] QCoro::Task<std::optional<QString>> myUserId() override { co_return std::nullopt; }
-    [[nodiscard]] qm::Disposer events(EventListener) override { return [] {}; }
+    [[nodiscard]] qm::Disposer events(EventListener) override
+    {
+        return [] {};
+    }
     qm::Rx<std::vector<qm::api::ChannelSummaryDto>>& channels() override { return list; }
     qm::Rx<std::vector<qm::api::ChannelSummaryDto>> list;
 };
