@@ -24,7 +24,7 @@ using qm::test::FakeCameraSource;
 
 namespace {
 
-QSize sizeOf(const QByteArray& bytes)
+QSize shotSizeOf(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -59,17 +59,17 @@ TEST(CameraPhoto, ALargeFrameIsShrunkTo1600AsAJpeg)
 {
     const QImage frame = FakeCameraSource::picture(QSize(4000, 3000), QColor(40, 120, 200));
     const QByteArray bytes = SheetCameraPicker::encodePhoto(frame);
-    EXPECT_EQ(sizeOf(bytes), QSize(1600, 1200));
+    EXPECT_EQ(shotSizeOf(bytes), QSize(1600, 1200));
     EXPECT_EQ(qm::ChatAttachmentService::mimeOf(bytes), u"image/jpeg"_s);
     const QImage portrait = FakeCameraSource::picture(QSize(1080, 1920), Qt::darkGreen);
-    EXPECT_EQ(sizeOf(SheetCameraPicker::encodePhoto(portrait)), QSize(900, 1600));
+    EXPECT_EQ(shotSizeOf(SheetCameraPicker::encodePhoto(portrait)), QSize(900, 1600));
     const QImage small = FakeCameraSource::picture(QSize(640, 480), Qt::darkRed);
-    EXPECT_EQ(sizeOf(SheetCameraPicker::encodePhoto(small)), QSize(640, 480)) << "a small one keeps its size";
+    EXPECT_EQ(shotSizeOf(SheetCameraPicker::encodePhoto(small)), QSize(640, 480)) << "a small one keeps its size";
     EXPECT_TRUE(SheetCameraPicker::encodePhoto(QImage()).isEmpty());
 
     const auto shrunk = qm::ChatAttachmentService::shrinkOnWorker(bytes);
     ASSERT_TRUE(shrunk);
-    EXPECT_EQ(sizeOf(*shrunk), QSize(1600, 1200));
+    EXPECT_EQ(shotSizeOf(*shrunk), QSize(1600, 1200));
 }
 
 // The camera sheet opened as the chat opens it, over a page of the harness's window.
@@ -361,7 +361,7 @@ TEST_F(CameraSheetTest, TheAttachmentServiceTakesPhotosThroughThePicker)
     ASSERT_TRUE(picked->succeeded());
     ASSERT_TRUE(picked->value->has_value());
     EXPECT_EQ((*picked->value)->contentType, u"image/jpeg"_s);
-    EXPECT_EQ(sizeOf((*picked->value)->bytes), QSize(1600, 1200));
+    EXPECT_EQ(shotSizeOf((*picked->value)->bytes), QSize(1600, 1200));
 
     auto failed = qm::testing::watch(pictures.pick(/*fromCamera=*/true));
     ASSERT_TRUE(screen.waitUntil([&] { return cameras->stream() != nullptr; }));
