@@ -383,18 +383,26 @@ void seedDisputes(DisputeState& s)
     classmates(biologyClass.id, "cls", "BIO", biologyClass.title,
                std::vector<DemoPerson>(std::begin(biologyStudents) + 1, std::end(biologyStudents)),
                26 - int(s.classDisputes[biologyClass.id].size()));
-    // Physics SS2's, which its tutor (the tutor account) reads: its queue's and settled ones.
+    // Physics SS2's, which its tutor (the tutor account) reads: its queue's, then settled ones.
+    int serial = 90;
     for (const QJsonArray* queue : {&s.tutorWaiting, &s.tutorRuled})
         for (const QJsonValue& v : *queue) {
             const QJsonObject item = v.toObject();
-            s.classDisputes[physicsClass.id].append(
-                QJsonObject{{"id", item.value("id")},
-                            {"questionId", item.value("questionId")},
-                            {"courseLabel", item.value("courseLabel")},
-                            {"raisedBy", item.value("raisedBy")},
-                            {"status", "OPEN"},
-                            {"messageCount", item.value("messageCount").toInt()},
-                            {"createdAt", item.value("raisedAt")}});
+            QJsonObject d{{"id", item.value("id")},
+                          {"questionId", item.value("questionId")},
+                          {"referenceCode", QStringLiteral("PHY-%1").arg(serial++)},
+                          {"courseLabel", item.value("courseLabel")},
+                          {"raisedBy", item.value("raisedBy")},
+                          {"status", "OPEN"},
+                          {"messageCount", item.value("messageCount").toInt()},
+                          {"createdAt", item.value("raisedAt")}};
+            for (const QJsonValue& o : item.value("options").toArray()) {
+                const QJsonObject option = o.toObject();
+                if (option.value("isCorrect").toBool()) d.insert("keyOptionLabel", option.value("label"));
+                if (option.value("id") == item.value("chosenOptionId"))
+                    d.insert("chosenOptionLabel", option.value("label"));
+            }
+            s.classDisputes[physicsClass.id].append(d);
         }
     classmates(physicsClass.id, "phy", "PHY", mechanics.title, {amaka, tobi, funmi}, 4);
 }
