@@ -391,11 +391,9 @@ void seedDisputes(DisputeState& s)
             QJsonObject d{{"id", item.value("id")},
                           {"questionId", item.value("questionId")},
                           {"referenceCode", QStringLiteral("PHY-%1").arg(serial++)},
-                          {"courseLabel", item.value("courseLabel")},
-                          {"raisedBy", item.value("raisedBy")},
-                          {"status", "OPEN"},
-                          {"messageCount", item.value("messageCount").toInt()},
-                          {"createdAt", item.value("raisedAt")}};
+                           {"courseLabel", item.value("courseLabel")}, {"raisedBy", item.value("raisedBy")},
+                           {"status", "OPEN"}, {"messageCount", item.value("messageCount").toInt()},
+                           {"createdAt", item.value("raisedAt")}};
             for (const QJsonValue& o : item.value("options").toArray()) {
                 const QJsonObject option = o.toObject();
                 if (option.value("isCorrect").toBool()) d.insert("keyOptionLabel", option.value("label"));

@@ -132,7 +132,8 @@ QJsonObject demoHomeFeed(DemoHome home)
     counted.insert("inVettingCard", true);
     const QJsonArray items{
         // The two disputes of the expert queue the staff account holds.
-        demoItem("DISPUTE_RULING", "Dispute on a Cell biology question", "Biology 101", "smeDisputes", nullptr),
+        demoItem("DISPUTE_RULING", "Dispute on a Cell biology question", "Biology 101", "smeDisputes",
+                 nullptr),
         demoItem("DISPUTE_RULING", "Dispute on a Genetics question", "Biology 101", "smeDisputes", nullptr),
         // The question fixes page's: Physics SS2's Mechanics questions.
         demoItem("QUESTION_FIX", "Fix proposed for a Mechanics question", "Physics SS2", "questionFixes",
