@@ -142,6 +142,7 @@ enum class QMIconKind {
     fingerprint,
     dialpad,
     photoLibrary,
+    photoCamera,
     storage,
     archive,
     // Reports and checks.
@@ -154,6 +155,7 @@ enum class QMIconKind {
     gridOn,
     // Notifications, people and events.
     download,
+    upload,
     backHand,
     alternateEmail,
     publishedWithChanges,
