@@ -288,9 +288,6 @@ QString ScreenHarness::shot(const QString& name, ShotOptions options)
     if (options.size) _window->resize(*options.size);
     ThemeHost::instance().applyToApplication();
     settle();
-    // A shot is of the state the screen comes to rest in: a transition still running (a field's
-    // label floating up as it takes focus) is let end first.
-    waitForAnimations();
 
     const QImage image = _window->grab().toImage();
     const QString dir = shotsDir();

@@ -445,17 +445,20 @@ void HomeView::build()
     HomeController& home = *_deps.controller;
     HomeController* c = _deps.controller.get();
     std::weak_ptr<HomeController> weak = _deps.controller;
+    // clang-format off
     auto* page = new ScreenPage(QStringLiteral("home"),
-        {.title = QStringLiteral("Home"), .actions = {new ChatInboxButton(_deps.registry)},
-             .refresh =
-                 [weak] {
-                     if (auto h = weak.lock()) h->reload();
-                 },
-             .barBottom = new RefreshingStrip(home.feed.refreshing, home.feed.loading), .gap = Space::none,
-             .names = {.view = QStringLiteral("homeView"),
-                                              .loading = QStringLiteral("home-spinner"),
-                                                                        .list = QStringLiteral("home-body")}},
-                       this);
+                                {.title = QStringLiteral("Home"),
+                                 .actions = {new ChatInboxButton(_deps.registry)},
+                                 .refresh = [weak] {
+                                     if (auto h = weak.lock()) h->reload();
+                                 },
+                                 .barBottom = new RefreshingStrip(home.feed.refreshing, home.feed.loading),
+                                 .gap = Space::none,
+                                 .names = {.view = QStringLiteral("homeView"),
+                                           .loading = QStringLiteral("home-spinner"),
+                                           .list = QStringLiteral("home-body")}},
+                                this);
+    // clang-format on
     QVBoxLayout* list = page->column();
     QWidget* content = list->parentWidget();
 

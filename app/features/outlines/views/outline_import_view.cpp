@@ -293,8 +293,6 @@ QWidget* importRow(const ImportEntry& entry, int depth,
             *badgeText + (entry.hand.value_or(false) ? QStringLiteral(" \u00b7 yours") : QString()),
                           importBadgeColour(entry));
         badge->setObjectName(QStringLiteral("import-badge-") + key);
-        // The badge keeps its whole word; the title beside it wraps first.
-        badge->setMinimumWidth(badge->sizeHint().width());
         titleRow->addWidget(badge, 0, Qt::AlignVCenter);
     }
     titleRow->addStretch(1);
