@@ -43,7 +43,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == _bar && !_placed && event->type() == QEvent::Show) findPage();
+        // The type first: while the bar is being destroyed it sends other events (its children
+        // leaving), and by then it is no longer a QMAppBar to compare as one.
+        if (event->type() == QEvent::Show && !_placed && watched == _bar) findPage();
         return QMIconButton::eventFilter(watched, event);
     }
 
