@@ -5,8 +5,11 @@
 // unread, a class whose channel opens on demand); and the routes of every message action,
 // polls (votes answer the whole poll) and question cards.
 #include "demo_chat_state.h"
+#include "demo_time.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <algorithm>
@@ -115,8 +118,11 @@ void seedRooms(DemoChatState& state)
             }
 
     DemoChannel& bio = state.channels[0];
+    const QString quietStart = chatQuietStart();
+    const QString quietEnd = chatQuietEnd();
     bio.extra = QJsonObject{{"canTagAdmin", true},
-                            {"control", control("EVERYONE", 30, "22:00", "06:00")},
+                            {"control", control("EVERYONE", 30, quietStart.toLatin1().constData(),
+                                                quietEnd.toLatin1().constData())},
                             {"standing", QJsonObject{}}};
     QJsonObject link =
         newMessage(state, bio, person(2),

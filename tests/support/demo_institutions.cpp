@@ -230,27 +230,30 @@ void installInstitutionPagesDemo(FakeService& service)
                                                                    {"levelLabel", "100 Level"}}}));
     });
 
-    // Administrators: the owner and a coordinator; removing answers the remaining list.
+    // Administrators: the owner (the tutor account) and a coordinator; removing answers the
+    // remaining list. The student, who runs no institution, may only read them.
     struct Admins
     {
         std::mutex lock;
-        QJsonArray people{QJsonObject{{"userId", "user-owner"},
-                                      {"name", "Adaeze Obi"},
-                                      {"email", "adaeze@northgate.test"},
+        QJsonArray people{QJsonObject{{"userId", demo::tutorAccount.id},
+                                      {"name", demo::tutorAccount.name},
+                                      {"email", demo::tutorAccount.email},
                                       {"role", "OWNER"}},
                           QJsonObject{{"userId", "user-coord"},
-                                      {"name", "Tunde Bello"},
-                                      {"email", "tunde@northgate.test"},
+                                      {"name", "Adaeze Obi"},
+                                      {"email", "adaeze@northgate.test"},
                                       {"role", "COORDINATOR"}}};
     };
     auto admins = std::make_shared<Admins>();
-    const auto adminsBody = [admins] {
-        return QJsonObject{{"canManage", true}, {"administrators", admins->people}};
+    const auto adminsBody = [admins](bool mayManage = true) {
+        return QJsonObject{{"canManage", mayManage}, {"administrators", admins->people}};
     };
+    FakeService* caller = &service;
     service.route("GET", "/api/v1/institutions/:institutionId/administrators",
-                  [admins, adminsBody](const FakeRequest&) {
+                  [admins, adminsBody, caller](const FakeRequest& request) {
+                      const bool student = demoAccountKindOf(*caller, request) == DemoAccount::student;
                       std::lock_guard guard(admins->lock);
-                      return FakeResponse::json(200, adminsBody());
+                      return FakeResponse::json(200, adminsBody(!student));
                   });
     service.route("POST", "/api/v1/institutions/:institutionId/admin", [admins](const FakeRequest& request) {
         const QString email = request.json.object().value("email").toString();
@@ -272,6 +275,10 @@ void installInstitutionPagesDemo(FakeService& service)
                       admins->people = kept;
                       return FakeResponse::json(200, adminsBody());
                   });
+    refuseDemoAccountsWithout(service,
+                              {{"POST", "/api/v1/institutions/:institutionId/admin"},
+                               {"DELETE", "/api/v1/institutions/:institutionId/administrators/:userId"}},
+                              {"TUTOR", "ADMIN"});
 
     // The public-site listing: listable and unlistable classes; a switch answers what the site
     // shows now (the unlistable ones stay hidden).

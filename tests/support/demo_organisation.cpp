@@ -76,11 +76,10 @@ void installClassOfferingsDemo(FakeService& service)
             2));
     service.json(
         "GET", "/api/v1/class-offerings/:spaceId/members", 200,
-        orgPage(
-            R"({"userId":"demo-student","displayName":"Ada Student","role":"STUDENT","coordinator":true},)"
-            R"({"userId":"user-bola","displayName":"Bola Ade","role":"STUDENT"},)"
-            R"({"userId":"user-tutor","displayName":"Mrs Okafor","role":"TUTOR"})",
-            3));
+        orgPage(R"({"userId":"user-tutor","displayName":"Mrs Okafor","role":"TUTOR","coordinator":true},)"
+                R"({"userId":"demo-student","displayName":"Ada Student","role":"STUDENT"},)"
+                R"({"userId":"user-bola","displayName":"Bola Ade","role":"STUDENT"})",
+                3));
 }
 
 void installGroupsDemo(FakeService& service)
