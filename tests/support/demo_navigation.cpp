@@ -76,8 +76,10 @@ QJsonObject demoNavManifest(DemoHome home)
             demoNavDestination("libraries", "Libraries", "library", "Library & questions", 0),
             demoNavDestination("questionSufficiency", "Question sufficiency", "library",
                                "Library & questions", 0),
-            demoNavDestination("difficultyReport", "Difficulty check", "library", "Library & questions", 3),
-            demoNavDestination("smeDisputes", "Disputes to rule on", "library", "Library & questions", 140),
+            // As the difficulty report and the experts' dispute queue hold them (1 check waiting, 4
+            // disputes).
+            demoNavDestination("difficultyReport", "Difficulty check", "library", "Library & questions", 1),
+            demoNavDestination("smeDisputes", "Disputes to rule on", "library", "Library & questions", 4),
             demoNavDestination("verificationQueue", "Verification queue", "requests", "Requests to review",
                                demoVerificationWaiting()),
             demoNavDestination("classRequests", "Class requests", "requests", "Requests to review",
