@@ -451,6 +451,7 @@ WalkPage WalkApp::read() const
     page.pattern = navigator().currentPattern();
     page.path = navigator().currentPath();
     page.depth = navigator().depth();
+    page.requests = requestsInFlight();
     page.signedIn = _signedIn.has_value();
     page.backArrow = showsBackArrow();
     page.texts = pageTexts();
@@ -470,13 +471,21 @@ WalkPage WalkApp::read() const
     }
     if (!quiet()) {
         page.state = WalkPage::State::loading;
-        for (QWidget* spinner : _window->findChildren<QMSpinner*>()) {
-            if (!walkInSight(spinner)) continue;
-            QWidget* named = spinner;
+        const auto namedAround = [](QWidget* widget) {
+            QWidget* named = widget;
             while (named && named->objectName().isEmpty())
                 named = named->parentWidget();
-            page.detail =
-                QStringLiteral("a spinner in ") + (named ? named->objectName() : QStringLiteral("the page"));
+            return named ? named->objectName() : QStringLiteral("the page");
+        };
+        for (QWidget* spinner : _window->findChildren<QMSpinner*>()) {
+            if (!walkInSight(spinner)) continue;
+            page.detail = QStringLiteral("a spinner in ") + namedAround(spinner);
+            break;
+        }
+        for (QWidget* skeleton : _window->findChildren<QMSkeleton*>()) {
+            if (!walkInSight(skeleton)) continue;
+            page.skeleton = true;
+            if (page.detail.isEmpty()) page.detail = QStringLiteral("a skeleton in ") + namedAround(skeleton);
             break;
         }
         for (QWidget* loader : _window->findChildren<QuillmereLoader*>()) {

@@ -71,11 +71,14 @@ struct WalkPage
     QString detail;
     // The visible notices and dialogs over the page, by text.
     QStringList notices;
-    // Pages on the stack, and whether an account was signed in.
+    // Pages on the stack, requests on their way when it was read, and whether an account was
+    // signed in.
     int depth = 0;
+    int requests = 0;
     bool signedIn = false;
-    // A back arrow in sight in the page's app bar.
+    // A back arrow in sight in the page's app bar; a skeleton in sight (while loading).
     bool backArrow = false;
+    bool skeleton = false;
     // What the page says: its shown texts in widget order (labels, buttons, fields, rich text as
     // plain text, question text as written, what a drawn widget is named for assistive tools).
     QStringList texts;

@@ -80,6 +80,12 @@ std::vector<WalkFinding> walkFindings(const WalkRoute& row, std::optional<WalkAc
 {
     std::vector<WalkFinding> findings;
     const QString expected = row.landsOn.isEmpty() ? row.pattern : row.landsOn;
+    // A skeleton that stays once every request answered is a placeholder left standing.
+    if (page.state == WalkPage::State::loading && page.skeleton && page.requests == 0) {
+        findings.push_back(
+            {WalkRule::placeholder, QStringLiteral("a skeleton still shows: ") + page.describe()});
+        return findings;
+    }
     if (page.state != WalkPage::State::finished) {
         findings.push_back({WalkRule::finished, page.describe()});
         return findings;

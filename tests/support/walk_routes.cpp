@@ -573,10 +573,8 @@ const WalkFreshSignIn& walkFreshSignIn()
         WalkAccount::student,
         Routes::homeFeed,
         {
-            {u"chatInboxIcon"_s, u"the home bar's chat entry"_s,
-             WalkGap{WalkRule::switches, walkStudent,
-                     u"the chat entry reads the chat switch once, when the home bar is built before the "
-                     u"warm-up answered; mended by making it follow the switch (branch switches)"_s}},
+            {u"chatInboxIcon"_s, u"the home bar's chat entry"_s},
+            {u"home-today-flash"_s, u"the home's Flash card"_s},
         },
     };
     return fresh;

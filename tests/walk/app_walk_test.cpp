@@ -671,6 +671,27 @@ TEST(AppWalkRules, TheBackArrowRuleFollowsHowThePageWasReached)
     }
 }
 
+// A skeleton left standing once every request answered is a placeholder; while an answer is on
+// its way the page is still loading.
+TEST(AppWalkRules, ASkeletonLeftStandingIsAPlaceholder)
+{
+    WalkRoute row;
+    row.pattern = row.path = qm::Routes::mySpace;
+    WalkPage page;
+    page.state = WalkPage::State::loading;
+    page.pattern = page.path = qm::Routes::mySpace;
+    page.skeleton = true;
+    auto rules = [&] {
+        std::vector<qm::test::WalkRule> found;
+        for (const WalkFinding& finding : qm::test::walkFindings(row, WalkAccount::student, page))
+            found.push_back(finding.rule);
+        return found;
+    };
+    EXPECT_EQ(rules(), std::vector<qm::test::WalkRule>{qm::test::WalkRule::placeholder});
+    page.requests = 1;
+    EXPECT_EQ(rules(), std::vector<qm::test::WalkRule>{qm::test::WalkRule::finished});
+}
+
 // A mark turns its rule's failure into a known gap for its accounts only, and says when it is no
 // longer needed; a page that did not finish keeps its other marks unjudged.
 TEST(AppWalkRules, AGapMarkCoversItsRuleAndAccountAndSaysWhenItIsMended)

@@ -22,12 +22,17 @@ qint64 mtcSum(const std::vector<qm::api::MyTutoringCourseDto>& courses, Field fi
 
 } // namespace
 
-MyTutoringController::MyTutoringController(std::shared_ptr<LibraryTutorsService> tutors, bool activityOn,
-                                           Navigator* navigator)
-    : activityOn(activityOn), _tutors(std::move(tutors)), _navigator(navigator)
+MyTutoringController::MyTutoringController(std::shared_ptr<LibraryTutorsService> tutors,
+                                           FeatureSwitch activityOn, Navigator* navigator)
+    : activityOn(std::move(activityOn)), _tutors(std::move(tutors)), _navigator(navigator)
 {}
 
-void MyTutoringController::onInit() { reload(); }
+void MyTutoringController::onInit()
+{
+    reload();
+    followSwitches(
+        lifetime(), [this] { return std::vector<bool>{bool(activityOn)}; }, [this] { reload(); });
+}
 
 Job<> MyTutoringController::load()
 {
@@ -45,7 +50,9 @@ Job<> MyTutoringController::load()
         loading.set(false);
         co_return;
     }
-    if (activityOn) {
+    if (!activityOn) {
+        activity.set(std::nullopt); // the summary shows only while the switch is on
+    } else {
         std::optional<qm::api::TutorActivitySummaryDto> summary;
         try {
             auto read = _tutors->myActivity();

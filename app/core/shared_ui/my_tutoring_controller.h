@@ -7,6 +7,7 @@
 //
 // A failed course read keeps what was held and shows its sentence; a failed activity read only
 // hides the summary. The card hides on any failure.
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/my_tutoring_class_dto.h"
@@ -30,9 +31,11 @@ class MyTutoringController : public Controller
 {
     Q_OBJECT
 public:
-    MyTutoringController(std::shared_ptr<LibraryTutorsService> tutors, bool activityOn, Navigator* navigator);
+    // `activityOn`: "tutor_activity", read on every ask; a change loads the page again.
+    MyTutoringController(std::shared_ptr<LibraryTutorsService> tutors, FeatureSwitch activityOn,
+                         Navigator* navigator);
 
-    const bool activityOn;
+    const FeatureSwitch activityOn;
 
     Rx<bool> loading{true};
     Rx<std::optional<QString>> error{std::nullopt};

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -142,6 +143,18 @@ TEST_F(AdminScreens, TheTabsAreTheSwitchedOnOnes)
     ASSERT_TRUE(screen.waitUntil([&] { return c->summary().has_value(); }));
     EXPECT_EQ(c->tabs(), std::vector<int>{qm::AdminInboxController::noticesTab});
     EXPECT_FALSE(screen.find("admin-inbox-tabs"));
+
+    // While the inbox stands: the alerts switched on bring their tab with its list, the notices
+    // switched off take theirs and "New notice" away.
+    QPointer<QWidget> page = screen.page();
+    EXPECT_TRUE(screen.find("admin-inbox-new-notice"));
+    switches.set(QJsonObject{{"class_notices", false}, {"admin_alerts", true}, {"admin_messages", false}});
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return c->tabs() == std::vector<int>{qm::AdminInboxController::alertsTab}; }));
+    EXPECT_TRUE(screen.waitFor("admin-alert-row-alert-1"));
+    EXPECT_FALSE(screen.find("admin-inbox-new-notice"));
+    EXPECT_FALSE(screen.find("admin-notice-row-anotice-revision"));
+    EXPECT_EQ(screen.page(), page.data());
 }
 
 // A window narrowed from the two-pane layout reaches 600 px: the pane asks for no width of its

@@ -111,6 +111,10 @@ TEST(ResultTextsTest, AnswerMarksAndOptionLetters)
     EXPECT_EQ(qm::AnswerResultTile::optionLetter(a, 2, false), "C");
     a.options->resize(28);
     EXPECT_EQ(qm::AnswerResultTile::optionLetter(a, 26, false), "AA"); // past "Z"
+
+    EXPECT_EQ(qm::AnswerResultTile::pointsText(1), "1 pt");
+    EXPECT_EQ(qm::AnswerResultTile::pointsText(2), "2 pts");
+    EXPECT_EQ(qm::AnswerResultTile::pointsText(10), "10 pts");
 }
 
 TEST(ResultTextsTest, TheShareCardsLines)

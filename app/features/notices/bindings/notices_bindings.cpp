@@ -95,9 +95,9 @@ void AdminInboxBinding::dependencies(const RouteContext& route)
     ServiceRegistry* registry = &route.services();
     Clock* clock = &route.clock();
     registry->lazyPut<AdminInboxController>([registry] {
-        return std::make_shared<AdminInboxController>(noticesService(*registry), adminAlertsEnabled(registry),
-                                                      classNoticesEnabled(registry),
-                                                      adminMessagesEnabled(registry));
+        return std::make_shared<AdminInboxController>(
+            noticesService(*registry), FeatureSwitch(adminAlertsEnabled, registry),
+            FeatureSwitch(classNoticesEnabled, registry), adminMessagesEnabled(registry));
     });
     const QString pane = AdminInboxView::paneTag;
     registry->lazyPut<AdminNoticeController>(

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -64,16 +66,25 @@ Job<> morePageInto(InboxList<Item>* list, qint64 pageNumber, quint64 run, QCoro:
 
 } // namespace
 
-AdminInboxController::AdminInboxController(std::shared_ptr<ClassNoticesService> service, bool alertsOn,
-                                           bool noticesOn, bool messagesOn)
-    : alertsOn(alertsOn),
-      noticesOn(noticesOn),
+AdminInboxController::AdminInboxController(std::shared_ptr<ClassNoticesService> service,
+                                           FeatureSwitch alertsOn, FeatureSwitch noticesOn, bool messagesOn)
+    : alertsOn(std::move(alertsOn)),
+      noticesOn(std::move(noticesOn)),
       messagesOn(messagesOn),
-      tab(alertsOn ? alertsTab : (noticesOn ? noticesTab : messagesTab)),
+      tab(this->alertsOn ? alertsTab : (this->noticesOn ? noticesTab : messagesTab)),
       _service(std::move(service))
 {}
 
-void AdminInboxController::onInit() { launch(load()); }
+void AdminInboxController::onInit()
+{
+    launch(load());
+    followSwitches(
+        lifetime(),
+        [this] {
+            return std::vector<bool>{bool(alertsOn), bool(noticesOn)};
+        },
+        [this] { launch(load()); });
+}
 
 Job<> AdminInboxController::load()
 {
@@ -232,6 +243,8 @@ int AdminInboxController::paneTab() const
 {
     const auto ids = tabs();
     if (ids.size() == 1) return ids.front();
+    // A tab whose switch went off gives way to the first one left.
+    if (!ids.empty() && std::find(ids.begin(), ids.end(), tab()) == ids.end()) return ids.front();
     return tab();
 }
 

@@ -8,6 +8,7 @@
 // a reload supersedes the first page and any "Show more" in flight: a late page of the old list
 // is dropped and does not move the next page number. A failed first page shows its message only
 // while the list is empty; a failed "Show more" changes nothing.
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/admin_alert_dto.h"
@@ -46,11 +47,13 @@ public:
     static inline const QString allFilter = QStringLiteral("ALL");
     static inline const QString newRepliesFilter = QStringLiteral("NEW_REPLIES");
 
-    AdminInboxController(std::shared_ptr<ClassNoticesService> service, bool alertsOn, bool noticesOn,
-                         bool messagesOn);
+    // `alertsOn`, `noticesOn`: "admin_alerts" and "class_notices", read on every ask: the tabs
+    // and "New notice" follow them, and a change loads the inbox again.
+    AdminInboxController(std::shared_ptr<ClassNoticesService> service, FeatureSwitch alertsOn,
+                         FeatureSwitch noticesOn, bool messagesOn);
 
-    const bool alertsOn;
-    const bool noticesOn;
+    const FeatureSwitch alertsOn;
+    const FeatureSwitch noticesOn;
     Rx<bool> messagesOn;
     Rx<int> tab;
     Rx<std::optional<qm::api::AdminInboxSummaryDto>> summary{std::nullopt};

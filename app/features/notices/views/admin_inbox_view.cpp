@@ -280,7 +280,8 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
     AdminInboxController* c = _controller.get();
     std::weak_ptr<AdminInboxController> weak = _controller;
     QList<QWidget*> actions;
-    if (c->noticesOn) {
+    QWidget* newNotice = nullptr; // shown while class notices are on
+    {
         auto* create = new QMButton(
             QStringLiteral("New notice"),
                            [weak] {
@@ -291,6 +292,7 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
         create->setCompact(true);
         create->setObjectName(QStringLiteral("admin-inbox-new-notice"));
         actions << create;
+        newNotice = create;
     }
     // The view switch: the kit's segmented control under the bar, made again when the set of
     // views or their labels change.
@@ -309,6 +311,7 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
                             .names = {.view = QStringLiteral("admin-inbox-page"),
                                       .empty = QStringLiteral("admin-inbox-nothing")}},
                            this);
+    bindVisible(newNotice, [c] { return bool(c->noticesOn); });
     _page->setEmpty(QMIconKind::inbox, QStringLiteral("Nothing is switched on here yet."));
 
     // The lists.

@@ -155,6 +155,11 @@ QWidget* tileReviewOption(const qm::api::AnswerResultDtoOptionsInner& option, bo
 
 } // namespace
 
+QString AnswerResultTile::pointsText(qint64 points)
+{
+    return QString::number(points) + (points == 1 ? QStringLiteral(" pt") : QStringLiteral(" pts"));
+}
+
 std::optional<QString> AnswerResultTile::optionLetter(const qm::api::AnswerResultDto& answer, int index,
                                                       bool numbered)
 {
@@ -204,8 +209,7 @@ AnswerResultTile::AnswerResultTile(Options options, ServiceRegistry& registry, Q
     labels->setSpacing(0);
     labels->addWidget(markLabel);
     if (answer.pointsAwarded.value_or(0) > 0)
-        labels->addWidget(resultLabel(QString::number(*answer.pointsAwarded) +
-                                      QStringLiteral(" pts"), resultSmallSecondaryStyle(), body));
+        labels->addWidget(resultLabel(AnswerResultTile::pointsText(*answer.pointsAwarded), resultSmallSecondaryStyle(), body));
     auto* header = new QHBoxLayout;
     header->setSpacing(px(Space::s));
     header->addWidget(new QMIconView(

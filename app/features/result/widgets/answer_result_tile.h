@@ -44,6 +44,8 @@ public:
     static std::optional<QString> optionLetter(const qm::api::AnswerResultDto& answer, int index,
                                                bool numbered);
     static QColor markColor(AnswerMark mark);
+    // The points line beside the mark: "1 pt", "N pts".
+    static QString pointsText(qint64 points);
 };
 
 } // namespace qm

@@ -229,7 +229,7 @@ QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQue
     });
     QWidget* swap = nullptr;
     if (c->canSuggest()) {
-        auto* button = new QMIconButton(QMIconKind::refresh, QStringLiteral("Suggest another"));
+        auto* button = new QMIconButton(QMIconKind::swap, QStringLiteral("Suggest another"));
         button->setObjectName(chooseKey("swap", i));
         bindEnabled(button, [c] { return !c->suggesting(); });
         QObject::connect(button, &QAbstractButton::clicked, button, [weak, i, button, keepFocus] {

@@ -118,7 +118,7 @@ CompositionComposer::CompositionComposer(QString spaceId, ServiceRegistry* servi
     : QWidget(parent), _spaceId(std::move(spaceId)), _services(services)
 {
     setObjectName(QStringLiteral("composition-composer"));
-    auto* icon = new QMIconView(QMIconKind::book, kComposerIconSize, QColor());
+    auto* icon = new QMIconView(QMIconKind::mosaic, kComposerIconSize, QColor());
     watchTheme(icon, [icon] { icon->setColor(createSecondaryColour(activeTheme())); });
     auto* title = createText(QStringLiteral("Multi-scope composition"), createTitleStyle());
     title->setWordWrap(false);
@@ -134,6 +134,7 @@ CompositionComposer::CompositionComposer(QString spaceId, ServiceRegistry* servi
     auto* add = new QMButton(
         QStringLiteral("Add scope"), [this] { pickRow(); }, QMButtonVariant::secondary);
     add->setObjectName(QStringLiteral("composition-add"));
+    add->setIconKind(QMIconKind::add);
     _add = add;
     auto* use =
         new QMButton(QStringLiteral("Use this composition (coming soon)"), {}, QMButtonVariant::primary);

@@ -20,8 +20,8 @@ void MyTutoringBinding::dependencies(const RouteContext& route)
     ServiceRegistry* registry = &route.services();
     Navigator* navigator = route.navigator;
     registry->lazyPut<MyTutoringController>([registry, navigator] {
-        return std::make_shared<MyTutoringController>(registry->find<LibraryTutorsService>(),
-                                                      tutorActivityEnabled(registry), navigator);
+        return std::make_shared<MyTutoringController>(
+            registry->find<LibraryTutorsService>(), FeatureSwitch(tutorActivityEnabled, registry), navigator);
     });
 }
 
@@ -32,7 +32,8 @@ void TutorsAdminBinding::dependencies(const RouteContext& route)
     Clock* clock = &route.clock();
     registry->lazyPut<TutorsAdminController>([registry, navigator, clock] {
         return std::make_shared<TutorsAdminController>(registry->find<LibraryTutorsService>(),
-                                                       tutorActivityEnabled(registry), navigator, *clock);
+                                                       FeatureSwitch(tutorActivityEnabled, registry),
+                                                       navigator, *clock);
     });
 }
 

@@ -20,9 +20,9 @@ QCoro::Task<std::vector<qm::api::TutorOverviewDto>> tacRead(std::shared_ptr<Libr
 
 } // namespace
 
-TutorsAdminController::TutorsAdminController(std::shared_ptr<LibraryTutorsService> tutors, bool activityOn,
-                                             Navigator* navigator, Clock& clock)
-    : activityOn(activityOn),
+TutorsAdminController::TutorsAdminController(std::shared_ptr<LibraryTutorsService> tutors,
+                                             FeatureSwitch activityOn, Navigator* navigator, Clock& clock)
+    : activityOn(std::move(activityOn)),
       overview(clock),
       loading([this] { return overview().busy(); }),
       error([this]() -> std::optional<QString> {

@@ -7,6 +7,7 @@
 //
 // Overview reads go through one Loadable, so a read that a newer one superseded (a keystroke
 // later) changes nothing, failures included. A failed read keeps what was shown.
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/load_state.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
@@ -33,10 +34,11 @@ class TutorsAdminController : public Controller
 public:
     static constexpr std::chrono::milliseconds searchDelay{350};
 
-    TutorsAdminController(std::shared_ptr<LibraryTutorsService> tutors, bool activityOn, Navigator* navigator,
-                          Clock& clock);
+    // `activityOn`: "tutor_activity", read on every ask (the cards' figures follow it).
+    TutorsAdminController(std::shared_ptr<LibraryTutorsService> tutors, FeatureSwitch activityOn,
+                          Navigator* navigator, Clock& clock);
 
-    const bool activityOn;
+    const FeatureSwitch activityOn;
 
     Loadable<std::vector<qm::api::TutorOverviewDto>> overview;
     Rx<QString> query{QString()};

@@ -33,9 +33,14 @@ QWidget* tavTutorCard(TutorsAdminController* c, std::weak_ptr<TutorsAdminControl
     auto* top = new QHBoxLayout;
     top->addWidget(libText(
         tutor.name && !tutor.name->isEmpty() ? *tutor.name : QStringLiteral("Unnamed tutor"), libTitle()), 1);
-    if (c->activityOn && tutor.userId)
-        top->addWidget(new QMIconView(QMIconKind::chevronRight, 20,
-                                      [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
+    // The activity (its figure, the way to its page) shows while "tutor_activity" is on.
+    const auto activityShown = [c] { return bool(c->activityOn); };
+    if (tutor.userId) {
+        auto* chevron = new QMIconView(QMIconKind::chevronRight, 20,
+                                       [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); });
+        top->addWidget(chevron);
+        bindVisible(chevron, activityShown);
+    }
     column->addLayout(top);
     int i = 0;
     for (const auto& role : tutor.courses.value_or(std::vector<qm::api::TutorCourseRoleDto>{})) {
@@ -43,11 +48,12 @@ QWidget* tavTutorCard(TutorsAdminController* c, std::weak_ptr<TutorsAdminControl
         line->setObjectName(QStringLiteral("tutor-course-%1-%2").arg(id).arg(i++));
         column->addWidget(line);
     }
-    if (c->activityOn) {
+    {
         auto* acts = libText(QString::number(tutor.activity30d.value_or(0)) +
                              QStringLiteral(" acts in the last 30 days"), libSmallSecondary());
         acts->setObjectName(QStringLiteral("tutor-acts-") + id);
         column->addWidget(acts);
+        bindVisible(acts, activityShown);
     }
     const QString gaps = TutorsAdminController::gapsLine(tutor);
     if (!gaps.isEmpty()) {
@@ -58,10 +64,15 @@ QWidget* tavTutorCard(TutorsAdminController* c, std::weak_ptr<TutorsAdminControl
     }
     auto* card = new QMCard(inner, 14);
     card->setObjectName(QStringLiteral("tutor-card-") + id);
-    if (c->activityOn)
+    autorun(card, [card, activityShown, weak, tutor] {
+        if (!activityShown()) {
+            card->setOnTap({});
+            return;
+        }
         card->setOnTap([weak, tutor] {
             if (auto p = weak.lock()) p->openActivity(tutor);
         });
+    });
     return card;
 }
 

@@ -29,7 +29,9 @@
 #include "quillmere_api_client/api/tests_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
+#include "widgets/qm_icon_button.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -279,6 +281,7 @@ TEST_F(TestCreateScreen, TheComposerCollectsRowsAndCannotBeUsed)
     ASSERT_TRUE(screen.click("test-create-advanced"));
     ASSERT_TRUE(screen.waitFor("composition-composer"));
     EXPECT_FALSE(screen.find<QAbstractButton>("composition-use")->isEnabled());
+    EXPECT_EQ(screen.find<QMButton>("composition-add")->iconKind(), QMIconKind::add);
     nextScope = TestScopeSelection{QStringLiteral("s"),
         QStringLiteral("COURSE"), QStringLiteral("c1"), QStringLiteral("Course: Biology 101"), std::nullopt};
     // A click lands where the button is on screen: bring it into the page's view first.
@@ -342,6 +345,8 @@ TEST_F(TestCreateScreen, TheChoosersRowButtonsKeepTheKeyboardFocusWhenThePaperIs
     ASSERT_TRUE(screen.open(Routes::homeFeed));
     ASSERT_TRUE(screen.push(Routes::chooseTestQuestions, QVariant::fromValue(draft)));
     ASSERT_TRUE(screen.waitFor("choose-row-4"));
+    // "Suggest another" swaps the question: not the app bar's refresh glyph.
+    EXPECT_EQ(screen.find<QMIconButton>("choose-swap-0")->iconKind(), QMIconKind::swap);
 
     struct Case
     {

@@ -12,6 +12,7 @@
 #include "app/features/tests/detail/views/test_detail_view.h"
 #include "app/features/tests/detail/widgets/daily_panels.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_label.h"
 
@@ -140,6 +141,17 @@ TEST_F(TestDetailScreen, TheTutorRunsADailyTestInEachState)
             EXPECT_TRUE(rig.screen.waitFor(QString::fromLatin1(key), 2000)) << c.id << " " << key;
         for (const char* key : c.hidden)
             EXPECT_FALSE(rig.screen.find(QString::fromLatin1(key))) << c.id << " " << key;
+        // Each action draws its own glyph (none of them the app bar's refresh).
+        const std::pair<const char*, QMIconKind> glyphs[] = {{"daily-enable", QMIconKind::play},
+                                                             {"daily-edit-questions", QMIconKind::checklist},
+                                                             {"daily-settings", QMIconKind::tune},
+                                                             {"daily-results", QMIconKind::barChart},
+                                                             {"daily-grant", QMIconKind::replay}};
+        for (const auto& [key, glyph] : glyphs) {
+            if (auto* button = rig.screen.find<QMButton>(QString::fromLatin1(key))) {
+                EXPECT_EQ(button->iconKind(), glyph) << c.id << " " << key;
+            }
+        }
         EXPECT_FALSE(rig.screen.find(u"test-detail-open-switch"_s)) << c.id; // a daily test has no switch
         shots(u"detail-tutor-"_s + QString::fromLatin1(c.state).toLower());
     }

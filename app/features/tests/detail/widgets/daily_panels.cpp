@@ -180,7 +180,7 @@ QWidget* dailyStaffCard(const PanelController& controller)
                                           [weak] {
                                               if (auto s = weak.lock()) s->launch(s->openEditQuestions());
                                           },
-                                          QMIconKind::book),
+                                          QMIconKind::checklist),
             true);
     }
     if (runs && c->canChangeEnd()) {
@@ -194,7 +194,7 @@ QWidget* dailyStaffCard(const PanelController& controller)
                                                     detach(showDailySettings(s),
                                                            QStringLiteral("daily settings"));
                                             },
-                                            QMIconKind::refresh),
+                                            QMIconKind::tune),
             true);
     }
     if (runs && (*state == DailyState::enabled || *state == DailyState::closed)) {
@@ -229,7 +229,7 @@ QWidget* dailyStaffCard(const PanelController& controller)
                                           [weak] {
                                               if (auto s = weak.lock()) s->openResults();
                                           },
-                                          QMIconKind::info),
+                                          QMIconKind::barChart),
             false);
     }
     if (flow->count() > 0) {
@@ -269,7 +269,7 @@ QWidget* dailyStudentCard(const PanelController& controller)
         any = true;
     }
     if (const auto late = c->lateStartLine()) {
-        auto* icon = new QMIconView(QMIconKind::warning, kPanelIconSize, detailColors::amber);
+        auto* icon = new QMIconView(QMIconKind::timer, kPanelIconSize, detailColors::amber);
         auto* text = panelKeyed(detailText(*late, DetailText::body), QStringLiteral("daily-late-start"));
         column->addLayout(
             layout::Row{layout::Align{icon, Qt::AlignTop}, layout::Grow{text}}.spacing(Space::s).build());
@@ -416,7 +416,7 @@ QWidget* retakesSection(const PanelController& controller)
                                           if (auto s = weak.lock())
                                               detach(showGrantRetakes(s), QStringLiteral("grant re-tests"));
                                       },
-                                      QMIconKind::refresh);
+                                      QMIconKind::replay);
     column->addLayout(layout::Row{
         detailText(QStringLiteral("Re-tests"), DetailText::title), layout::Stretch{}, grant}.build());
     if (loading && list.empty()) {
