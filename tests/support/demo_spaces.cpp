@@ -316,14 +316,10 @@ FakeResponse spacesPage(const FakeRequest& request, ArchiveState& state, DemoAcc
 {
     const bool archived = request.queryValue("archived") == "true";
     const std::vector<DemoSpace> all = archived ? archivedSpaces(state, who) : currentSpaces(who);
-    int page = 0;
-    int size = 50;
-    try {
-        if (request.hasQuery("page")) page = std::max(0, std::stoi(request.queryValue("page")));
-        if (request.hasQuery("size")) size = std::clamp(std::stoi(request.queryValue("size")), 1, 100);
-    } catch (...) {
-        return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
-    }
+    const std::optional<DemoPageQuery> query = demoPageQuery(request, 50);
+    if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
+    const int page = query->page;
+    const int size = query->size;
     QJsonArray items;
     const qsizetype from = qsizetype(page) * size;
     for (qsizetype i = from; i < qsizetype(all.size()) && i < from + size; ++i)
@@ -746,22 +742,13 @@ FakeResponse listedMembersAnswer(const FakeRequest& request)
         student.insert("role", "STUDENT");
         all.append(student);
     }
-    int page = 0;
-    int size = 20;
-    try {
-        if (request.hasQuery("page")) page = std::max(0, std::stoi(request.queryValue("page")));
-        if (request.hasQuery("size")) size = std::clamp(std::stoi(request.queryValue("size")), 1, 100);
-    } catch (...) {
-        return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
-    }
-    QJsonArray items;
-    for (qsizetype i = qsizetype(page) * size; i < all.size() && i < qsizetype(page + 1) * size; ++i)
-        items.append(all.at(i));
-    return FakeResponse::json(200, QJsonObject{{"items", items},
-                                               {"page", page},
-                                               {"size", size},
+    const std::optional<DemoPageQuery> query = demoPageQuery(request, 20);
+    if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
+    return FakeResponse::json(200, QJsonObject{{"items", demoPageOf(all, *query)},
+                                               {"page", query->page},
+                                               {"size", query->size},
                                                {"totalElements", int(all.size())},
-                                               {"totalPages", int((all.size() + size - 1) / size)}});
+                                               {"totalPages", int((all.size() + query->size - 1) / query->size)}});
 }
 
 // A school the tab lists opens under the tab's name: the directory's own institutions answer for
