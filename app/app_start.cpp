@@ -6,6 +6,7 @@
 #include "app/core/chat/chat_engine.h"
 #include "app/core/deep_links/deep_link_service.h"
 #include "app/core/frame/app_bottom_nav.h"
+#include "app/core/frame/back_arrow.h"
 #include "app/core/frame/global_app_bar_actions.h"
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/platform/share_service.h"
@@ -91,6 +92,8 @@ void AppStart::startServices(Options options)
                  {}, /*permanent=*/true);
     // Every app bar that shows the global actions appends them after its own.
     GlobalAppBarActions::install();
+    // Every app bar of a page above another leads with the back arrow.
+    BackArrow::install();
     // Sharing opens the system's share sheet where there is one (Windows), else offers what this
     // desktop can do (copy, e-mail, save the picture); the sheet falls back to that offer.
     ShareService::installDefaultBackend(
@@ -119,6 +122,8 @@ RootView* AppStart::openRootView(QWidget* container)
     registry.find<AppLifecycleService>()->watchWindow(container->window());
     // A page with unsaved input asks before the window closes.
     g_root->navigator()->askBeforeClosing(container->window());
+    // Alt+Left and the mouse's back button press the back arrow of the page on top.
+    BackArrow::watchWindow(container->window(), g_root->navigator());
     // Held vetting decisions go out (or are told as lost) before the window closes.
     VettingQuitGuard::install(container->window(), registry.findOrNull<VettingDecisionSender>());
     return g_root;

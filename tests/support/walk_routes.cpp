@@ -4,7 +4,6 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/test_review/curated_test_draft.h"
 #include "demo_entities.h"
-#include "widgets/qm_app_bar.h"
 
 #include <QVariantMap>
 
@@ -236,6 +235,9 @@ bool walkHasNoBackArrow(const QString& pattern, bool signedIn)
     if (walkIsTabRoot(pattern)) return true;
     if (pattern == Routes::login || pattern == Routes::verifyEmail || pattern == Routes::verifyEmailNudge)
         return true;
+    // The test player leaves only by handing in (or "Back to tests" when it cannot load), and an
+    // invite's join page is where a link lands: neither has a back arrow.
+    if (pattern == Routes::testTake || pattern == Routes::groupJoin) return true;
     return pattern == Routes::verifyEmailCode && !signedIn;
 }
 
@@ -558,12 +560,7 @@ const std::vector<WalkGuardRoute>& walkGuardRoutes()
 
 const std::vector<WalkTableGap>& walkTableGaps()
 {
-    static const std::vector<WalkTableGap> gaps{
-        {{WalkRule::backArrow, walkEveryone,
-          u"no page gets the app bar's implied back arrow while the application sets no hook for it; "
-          u"mended by the back-arrow hook (branch back)"_s},
-         [] { return !QMAppBar::impliedLeading; }},
-    };
+    static const std::vector<WalkTableGap> gaps{};
     return gaps;
 }
 

@@ -1,6 +1,6 @@
-# The page frame: rail and bottom bar, the app-wide text scale, the global app-bar actions and
-# the banners and indicators over every page. Included from app/CMakeLists.txt, so paths are
-# relative to app/.
+# The page frame: rail and bottom bar, the app-wide text scale, the global app-bar actions, the
+# back arrow and the banners and indicators over every page. Included from app/CMakeLists.txt,
+# so paths are relative to app/.
 add_library(qm_core_frame OBJECT
   core/seams/generation_jobs_source.h
   core/seams/pending_tests_count.h
@@ -22,6 +22,8 @@ add_library(qm_core_frame OBJECT
   core/frame/double_back_to_exit.cpp
   core/frame/global_app_bar_actions.h
   core/frame/global_app_bar_actions.cpp
+  core/frame/back_arrow.h
+  core/frame/back_arrow.cpp
   core/frame/offline_banner.h
   core/frame/offline_banner.cpp
   core/frame/misconfigured_base_url_banner.h

@@ -34,6 +34,8 @@ QMAppBar::QMAppBar(const QString& title, QMAppBarOptions options, QWidget* paren
 
     QWidget* leading = options.leading;
     if (!leading && options.automaticallyImplyLeading && impliedLeading) leading = impliedLeading(this);
+    _leading = leading;
+    // A leading element that is hidden leaves the title where it stands without one.
     row->setContentsMargins(leading ? appBarLeadingInset : appBarTitleInset, 0, appBarActionsEndInset, 0);
     if (leading) {
         row->addWidget(leading);

@@ -3,6 +3,7 @@
 // (text or a widget), the caller's actions and, unless turned off, the application-wide actions
 // that start-up supplies through the static hook.
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -42,6 +43,8 @@ public:
 
     void setTitle(const QString& title);
     QString title() const { return _title; }
+    // The leading element as placed: the caller's, the implied one, or null.
+    QWidget* leading() const { return _leading.data(); }
     // The actions as placed: the caller's, then the global ones.
     const QList<QWidget*>& placedActions() const { return _placed; }
 
@@ -54,6 +57,7 @@ protected:
 private:
     QString _title;
     QMLabel* _titleLabel = nullptr;
+    QPointer<QWidget> _leading;
     QWidget* _bottom = nullptr;
     QList<QWidget*> _placed;
 };

@@ -57,7 +57,7 @@ void QMIconButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = qMin(width(), height());
     const QRectF circle((width() - side) / 2, (height() - side) / 2, side, side);
-    if (isEnabled() && (underMouse() || isDown())) {
+    if (isEnabled() && ((underMouse() && _pointerMoved) || isDown())) {
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(c, isDown() ? 0.12 : 0.08));
         p.drawEllipse(circle);
@@ -76,6 +76,19 @@ void QMIconButton::paintEvent(QPaintEvent*)
 void QMIconButton::paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const
 {
     paintIcon(painter, _icon, box, colour);
+}
+
+bool QMIconButton::event(QEvent* e)
+{
+    // The halo follows the pointer moving over the button; a button that appears under a
+    // pointer at rest (a page opened where the last click was) stays plain until it moves.
+    if (e->type() == QEvent::HoverMove && !_pointerMoved) {
+        _pointerMoved = true;
+        update();
+    } else if (e->type() == QEvent::HoverLeave || e->type() == QEvent::Hide) {
+        _pointerMoved = false;
+    }
+    return QAbstractButton::event(e);
 }
 
 void QMIconButton::focusInEvent(QFocusEvent* e)

@@ -1,5 +1,7 @@
 #pragma once
-// A round 40-pixel icon button with a tooltip (app-bar actions, field suffixes).
+// A round 40-pixel icon button with a tooltip (app-bar actions, field suffixes). At rest it is
+// the glyph alone: a faint disc shows while the pointer moves over it or it is held down, and a
+// ring while it has the keyboard's focus.
 #include "widgets/qm_icon.h"
 
 #include <QAbstractButton>
@@ -29,6 +31,7 @@ protected:
     // overrides it and keeps the round hover, press and focus drawing.
     virtual void paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const;
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     // Enter and Return press the button like Space.
@@ -39,6 +42,7 @@ private:
     QColor _color;
     bool _destructive = false;
     bool _keyboardFocus = false;
+    bool _pointerMoved = false; // the pointer moved over it since it entered
 };
 
 } // namespace qm

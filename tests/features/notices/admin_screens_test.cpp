@@ -345,6 +345,11 @@ TEST_F(AdminScreens, APersonIsFoundAndWrittenTo)
     screen.shotSet(shotName(u"person-search"_s));
     ASSERT_TRUE(screen.click("person-u-adaeze"));
     ASSERT_TRUE(screen.waitFor("message-field"));
+    // The way back to the search says what it does, to the eye and to a screen reader.
+    QWidget* back = screen.find("message-back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->toolTip(), u"Back to the search"_s);
+    EXPECT_EQ(back->accessibleName(), u"Back to the search"_s);
     ASSERT_TRUE(screen.type("message-field", u"Hello Adaeze, a quick word about your class."_s));
     ASSERT_TRUE(screen.click("message-send"));
     ASSERT_TRUE(screen.waitUntil(

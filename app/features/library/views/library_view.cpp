@@ -417,12 +417,6 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
         if (auto p = weak.lock()) p->reload();
     };
     auto* frame = libraryPage({.title = QStringLiteral("Library"), .retry = retry, .leading = back}, this);
-    for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        QObject::connect(shortcut, &QShortcut::activated, this, [weak] {
-            if (auto p = weak.lock()) p->backPressed();
-        });
-    }
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     QObject::connect(refresh, &QShortcut::activated, this, [weak] {
         if (auto p = weak.lock()) p->reload();

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -370,12 +369,6 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
                                  .maxWidth = kLadColumnWidth,
                                  .names = ladPageNames(QStringLiteral("library-admin-page"))},
                                 this);
-    for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        QObject::connect(shortcut, &QShortcut::activated, this, [weak] {
-            if (auto p = weak.lock()) p->backPressed();
-        });
-    }
     // The tree read whole: the spinner while the first read runs, its failure while nothing is held.
     page->bindState([c] {
         const bool held = !c->nodes().empty();

@@ -193,6 +193,7 @@ public:
         _title->setPlainText(title);
         _back->setVisible(backTip.has_value());
         _back->setToolTip(backTip.value_or(QString()));
+        _back->setAccessibleName(backTip.value_or(QString()));
         QObject::disconnect(_back, &QAbstractButton::clicked, nullptr, nullptr);
         if (back) QObject::connect(_back, &QAbstractButton::clicked, _back, back);
         while (QLayoutItem* item = _bodyLayout->takeAt(0)) {

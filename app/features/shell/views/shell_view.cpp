@@ -130,7 +130,7 @@ ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistr
     });
     actions.append(logout);
 
-    // The tab shell is the root of its stack: no back button, and its own actions only.
+    // The tab shell: the back arrow only while a page lies below it, and its own actions only.
     auto* page = new ScreenPage(QStringLiteral("shell"),
                                 {.title = QStringLiteral("Quillmere"),
                                  .actions = actions,
@@ -138,7 +138,6 @@ ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistr
                                      if (auto c = weak.lock()) c->retry();
                                  },
                                  .globalActions = false,
-                                 .back = false,
                                  .names = {.view = QStringLiteral("shellView"),
                                            .loading = QStringLiteral("shell-spinner"),
                                            .error = QStringLiteral("shell-error")}},

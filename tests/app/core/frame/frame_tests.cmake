@@ -7,6 +7,7 @@ qm_add_test(frame_tests
     core/frame/nav_widgets_test.cpp
     core/frame/text_scale_test.cpp
     core/frame/app_bar_actions_test.cpp
+    core/frame/back_arrow_test.cpp
     core/frame/banners_test.cpp
     core/frame/double_back_test.cpp
     core/frame/frame_shots_test.cpp
