@@ -348,7 +348,7 @@ void seedStaff(DemoNoticesState& s)
         adminNotice("anotice-revision", "Revision week timetable",
                     "Revision week starts on Monday. Each class has two sessions a day; the timetable "
                     "is on the class page. Reply to this notice if a session clashes with an exam.",
-                    3 * 60, QJsonArray{phy, chm, optics}, 84, 25, 3));
+                    10 * 60, QJsonArray{phy, chm, optics}, 84, 25, 3));
     QJsonObject edited =
         adminNotice("anotice-outline", "No course outline yet",
                     "This course does not have an outline yet. We are working on it and will post here "
@@ -367,7 +367,8 @@ void seedStaff(DemoNoticesState& s)
                     "A tutor has been appointed for this course. You’ll see them on the course page. "
                     "Reply to this notice if you have a question.",
                     9 * 24 * 60, QJsonArray{chm}, 30, 0, 0));
-    // The revision notice's 25 reply threads, newest first; the first three unread.
+    // The revision notice's 25 reply threads, newest first (the newest an hour ago, the oldest
+    // after the notice went out); the first three unread.
     const QStringList names{kStudentName, "Kelechi Obi", "Chiamaka Eze", "Ifeoma Nwosu", "Bayo Ogun"};
     QJsonArray revisionThreads;
     for (int i = 1; i <= 25; ++i) {
@@ -375,12 +376,14 @@ void seedStaff(DemoNoticesState& s)
         const QString who = revisionMemberName(i, names);
         const bool unread = i <= 3;
         const bool team = i % 4 == 0;
+        const qint64 asked = qint64(i) * 20 + 40;
+        const qint64 answered = asked - 15;
         const QString last = team ? QStringLiteral("We moved your second session to the afternoon.")
                                   : QStringLiteral("My Tuesday session clashes with the chemistry exam.");
         revisionThreads.append(QJsonObject{{"id", threadId},
                                            {"member", noticePerson(QStringLiteral("u-rev-%1").arg(i), who)},
                                             {"place", i % 3 == 0 ? optics : (i % 2 ? phy : chm)},
-                                            {"lastMessage", last}, {"lastMessageAt", agoIso(qint64(i) * 20)},
+                                            {"lastMessage", last}, {"lastMessageAt", agoIso(team ? answered : asked)},
                                             {"lastFromTeam", team}, {"messageCount", team ? 2 : 1},
                                             {"unread", unread}});
         DemoThread t;
@@ -389,12 +392,10 @@ void seedStaff(DemoNoticesState& s)
         t.noticeId = "anotice-revision";
         t.unread = unread;
         t.messages.append(message(threadId + "-1", false, who,
-                                  "My Tuesday session clashes with the chemistry exam.", qint64(i) * 20 + 15,
-                                  false));
+                                  "My Tuesday session clashes with the chemistry exam.", asked, false));
         if (team)
             t.messages.append(message(threadId + "-2", true, kStaffName,
-                                      "We moved your second session to the afternoon.", qint64(i) * 20,
-                                      true));
+                                      "We moved your second session to the afternoon.", answered, true));
         s.threads[threadId] = t;
     }
     s.noticeThreads["anotice-revision"] = revisionThreads;
