@@ -373,7 +373,8 @@ std::optional<DemoPageQuery> demoPageQuery(const FakeRequest& request, int defau
     DemoPageQuery query{0, defaultSize};
     try {
         if (request.hasQuery("page")) query.page = std::max(0, std::stoi(request.queryValue("page")));
-        if (request.hasQuery("size")) query.size = std::clamp(std::stoi(request.queryValue("size")), 1, maxSize);
+        if (request.hasQuery("size"))
+            query.size = std::clamp(std::stoi(request.queryValue("size")), 1, maxSize);
     } catch (...) {
         return std::nullopt;
     }

@@ -184,8 +184,10 @@ void installGroupMembersDemo(FakeService& service)
         const auto active = [](const demo::DemoPerson& person) {
             return member(person.id, person.name, "MEMBER", "ACTIVE");
         };
-        const QJsonArray items{active(demo::studentAccount), active(demo::bola),
-                               active(demo::amaka),          active(demo::chidi),
+        const QJsonArray items{active(demo::studentAccount),
+                               active(demo::bola),
+                               active(demo::amaka),
+                               active(demo::chidi),
                                member("user-femi", "Femi Bello", "MEMBER", "ACTIVE"),
                                active(demo::ngozi)};
         return FakeResponse::json(200, QJsonObject{{"items", items},

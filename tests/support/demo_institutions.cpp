@@ -309,7 +309,8 @@ void installInstitutionPagesDemo(FakeService& service)
         QJsonObject listed;
         for (const QJsonValue& c : northgateSiteClasses())
             if (c.toObject().value("spaceId").toString() == id) listed = c.toObject();
-        if (listed.isEmpty()) return FakeResponse::error(404, "NOT_FOUND", "This school lists no such class.");
+        if (listed.isEmpty())
+            return FakeResponse::error(404, "NOT_FOUND", "This school lists no such class.");
         const bool on = request.json.object().value("shown").toBool();
         const bool listable = listed.value("listable").toBool();
         return FakeResponse::json(

@@ -380,12 +380,12 @@ void seedStaff(DemoNoticesState& s)
         const qint64 answered = asked - 15;
         const QString last = team ? QStringLiteral("We moved your second session to the afternoon.")
                                   : QStringLiteral("My Tuesday session clashes with the chemistry exam.");
-        revisionThreads.append(QJsonObject{{"id", threadId},
-                                           {"member", noticePerson(QStringLiteral("u-rev-%1").arg(i), who)},
-                                            {"place", i % 3 == 0 ? optics : (i % 2 ? phy : chm)},
-                                            {"lastMessage", last}, {"lastMessageAt", agoIso(team ? answered : asked)},
-                                            {"lastFromTeam", team}, {"messageCount", team ? 2 : 1},
-                                            {"unread", unread}});
+        revisionThreads.append(
+            QJsonObject{{"id", threadId},
+                        {"member", noticePerson(QStringLiteral("u-rev-%1").arg(i), who)},
+                         {"place", i % 3 == 0 ? optics : (i % 2 ? phy : chm)}, {"lastMessage", last},
+                         {"lastMessageAt", agoIso(team ? answered : asked)}, {"lastFromTeam", team},
+                         {"messageCount", team ? 2 : 1}, {"unread", unread}});
         DemoThread t;
         t.withName = who;
         t.about = "Revision week timetable";

@@ -190,8 +190,9 @@ void installNotificationsDemo(FakeService& service)
         std::vector<const DemoNotification*> shown;
         for (const auto& item : state->items)
             if ((item.to & mask) && !(unreadOnly && item.read)) shown.push_back(&item);
-        std::stable_sort(shown.begin(), shown.end(),
-                         [](const DemoNotification* a, const DemoNotification* b) { return a->hoursAgo < b->hoursAgo; });
+        std::stable_sort(
+            shown.begin(), shown.end(),
+            [](const DemoNotification* a, const DemoNotification* b) { return a->hoursAgo < b->hoursAgo; });
         QJsonArray all;
         for (const DemoNotification* item : shown)
             all.append(demoNotificationJson(*item));

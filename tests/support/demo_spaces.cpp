@@ -744,11 +744,12 @@ FakeResponse listedMembersAnswer(const FakeRequest& request)
     }
     const std::optional<DemoPageQuery> query = demoPageQuery(request, 20);
     if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
-    return FakeResponse::json(200, QJsonObject{{"items", demoPageOf(all, *query)},
-                                               {"page", query->page},
-                                               {"size", query->size},
-                                               {"totalElements", int(all.size())},
-                                               {"totalPages", int((all.size() + query->size - 1) / query->size)}});
+    return FakeResponse::json(200,
+                              QJsonObject{{"items", demoPageOf(all, *query)},
+                                          {"page", query->page},
+                                          {"size", query->size},
+                                          {"totalElements", int(all.size())},
+                                          {"totalPages", int((all.size() + query->size - 1) / query->size)}});
 }
 
 // A school the tab lists opens under the tab's name: the directory's own institutions answer for
