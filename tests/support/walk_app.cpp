@@ -19,6 +19,7 @@
 #include "quillmere_api_client/src/transport.h"
 #include "task_probe.h"
 #include "theme/theme_host.h"
+#include "avatar/qm_image_source.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_progress_bar.h"
@@ -366,6 +367,8 @@ bool WalkApp::finish()
 bool WalkApp::quiet() const
 {
     if (requestsInFlight() > 0) return false;
+    // Pictures come from storage on a client of their own, which the request count misses.
+    if (QMImageCache::instance().anyLoading()) return false;
     const auto* page = navigator().currentPage();
     if (!page) return false;
     const auto stack = navigator().stack();
