@@ -20,7 +20,6 @@ namespace qm {
 namespace {
 Q_LOGGING_CATEGORY(lcQmOverlays, "qm.overlays", QtWarningMsg)
 
-constexpr int kOverlayScrimAlpha = 110;
 constexpr int kOverlayMargin = 16;
 constexpr int kNoticeMaxWidth = 560;
 constexpr int kDialogMaxWidth = 560;
@@ -123,7 +122,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, kOverlayScrimAlpha));
+        painter.fillRect(rect(), QColor(0, 0, 0, OverlayLayer::kScrimAlpha));
     }
     void resizeEvent(QResizeEvent*) override { placeCard(); }
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -150,6 +150,8 @@ class OverlayLayer : public QObject
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultNoticeDuration = Notice::kDefaultDuration;
+    // How dark each open dialog's or sheet's scrim is over what lies under it (of 255).
+    static constexpr int kScrimAlpha = 110;
 
     // `host` is the widget the overlays cover; `blocked` is disabled while a modal is open.
     OverlayLayer(QWidget* host, QWidget* blocked);

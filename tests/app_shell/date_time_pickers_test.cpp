@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,7 +130,9 @@ TEST_F(PickerDialogs, ATypedTimeIsReadOrRefused)
     auto task = askTime(request, answer);
     auto* picker = open<qm::QMTimePicker>("pick-time");
     ASSERT_TRUE(picker);
-    EXPECT_EQ(picker->field()->text(), QStringLiteral("18:00"));
+    // Whatever the locale's own form, the times read as the app's one clock does.
+    EXPECT_EQ(picker->field()->text(), QStringLiteral("6:00 pm"));
+    EXPECT_EQ(picker->list()->item(0)->text(), QStringLiteral("12:00 am"));
     auto* ok = _window.findChild<QAbstractButton*>(QStringLiteral("qmPickerOk"));
     ASSERT_TRUE(ok);
     for (const char* refused : {"24:00", "7:5"}) {

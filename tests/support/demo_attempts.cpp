@@ -13,6 +13,8 @@
 // second hand-in answers 409 "ATTEMPT_SUBMITTED"; an answer after the time is over answers
 // 409 "TIME_UP". Two disputes are open on the questions of the handed-in attempts.
 #include "demo_data.h"
+#include "demo_figures.h"
+#include "demo_learning.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -33,12 +35,17 @@ const QString kFlashAttemptPrefix = QStringLiteral("flash-attempt-");
 const QString kFlashTestPrefix = QStringLiteral("flash-test-");
 const QString kTopicAttemptPrefix = QStringLiteral("attempt-");
 const QString kTopicTestPrefix = QStringLiteral("test-");
-// The figures the flash demo serves as question assets: a block on a slope, a rising-then-level
-// line graph.
-const QString kFigureForces = QStringLiteral("7c1e4b2a-9d3f-4a58-b6e1-2f0a9c8d7e61");
-const QString kFigureGraph = QStringLiteral("8d2f5c3b-0e4a-4b69-a7f2-3a1b0d9e8f72");
+// The question figures the demo serves (demo_figures.h): a block on a slope, a rising-then-level
+// line graph, a leaf in the light.
+const QString kFigureForces = kDemoFigureForces;
+const QString kFigureGraph = kDemoFigureGraph;
+// The gate tests of the study plans' topics ("m-1-gate" of Mechanics, "w-1-gate" of Waves and optics).
+const QString kMechanicsGatePrefix = QStringLiteral("m-");
+const QString kWavesGatePrefix = QStringLiteral("w-");
+const QString kGateSuffix = QStringLiteral("-gate");
 constexpr int kMinute = 60;
 constexpr int kFlashQuestions = 5;
+constexpr std::size_t kGateQuestions = 3;
 
 // The time limit of a fresh attempt of the test, in seconds; 0: untimed.
 int timeLimitFor(const QString& testId)
@@ -63,6 +70,8 @@ struct DemoAttempt
     QString id;
     QString testId;
     QString testTitle;
+    QString scopeType = QStringLiteral("COURSE");
+    QString scopeTitle = QStringLiteral("Biology 101");
     QString spaceId;
     QString status = QStringLiteral("IN_PROGRESS");
     QString startedAt;
@@ -221,18 +230,45 @@ std::vector<DemoQuestion> geneticsQuestions(const QString& testId)
     return out;
 }
 
-// A flash session or topic test: Mechanics, with both figures and maths.
-std::vector<DemoQuestion> mechanicsQuestions(const QString& testId)
+// A choice question of a flash session, a topic test or a study plan's gate: its stem, its
+// options (the first is right) and any figure.
+struct ChoiceRow
+{
+    QString stem;
+    QStringList options;
+    std::optional<QString> figureId;
+    QString credit;
+};
+
+// Five choice questions; the right option is not always the first one shown.
+std::vector<DemoQuestion> choiceQuestions(const QString& testId, const ChoiceRow (&rows)[kFlashQuestions])
 {
     const QString p = testId + QStringLiteral("-q");
-    struct Row
-    {
-        QString stem;
-        QStringList options; // the first is right
-        std::optional<QString> figureId;
-        QString credit;
-    };
-    const Row rows[kFlashQuestions] = {
+    const int keyAt[kFlashQuestions] = {0, 1, 2, 0, 1};
+    std::vector<DemoQuestion> out;
+    for (int i = 0; i < kFlashQuestions; ++i) {
+        const ChoiceRow& row = rows[i];
+        const QString id = p + QString::number(i + 1);
+        QStringList shown = row.options;
+        shown.move(0, keyAt[i]);
+        QJsonArray options;
+        for (int o = 0; o < shown.size(); ++o)
+            options.append(attemptOption(id + "-" + QChar(u'a' + o), QString(QChar(u'A' + o)), shown[o], o));
+        QJsonObject q = md(QJsonObject{{"position", i},
+                                       {"questionId", id},
+                                       {"questionType", "MCQ"},
+                                       {"stem", row.stem},
+                                       {"options", options}});
+        if (row.figureId) q.insert("figures", QJsonArray{figure(*row.figureId, row.credit)});
+        out.push_back({q, id + "-" + QChar(u'a' + keyAt[i]), row.options.front()});
+    }
+    return out;
+}
+
+// A flash session, topic test or Mechanics gate: Mechanics, with both figures and maths.
+std::vector<DemoQuestion> mechanicsQuestions(const QString& testId)
+{
+    const ChoiceRow rows[kFlashQuestions] = {
         {QString("![A block resting on a slope](asset:" + kFigureForces +
                  ")\n\nThe block rests on the slope without moving. Which force keeps it from sliding down?"),
          {"Friction up the slope", "The normal force", "Its weight"},
@@ -252,26 +288,27 @@ std::vector<DemoQuestion> mechanicsQuestions(const QString& testId)
                              "Every action has an equal reaction", "Force equals mass times acceleration"},
                             std::nullopt, {}},
            };
-    // The right option is not always the first one shown.
-    const int keyAt[kFlashQuestions] = {0, 1, 2, 0, 1};
-    std::vector<DemoQuestion> out;
-    for (int i = 0; i < kFlashQuestions; ++i) {
-        const Row& row = rows[i];
-        const QString id = p + QString::number(i + 1);
-        QStringList shown = row.options;
-        shown.move(0, keyAt[i]);
-        QJsonArray options;
-        for (int o = 0; o < shown.size(); ++o)
-            options.append(attemptOption(id + "-" + QChar(u'a' + o), QString(QChar(u'A' + o)), shown[o], o));
-        QJsonObject q = md(QJsonObject{{"position", i},
-                                       {"questionId", id},
-                                       {"questionType", "MCQ"},
-                                       {"stem", row.stem},
-                                       {"options", options}});
-        if (row.figureId) q.insert("figures", QJsonArray{figure(*row.figureId, row.credit)});
-        out.push_back({q, id + "-" + QChar(u'a' + keyAt[i]), row.options.front()});
-    }
-    return out;
+    return choiceQuestions(testId, rows);
+}
+
+// The gate of a Waves and optics topic.
+std::vector<DemoQuestion> wavesQuestions(const QString& testId)
+{
+    const ChoiceRow rows[kFlashQuestions] = {
+        {QStringLiteral("What is meant by the wavelength of a wave?"),
+                        {"The distance between two neighbouring crests", "The height of a crest",
+                         "The time for one wave"},
+                        std::nullopt, {}},
+         {QStringLiteral("A wave has a frequency of $5$ Hz and a wavelength of $2$ m. What is its speed?"),
+                         {"$10$ m/s", "$2.5$ m/s", "$7$ m/s"}, std::nullopt, {}},
+          {QStringLiteral("Which of these is a transverse wave?"),
+                          {"Light", "Sound in air", "A pressure pulse in a spring"}, std::nullopt, {}},
+           {QStringLiteral("Light passes from air into glass. What happens to its speed?"),
+                           {"It falls", "It rises", "It stays the same"}, std::nullopt, {}},
+            {QStringLiteral("The angle of incidence on a plane mirror is $30°$. What is the angle of reflection?"),
+                 {"$30°$", "$60°$", "$90°$"}, std::nullopt, {}},
+           };
+    return choiceQuestions(testId, rows);
 }
 
 std::vector<DemoQuestion> biologyQuestions(const QString& testId)
@@ -321,6 +358,18 @@ std::vector<DemoQuestion> biologyQuestions(const QString& testId)
                                             attemptOption(QString(p + "4-b"), "B", "nitrogen", 1),
                                             attemptOption(QString(p + "4-c"), "C", "hydrogen", 2)}}},
          QString(p + "4-a"), QStringLiteral("oxygen")});
+    QJsonObject leaf = md(QJsonObject{
+        {"position", 4},
+        {"questionId", QString(p + "5")},
+        {"questionType", "MCQ"},
+        {"stem",
+         QString("![Light falling on a leaf](asset:" + kDemoFigureLeaf +
+                 ")\n\nThe figure shows light falling on a leaf. Where does the light reaction take place?")},
+        {"options", QJsonArray{attemptOption(QString(p + "5-a"), "A", "Thylakoid membranes", 0),
+                               attemptOption(QString(p + "5-b"), "B", "Cell wall", 1),
+                               attemptOption(QString(p + "5-c"), "C", "Vacuole", 2)}}});
+    leaf.insert("figures", QJsonArray{figure(kDemoFigureLeaf, "Drawing: Quillmere demo")});
+    out.push_back({leaf, QString(p + "5-a"), QStringLiteral("Thylakoid membranes")});
     return out;
 }
 
@@ -330,6 +379,15 @@ std::vector<DemoQuestion> attemptQuestionsOf(const QString& testId)
     if (testId == "demo-test-4") return geneticsQuestions(testId);
     if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix))
         return mechanicsQuestions(testId);
+    // A study plan's gate asks three questions.
+    const auto gate = [](std::vector<DemoQuestion> questions) {
+        questions.resize(kGateQuestions);
+        return questions;
+    };
+    if (testId.startsWith(kMechanicsGatePrefix) && testId.endsWith(kGateSuffix))
+        return gate(mechanicsQuestions(testId));
+    if (testId.startsWith(kWavesGatePrefix) && testId.endsWith(kGateSuffix))
+        return gate(wavesQuestions(testId));
     return biologyQuestions(testId);
 }
 
@@ -349,11 +407,13 @@ QJsonArray sectionsOf(const QString& testId)
                                       {"firstPosition", 4},
                                       {"lastPosition", 7},
                                       {"marksPerQuestion", 2}}};
-    if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix)) return QJsonArray{};
+    if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix) ||
+        testId.endsWith(kGateSuffix))
+        return QJsonArray{};
     return QJsonArray{QJsonObject{{"position", 0},
                                   {"name", "Cells and energy"},
                                   {"firstPosition", 0},
-                                  {"lastPosition", 3},
+                                  {"lastPosition", 4},
                                   {"marksPerQuestion", 1}}};
 }
 
@@ -487,13 +547,13 @@ QJsonObject attemptSummaryJson(const DemoAttempt& attempt)
     QJsonObject out{{"id", attempt.id},
                     {"testId", attempt.testId},
                     {"testTitle", attempt.testTitle},
-                    {"scopeNodeType", "COURSE"},
-                    {"scopeNodeId", "course-bio-101"},
-                    {"scopeNodeTitle", "Biology 101"},
-                    {"spaceId", attempt.spaceId},
-                    {"takerId", "demo-student"},
-                    {"status", attempt.status},
-                    {"startedAt", attempt.startedAt}};
+                    {"scopeNodeType", attempt.scopeType},
+                    {"scopeNodeId",
+                     attempt.scopeType == "COURSE" ? QStringLiteral("course-bio-101")
+                                                   : QString(attempt.testId).remove(kGateSuffix)},
+                     {"scopeNodeTitle", attempt.scopeTitle}, {"spaceId", attempt.spaceId},
+                     {"takerId", "demo-student"}, {"status", attempt.status},
+                     {"startedAt", attempt.startedAt}};
     if (attempt.status == "SUBMITTED") {
         const QJsonObject score = scoreJson(attempt);
         out.insert("scorePercentage", score.value("percentage"));
@@ -571,9 +631,119 @@ void startElsewhere(DemoAttempts& state, const QString& attemptId)
     }
 }
 
+// The handed-in gate attempts of the student's study plans: per topic, how many of the three
+// questions each sitting got right, oldest first (what the plans' best scores and attempt counts
+// read).
+struct GateSittings
+{
+    const char* item;
+    const char* topic;
+    std::vector<int> right;
+    int firstDaysAgo;
+};
+
+const std::vector<GateSittings>& gateSittings()
+{
+    static const std::vector<GateSittings> sittings{
+        {"m-1", "Kinematics", {2}, 22},
+        {"m-2", "Newton's laws", {1, 1}, 14},
+        {"m-3", "Work and energy", {0, 1, 1}, 9},
+        {"w-1", "Wave properties", {1, 2}, 34},
+        {"w-2", "Reflection and refraction", {1}, 6},
+    };
+    return sittings;
+}
+
+void seedGateAttempts(DemoAttempts& state, const QDateTime& now)
+{
+    for (const GateSittings& gate : gateSittings()) {
+        const QString testId = QString::fromLatin1(gate.item) + kGateSuffix;
+        const std::vector<DemoQuestion> questions = attemptQuestionsOf(testId);
+        for (std::size_t n = 0; n < gate.right.size(); ++n) {
+            const QDateTime started = now.addDays(-gate.firstDaysAgo + qint64(n) * 3);
+            DemoAttempt sat = demoAttempt(
+                QStringLiteral("attempt-%1-%2").arg(testId).arg(n + 1), testId,
+                               QStringLiteral("Gate test: ") + QString::fromUtf8(gate.topic), started);
+            sat.spaceId = QStringLiteral("space-phy-ss2");
+            sat.scopeType = QStringLiteral("SUBTOPIC");
+            sat.scopeTitle = QString::fromUtf8(gate.topic);
+            sat.status = QStringLiteral("SUBMITTED");
+            sat.timeLimitSeconds = timeLimitFor(testId);
+            sat.submittedAt = started.addSecs(12 * kMinute).toString(Qt::ISODate);
+            for (int i = 0; i < int(questions.size()); ++i) {
+                const DemoQuestion& q = questions[std::size_t(i)];
+                const QString key = q.key.value_or(QString());
+                // A wrong answer: the option after the key.
+                const QJsonArray options = q.question.value("options").toArray();
+                QString wrong;
+                for (int o = 0; o < options.size(); ++o)
+                    if (options.at(o)["id"].toString() == key)
+                        wrong = options.at((o + 1) % options.size())["id"].toString();
+                sat.answers[q.question.value("questionId").toString()] = {i < gate.right[n] ? key : wrong,
+                                                                          std::nullopt};
+            }
+            state.byId[sat.id] = sat;
+        }
+    }
+}
+
 } // namespace
 
 int demoAttemptQuestionCount(const QString& testId) { return int(attemptQuestionsOf(testId).size()); }
+
+namespace demo {
+
+int demoGateSittings(const QString& itemId)
+{
+    for (const GateSittings& gate : gateSittings())
+        if (itemId == QLatin1String(gate.item)) return int(gate.right.size());
+    return 0;
+}
+
+} // namespace demo
+
+QJsonArray demoTestQuestions(const QString& testId, const QString& spaceId)
+{
+    // How hard each kind of question is: a theory answer hard, a short answer or a gap easy.
+    const auto difficultyOf = [](const QJsonObject& q) {
+        const QString type = q.value("questionType").toString();
+        if (type == "THEORY") return "HARD";
+        if (type == "SHORT_ANSWER" || q.contains("clozeGap")) return "EASY";
+        return "MEDIUM";
+    };
+    int marks = 1;
+    QJsonArray questions;
+    for (const DemoQuestion& q : attemptQuestionsOf(testId)) {
+        const int position = q.question.value("position").toInt();
+        for (const QJsonValue& section : sectionsOf(testId))
+            if (position >= section["firstPosition"].toInt() && position <= section["lastPosition"].toInt())
+                marks = section["marksPerQuestion"].toInt(1);
+        QJsonObject detail{{"id", q.question.value("questionId")},
+                           {"spaceId", spaceId},
+                           {"questionType", q.question.value("questionType")},
+                           {"difficulty", difficultyOf(q.question)},
+                           {"stem", q.question.value("stem")},
+                           {"correctAnswer", q.correctAnswer},
+                           {"contentFormat", "MARKDOWN_V1"},
+                           {"vettingStatus", "SME_APPROVED"},
+                           {"status", "ACTIVE"},
+                           {"pool", "CLASS"}};
+        for (const char* key :
+             {"stimulusId", "stimulusTitle", "stimulusContent", "stimulusPosition", "clozeGap", "figures"})
+            if (q.question.contains(key)) detail.insert(key, q.question.value(key));
+        if (q.question.contains("options")) {
+            QJsonArray options;
+            for (const QJsonValue& value : q.question.value("options").toArray()) {
+                QJsonObject o = value.toObject();
+                o.insert("isCorrect", q.key && o.value("id").toString() == *q.key);
+                options.append(o);
+            }
+            detail.insert("options", options);
+        }
+        questions.append(QJsonObject{{"position", position}, {"points", marks}, {"question", detail}});
+    }
+    return questions;
+}
 
 void installAttemptsDemo(FakeService& service)
 {
@@ -591,10 +761,11 @@ void installAttemptsDemo(FakeService& service)
         second.timeLimitSeconds = 30 * kMinute;
         second.submittedAt = now.addDays(-3).addSecs(30 * 60).toString(Qt::ISODate);
         second.answers["demo-test-2-q1"] = {QStringLiteral("demo-test-2-q1-b"), std::nullopt};
-        second.answers["demo-test-2-q2"] = {std::nullopt, QStringLiteral("Chlorophyll")};
+        second.answers["demo-test-2-q2"] = {std::nullopt, QStringLiteral("Chloroplast")};
         second.answers["demo-test-2-q3"] = {
             std::nullopt, QStringLiteral("Carbon dioxide runs short, so more light adds nothing.")};
         second.answers["demo-test-2-q4"] = {QStringLiteral("demo-test-2-q4-a"), std::nullopt};
+        second.answers["demo-test-2-q5"] = {QStringLiteral("demo-test-2-q5-a"), std::nullopt};
         DemoAttempt third =
             demoAttempt("demo-attempt-3", "demo-test-3", "Cell structure quiz", now.addDays(-9));
         third.status = "SUBMITTED";
@@ -605,6 +776,7 @@ void installAttemptsDemo(FakeService& service)
         third.answers["demo-test-3-q4"] = {QStringLiteral("demo-test-3-q4-b"), std::nullopt};
         for (DemoAttempt* a : {&running, &second, &third})
             state->byId[a->id] = *a;
+        seedGateAttempts(*state, now);
     }
 
     service.route("POST", "/api/v1/attempts", [state](const FakeRequest& r) {
@@ -621,10 +793,15 @@ void installAttemptsDemo(FakeService& service)
         state->byId[fresh.id] = fresh;
         return FakeResponse::json(200, attemptJson(fresh));
     });
-    service.route("GET", "/api/v1/attempts", [state](const FakeRequest& r) {
+    FakeService* where = &service;
+    service.route("GET", "/api/v1/attempts", [state, where](const FakeRequest& r) {
         const QString testId = QString::fromStdString(r.queryValue("testId"));
         const QString status = QString::fromStdString(r.queryValue("status"));
         QJsonArray items;
+        // The attempts are the student's: the class's tutors sat none of them.
+        const std::string account = demoAccountOf(*where, r);
+        if (!account.empty() && account != demoStudentEmail)
+            return FakeResponse::json(200, attemptsPage(items));
         std::lock_guard lock(state->mutex);
         for (const auto& [id, attempt] : state->byId) {
             if (!testId.isEmpty() && attempt.testId != testId) continue;

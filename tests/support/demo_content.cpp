@@ -6,6 +6,7 @@
 #include "demo_content.h"
 #include "demo_entities.h"
 
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -249,7 +250,7 @@ QJsonObject courseDetail(const DemoCourse& course)
                        {"code", course.code},
                        {"description", course.description},
                        {"questionCount", questionCountOf(course)},
-                       {"createdAt", "2026-01-05T08:30:00Z"},
+                       {"createdAt", demo::isoAt(-346, 8, 30)},
                        {"library", false},
                        {"units", 3}};
 }
@@ -263,7 +264,7 @@ QJsonObject contentPage(const QJsonArray& items)
                        {"totalPages", items.isEmpty() ? 0 : 1}};
 }
 
-QString stamp() { return QStringLiteral("2026-12-17T09:00:00Z"); }
+QString stamp() { return demo::isoHoursFromNow(-3); }
 
 // Ids of nodes the demo creates: "new-<level>-<n>".
 std::string newId(const char* level)
@@ -308,7 +309,7 @@ void installHierarchy(FakeService& service)
                                          {"title", module.title},
                                          {"position", position++},
                                          {"questionCount", questionCountOf(module)},
-                                         {"createdAt", "2026-01-05T08:40:00Z"},
+                                         {"createdAt", demo::isoAt(-346, 8, 40)},
                                          {"outOfScope", false}});
         }
         return FakeResponse::json(200, contentPage(items));
@@ -326,7 +327,7 @@ void installHierarchy(FakeService& service)
                                              {"title", subtopic.title},
                                              {"position", position++},
                                              {"questionCount", questionCountOf(subtopic)},
-                                             {"createdAt", "2026-01-05T08:50:00Z"},
+                                             {"createdAt", demo::isoAt(-346, 8, 50)},
                                              {"outOfScope", false}});
             }
         return FakeResponse::json(200, contentPage(items));
@@ -345,7 +346,7 @@ void installHierarchy(FakeService& service)
                                                  {"title", kp.title},
                                                  {"position", position++},
                                                  {"questionCount", kp.questions},
-                                                 {"createdAt", "2026-01-05T09:00:00Z"}});
+                                                 {"createdAt", demo::isoAt(-346, 9)}});
                 }
         return FakeResponse::json(200, contentPage(items));
     });
@@ -399,7 +400,7 @@ void installHierarchy(FakeService& service)
             QJsonObject node{{"id", QString::fromStdString(request.pathParam(level.idParam))},
                              {"spaceId", kContentSpace},
                              {"title", textOf(request, "title")},
-                             {"createdAt", "2026-01-05T08:40:00Z"}};
+                             {"createdAt", demo::isoAt(-346, 8, 40)}};
             if (request.json.object().contains("description"))
                 node.insert("description", textOf(request, "description"));
             return FakeResponse::json(200, node);
@@ -449,8 +450,8 @@ QJsonObject demoSubmission()
                        {"status", "READY"},
                        {"submittedByName", "Sam Okafor"},
                        {"curationPending", false},
-                       {"createdAt", "2026-12-10T10:00:00Z"},
-                       {"updatedAt", "2026-12-10T10:05:00Z"}};
+                       {"createdAt", demo::isoAt(-7, 10)},
+                       {"updatedAt", demo::isoAt(-7, 10, 5)}};
 }
 
 void installOutline(FakeService& service)
@@ -525,7 +526,7 @@ void installMaterials(FakeService& service)
                             QString::fromStdString(id) + QStringLiteral(".pdf?signature=demo");
         return FakeResponse::json(200, QJsonObject{{"url", url},
                                                    {"contentType", "application/pdf"},
-                                                   {"expiresAt", "2026-12-31T23:59:00Z"}});
+                                                   {"expiresAt", demo::isoAt(14, 23, 59)}});
     });
     service.route("GET", std::string(kMaterialPath) + ":file", [](const FakeRequest& request) {
         std::string id = request.pathParam("file");

@@ -13,6 +13,8 @@
 // point since removed from the tree. Ticks, new nodes and filings change the demo state. Other
 // curations, courses, spaces and questions go on to the routes installed before.
 #include "demo_data.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -74,7 +76,7 @@ struct CurDemoState
     // The curation node record of a library node: its type, title and where it lies.
     QJsonObject curationNode(const QString& type, const QString& id) const
     {
-        QJsonObject record{{"nodeType", type}, {"nodeId", id}, {"createdAt", "2026-12-10T09:00:00Z"}};
+        QJsonObject record{{"nodeType", type}, {"nodeId", id}, {"createdAt", demo::isoAt(-8, 9)}};
         const CurDemoNode* n = node(id);
         record.insert("title", n ? n->title : id);
         if (n && type == QLatin1String("SUBTOPIC")) record.insert("moduleId", n->parentId);
@@ -141,8 +143,8 @@ void curDemoSeedCurations(CurDemoState& state)
                       {"visibility", "PRIVATE"},
                       {"status", "ACTIVE"},
                       {"nodes", nodes},
-                      {"createdAt", "2026-12-01T09:00:00Z"},
-                      {"updatedAt", "2026-12-10T09:00:00Z"},
+                      {"createdAt", demo::isoAt(-17, 9)},
+                      {"updatedAt", demo::isoAt(-8, 9)},
                       {"libraryCourses",
                        QJsonArray{curDemoCourseRef(kCurDemoCourse, "Algebra foundations", "ALG-101")}}};
         state.curations[QString::fromLatin1(id)] = c;
@@ -211,7 +213,7 @@ QJsonObject curDemoPage(const QJsonArray& items, int size)
 QJsonObject curDemoDetail(const CurDemoNode& n, int position)
 {
     QJsonObject o{{"id", n.id},           {"spaceId", "library"}, {"title", n.title},
-                  {"position", position}, {"questionCount", 0},   {"createdAt", "2026-11-01T08:00:00Z"},
+                  {"position", position}, {"questionCount", 0},   {"createdAt", demo::isoAt(-47, 8)},
                   {"outOfScope", false}};
     if (n.type == QLatin1String("MODULE")) o.insert("courseId", n.parentId);
     if (n.type == QLatin1String("SUBTOPIC")) o.insert("moduleId", n.parentId);
@@ -281,7 +283,7 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
                                      {"childNodeType", "SUBTOPIC"},
                                      {"childNodeId", "cd-s-inequalities"},
                                      {"childTitle", "Linear inequalities"},
-                                     {"childCreatedAt", "2026-12-12T10:00:00Z"},
+                                     {"childCreatedAt", demo::isoAt(-6, 10)},
                                      {"kind", "ADDED"}});
             items.append(
                 QJsonObject{{"parentNodeType", "SUBTOPIC"},
@@ -292,8 +294,7 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
                             {"kind", "FOLLOWED"},
                             {"note", "Split from \"Vertex form\" when the library was reorganised."}});
         }
-        return FakeResponse::json(200,
-                                  QJsonObject{{"resolvedAsOf", "2026-12-01T09:00:00Z"}, {"items", items}});
+        return FakeResponse::json(200, QJsonObject{{"resolvedAsOf", demo::isoAt(-17, 9)}, {"items", items}});
     });
     const auto editNodes = [state](const FakeRequest& request, bool add) {
         const std::string id = request.pathParam("curationId");
@@ -319,7 +320,7 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
                 nodes.removeAt(at);
         }
         found->second["nodes"] = nodes;
-        found->second["updatedAt"] = "2026-12-18T10:00:00Z";
+        found->second["updatedAt"] = demo::isoNow();
         return FakeResponse::json(200, found->second);
     };
     service.extend("POST", "/api/v1/curations/:curationId/nodes",

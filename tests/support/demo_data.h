@@ -127,6 +127,9 @@ void installAvatarsDemo(FakeService& service);
 void installAttemptsDemo(FakeService& service);
 // How many questions an attempt at the demo test holds (what the tests list and detail count).
 int demoAttemptQuestionCount(const QString& testId);
+// The questions of the demo test as its detail lists them ({"position", "points", "question"}),
+// the same ones an attempt at it holds, each with its difficulty and key.
+QJsonArray demoTestQuestions(const QString& testId, const QString& spaceId);
 // Tests, pending tests and review sessions (demo_tests.cpp).
 void installTestsDemo(FakeService& service);
 // Flash practice, today's card and question figures (demo_flash.cpp).

@@ -4,6 +4,15 @@
 // with its rulings, and the subject expert's queue (held by the expert, by nobody, by another
 // expert, one with a tutor's recommendation) with taking and letting go. State lives for the
 // life of the fake service.
+//
+// Each account sees its own part: the student her disputes of Biology 101 (ruled on by that
+// class's tutor) and the class's re-marks of her own answers; the tutor account rules on the
+// disputes of Physics SS2, the class it teaches, so its queue holds its classmates' disputes that
+// wait for it and the one it ruled on; the staff account is the subject expert of the expert queue
+// and corrects keys. Neither the tutor nor the staff account raised a dispute.
+#include "demo_data.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -23,15 +32,18 @@ void installDisputesProgressDemo(FakeService& service);
 
 namespace {
 
-QString at(qint64 hoursAgo)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(-hoursAgo * 3600).toString(Qt::ISODate);
-}
+using namespace demo;
 
-QString ahead(qint64 hours)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(hours * 3600).toString(Qt::ISODate);
-}
+QString at(qint64 hoursAgo) { return isoHoursFromNow(-hoursAgo); }
+
+QString ahead(qint64 hours) { return isoHoursFromNow(hours); }
+
+// The gap question of "Photosynthesis check" that the student disputes.
+const QString kGapStem =
+    QStringLiteral("Choose the word for the gap: the plant gives off ___ as a by-product.");
+// The gap question of Mechanics that Bola disputes with the tutor account.
+constexpr const char* kForceGapStem =
+    "Choose the word for the gap: a body keeps its velocity unless a resultant ___ acts on it.";
 
 int intQuery(const FakeRequest& r, const char* name, int fallback)
 {
@@ -54,16 +66,24 @@ QJsonObject disputePageOf(const QJsonArray& all, int page, int size)
                        {"totalPages", std::max(1, pages)}};
 }
 
-QJsonObject disputePerson(const QString& id, const QString& name)
-{
-    return QJsonObject{{"userId", id}, {"displayName", name}};
-}
+QJsonObject disputePerson(const DemoPerson& person) { return demoPersonJson(person); }
 
-QJsonArray options(const char* right)
+struct DisputeOptions
 {
-    const char* bodies[] = {"Mitochondrion", "Ribosome", "Nucleus", "Chloroplast"};
+    const char* bodies[4];
+    int count = 4;
+};
+
+constexpr DisputeOptions kOrganelles{{"Mitochondrion", "Ribosome", "Nucleus", "Chloroplast"}};
+constexpr DisputeOptions kForceWords{{"force", "impulse", "mass", nullptr}, 3};
+constexpr DisputeOptions kMomentumUnits{{"kg m/s", "J", "N/m", "kg m/s²"}};
+constexpr DisputeOptions kGraphReadings{{"Acceleration", "Displacement", "Speed", "Distance"}};
+
+QJsonArray options(const char* right, const DisputeOptions& choice = kOrganelles)
+{
+    const char* const* bodies = choice.bodies;
     QJsonArray list;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < choice.count; ++i) {
         const QString id = QStringLiteral("opt-%1").arg(QChar(u'a' + i));
         list.append(QJsonObject{{"id", id},
                                 {"label", QString(QChar(u'A' + i))},
@@ -83,7 +103,7 @@ struct DisputeState
     QJsonArray smeQueue;
     QJsonArray tutorWaiting;
     QJsonArray tutorRuled;
-    QJsonArray classDisputes;
+    std::map<std::string, QJsonArray> classDisputes; // by class id
     QJsonArray promotions;
     int explanationAsks = 0;
     bool explanationsStarted = false;
@@ -130,10 +150,7 @@ QJsonObject studentDispute(const QString& id, const QString& questionId, const Q
 
 void seedDisputes(DisputeState& s)
 {
-    QJsonObject withTutor = studentDispute("demo-dispute-1", "demo-test-2-q4",
-                                           "Choose the word for the gap: "
-                                           "the cell's energy comes from the ___.",
-                                           "OPEN");
+    QJsonObject withTutor = studentDispute("demo-dispute-1", "demo-test-2-q4", kGapStem, "OPEN");
     withTutor.insert("comment", "The textbook names a second correct answer.");
     withTutor.insert("tutorStage", "WITH_TUTOR");
     withTutor.insert("tutorDeadline", ahead(30));
@@ -151,7 +168,7 @@ void seedDisputes(DisputeState& s)
     ruled.insert("tutorRuling",
                  QJsonObject{{"outcome", "KEY_STANDS"},
                              {"note", "Ribosomes make proteins; the nucleus only holds the plan."},
-                             {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
+                             {"ruledBy", disputePerson(classTutor)},
                              {"ruledAt", at(5)}});
     ruled.insert("canAccept", true);
     ruled.insert("canEscalate", true);
@@ -179,38 +196,53 @@ void seedDisputes(DisputeState& s)
 
     s.messages["demo-dispute-1"] = QJsonArray{
         QJsonObject{{"id", "m1"},
-                    {"author", disputePerson("demo-student", "Ada Obi")},
+                    {"author", disputePerson(studentAccount)},
                     {"mine", true},
                     {"body", "The textbook on page 41 says the answer could be either."},
                     {"createdAt", at(30)}},
         QJsonObject{{"id", "m2"},
-                    {"author", disputePerson("demo-tutor", "Mr Tunde Bello")},
+                    {"author", disputePerson(classTutor)},
                     {"authorRole", "TUTOR"},
                     {"body", "Thanks, I am looking at it today."},
                     {"createdAt", at(20)}},
     };
     s.canWrite["demo-dispute-1"] = true;
+    // The settled dispute's thread: the student and the expert, turn about, over a week.
+    const char* const studentSays[] = {
+        "The key says the nucleus, but my notes say aerobic respiration happens in the mitochondrion.",
+        "Is the stem asking where respiration happens or where it is controlled?",
+        "My textbook, page 52, shows the Krebs cycle inside the mitochondrion.",
+        "So the answer I chose was right after all?",
+        "Will my score change on its own, or do I ask my tutor?",
+        "Does this change the other class's results too?"};
+    const char* const expertSays[] = {"Thank you. I am checking the question and its key now.",
+                                      "The stem asks where it happens: the mitochondrion.",
+                                      "You are right, and the stem was unclear as well; I am rewording it.",
+                                      "Yes. The key is now A and every answer will be re-marked.",
+                                      "It changes on its own once the re-marking has run.",
+                                      "Yes, everyone who sat it is re-marked the same way."};
     QJsonArray closed;
-    for (int i = 0; i < 23; ++i)
-        closed.append(QJsonObject{
-            {"id", QStringLiteral("c%1").arg(i + 1)},
-             {"author", i % 2 ? disputePerson("demo-sme", "Dr. Kemi Ade Lawal")
-                              : disputePerson("demo-student", "Ada Obi")},
-             {"authorRole", i % 2 ? "SME" : ""}, {"mine", i % 2 == 0},
-             {"body", i % 2 ? QStringLiteral("Reply %1 from the expert.").arg(i + 1)
-                                             : QStringLiteral("Question %1 from the student.").arg(i + 1)},
-              {"createdAt", at(200 - i)}});
+    for (int i = 0; i < 23; ++i) {
+        const bool expert = i % 2 == 1;
+        closed.append(QJsonObject{{"id", QStringLiteral("c%1").arg(i + 1)},
+                                   {"author", expert ? disputePerson(kemi) : disputePerson(studentAccount)},
+                                   {"authorRole", expert ? "SME" : ""}, {"mine", !expert},
+                                   {"body", expert ? expertSays[(i / 2) % 6] : studentSays[(i / 2) % 6]},
+                                   {"createdAt", at(200 - i * 7)}});
+    }
     s.messages["demo-dispute-2"] = closed;
     s.canWrite["demo-dispute-2"] = false;
     s.messages["demo-dispute-3"] = QJsonArray{};
     s.canWrite["demo-dispute-3"] = true;
 
-    // The subject expert's queue.
-    auto item = [](const QString& id, const QString& questionId, const QString& holder, const char* key) {
+    // The subject expert's queue: the staff account's.
+    auto item = [](const QString& id, const QString& questionId, const DemoPerson& raiser,
+                   const QString& holder, const char* key) {
         return QJsonObject{{"id", id},
                            {"questionId", questionId},
                            {"questionStem", "Which organelle carries out aerobic respiration?"},
-                           {"spaceName", "SS2 Biology"},
+                           {"spaceName", biologyClass.title},
+                           {"courseLabel", cellBiology.title},
                            {"reasonCode", "INCORRECT_ANSWER"},
                            {"comment", "The key says ribosome."},
                            {"holder", holder},
@@ -219,31 +251,31 @@ void seedDisputes(DisputeState& s)
                            {"options", options(key)},
                            {"explanation", "Aerobic respiration happens in the **mitochondrion**."},
                            {"chosenOptionId", "opt-a"},
-                           {"raisedBy", disputePerson("demo-student", "Ada Obi")},
-                           {"raisedInClass", "SS2 Biology"},
+                           {"raisedBy", disputePerson(raiser)},
+                           {"raisedInClass", biologyClass.title},
                            {"raisedAt", at(26)},
                            {"messageCount", 1},
                            {"canMessage", true},
                            {"libraryQuestion", true}};
     };
-    QJsonObject mineHeld = item("sme-1", "q-resp", "YOU", "opt-b");
+    QJsonObject mineHeld = item("sme-1", "q-resp", bola, "YOU", "opt-b");
     mineHeld.insert("canLetGo", true);
     mineHeld.insert("canRule", true);
     mineHeld.insert("otherDisputes", QJsonArray{QJsonObject{{"id", "l1"},
-                                                            {"raisedBy", disputePerson("s2", "Ben Eze")},
+                                                            {"raisedBy", disputePerson(ngozi)},
                                                             {"reasonCode", "INCORRECT_ANSWER"},
                                                             {"chosenOptionId", "opt-a"}}});
-    QJsonObject nobody = item("sme-2", "q-cell", "NOBODY", "opt-c");
+    QJsonObject nobody = item("sme-2", "q-cell", chidi, "NOBODY", "opt-c");
     nobody.insert("questionStem", "What controls what enters and leaves the cell?");
     nobody.insert("canTake", true);
     nobody.insert("canRule", true);
-    nobody.remove("raisedBy");
-    QJsonObject another = item("sme-3", "q-osmo", "ANOTHER_SME", "opt-d");
+    QJsonObject another = item("sme-3", "q-osmo", amaka, "ANOTHER_SME", "opt-d");
     another.insert("questionStem", "Osmosis moves which of these?");
     another.insert("canRule", false);
     another.insert("blockedReason", "Another SME is ruling on it");
-    QJsonObject recommended = item("sme-4", "q-gene", "YOU", "opt-c");
+    QJsonObject recommended = item("sme-4", "q-gene", tobi, "YOU", "opt-c");
     recommended.insert("questionStem", "Where is DNA kept in a plant cell?");
+    recommended.insert("courseLabel", genetics.title);
     recommended.insert("route", "ASSIGNED");
     recommended.insert("canLetGo", true);
     recommended.insert("canRule", true);
@@ -253,56 +285,118 @@ void seedDisputes(DisputeState& s)
                                                   {"keyOptionId", "opt-a"},
                                                   {"keyLabel", "A"},
                                                   {"note", "Mitochondria hold some DNA as well."},
-                                                  {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
+                                                  {"ruledBy", disputePerson(classTutor)},
                                                   {"ruledAt", at(3)}});
     s.smeQueue = QJsonArray{mineHeld, nobody, another, recommended};
 
-    // The tutor's queue.
-    QJsonObject t1 = item("tut-1", "q-resp", "YOU", "opt-b");
+    // The tutor account's queue: Physics SS2, the class it teaches, where Bola and Chidi wait
+    // for its ruling and Ngozi's dispute is ruled. The student's disputes are Biology 101's, with
+    // that class's tutor.
+    auto physics = [&item](const QString& id, const QString& questionId, const DemoPerson& raiser,
+                           const char* stem, const DisputeOptions& choice, const char* key) {
+        QJsonObject d = item(id, questionId, raiser, "YOU", key);
+        d.insert("questionStem", stem);
+        d.insert("options", options(key, choice));
+        d.insert("spaceName", physicsClass.title);
+        d.insert("courseLabel", mechanics.title);
+        d.insert("raisedInClass", physicsClass.title);
+        d.insert("libraryQuestion", false);
+        return d;
+    };
+    QJsonObject t1 = physics("tut-1", "q-mech-gap", bola, kForceGapStem, kForceWords, "opt-a");
+    t1.insert("explanation", "Only a resultant **force** changes a body's velocity.");
+    t1.insert("comment", "An impulse changes the velocity as well.");
+    t1.insert("chosenOptionId", "opt-b");
+    t1.insert("raisedAt", at(40));
+    t1.insert("messageCount", 2);
     t1.insert("tutorStage", "WITH_TUTOR");
-    t1.insert("tutorDeadline", ahead(50));
-    t1.insert("courseLabel", "Biology 101");
-    t1.insert("classmatesAgree", 4);
+    t1.insert("tutorDeadline", ahead(30));
+    t1.insert("classmatesAgree", 3);
     t1.insert("classmatesDisagree", 1);
-    t1.insert("proposedOptionId", "opt-a");
+    t1.insert("proposedOptionId", "opt-b");
     t1.insert("canRule", true);
-    QJsonObject t2 = item("tut-2", "q-cell", "YOU", "opt-c");
-    t2.insert("questionStem", "What controls what enters and leaves the cell?");
+    QJsonObject t2 =
+        physics("tut-2", "q-mech-momentum", chidi, "What is the unit of momentum?", kMomentumUnits, "opt-a");
+    t2.insert("comment", "The key gives the unit of force.");
+    t2.insert("chosenOptionId", "opt-d");
+    t2.insert("explanation", "Momentum is mass times velocity: **kg m/s**.");
     t2.insert("tutorStage", "WITH_TUTOR");
     t2.insert("tutorDeadline", ahead(10));
-    t2.insert("courseLabel", "Biology 101");
-    t2.insert("libraryQuestion", false);
     t2.insert("canRule", true);
     s.tutorWaiting = QJsonArray{t1, t2};
-    QJsonObject t3 = item("tut-3", "q-osmo", "YOU", "opt-d");
-    t3.insert("questionStem", "Osmosis moves which of these?");
+    QJsonObject t3 =
+        physics("tut-3", "q-mech-graph", ngozi, "What does the gradient of a velocity-time graph give?",
+                kGraphReadings, "opt-a");
+    t3.insert("reasonCode", "UNCLEAR");
+    t3.insert("comment", "I read the area under the line, which gives the displacement.");
+    t3.insert("explanation",
+              "The gradient is the acceleration; the area under the line is the displacement.");
+    t3.insert("chosenOptionId", "opt-b");
+    t3.insert("raisedAt", at(50));
+    t3.insert("messageCount", 0);
     t3.insert("tutorStage", "TUTOR_RULED");
-    t3.insert("courseLabel", "Biology 101");
-    t3.insert("tutorRuling", QJsonObject{{"outcome", "KEY_STANDS"},
-                                         {"note", "Water moves, not salt."},
-                                         {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
-                                         {"ruledAt", at(8)}});
+    t3.insert("tutorRuling",
+              QJsonObject{
+                  {"outcome", "KEY_STANDS"},
+                  {"note", "The gradient is the acceleration; the area under the line is the displacement."},
+                  {"ruledBy", disputePerson(tutorAccount)},
+                  {"ruledAt", at(5)}});
     s.tutorRuled = QJsonArray{t3};
 
-    // A class's disputes: two pages of 20.
-    const char* names[] = {"Ada Obi", "Ben Eze", "Chi Nwosu", "Dayo Ade", "Efe Omo"};
-    const char* statuses[] = {"OPEN", "ESCALATED", "RESOLVED", "DISMISSED"};
-    for (int i = 0; i < 26; ++i) {
-        QJsonObject d{{"id", QStringLiteral("cls-%1").arg(i + 1)},
-                       {"questionId", QStringLiteral("q-%1").arg(i + 1)},
-                        {"referenceCode", QStringLiteral("BIO-%1").arg(100 + i)},
-                         {"courseLabel", "Biology 101"},
-                         {"raisedBy", disputePerson(QStringLiteral("s%1").arg(i % 5), names[i % 5])},
-                          {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
-                          {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
-                          {"messageCount", i % 3}, {"createdAt", at(10 + i * 5)}};
-        if (i % 4 == 2) {
-            d.insert("rulingOutcome", i % 8 == 2 ? "KEY_CHANGED" : "WITHDRAWN");
-            d.insert("ruledAt", at(i * 3));
-        }
-        if (i == 5) d.remove("raisedBy");
-        s.classDisputes.append(d);
+    // Biology 101's disputes, two pages of 20: the student's own first, as her list has them,
+    // then her classmates'.
+    for (const QJsonValue& v : s.mine) {
+        const QJsonObject own = v.toObject();
+        if (!own.value("mine").toBool()) continue;
+        QJsonObject d{{"id", own.value("id")},
+                      {"questionId", own.value("questionId")},
+                      {"referenceCode", own.value("referenceCode")},
+                      {"courseLabel", own.value("courseLabel")},
+                      {"raisedBy", disputePerson(studentAccount)},
+                      {"status", own.value("status")},
+                      {"messageCount", own.value("messageCount").toInt()},
+                      {"createdAt", own.value("createdAt")}};
+        if (own.contains("keyLabel")) d.insert("keyOptionLabel", own.value("keyLabel"));
+        if (own.contains("rulingOutcome")) d.insert("rulingOutcome", own.value("rulingOutcome"));
+        s.classDisputes[biologyClass.id].append(d);
     }
+    const char* statuses[] = {"OPEN", "ESCALATED", "RESOLVED", "DISMISSED"};
+    auto classmates = [&](const char* spaceId, const char* prefix, const char* code, const char* course,
+                          const std::vector<DemoPerson>& raisers, int count) {
+        QJsonArray& list = s.classDisputes[spaceId];
+        for (int i = 0; i < count; ++i) {
+            QJsonObject d{
+                {"id", QStringLiteral("%1-%2").arg(prefix).arg(i + 1)},
+                 {"questionId", QStringLiteral("q-%1-%2").arg(prefix).arg(i + 1)},
+                  {"referenceCode", QStringLiteral("%1-%2").arg(code).arg(100 + i)}, {"courseLabel", course},
+                   {"raisedBy", disputePerson(raisers[std::size_t(i) % raisers.size()])},
+                   {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
+                   {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
+                   {"messageCount", i % 3}, {"createdAt", at(10 + i * 5)}};
+            if (i % 4 == 2) {
+                d.insert("rulingOutcome", i % 8 == 2 ? "KEY_CHANGED" : "WITHDRAWN");
+                d.insert("ruledAt", at(i * 3));
+            }
+            list.append(d);
+        }
+    };
+    classmates(biologyClass.id, "cls", "BIO", biologyClass.title,
+               std::vector<DemoPerson>(std::begin(biologyStudents) + 1, std::end(biologyStudents)),
+               26 - int(s.classDisputes[biologyClass.id].size()));
+    // Physics SS2's, which its tutor (the tutor account) reads: its queue's and settled ones.
+    for (const QJsonArray* queue : {&s.tutorWaiting, &s.tutorRuled})
+        for (const QJsonValue& v : *queue) {
+            const QJsonObject item = v.toObject();
+            s.classDisputes[physicsClass.id].append(
+                QJsonObject{{"id", item.value("id")},
+                            {"questionId", item.value("questionId")},
+                            {"courseLabel", item.value("courseLabel")},
+                            {"raisedBy", item.value("raisedBy")},
+                            {"status", "OPEN"},
+                            {"messageCount", item.value("messageCount").toInt()},
+                            {"createdAt", item.value("raisedAt")}});
+        }
+    classmates(physicsClass.id, "phy", "PHY", mechanics.title, {amaka, tobi, funmi}, 4);
 }
 
 QJsonArray* findIn(QJsonArray& list, const QString& id, int* index)
@@ -313,6 +407,28 @@ QJsonArray* findIn(QJsonArray& list, const QString& id, int* index)
             return &list;
         }
     return nullptr;
+}
+
+bool disputeOngoing(const QJsonObject& d)
+{
+    const QString status = d.value("status").toString();
+    return status == "OPEN" || status == "ESCALATED";
+}
+
+// The disputes list of the account: the student's (hers and a classmate's to vote on); the tutor
+// and staff accounts raised none. A request of no known account gets the student's. "ONGOING"
+// keeps the account's own open ones, "RESOLVED" the settled and dismissed.
+QJsonArray disputesOf(const DisputeState& s, const std::string& account, const std::string& status)
+{
+    if (!account.empty() && account != demoStudentEmail) return {};
+    QJsonArray list;
+    for (const QJsonValue& v : s.mine) {
+        const QJsonObject d = v.toObject();
+        if (status == "ONGOING" && !(d.value("mine").toBool() && disputeOngoing(d))) continue;
+        if (status == "RESOLVED" && disputeOngoing(d)) continue;
+        list.append(d);
+    }
+    return list;
 }
 
 // --- Progress ------------------------------------------------------------------------------------
@@ -370,13 +486,14 @@ QJsonObject performance(const FakeRequest& r)
     return summary;
 }
 
-const char* kStudents[] = {"Ada Obi", "Ben Eze", "Chi Nwosu", "Dayo Ade", "Efe Omo", "Funmi Bello"};
+// The class test's six students.
+constexpr int kClassTestStudents = 6;
 
 QJsonArray classResults()
 {
     QJsonArray list;
-    for (int i = 0; i < 6; ++i) {
-        QJsonObject t{{"userId", QStringLiteral("demo-student-%1").arg(i + 1)}, {"name", kStudents[i]}};
+    for (int i = 0; i < kClassTestStudents; ++i) {
+        QJsonObject t{{"userId", biologyStudents[i].id}, {"name", biologyStudents[i].name}};
         if (i == 5) {
             t.insert("status", "NOT_STARTED");
         } else if (i == 4) {
@@ -435,8 +552,9 @@ QJsonArray choiceStudents()
     const char* letters[] = {"A", "C", "A", "", ""};
     QJsonArray list;
     for (int i = 0; i < 5; ++i) {
-        QJsonObject s{{"userId", QStringLiteral("demo-student-%1").arg(i + 1)}, {"name", kStudents[i]},
-                       {"attemptId", QStringLiteral("demo-paper-%1").arg(i + 1)}, {"choice", choices[i]}};
+        QJsonObject s{{"userId", biologyStudents[i].id},
+                      {"name", biologyStudents[i].name},
+                      {"attemptId", QStringLiteral("demo-paper-%1").arg(i + 1)}, {"choice", choices[i]}};
         if (letters[i][0]) s.insert("chosenLetter", letters[i]);
         list.append(s);
     }
@@ -446,8 +564,12 @@ QJsonArray choiceStudents()
 QJsonObject staffView(const QString& attemptId)
 {
     const bool second = attemptId == "demo-paper-1b";
-    // The quiz's ten one-point questions, each with its key first and one wrong option; the
-    // first attempt misses the second question (9 of 10), the second attempt also the fifth.
+    // "demo-paper-N" is the paper of the class's N-th student; "demo-paper-1b" the first one's second try.
+    const int index = second ? 0
+                             : std::clamp(attemptId.mid(QStringLiteral("demo-paper-").size()).toInt() - 1, 0,
+                                                        kClassTestStudents - 1);
+    const DemoPerson& taker = biologyStudents[index];
+    // The quiz's ten one-point questions, each with its key first and one wrong option.
     struct PaperQuestion
     {
         const char* stem;
@@ -466,9 +588,12 @@ QJsonObject staffView(const QString& attemptId)
         {"What is the smallest unit of life?", "The cell", "The atom"},
         {"Which organelle stores water in a plant cell?", "The vacuole", "The nucleus"},
     };
+    // The points the class's results give this paper (the first student's second try lost one more).
+    const int points = second ? 8 : 9 - 2 * index;
     QJsonArray answers;
     for (int i = 0; i < 10; ++i) {
-        const bool wrong = i == 1 || (second && i == 4);
+        // The second question and, past the points, the last ones; the second try also the fifth.
+        const bool wrong = i == 1 || (second ? i == 4 : i > points);
         answers.append(QJsonObject{
             {"questionId", QStringLiteral("demo-ctq-%1").arg(i + 1)},
             {"stem", questions[i].stem},
@@ -481,39 +606,49 @@ QJsonObject staffView(const QString& attemptId)
     return QJsonObject{{"attemptId", attemptId},
                        {"testId", "demo-class-test-1"},
                        {"testTitle", "Cells quiz"},
-                       {"userId", "demo-student-1"},
-                       {"name", "Ada Obi"},
+                       {"userId", taker.id},
+                       {"name", taker.name},
                        {"number", second ? 2 : 1},
-                       {"attemptCount", 2},
+                       {"attemptCount", index == 0 ? 2 : 1},
                        {"status", "SUBMITTED"},
                        {"startedAt", at(30)},
                        {"submittedAt", at(29)},
                        {"submittedBy", second ? "TEST_ENDED" : "TIME_UP"},
                        {"score", QJsonObject{{"attemptId", attemptId},
-                                             {"pointsAwarded", second ? 8 : 9},
+                                             {"pointsAwarded", points},
                                              {"pointsPossible", 10},
-                                             {"percentage", second ? 80.0 : 90.0},
+                                             {"percentage", points * 10.0},
                                              {"answers", answers}}}};
 }
 
+// The class's re-marks after two key changes: the gap question of "Photosynthesis check" (a
+// tutor's fix, B to A) re-marked twelve students' answers, the first question of "Cell structure
+// quiz" (an upheld dispute, B to A) eleven more. Whoever chose A went up a point of four.
 QJsonArray scoreChanges()
 {
+    constexpr int kFirstChange = 12;
+    constexpr int kChanged = 23;
+    const auto& roster = biologyRoster();
     QJsonArray list;
-    for (int i = 0; i < 23; ++i) {
-        const bool up = i % 3 != 0;
+    for (int i = 0; i < kChanged && i < int(roster.size()); ++i) {
+        const bool first = i < kFirstChange;
+        const bool up = i % 3 != 2 && i != kChanged - 1;
         list.append(QJsonObject{
-            {"student", disputePerson(QStringLiteral("demo-student-%1").arg(i % 6 + 1), kStudents[i % 6])},
-             {"change", QJsonObject{{"keyChangeId", i < 12 ? "demo-key-1" : "demo-key-2"},
-                                    {"attemptId", QStringLiteral("demo-remark-%1").arg(i + 1)},
-                                     {"testId", "demo-class-test-1"},
-                                     {"testTitle", i < 12 ? "Cells quiz" : "Genetics check"},
-                                     {"questionNumber", 1 + i % 7}, {"fromLabel", "B"}, {"toLabel", "A"},
-                                     {"wasCorrect", !up}, {"nowCorrect", up},
-                                     {"oldPointsAwarded", up ? 6 : 7}, {"newPointsAwarded", up ? 7 : 6},
-                                     {"pointsPossible", 10}, {"changedAt", at(i + 2)}}}});
+            {"student", disputePerson(roster[std::size_t(i)])},
+            {"change", QJsonObject{{"keyChangeId", first ? "demo-key-1" : "demo-key-2"},
+                                   {"attemptId", QStringLiteral("demo-remark-%1").arg(i + 1)},
+                                    {"testId", first ? photosynthesisTest.id : cellStructureTest.id},
+                                    {"testTitle", first ? photosynthesisTest.title : cellStructureTest.title},
+                                    {"questionNumber", first ? 4 : 1}, {"fromLabel", "B"}, {"toLabel", "A"},
+                                    {"wasCorrect", !up}, {"nowCorrect", up}, {"oldPointsAwarded", up ? 2 : 3},
+                                    {"newPointsAwarded", up ? 3 : 2}, {"pointsPossible", 4},
+                                    {"changedAt", at(first ? 24 : 30)}}}});
     }
     return list;
 }
+
+// Why a key was corrected, as the answer-corrections card names it.
+constexpr const char* kCauses[] = {"RULING", "FIX", "EDIT"};
 
 QJsonArray keyChanges()
 {
@@ -524,11 +659,14 @@ QJsonArray keyChanges()
                        {"questionId", QStringLiteral("q-%1").arg(i + 1)},
                         {"referenceCode", QStringLiteral("BIO-%1").arg(200 + i)},
                          {"courseLabel", i % 2 ? "Genetics" : "Cell biology"}, {"fromLabel", "B"},
-                         {"toLabel", "A"}, {"cause", i % 2 ? "DISPUTE" : "TUTOR_FIX"},
-                         {"changedBy", disputePerson("demo-sme", "Dr. Kemi Ade Lawal")},
-                         {"changedAt", at(i * 5)}, {"status", statuses[i % 4]}, {"toRemark", 30},
+                         {"toLabel", "A"}, {"cause", kCauses[i % 3]},
+                         {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)}, {"changedAt", at(i * 5)},
+                         {"status", statuses[i % 4]}, {"toRemark", 30},
                          // A running job is part-way; a failed one missed the two its error names.
-                         {"remarked", i % 4 == 1 ? 12 : i % 4 == 3 ? 28 : 30}, {"wentUp", 9}, {"wentDown", 3}};
+                         {"remarked", i % 4 == 1   ? 12
+                                      : i % 4 == 3 ? 28
+                                                   : 30},
+                         {"wentUp", 9}, {"wentDown", 3}};
         if (i % 4 == 3) k.insert("error", "Two attempts could not be re-marked.");
         list.append(k);
     }
@@ -537,14 +675,45 @@ QJsonArray keyChanges()
 
 } // namespace
 
+namespace demo {
+
+int demoOngoingDisputes(const std::string& account)
+{
+    DisputeState seeded;
+    seedDisputes(seeded);
+    return int(disputesOf(seeded, account, "ONGOING").size());
+}
+
+int demoDisputesToDecide(const std::string& account)
+{
+    DisputeState seeded;
+    seedDisputes(seeded);
+    int waiting = 0;
+    for (const QJsonValue& v : disputesOf(seeded, account, "ONGOING"))
+        if (v.toObject().value("canAccept").toBool()) ++waiting;
+    return waiting;
+}
+
+int demoDisputesToRule(const std::string& account)
+{
+    if (account != demoTutorEmail && account != demoStaffEmail) return 0;
+    DisputeState seeded;
+    seedDisputes(seeded);
+    return int(seeded.tutorWaiting.size());
+}
+
+} // namespace demo
+
 void installDisputesProgressDemo(FakeService& service)
 {
     auto state = std::make_shared<DisputeState>();
     seedDisputes(*state);
+    FakeService* where = &service;
 
-    service.route("GET", "/api/v1/disputes", [state](const FakeRequest& r) {
+    service.route("GET", "/api/v1/disputes", [state, where](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
-        return FakeResponse::json(200, disputePageOf(state->mine, 0, intQuery(r, "size", 20)));
+        const QJsonArray list = disputesOf(*state, demoAccountOf(*where, r), r.queryValue("status"));
+        return FakeResponse::json(200, disputePageOf(list, 0, intQuery(r, "size", 20)));
     });
     for (const char* verb : {"accept", "escalate"}) {
         const std::string name = verb;
@@ -583,7 +752,7 @@ void installDisputesProgressDemo(FakeService& service)
             return FakeResponse::error(409, "THREAD_CLOSED", "Writing closed 7 days after the ruling.");
         QJsonArray& list = state->messages[id];
         QJsonObject m{{"id", QStringLiteral("new-%1").arg(list.size() + 1)},
-                       {"author", disputePerson("demo-student", "Ada Obi")}, {"mine", true},
+                       {"author", disputePerson(studentAccount)}, {"mine", true},
                        {"body", r.json.object().value("body").toString()},
                        {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
         list.append(m);
@@ -593,16 +762,22 @@ void installDisputesProgressDemo(FakeService& service)
     service.route("GET", "/api/v1/spaces/:spaceId/disputes", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
         const std::string status = r.queryValue("status");
+        // A class of no disputes of its own (the screen tests' class) reads Biology 101's.
+        const auto own = state->classDisputes.find(r.pathParam("spaceId"));
+        const QJsonArray& all =
+            own != state->classDisputes.end() ? own->second : state->classDisputes[biologyClass.id];
         QJsonArray list;
-        for (const auto& v : state->classDisputes)
+        for (const auto& v : all)
             if (status.empty() || status == "ALL" ||
                 v.toObject().value("status").toString().toStdString() == status)
                 list.append(v);
         return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });
 
-    service.route("GET", "/api/v1/tutors/me/disputes", [state](const FakeRequest& r) {
+    service.route("GET", "/api/v1/tutors/me/disputes", [state, where](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
+        if (demoAccountOf(*where, r) == demoStudentEmail)
+            return FakeResponse::json(200, disputePageOf({}, 0, 20));
         const QJsonArray& list = r.queryValue("status") == "RULED" ? state->tutorRuled : state->tutorWaiting;
         return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });
@@ -616,9 +791,8 @@ void installDisputesProgressDemo(FakeService& service)
         state->tutorWaiting.removeAt(index);
         const QJsonObject body = r.json.object();
         const QString outcome = body.value("outcome").toString();
-        QJsonObject ruling{{"outcome", outcome},
-                           {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
-                           {"ruledAt", at(0)}};
+        QJsonObject ruling{
+            {"outcome", outcome}, {"ruledBy", disputePerson(tutorAccount)}, {"ruledAt", at(0)}};
         if (body.contains("note")) ruling.insert("note", body.value("note"));
         if (body.contains("keyOptionId")) ruling.insert("keyOptionId", body.value("keyOptionId"));
         d.insert("tutorRuling", ruling);
@@ -630,11 +804,14 @@ void installDisputesProgressDemo(FakeService& service)
         return FakeResponse::json(200, QJsonObject{{"result", result}, {"disputes", 1}});
     });
 
-    service.route("GET", "/api/v1/smes/me/disputes", [state](const FakeRequest& r) {
+    service.route("GET", "/api/v1/smes/me/disputes", [state, where](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
         const std::string questionId = r.queryValue("questionId");
+        const std::string account = demoAccountOf(*where, r);
         QJsonArray list;
-        for (const auto& v : state->smeQueue)
+        // The queue is the subject expert's: the staff account's.
+        const bool expert = account.empty() || account == demoStaffEmail;
+        for (const auto& v : expert ? state->smeQueue : QJsonArray{})
             if (questionId.empty() || v.toObject().value("questionId").toString().toStdString() == questionId)
                 list.append(v);
         return FakeResponse::json(200, disputePageOf(list, 0, intQuery(r, "size", 20)));
@@ -651,7 +828,7 @@ void installDisputesProgressDemo(FakeService& service)
                 d.insert("holder", take ? "YOU" : "NOBODY");
                 d.insert("canTake", !take);
                 d.insert("canLetGo", take);
-                if (take) d.insert("raisedBy", disputePerson("demo-student2", "Chi Nwosu"));
+                if (take) d.insert("raisedBy", disputePerson(chidi));
                 state->smeQueue.replace(index, d);
                 return FakeResponse::noContent();
             });
@@ -708,11 +885,16 @@ void installDisputesProgressDemo(FakeService& service)
         service.route("GET", std::string("/api/v1/attempts/") + attempt + "/staff-view",
                       [id](const FakeRequest&) { return FakeResponse::json(200, staffView(id)); });
     }
-    service.route("GET", "/api/v1/spaces/:spaceId/score-changes", [](const FakeRequest& r) {
+    service.route("GET", "/api/v1/spaces/:spaceId/score-changes", [where](const FakeRequest& r) {
         const std::string keyChange = r.queryValue("keyChangeId");
+        // A student sees the re-marks of her own answers; the class's tutors see everyone's.
+        const bool student = demoAccountOf(*where, r) == demoStudentEmail;
         QJsonArray list;
         int up = 0, down = 0;
         for (const auto& v : scoreChanges()) {
+            if (student && v.toObject().value("student").toObject().value("userId").toString() !=
+                               QLatin1String(studentAccount.id))
+                continue;
             const QJsonObject change = v.toObject().value("change").toObject();
             if (!keyChange.empty() && change.value("keyChangeId").toString().toStdString() != keyChange)
                 continue;

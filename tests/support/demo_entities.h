@@ -112,4 +112,12 @@ inline QJsonObject demoPersonJson(const DemoPerson& person)
                        {"displayName", QString::fromUtf8(person.name)}};
 }
 
+// --- The learning areas (tests, results, disputes, study): Biology 101's students as its results,
+// re-marks and disputes name them, the student account first ---
+inline constexpr DemoPerson tobi{"user-tobi", "Tobi Lawal", "tobi.lawal@quillmere.test"};
+inline constexpr DemoPerson funmi{"user-funmi", "Funmi Adeyemi", "funmi.adeyemi@quillmere.test"};
+inline constexpr DemoPerson biologyStudents[]{studentAccount, bola, chidi, ngozi, amaka, tobi, funmi};
+// A subject expert beside the staff account, who settles disputes and corrects keys in the library.
+inline constexpr DemoPerson kemi{"user-kemi", "Kemi Ojo", "kemi.ojo@quillmere.test"};
+
 } // namespace qm::test::demo

@@ -6,6 +6,8 @@
 // is for the staff account; the others get 403. A search or create for a subject whose id is
 // "course-switched-off" answers "FEATURE_DISABLED".
 #include "demo_data.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -122,10 +124,10 @@ QJsonObject efdFormat(const char* id, const char* programmeId, const char* progr
                         {"version", version}, {"status", status}, {"programmeId", programmeId},
                         {"programmeTitle", programmeTitle}, {"courseId", courseId},
                         {"courseTitle", courseTitle}, {"spec", spec}, {"canEdit", true},
-                        {"updatedAt", "2026-12-10T09:00:00Z"}};
+                        {"updatedAt", demo::isoAt(-8, 9)}};
     if (name) format.insert("name", name);
     if (QLatin1String(status) == QLatin1String("PUBLISHED"))
-        format.insert("publishedAt", "2026-11-02T09:00:00Z");
+        format.insert("publishedAt", demo::isoAt(-46, 9));
     return format;
 }
 
@@ -294,7 +296,7 @@ void installExamFormatsDemo(FakeService& service)
             if (format->value("status").toString() != QLatin1String("DRAFT"))
                 return FakeResponse::error(409, "FORMAT_PUBLISHED", "A published format never changes.");
             format->insert("spec", request.json.object().value("spec"));
-            format->insert("updatedAt", "2026-12-18T10:00:00Z");
+            format->insert("updatedAt", demo::isoNow());
             return FakeResponse::json(200, *format);
         });
     service.route("POST", "/api/v1/exam-formats/:formatId/publish",
@@ -304,7 +306,7 @@ void installExamFormatsDemo(FakeService& service)
                       QJsonObject* format = find(request.pathParam("formatId"));
                       if (!format) return FakeResponse::error(404, "NOT_FOUND", "No such format.");
                       format->insert("status", "PUBLISHED");
-                      format->insert("publishedAt", "2026-12-18T10:00:00Z");
+                      format->insert("publishedAt", demo::isoNow());
                       return FakeResponse::json(200, *format);
                   });
     service.route("POST", "/api/v1/exam-formats/:formatId/new-version",

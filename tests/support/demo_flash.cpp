@@ -11,21 +11,19 @@
 // Topic states of Mechanics show every state: not taught, preparing, ready for its test (with
 // an open topic test) and passed. The staff account sees the taught outline of Physics SS2 and
 // its class topic tests, one held for the tutor's check, whose review has questions with
-// figures. Figures are served as question assets: the download answer points to a PNG drawn
-// here.
+// figures. Figures are served as question assets: the download answer points to a PNG of
+// demo_pictures.cpp.
 #include "demo_flash.h"
 #include "demo_data.h"
+#include "demo_figures.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
-#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
-#include <QtEndian>
 
-#include <cmath>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -35,122 +33,6 @@ using namespace flashdemo;
 
 namespace {
 
-constexpr int kFlashFigureWidth = 320;
-constexpr int kFlashFigureHeight = 200;
-
-// ---- PNG figures drawn pixel by pixel (RGB, no filter, zlib through qCompress)
-
-quint32 flashCrc(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-void flashChunk(QByteArray& png, const char* type, const QByteArray& data)
-{
-    char number[4];
-    qToBigEndian(quint32(data.size()), number);
-    png.append(number, 4);
-    const QByteArray typed = QByteArray(type, 4) + data;
-    png.append(typed);
-    qToBigEndian(flashCrc(typed), number);
-    png.append(number, 4);
-}
-
-struct Rgb
-{
-    quint8 r, g, b;
-};
-
-// A PNG of `paint(x, y)` over the whole picture.
-template <class Paint>
-QByteArray flashPng(int width, int height, Paint paint)
-{
-    QByteArray raw;
-    raw.reserve((width * 3 + 1) * height);
-    for (int y = 0; y < height; ++y) {
-        raw.append('\0');
-        for (int x = 0; x < width; ++x) {
-            const Rgb c = paint(x, y);
-            raw.append(char(c.r));
-            raw.append(char(c.g));
-            raw.append(char(c.b));
-        }
-    }
-    QByteArray header(13, '\0');
-    qToBigEndian(quint32(width), header.data());
-    qToBigEndian(quint32(height), header.data() + 4);
-    header[8] = 8; // bit depth
-    header[9] = 2; // truecolour
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    flashChunk(png, "IHDR", header);
-    flashChunk(png, "IDAT", qCompress(raw).mid(4)); // without Qt's length prefix: a zlib stream
-    flashChunk(png, "IEND", {});
-    return png;
-}
-
-bool nearLine(double x, double y, double x0, double y0, double x1, double y1, double width)
-{
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    const double px = x0 + t * dx - x, py = y0 + t * dy - y;
-    return px * px + py * py <= width * width;
-}
-
-// A block on a slope with the forces on it: weight down, the normal force, friction up the slope.
-QByteArray flashForcesPng()
-{
-    return flashPng(kFlashFigureWidth, kFlashFigureHeight, [](int x, int y) -> Rgb {
-        const double fx = x, fy = y;
-        // Weight (down), normal (out of the slope), friction (up the slope), over everything.
-        if (nearLine(fx, fy, 152, 100, 152, 170, 1.8)) return {214, 69, 69};
-        if (nearLine(fx, fy, 152, 100, 127, 42, 1.8)) return {30, 158, 90};
-        if (nearLine(fx, fy, 152, 100, 212, 74, 1.8)) return {224, 161, 0};
-        // The slope from (20, 180) to (300, 60).
-        if (nearLine(fx, fy, 20, 180, 300, 60, 1.6)) return {60, 64, 80};
-        if (fy > 180 - (fx - 20) * 120.0 / 280.0 && fy < 182 && fx > 20 && fx < 300) return {226, 230, 238};
-        // The block: a square on the slope around (160, 120).
-        const double u = ((fx - 160) * 280 + (fy - 120) * -120) / 304.6;
-        const double v = ((fx - 160) * 120 + (fy - 120) * 280) / 304.6;
-        if (u > -22 && u < 22 && v > -44 && v < 0) return {47, 111, 237};
-        return {250, 251, 253};
-    });
-}
-
-// A velocity-time graph: axes, a grid and a line rising, then level.
-QByteArray flashGraphPng()
-{
-    return flashPng(kFlashFigureWidth, kFlashFigureHeight, [](int x, int y) -> Rgb {
-        const double fx = x, fy = y;
-        if (nearLine(fx, fy, 30, 20, 30, 180, 1.4) || nearLine(fx, fy, 30, 180, 300, 180, 1.4))
-            return {40, 44, 56};
-        if (nearLine(fx, fy, 30, 180, 140, 60, 2.0) || nearLine(fx, fy, 140, 60, 290, 60, 2.0))
-            return {47, 111, 237};
-        if (x > 30 && y < 180 && (x % 30 == 0 || y % 30 == 0)) return {226, 231, 240};
-        return {255, 255, 255};
-    });
-}
-
-struct FlashFigure
-{
-    QByteArray png;
-    QString credit;
-};
-
-const std::map<QString, FlashFigure>& flashFigures()
-{
-    static const std::map<QString, FlashFigure> figures{
-        {kFlashFigureForces, {flashForcesPng(), QStringLiteral("Diagram: Quillmere physics team")}},
-         {kFlashFigureGraph,
-          {flashGraphPng(), QStringLiteral("Graph: Northgate College science department")}},
-        };
-    return figures;
-}
 // ---- Flash answers
 
 // Courses of the demo beyond the three practised in Physics and Chemistry.
@@ -193,7 +75,8 @@ QJsonObject flashToday()
                                        "Physics SS2", "NOTHING_TO_FLASH", 0, 0, 0);
     nothing.insert("unavailableReason", "Nothing new was taught this week.");
     const QJsonArray items{
-        flashSubject(kFlashSpacePhysics, kFlashMechanics, "Mechanics", "PHY201", "Physics SS2", "DUE", 1, 1,
+        // Mechanics' topic states over both pages: five preparing, four ready.
+        flashSubject(kFlashSpacePhysics, kFlashMechanics, "Mechanics", "PHY201", "Physics SS2", "DUE", 5, 4,
                      0),
         flashSubject(kFlashSpacePhysics, kFlashWaves, "Waves and optics", "PHY202", "Physics SS2", "DONE", 0,
                      0, 1),
@@ -205,8 +88,14 @@ QJsonObject flashToday()
         flashPlainSubject(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT105",
                           "English SS2", "NOTHING_TO_FLASH", "Your teacher has not added questions yet."),
     };
-    return QJsonObject{{"day", "2026-12-17"}, {"subjects", 6}, {"done", 1},          {"items", items},
-                       {"page", 0},           {"size", 50},    {"totalElements", 6}, {"totalPages", 1}};
+    return QJsonObject{{"day", demo::dayFromToday(0)},
+                       {"subjects", 6},
+                       {"done", 1},
+                       {"items", items},
+                       {"page", 0},
+                       {"size", 50},
+                       {"totalElements", 6},
+                       {"totalPages", 1}};
 }
 
 QJsonObject flashCourse(const QString& space, const QString& course, const char* title, const char* code,
@@ -255,8 +144,21 @@ void installFlashDemo(FakeService& service)
     auto shared = std::make_shared<Shared>();
     FakeService* where = &service;
 
-    service.route("GET", "/api/v1/flash/summary", [shared](const FakeRequest&) {
+    // Flash is the student's practice: the tutor and staff accounts practise nothing today.
+    const auto practises = [where](const FakeRequest& request) {
+        const std::string account = demoAccountOf(*where, request);
+        return account.empty() || account == demoStudentEmail;
+    };
+    service.route("GET", "/api/v1/flash/summary", [shared, practises](const FakeRequest& request) {
         std::lock_guard<std::mutex> hold(shared->lock);
+        if (!practises(request)) {
+            QJsonObject none = shared->summary;
+            none.insert("todayAnswered", 0);
+            none.insert("todayCorrect", 0);
+            none.insert("streakDays", 0);
+            none.insert("reminderEnabled", false);
+            return FakeResponse::json(200, none);
+        }
         return FakeResponse::json(200, shared->summary);
     });
     service.route("PUT", "/api/v1/flash/reminder", [shared](const FakeRequest& request) {
@@ -266,8 +168,18 @@ void installFlashDemo(FakeService& service)
         if (body.value("time").isString()) shared->summary.insert("reminderTime", body.value("time"));
         return FakeResponse::json(200, shared->summary);
     });
-    service.route("GET", "/api/v1/flash/today",
-                  [](const FakeRequest&) { return FakeResponse::json(200, flashToday()); });
+    service.route("GET", "/api/v1/flash/today", [practises](const FakeRequest& request) {
+        if (!practises(request))
+            return FakeResponse::json(200, QJsonObject{{"day", demo::dayFromToday(0)},
+                                                       {"subjects", 0},
+                                                       {"done", 0},
+                                                       {"items", QJsonArray{}},
+                                                       {"page", 0},
+                                                       {"size", 50},
+                                                       {"totalElements", 0},
+                                                       {"totalPages", 0}});
+        return FakeResponse::json(200, flashToday());
+    });
     service.route("GET", "/api/v1/flash/courses", [](const FakeRequest&) {
         // Today's six subjects, then two courses outside today's Flash, one without questions yet.
         const QJsonArray items{
@@ -301,22 +213,21 @@ void installFlashDemo(FakeService& service)
     // Question figures: the download address, then the PNG itself.
     service.route("GET", "/api/v1/question-assets/:assetId/download", [where](const FakeRequest& request) {
         const QString id = QString::fromStdString(pathText(request, "assetId"));
-        const auto found = flashFigures().find(id);
-        if (found == flashFigures().end())
-            return FakeResponse::error(404, "ASSET_NOT_FOUND", "No such figure.");
+        const auto figure = demoQuestionFigure(id);
+        if (!figure) return FakeResponse::error(404, "ASSET_NOT_FOUND", "No such figure.");
         return FakeResponse::json(
             200,
             QJsonObject{{"url", QString(where->baseUrl() + "/demo-files/question-figures/" + id + ".png")},
-                        {"expiresAt", "2030-01-01T00:00:00Z"},
-                        {"credit", found->second.credit},
+                        {"expiresAt", demo::isoDaysFromNow(30)},
+                        {"credit", figure->credit},
                         {"licence", "CC BY 4.0"}});
     });
     service.route("GET", "/demo-files/question-figures/:file", [](const FakeRequest& request) {
         QString name = QString::fromStdString(pathText(request, "file"));
         name.chop(4); // ".png"
-        const auto found = flashFigures().find(name);
-        if (found == flashFigures().end()) return FakeResponse::error(404, "NOT_FOUND", "No such file.");
-        return FakeResponse::text(200, found->second.png.toStdString(), "image/png");
+        const auto figure = demoQuestionFigure(name);
+        if (!figure) return FakeResponse::error(404, "NOT_FOUND", "No such file.");
+        return FakeResponse::text(200, figure->png.toStdString(), "image/png");
     });
     flashdemo::installTopics(service);
     flashdemo::installTaught(service);

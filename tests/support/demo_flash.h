@@ -4,6 +4,8 @@
 // (demo_flash_taught.cpp). installFlashDemo installs all three.
 #pragma once
 
+#include "demo_figures.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -23,8 +25,8 @@ inline const QString kFlashWaves = QStringLiteral("course-waves");
 inline const QString kFlashOrganic = QStringLiteral("course-organic");
 
 // The figures of the topic test review, and what each shows.
-inline const QString kFlashFigureForces = QStringLiteral("7c1e4b2a-9d3f-4a58-b6e1-2f0a9c8d7e61");
-inline const QString kFlashFigureGraph = QStringLiteral("8d2f5c3b-0e4a-4b69-a7f2-3a1b0d9e8f72");
+inline const QString kFlashFigureForces = kDemoFigureForces;
+inline const QString kFlashFigureGraph = kDemoFigureGraph;
 
 // A started session's answer for the request body, the `number`-th session of the demo.
 QJsonObject session(const QJsonObject& request, int number);

@@ -9,6 +9,8 @@
 // partly ticked (its test waits for the whole topic). Ticking a whole topic draws its test:
 // "COMPOSING" on the first read after the tick, held for a check from the next.
 #include "demo_flash.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -26,7 +28,6 @@ namespace qm::test::flashdemo {
 namespace {
 
 const QString kTaughtTutor = QStringLiteral("Sam Okafor");
-const QString kTaughtNow = QStringLiteral("2026-12-17T09:00:00Z");
 constexpr int kTaughtQuestions = 20;
 
 struct TaughtSubtopic
@@ -96,38 +97,32 @@ std::shared_ptr<TaughtState> taughtStart()
     auto state = std::make_shared<TaughtState>();
     state->topics = {
         {QStringLiteral("topic-motion"),
-            QStringLiteral("Motion in a straight line"), true,
-                QStringLiteral("2026-10-01T09:00:00Z"),
-                    {{QStringLiteral("sub-speed"), QStringLiteral("Speed and velocity"), false, {}},
-                      {QStringLiteral("sub-accel"), QStringLiteral("Acceleration"), false, {}}}},
-                    {QStringLiteral("topic-forces"),
-                        QStringLiteral("Forces and Newton's laws"), true,
-                            QStringLiteral("2026-12-16T07:00:00Z"),
-                                {{QStringLiteral("sub-first-law"),
-                                                 QStringLiteral("Newton's first law"), false, {}},
-                                  {QStringLiteral("sub-second-law"),
-                                                  QStringLiteral("Newton's second law"), false, {}},
-                                   {QStringLiteral("sub-friction"), QStringLiteral("Friction"), false, {}}}},
-                                 {QStringLiteral("topic-energy"),
-                                     QStringLiteral("Work, energy and power"), false, {},
-                                         {{QStringLiteral("sub-work"),
-                                             QStringLiteral("Work done by a force"),
-                                                            true, QStringLiteral("2026-12-01T09:00:00Z")},
-                                             {QStringLiteral("sub-power"), QStringLiteral("Power"), false,
-                                                                                          {}}}},
-                                          {QStringLiteral("topic-momentum"),
-                                              QStringLiteral("Momentum and collisions"), true,
-                                                             QStringLiteral("2026-12-17T08:30:00Z"), {}},
-                                              {QStringLiteral("topic-gravitation"),
-                                                  QStringLiteral("Gravitation"), true,
-                                                      QStringLiteral("2026-11-20T09:00:00Z"),
-                                                          {{QStringLiteral("sub-orbits"),
-                                                                           QStringLiteral("Orbits"), false,
-                                                                                          {}}}},
-                                                          {QStringLiteral("topic-circular"),
-                                                                          QStringLiteral("Circular motion"),
-                                                                                         false, {}, {}},
-                                                      };
+            QStringLiteral("Motion in a straight line"), true, demo::isoAt(-77, 9),
+                {{QStringLiteral("sub-speed"), QStringLiteral("Speed and velocity"), false, {}},
+                  {QStringLiteral("sub-accel"), QStringLiteral("Acceleration"), false, {}}}},
+                {QStringLiteral("topic-forces"),
+                    QStringLiteral("Forces and Newton's laws"), true, demo::isoAt(-1, 7),
+                        {{QStringLiteral("sub-first-law"), QStringLiteral("Newton's first law"), false, {}},
+                          {QStringLiteral("sub-second-law"),
+                                          QStringLiteral("Newton's second law"), false, {}},
+                           {QStringLiteral("sub-friction"), QStringLiteral("Friction"), false, {}}}},
+                         {QStringLiteral("topic-energy"),
+                             QStringLiteral("Work, energy and power"), false, {},
+                                 {{QStringLiteral("sub-work"),
+                                                  QStringLiteral("Work done by a force"), true,
+                                                                 demo::isoAt(-16, 9)},
+                                   {QStringLiteral("sub-power"), QStringLiteral("Power"), false, {}}}},
+                                 {QStringLiteral("topic-momentum"),
+                                                 QStringLiteral("Momentum and collisions"), true,
+                                                                demo::isoHoursFromNow(-4), {}},
+                                  {QStringLiteral("topic-gravitation"),
+                                      QStringLiteral("Gravitation"), true, demo::isoAt(-27, 9),
+                                                     {{QStringLiteral("sub-orbits"),
+                                                                      QStringLiteral("Orbits"), false, {}}}},
+                                                     {QStringLiteral("topic-circular"),
+                                                                     QStringLiteral("Circular motion"), false,
+                                                                                    {}, {}},
+                                      };
     TaughtTest motion;
     motion.status = QStringLiteral("DRAWN");
     motion.checkStatus = QStringLiteral("APPROVED");
@@ -135,7 +130,7 @@ std::shared_ptr<TaughtState> taughtStart()
     motion.passed = 12;
     motion.satNotPassed = 3;
     motion.notSat = 4;
-    motion.approvedAt = QStringLiteral("2026-10-02T08:15:00Z");
+    motion.approvedAt = demo::isoAt(-76, 8, 15);
     motion.approvedByYou = true;
     state->tests[QStringLiteral("topic-motion")] = motion;
     TaughtTest forces;
@@ -143,7 +138,7 @@ std::shared_ptr<TaughtState> taughtStart()
     forces.checkStatus = QStringLiteral("HELD");
     forces.questionCount = 3;
     forces.notSat = 19;
-    forces.opensAt = QStringLiteral("2026-12-19T07:00:00Z");
+    forces.opensAt = demo::isoAt(2, 7);
     state->tests[QStringLiteral("topic-forces")] = forces;
     TaughtTest momentum;
     momentum.status = QStringLiteral("COMPOSING");
@@ -156,7 +151,7 @@ std::shared_ptr<TaughtState> taughtStart()
     gravitation.passed = 2;
     gravitation.satNotPassed = 0;
     gravitation.notSat = 17;
-    gravitation.opensAt = QStringLiteral("2026-11-21T09:00:00Z");
+    gravitation.opensAt = demo::isoAt(-26, 9);
     state->tests[QStringLiteral("topic-gravitation")] = gravitation;
     return state;
 }
@@ -252,7 +247,7 @@ QJsonObject taughtTests(TaughtState& state)
             test.status = QStringLiteral("DRAWN");
             test.checkStatus = QStringLiteral("HELD");
             test.notSat = 19;
-            test.opensAt = QStringLiteral("2026-12-18T09:00:00Z");
+            test.opensAt = demo::isoAt(1, 9);
             test.draws = 1;
         }
     }
@@ -435,7 +430,7 @@ void installTaught(FakeService& service)
                 if (type == QLatin1String("MODULE") && topic.id == id) {
                     found = true;
                     topic.taught = taught;
-                    topic.tickedAt = kTaughtNow;
+                    topic.tickedAt = demo::isoNow();
                     if (taught) {
                         for (auto& s : topic.subtopics)
                             s.taught = false;
@@ -451,14 +446,14 @@ void installTaught(FakeService& service)
                     if (type != QLatin1String("SUBTOPIC") || s.id != id) continue;
                     found = true;
                     s.taught = taught;
-                    s.tickedAt = kTaughtNow;
+                    s.tickedAt = demo::isoNow();
                 }
             }
             if (!found) return FakeResponse::error(404, "NOT_FOUND", "This topic is not in the outline.");
             QJsonObject answer{{"taught", taught}, {"anyTicked", state->anyTicked()}};
             if (taught) {
                 answer.insert("tickedBy", kTaughtTutor);
-                answer.insert("tickedAt", kTaughtNow);
+                answer.insert("tickedAt", demo::isoNow());
             }
             return FakeResponse::json(200, answer);
         };
@@ -469,10 +464,10 @@ void installTaught(FakeService& service)
         return [state, on](const FakeRequest&) {
             std::lock_guard hold(state->lock);
             state->allTopics = on;
-            state->allTopicsAt = kTaughtNow;
+            state->allTopicsAt = demo::isoNow();
             return FakeResponse::json(200, QJsonObject{{"allTopics", on},
                                                        {"switchedBy", kTaughtTutor},
-                                                       {"switchedAt", kTaughtNow},
+                                                       {"switchedAt", demo::isoNow()},
                                                        {"anyTicked", state->anyTicked()}});
         };
     };
@@ -502,7 +497,7 @@ void installTaught(FakeService& service)
                           return FakeResponse::error(404, "NOT_FOUND", "This topic test does not exist.");
                       if (test->checkStatus == QLatin1String("HELD")) {
                           test->checkStatus = QStringLiteral("APPROVED");
-                          test->approvedAt = kTaughtNow;
+                          test->approvedAt = demo::isoNow();
                           test->approvedByYou = true;
                       }
                       return FakeResponse::json(200, taughtTestJson(*topic, *test));

@@ -2,6 +2,8 @@
 // topic in each of the four states, the second one topic at each further step of its topic
 // test), topics, practice sources, custom sessions and topic-test sittings.
 #include "demo_flash.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDate>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace qm::test::flashdemo {
 
@@ -24,16 +27,13 @@ QJsonObject flashTopicTest(const char* id, int lastPercentage, bool canStart, bo
                      {"canStart", canStart}, {"nextIsRetake", retake}, {"tutorChecking", false}};
     if (lastPercentage >= 0) {
         test.insert("lastPercentage", lastPercentage);
-        test.insert("lastSatAt", "2026-12-10T15:20:00Z");
+        test.insert("lastSatAt", demo::isoAt(-7, 15, 20));
     }
     return test;
 }
 
-QString demoDay(qint64 fromToday) { return QDate::currentDate().addDays(fromToday).toString(Qt::ISODate); }
-QString demoInstant(qint64 fromNowSeconds)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(fromNowSeconds).toString(Qt::ISODate);
-}
+QString demoDay(qint64 fromToday) { return demo::dayFromToday(fromToday); }
+QString demoInstant(qint64 fromNowSeconds) { return demo::isoFromNow(fromNowSeconds); }
 
 // A moment earlier today as Lagos counts days (UTC+1): a minute ago, or the day's first second
 // when the day is younger than that.
@@ -61,7 +61,7 @@ QJsonArray mechanicsSecondPage()
         QJsonObject{{"topicId", "topic-vectors"},
                     {"title", "Vectors and scalars"},
                     {"state", "READY"},
-                    {"tickedAt", "2026-10-20T09:00:00Z"},
+                    {"tickedAt", demo::isoAt(-58, 9)},
                     {"recentAnswered", 10},
                     {"recentRight", 9},
                     {"recentSittings", 4},
@@ -69,7 +69,7 @@ QJsonArray mechanicsSecondPage()
         QJsonObject{{"topicId", "topic-projectiles"},
                     {"title", "Projectile motion"},
                     {"state", "PREPARING"},
-                    {"tickedAt", "2026-11-24T09:00:00Z"},
+                    {"tickedAt", demo::isoAt(-23, 9)},
                     {"recentAnswered", 10},
                     {"recentRight", 6},
                     {"recentSittings", 3},
@@ -77,7 +77,7 @@ QJsonArray mechanicsSecondPage()
         QJsonObject{{"topicId", "topic-circular"},
                     {"title", "Circular motion"},
                     {"state", "READY"},
-                    {"tickedAt", "2026-11-10T09:00:00Z"},
+                    {"tickedAt", demo::isoAt(-37, 9)},
                     {"recentAnswered", 10},
                     {"recentRight", 8},
                     {"recentSittings", 5},
@@ -89,7 +89,7 @@ QJsonArray mechanicsSecondPage()
         QJsonObject{{"topicId", "topic-gravity"},
                     {"title", "Gravitation"},
                     {"state", "PREPARING"},
-                    {"tickedAt", "2026-11-12T09:00:00Z"},
+                    {"tickedAt", demo::isoAt(-35, 9)},
                     {"recentAnswered", 10},
                     {"recentRight", 5},
                     {"recentSittings", 4},
@@ -97,7 +97,7 @@ QJsonArray mechanicsSecondPage()
         QJsonObject{{"topicId", "topic-statics"},
                     {"title", "Statics and moments"},
                     {"state", "READY"},
-                    {"tickedAt", "2026-12-08T09:00:00Z"},
+                    {"tickedAt", demo::isoAt(-9, 9)},
                     {"recentAnswered", 10},
                     {"recentRight", 8},
                     {"recentSittings", 3},
@@ -105,7 +105,7 @@ QJsonArray mechanicsSecondPage()
         QJsonObject{{"topicId", "topic-fluids"},
                     {"title", "Fluids and pressure"},
                     {"state", "PREPARING"},
-                    {"tickedAt", "2026-12-11T09:00:00Z"},
+                    {"tickedAt", demo::isoAt(-6, 9)},
                     {"subtopicsOnly", true},
                     {"recentAnswered", 3},
                     {"recentRight", 2},
@@ -120,11 +120,11 @@ QJsonArray mechanicsSecondPage()
         QJsonObject{{"topicId", "topic-heat"},
                     {"title", "Thermal physics"},
                     {"state", "PASSED"},
-                    {"tickedAt", "2026-09-15T09:00:00Z"},
+                    {"tickedAt", demo::isoAt(-93, 9)},
                     {"recentAnswered", 10},
                     {"recentRight", 10},
                     {"recentSittings", 6},
-                    {"passedAt", "2026-10-30T11:40:00Z"},
+                    {"passedAt", demo::isoAt(-48, 11, 40)},
                     {"nextReminderOn", demoDay(-1)},
                     {"reminderGapDays", 14},
                     {"topicTest", flashTopicTest("tt-heat", 82, false, false)},
@@ -133,6 +133,29 @@ QJsonArray mechanicsSecondPage()
                                                  {"newPercent", 82},
                                                  {"questionNumber", 3}}}},
     };
+}
+
+// The topics of a course other than Mechanics, in the states today's Flash counts for it
+// (Waves and optics: a passed topic with its reminder due; Organic chemistry: two preparing,
+// three ready, two reminders due); a state of nullptr is a topic not taught yet.
+struct FlashTopicRow
+{
+    const char* title;
+    const char* state;
+};
+
+std::vector<FlashTopicRow> flashCourseTopics(const QString& course)
+{
+    if (course == kFlashWaves)
+        return {{"Wave properties", "PASSED"}, {"Reflection and refraction", nullptr}, {"Lenses", nullptr}};
+    if (course == kFlashOrganic)
+        return {{"Alkanes", "READY"},           {"Alkenes", "READY"},
+                {"Alcohols", "READY"},          {"Functional groups", "PREPARING"},
+                {"Isomers", "PREPARING"},       {"Hydrocarbons", "PASSED"},
+                {"Naming compounds", "PASSED"}, {"Polymers", nullptr}};
+    if (course == QLatin1String("course-electricity"))
+        return {{"Current and charge", nullptr}, {"Resistance and Ohm's law", nullptr}};
+    return {{"Key ideas", "PREPARING"}, {"Working with the ideas", nullptr}};
 }
 
 // Mechanics' topics in every state; the other courses have a shorter list.
@@ -158,18 +181,18 @@ QJsonObject flashTopicStates(const QString& space, const QString& course, int pa
             QJsonObject{{"topicId", "topic-motion"},
                         {"title", "Motion in a straight line"},
                         {"state", "PASSED"},
-                        {"tickedAt", "2026-10-01T09:00:00Z"},
+                        {"tickedAt", demo::isoAt(-77, 9)},
                         {"recentAnswered", 10},
                         {"recentRight", 9},
                         {"recentSittings", 4},
-                        {"passedAt", "2026-11-20T14:05:00Z"},
+                        {"passedAt", demo::isoAt(-27, 14, 5)},
                         {"nextReminderOn", demoDay(2)},
                         {"reminderGapDays", 7},
                         {"topicTest", flashTopicTest("tt-motion", 90, false, false)}},
             QJsonObject{{"topicId", "topic-forces"},
                         {"title", "Forces and Newton's laws"},
                         {"state", "READY"},
-                        {"tickedAt", "2026-11-02T09:00:00Z"},
+                        {"tickedAt", demo::isoAt(-45, 9)},
                         {"recentAnswered", 10},
                         {"recentRight", 8},
                         {"recentSittings", 3},
@@ -177,22 +200,36 @@ QJsonObject flashTopicStates(const QString& space, const QString& course, int pa
             QJsonObject{{"topicId", "topic-energy"},
                         {"title", "Work, energy and power"},
                         {"state", "PREPARING"},
-                        {"tickedAt", "2026-12-01T09:00:00Z"},
+                        {"tickedAt", demo::isoAt(-16, 9)},
                         {"recentAnswered", 7},
                         {"recentRight", 5},
                         {"recentSittings", 2}},
             QJsonObject{{"topicId", "topic-momentum"}, {"title", "Momentum and collisions"}},
         };
     } else {
-        items = QJsonArray{
-            QJsonObject{{"topicId", QString("topic-" + course + "-1")},
-                        {"title", "First topic"},
-                        {"state", "PREPARING"},
-                        {"recentAnswered", 4},
-                        {"recentRight", 3},
-                        {"recentSittings", 1}},
-            QJsonObject{{"topicId", QString("topic-" + course + "-2")}, {"title", "Second topic"}},
-        };
+        int n = 0;
+        for (const FlashTopicRow& row : flashCourseTopics(course)) {
+            QJsonObject topic{{"topicId", QStringLiteral("topic-%1-%2").arg(course).arg(++n)},
+                               {"title", row.title}};
+            if (row.state) {
+                const QString state = QString::fromLatin1(row.state);
+                topic.insert("state", state);
+                topic.insert("tickedAt", demo::isoAt(-30 - 7 * n, 9));
+                topic.insert("recentAnswered", 10);
+                topic.insert("recentRight", state == "PREPARING" ? 6 : 9);
+                topic.insert("recentSittings", 3);
+                if (state == "READY")
+                    topic.insert("topicTest",
+                                 flashTopicTest(qPrintable(QStringLiteral("tt-%1-%2").arg(course).arg(n)), -1,
+                                                           true, false));
+                if (state == "PASSED") {
+                    topic.insert("passedAt", demo::isoAt(-20 - n, 11));
+                    topic.insert("nextReminderOn", demoDay(0));
+                    topic.insert("reminderGapDays", 14);
+                }
+            }
+            items.append(topic);
+        }
     }
     const char* title = course == kFlashMechanics ? "PHY201 · Mechanics"
                         : course == kFlashWaves   ? "PHY202 · Waves and optics"
@@ -279,7 +316,7 @@ void installTopics(FakeService& service)
                                                    {"spaceId", kFlashSpacePhysics},
                                                    {"status", "IN_PROGRESS"},
                                                    {"timeLimitSeconds", 900},
-                                                   {"startedAt", "2026-12-17T09:00:00Z"},
+                                                   {"startedAt", demo::isoNow()},
                                                    {"questions", QJsonArray{}}});
     });
 }

@@ -6,6 +6,8 @@
 // copy is being prepared, a document whose reading copy failed, an upload still pending, links
 // and notes. Requests for any other space or node go on to the routes installed before.
 #include "demo_data.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -113,7 +115,7 @@ QJsonObject msCourseDetail(const MsCourse& course, const std::string& spaceId)
                   {"title", course.title},
                   {"code", course.code},
                   {"questionCount", msQuestions(course)},
-                  {"createdAt", "2026-09-01T08:00:00Z"},
+                  {"createdAt", demo::isoAt(-108, 8)},
                   {"library", course.library}};
     if (*course.description) o.insert("description", course.description);
     return o;
@@ -146,7 +148,7 @@ QJsonArray msLevel(const std::string& parentId, const char* parentKey)
                       {"title", node.title},
                       {"position", position++},
                       {"questionCount", node.questions},
-                      {"createdAt", "2026-09-01T08:10:00Z"},
+                      {"createdAt", demo::isoAt(-108, 8, 10)},
                       {"outOfScope", false}};
         if (*node.description) o.insert("description", node.description);
         items.append(o);
@@ -170,7 +172,7 @@ QJsonObject msFile(const char* id, const char* title, const char* mime, qint64 s
                        {"readingCopy", copy},
                        {"questionCount", questions},
                        {"vettedQuestionCount", vetted},
-                       {"createdAt", "2026-10-04T10:00:00Z"}};
+                       {"createdAt", demo::isoAt(-75, 10)}};
 }
 
 QJsonObject msOther(const char* id, const char* type, const char* title)
@@ -182,7 +184,7 @@ QJsonObject msOther(const char* id, const char* type, const char* title)
                   {"sourceType", "OTHER"},
                   {"questionCount", 0},
                   {"vettedQuestionCount", 0},
-                  {"createdAt", "2026-10-06T10:00:00Z"}};
+                  {"createdAt", demo::isoAt(-73, 10)}};
     if (QLatin1String(type) == QLatin1String("LINK"))
         o.insert("url", "https://example.org/chemistry/models");
     else
@@ -461,23 +463,23 @@ void installOutlineEditsDemo(FakeService& service)
             bool curationPending;
             const char* space;
             const char* by;
-            const char* at;
+            QString at;
         };
         const Sent sent[] = {
             {"ms-sub-ready", "CHM 210 - Pharmacy, Northgate University", "READY", false, "Pharmacy year 2",
-             "Ife Adeyemi", "2026-12-16T09:00:00Z"},
+             "Ife Adeyemi", demo::isoAt(-2, 9)},
             {"ms-sub-aligning", "CHM 101 - Foundation chemistry", "ALIGNING", false, "", "Sam Okafor",
-             "2026-12-18T08:30:00Z"},
+             demo::isoHoursFromNow(-4)},
             {"ms-sub-waiting", "Organic chemistry, WAEC 2026", "APPLIED", true, "Chemistry SS2", "Sam Okafor",
-             "2026-12-02T14:00:00Z"},
+             demo::isoAt(-16, 14)},
             {"ms-sub-applied", "Organic chemistry, NECO 2025", "APPLIED", false, "", "Ada Eze",
-             "2026-10-20T10:00:00Z"},
+             demo::isoAt(-59, 10)},
             {"ms-sub-old", "Organic chemistry (first draft)", "SUPERSEDED", false, "", "Ada Eze",
-             "2026-09-01T10:00:00Z"},
+             demo::isoAt(-108, 10)},
             {"ms-sub-withdrawn", "Organic chemistry for nurses", "WITHDRAWN", false, "", "Ife Adeyemi",
-             "2026-08-11T10:00:00Z"},
+             demo::isoAt(-129, 10)},
             {"ms-sub-failed", "Organic chemistry (scanned copy)", "FAILED", false, "", "Sam Okafor",
-             "2026-07-30T10:00:00Z"},
+             demo::isoAt(-141, 10)},
         };
         QJsonArray items;
         for (const Sent& s : sent) {
@@ -549,7 +551,7 @@ void installOutlineEditsDemo(FakeService& service)
                                                     {"libraryCourseId", "ms-course-chem"},
                                                     {"libraryCourseTitle", "Organic chemistry"},
                                                     {"label", body.value("label")}, {"status", "ALIGNING"},
-                                                    {"createdAt", "2026-12-18T09:00:00Z"}});
+                                                    {"createdAt", demo::isoNow()}});
     });
 }
 

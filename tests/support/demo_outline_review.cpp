@@ -9,6 +9,7 @@
 // Hand edits, undo, decisions, apply, withdraw and compare-again change one shared state, so the
 // two screens agree. Requests for any other submission go on to the routes installed before.
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -384,7 +385,7 @@ QJsonObject reviewSubmission(const ReviewState& state, const char* id = kReviewR
                        {"forSpaceName", "Pharmacy year 2"},
                        {"status", aligning ? QStringLiteral("ALIGNING") : state.status},
                         {"curationPending", state.curationPending}, {"submittedByName", "Ife Adeyemi"},
-                        {"createdAt", "2026-12-16T09:00:00Z"}};
+                        {"createdAt", demo::isoAt(-2, 9)}};
 }
 
 QJsonObject reviewOutlineNode(const char* type, const char* id, const char* title, const char* path = "")

@@ -2,6 +2,7 @@
 // demo_study_bank.cpp: new questions and passages are taken and answered with their ids, and a
 // stem about speed or distance finds its near twins in the bank.
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -120,7 +121,7 @@ QJsonObject demoFix(int n)
           {"referenceCode", QStringLiteral("PHY-%1").arg(100 + n)}, {"questionType", "MCQ"},
            {"spaceId", "space-phy-ss2"}, {"className", "Physics SS2"}, {"courseTitle", "Mechanics"},
            {"schoolName", "Northgate College"}, {"proposedByName", "Tobi Adeyemi"},
-           {"proposedAt", "2026-12-15T14:20:00Z"}, {"current", fixContent("Which quantity is a vector?", 2)},
+           {"proposedAt", demo::isoAt(-2, 14, 20)}, {"current", fixContent("Which quantity is a vector?", 2)},
            {"proposed", fixContent("Which of these quantities is a vector?", 2)},
            {"libraryStatus", "PENDING"}, {"schoolStatus", "PENDING"}, {"canDecideLibrary", true},
            {"canDecideSchool", true}, {"outdated", false}, {"answerChanged", false},

@@ -10,6 +10,8 @@
 // targets of every question are the class conversation and a classmate; questions sent into a
 // conversation and invites made for sharing are answered as the server would.
 #include "demo_data.h"
+#include "demo_figures.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -129,13 +131,32 @@ QJsonObject photosynthesisResult(const QDateTime& now)
                                            {"fromLabel", "B"},
                                            {"toLabel", "A"},
                                            {"cause", "FIX"}}}},
+        QJsonObject{{"questionId", "demo-test-2-q5"},
+                    {"stem", QString("![Light falling on a leaf](asset:" + kDemoFigureLeaf +
+                                     ")\n\nThe figure shows light falling on a leaf. Where does the light "
+                                     "reaction take place?")},
+                    {"questionType", "MCQ"},
+                    {"position", 5},
+                    {"referenceCode", "BIO-Q5"},
+                    {"figures", QJsonArray{QJsonObject{{"assetId", kDemoFigureLeaf},
+                                                       {"credit", "Drawing: Quillmere demo"}}}},
+                    {"options", QJsonArray{resultOption("demo-test-2-q5-a", "A", "Thylakoid membranes", true),
+                                           resultOption("demo-test-2-q5-b", "B", "Cell wall", false),
+                                           resultOption("demo-test-2-q5-c", "C", "Vacuole", false)}},
+                    {"selectedOptionId", "demo-test-2-q5-a"},
+                    {"isCorrect", true},
+                    {"pointsAwarded", 1},
+                    {"scoreStatus", "AUTO_SCORED"},
+                    {"correctAnswer", "Thylakoid membranes"},
+                    {"vettingStatus", "SME_APPROVED"},
+                    {"answerCorrectedAfterSubmit", false}},
     };
     return QJsonObject{{"id", "score-demo-attempt-2"},
                        {"attemptId", "demo-attempt-2"},
-                       {"pointsAwarded", 2},
-                       {"pointsPossible", 3},
-                       {"percentage", 66.666666},
-                       {"gradedCount", 3},
+                       {"pointsAwarded", 3},
+                       {"pointsPossible", 4},
+                       {"percentage", 75.0},
+                       {"gradedCount", 4},
                        {"unscoredCount", 1},
                        {"answers", answers},
                        {"scoredAt", iso(now.addDays(-3))},
@@ -146,12 +167,16 @@ QJsonObject photosynthesisResult(const QDateTime& now)
                                                QJsonObject{{"position", 1},
                                                            {"name", "Reading comprehension"},
                                                            {"pointsAwarded", 1},
+                                                           {"pointsPossible", 1}},
+                                               QJsonObject{{"position", 2},
+                                                           {"name", "Reading a figure"},
+                                                           {"pointsAwarded", 1},
                                                            {"pointsPossible", 1}}}},
                        {"reviewAvailable", true},
                        {"submittedBy", "TIME_UP"},
                        {"rescoredAt", iso(now.addDays(-1))},
-                       {"previousPointsAwarded", 1},
-                       {"previousPercentage", 33.333333}};
+                       {"previousPointsAwarded", 2},
+                       {"previousPercentage", 50.0}};
 }
 
 QJsonObject physicsAnswer(int position, const QString& id, const QString& stem, const QStringList& bodies,
@@ -292,7 +317,7 @@ void installResultsDemo(FakeService& service)
         results.emplace_back(id, flashResult(id, now));
     }
     results.emplace_back("attempt-tt-motion",
-                         topicTestResult("attempt-tt-motion", 5, "2026-12-10T15:20:00Z"));
+                         topicTestResult("attempt-tt-motion", 5, demo::isoAt(-7, 15, 20)));
     results.emplace_back("attempt-tt-forces", topicTestResult("attempt-tt-forces", 3, iso(now)));
 
     std::vector<QString> questionIds;

@@ -8,6 +8,8 @@
 // the event calls (read, create, change, delete) answered from that week. Times are UTC, built
 // from the real current week so that `./dev run` and the screen tests see the same week.
 #include "demo_data.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -22,6 +24,8 @@
 namespace qm::test {
 
 namespace {
+
+using namespace demo;
 
 struct StudyDemoEvent
 {
@@ -111,10 +115,7 @@ QJsonObject studyStored(const QString& id, const QJsonObject& body)
     return o;
 }
 
-QString studyDay(int fromToday)
-{
-    return QDateTime::currentDateTimeUtc().date().addDays(fromToday).toString(Qt::ISODate);
-}
+QString studyDay(int fromToday) { return dayFromToday(fromToday); }
 
 QJsonObject studyItem(const char* id, int position, const char* title, const char* status, int windowStart,
                       int windowEnd)
@@ -129,7 +130,7 @@ QJsonObject studyItem(const char* id, int position, const char* title, const cha
                        {"windowEndDate", studyDay(windowEnd)},
                        {"included", true},
                        {"effectivePassMarkPct", 60},
-                       {"gateQuestionCount", 10},
+                       {"gateQuestionCount", 3},
                        {"gateTestId", QString(QString::fromLatin1(id) + "-gate")},
                        {"attemptCount", 0}};
 }
@@ -142,11 +143,11 @@ QJsonObject studyPlans(const QString& id)
                          studyItem("w-3", 2, "Lenses", "LOCKED", -2, 12),
                          studyItem("w-4", 3, "Diffraction", "LOCKED", 13, 25)};
         QJsonObject first = items[0].toObject();
-        first.insert("bestScorePct", 80.0);
+        first.insert("bestScorePct", 66.7);
         first.insert("attemptCount", 2);
         items[0] = first;
         QJsonObject second = items[1].toObject();
-        second.insert("bestScorePct", 45.5);
+        second.insert("bestScorePct", 33.3);
         second.insert("attemptCount", 1);
         items[1] = second;
         return QJsonObject{{"planId", "plan-waves"},
@@ -212,17 +213,18 @@ QJsonObject studyPlans(const QString& id)
                      studyItem("m-3", 2, "Work and energy", "AVAILABLE", -4, 10),
                      studyItem("m-4", 3, "Momentum", "LOCKED", 11, 25),
                      studyItem("m-5", 4, "Circular motion", "LOCKED", 26, 40)};
+    // The best scores of the gate attempts the attempts demo holds: three questions each, 60 % to pass.
     QJsonObject kinematics = items[0].toObject();
-    kinematics.insert("bestScorePct", 72);
+    kinematics.insert("bestScorePct", 66.7);
     kinematics.insert("attemptCount", 1);
     items[0] = kinematics;
     QJsonObject newton = items[1].toObject();
-    newton.insert("bestScorePct", 58.9);
+    newton.insert("bestScorePct", 33.3);
     newton.insert("attemptCount", 2);
-    newton.insert("remarkChange", QJsonObject{{"previousPercent", 64.0}, {"newPercent", 58.9}});
+    newton.insert("remarkChange", QJsonObject{{"previousPercent", 66.7}, {"newPercent", 33.3}});
     items[1] = newton;
     QJsonObject energy = items[2].toObject();
-    energy.insert("bestScorePct", 72.5);
+    energy.insert("bestScorePct", 33.3);
     energy.insert("attemptCount", 3);
     items[2] = energy;
     return QJsonObject{
@@ -249,6 +251,26 @@ QJsonObject studyPlans(const QString& id)
                                      {"onTrack", true},
                                      {"capstoneUnlocked", false},
                                      {"capstoneOpensOn", studyDay(40)}}}};
+}
+
+// The plan as the account reads it: the student is enrolled in "plan-mech" (her own, which she
+// curates) and in the class plan "plan-waves" (which she does not); the class's tutors curate the
+// class plans and are enrolled in none; the student's own plan is not theirs to read. A request of
+// no known account reads every plan as its curator and learner.
+QJsonObject studyPlanFor(const QString& id, const std::string& account)
+{
+    QJsonObject plan = studyPlans(id);
+    if (plan.isEmpty() || account.empty()) return plan;
+    const bool ownPlan = plan.value("mode").toString() == "SELF" || id == "plan-new";
+    if (account == demoStudentEmail) {
+        if (!ownPlan && !plan.contains("myEnrollment")) return {};
+        plan.insert("curator", ownPlan);
+        if (!ownPlan) plan.insert("canManageFinalTest", false);
+        return plan;
+    }
+    if (ownPlan && id != "plan-new") return {};
+    plan.remove("myEnrollment");
+    return plan;
 }
 
 QJsonObject studyReadiness(const QString& id)
@@ -302,27 +324,33 @@ QJsonObject studyReadiness(const QString& id)
 
 void installStudyDemo(FakeService& service)
 {
-    // Guided study.
-    service.json("GET", "/api/v1/study-plans/enrollments/mine", 200,
-                 QJsonDocument(QJsonArray{
-                     QJsonObject{{"planId", "plan-mech"},
-                                 {"status", "ACTIVE"},
-                                 {"courseTitle", "Mechanics"},
-                                 {"topicCount", 5},
-                                 {"passedCount", 1},
-                                 {"onTrack", true},
-                                 {"nextDueDate", studyDay(10)},
-                                 {"nextTopicTitle", "Work and energy"}},
-                     QJsonObject{{"planId", "plan-waves"},
-                                 {"status", "ACTIVE"},
-                                 {"courseTitle", "Waves and optics"},
-                                 {"topicCount", 4},
-                                 {"passedCount", 1},
-                                 {"onTrack", false},
-                                 {"nextDueDate", studyDay(-3)}},
-                     QJsonObject{{"planId", "plan-old"}, {"status", "COMPLETED"}, {"courseTitle", "Heat"}}}));
-    service.route("GET", "/api/v1/study-plans/:planId", [](const FakeRequest& r) {
-        const QJsonObject plan = studyPlans(QString::fromStdString(r.pathParam("planId")));
+    FakeService* where = &service;
+    // Guided study: the student's enrolments (the tutor and staff accounts study in no plan).
+    const QJsonArray enrolments{
+        QJsonObject{{"planId", "plan-mech"},
+                    {"status", "ACTIVE"},
+                    {"courseTitle", "Mechanics"},
+                    {"topicCount", 5},
+                    {"passedCount", 1},
+                    {"onTrack", true},
+                    {"nextDueDate", studyDay(10)},
+                    {"nextTopicTitle", "Work and energy"}},
+        QJsonObject{{"planId", "plan-waves"},
+                    {"status", "ACTIVE"},
+                    {"courseTitle", "Waves and optics"},
+                    {"topicCount", 4},
+                    {"passedCount", 1},
+                    {"onTrack", false},
+                    {"nextDueDate", studyDay(-3)}},
+        QJsonObject{{"planId", "plan-old"}, {"status", "COMPLETED"}, {"courseTitle", "Heat"}}};
+    service.route("GET", "/api/v1/study-plans/enrollments/mine", [where, enrolments](const FakeRequest& r) {
+        const std::string account = demoAccountOf(*where, r);
+        return FakeResponse::json(200,
+                                  account.empty() || account == demoStudentEmail ? enrolments : QJsonArray{});
+    });
+    service.route("GET", "/api/v1/study-plans/:planId", [where](const FakeRequest& r) {
+        const QJsonObject plan =
+            studyPlanFor(QString::fromStdString(r.pathParam("planId")), demoAccountOf(*where, r));
         if (plan.isEmpty()) return FakeResponse::error(404, "NOT_FOUND", "No such plan.");
         return FakeResponse::json(200, plan);
     });
@@ -410,19 +438,41 @@ void installStudyDemo(FakeService& service)
             if (best >= 0) o.insert("bestScorePct", best);
             return o;
         };
-        const QJsonArray topics{topic("w-3", "Lenses", 2, 9, 22.2, 2.25, 41.5),
-                                topic("w-2", "Reflection and refraction", 5, 12, 41.7, 1.8, 58.0),
-                                topic("w-1", "Wave properties", 11, 12, 91.7, 1.2, 87.5),
-                                topic("w-4", "Diffraction", 0, 0, 0, 0, -1)};
+        // The class's three learners; each topic's counts are theirs.
         const QJsonArray members{
-            QJsonObject{{"displayName", "Ada Student"},
-                        {"cells", QJsonArray{cell("w-1", "PASSED", 87.5), cell("w-2", "AVAILABLE", 45.5),
+            QJsonObject{{"displayName", studentAccount.name},
+                        {"cells", QJsonArray{cell("w-1", "PASSED", 66.7), cell("w-2", "AVAILABLE", 33.3),
                                              cell("w-3", "LOCKED", -1), cell("w-4", "LOCKED", -1)}}},
-            QJsonObject{{"displayName", "Bola Ade"},
-                        {"cells", QJsonArray{cell("w-1", "PASSED", 92), cell("w-2", "PASSED", 71),
-                                             cell("w-3", "AVAILABLE", 38)}}},
-            QJsonObject{{"displayName", "Chidi Okafor"},
-                        {"cells", QJsonArray{cell("w-1", "AVAILABLE", 55), cell("w-2", "LOCKED", -1)}}}};
+            QJsonObject{{"displayName", bola.name},
+                        {"cells", QJsonArray{cell("w-1", "PASSED", 100), cell("w-2", "PASSED", 66.7),
+                                             cell("w-3", "AVAILABLE", 33.3)}}},
+            QJsonObject{{"displayName", chidi.name},
+                        {"cells", QJsonArray{cell("w-1", "AVAILABLE", 33.3), cell("w-2", "LOCKED", -1)}}}};
+        struct CohortTopic
+        {
+            const char* id;
+            const char* title;
+            double averageAttempts;
+            double mastery; // below 0: none yet
+        };
+        // Hardest first, as the server sorts them.
+        const CohortTopic order[] = {{"w-3", "Lenses", 2.0, 41.5},
+                                     {"w-2", "Reflection and refraction", 1.5, 58.0},
+                                     {"w-1", "Wave properties", 1.3, 87.5},
+                                     {"w-4", "Diffraction", 0, -1}};
+        QJsonArray topics;
+        for (const CohortTopic& t : order) {
+            int passed = 0, tried = 0;
+            for (const QJsonValue& member : members)
+                for (const QJsonValue& c : member["cells"].toArray())
+                    if (c["itemId"].toString() == QLatin1String(t.id) &&
+                        c.toObject().contains("bestScorePct")) {
+                        ++tried;
+                        if (c["status"].toString() == "PASSED") ++passed;
+                    }
+            topics.append(topic(t.id, t.title, passed, tried, tried ? 100.0 * passed / tried : 0,
+                                tried ? t.averageAttempts : 0, t.mastery));
+        }
         return FakeResponse::json(200, QJsonObject{{"planId", QString::fromStdString(r.pathParam("planId"))},
                                                    {"title", "Waves and optics for the class"},
                                                    {"mode", "COHORT"},
@@ -434,12 +484,21 @@ void installStudyDemo(FakeService& service)
                                                    {"members", members}});
     });
     service.route("GET", "/api/v1/study-plans/items/:itemId/gate", [](const FakeRequest& r) {
-        const bool sat = r.pathParam("itemId") == "w-1";
-        // Each gate asks about its own topic: wave properties (sat already) or lenses.
-        const char* stems[3] = {"A ray parallel to the axis passes through a convex lens. Where does it cross the axis?",
-                                "From the ray diagram, is the image real or virtual?",
-                                "A lens has a focal length of 20 cm. What is its power in dioptres?"};
-        if (sat) {
+        // Each gate asks three questions of the course's bank about its own topic; a gate the
+        // student has sat is no longer editable.
+        const QString item = QString::fromStdString(r.pathParam("itemId"));
+        const bool sat = demoGateSittings(item) > 0;
+        const char* stems[3] = {
+            "A ray parallel to the axis passes through a convex lens. Where does it cross the axis?",
+            "From the ray diagram, is the image real or virtual?",
+            "A lens has a focal length of 20 cm. What is its power in dioptres?"};
+        if (item.startsWith(u"m-")) {
+            stems[0] = "State Newton's second law of motion.";
+            stems[1] = "How much work does the push do in moving the crate up the ramp?";
+            stems[2] =
+                "A crate of mass 40 kg is pushed up the ramp at a steady speed. What is the push parallel "
+                "to the ramp?";
+        } else if (sat) {
             stems[0] = "State what is meant by the wavelength of a wave.";
             stems[1] = "From the diagram, what is the amplitude of the wave?";
             stems[2] = "A wave has a frequency of 5 Hz and a wavelength of 2 m. What is its speed?";

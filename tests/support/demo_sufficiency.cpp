@@ -1,10 +1,10 @@
-// The question sufficiency demo: 26 courses worked out 25 minutes before the demo's morning
-// (2026-12-18 09:35 UTC), filed under the three-level discipline tree of the library tutoring
+// The question sufficiency demo: 26 courses worked out 25 minutes before the demo started, filed under the three-level discipline tree of the library tutoring
 // demo (Sciences › Physics › Classical mechanics, ...), read 20 a page and sorted as asked; each
 // course has three topics with subtopics, and Classical mechanics' "Motion in a line" holds 45
 // knowledge points. The staff account reads it; the others get 403. A search for "switched off",
 // or the course "course-switched-off", answers "FEATURE_DISABLED".
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -123,7 +123,7 @@ QJsonObject sfdCourseJson(const SfdCourse& course)
         {"vettedPct", std::max(s - 20, 0)},
         {"score", s},
         {"ready", s >= 90},
-        {"computedAt", "2026-12-18T09:35:00Z"}};
+        {"computedAt", demo::isoFromNow(-25 * 60)}};
     if (!course.code.isEmpty()) json.insert("code", course.code);
     if (s % 2 == 0) json.insert("pointsFull", points * s / 100);
     if (const char* weakest = sfdWeakest(s, int(course.title.size()))) json.insert("weakest", weakest);
@@ -228,7 +228,7 @@ void installSufficiencyDemo(FakeService& service)
         }
         QJsonObject answer = sfdPage(items, page, size, qint64(matching.size()));
         answer.insert("ready", ready);
-        answer.insert("computedAt", "2026-12-18T09:35:00Z");
+        answer.insert("computedAt", demo::isoFromNow(-25 * 60));
         return FakeResponse::json(200, answer);
     });
     service.extend(

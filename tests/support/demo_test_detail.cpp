@@ -3,6 +3,8 @@
 // them (a used one cannot be withdrawn: 409), and the class as the grant dialog lists it.
 // Installed after the tests demo, whose single-test answers and daily moves it leaves alone.
 #include "demo_data.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -24,16 +26,12 @@ namespace {
 constexpr int kDemoRetakePageSize = 20;
 constexpr int kDemoManyRetakes = 23;
 
-const char* const kDetailStudentNames[] = {
-    "Ada Obi",      "Bola Ade",   "Chidi Eze",   "Dara Lawal", "Efe Okoro",    "Femi Bello",
-    "Gozie Nwosu",  "Hauwa Musa", "Ife Adeyemi", "Jide Ogun",  "Kemi Salami",  "Lola Ajayi",
-    "Musa Danjuma", "Ngozi Umeh", "Ola Peters",  "Paul Etim",  "Rita Okafor",  "Sade Balogun",
-    "Tunde Alabi",  "Uche Ibe",   "Vera Oni",    "Wale Akin",  "Yemi Daramola"};
+using namespace demo;
 
-QString detailDemoAt(qint64 secondsFromNow)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(secondsFromNow).toString(Qt::ISODate);
-}
+// The class's student at `index` of the roster (the student account first).
+const DemoPerson& rosterAt(int index) { return biologyRoster().at(std::size_t(index)); }
+
+QString detailDemoAt(qint64 secondsFromNow) { return demo::isoFromNow(secondsFromNow); }
 
 struct DemoGrant
 {
@@ -71,8 +69,9 @@ void seedGrants(DemoDetailState& state)
     for (int i = 0; i < kDemoManyRetakes; ++i) {
         DemoGrant grant;
         grant.id = QStringLiteral("demo-retake-6-%1").arg(i + 1);
-        grant.userId = QStringLiteral("demo-member-%1").arg(i + 1);
-        grant.name = QString::fromLatin1(kDetailStudentNames[i]);
+        // The student account sat it and needs no re-test: the grants are her classmates'.
+        grant.userId = QString::fromUtf8(rosterAt(i + 1).id);
+        grant.name = QString::fromUtf8(rosterAt(i + 1).name);
         grant.scope = QStringLiteral("STUDENT");
         grant.expiresAt = detailDemoAt((i % 5 + 1) * 24 * 3600);
         if (i % 4 == 1) grant.usedAt = detailDemoAt(-(i + 1) * 3600);
@@ -82,11 +81,12 @@ void seedGrants(DemoDetailState& state)
     state.grants["demo-test-6"] = many;
     state.grants["demo-test-7"] = {
         {"demo-retake-7-1", "", "", "CLASS", detailDemoAt(2 * 24 * 3600), "", ""},
-        {"demo-retake-7-2", "demo-member-3", "Chidi Eze", "STUDENT", detailDemoAt(26 * 3600), "", ""},
+        {"demo-retake-7-2", chidi.id, chidi.name, "STUDENT", detailDemoAt(26 * 3600), "", ""},
     };
     state.grants["demo-test-8"] = {
-        {"demo-retake-8-1", "demo-student", "Ada Student", "STUDENT", detailDemoAt(30 * 3600), "", ""},
-        {"demo-retake-8-2", "demo-member-2", "Bola Ade", "STUDENT", "", detailDemoAt(-5 * 3600), ""},
+        {"demo-retake-8-1", studentAccount.id, studentAccount.name, "STUDENT", detailDemoAt(30 * 3600), "",
+         ""},
+        {"demo-retake-8-2", bola.id, bola.name, "STUDENT", "", detailDemoAt(-5 * 3600), ""},
     };
 }
 
@@ -94,9 +94,13 @@ QJsonArray demoClass()
 {
     QJsonArray members;
     for (int i = 0; i < 9; ++i) {
-        QJsonObject member{{"userId", QStringLiteral("demo-member-%1").arg(i + 1)},
-                            {"name", kDetailStudentNames[i]}};
-        if (i % 4 == 0) {
+        QJsonObject member{{"userId", rosterAt(i).id}, {"name", rosterAt(i).name}};
+        if (i == 0) {
+            // The student account handed its attempt in.
+            member.insert("status", "SUBMITTED");
+            member.insert("percentage", 75.0);
+            member.insert("attemptCount", 1);
+        } else if (i % 4 == 0) {
             member.insert("status", "NOT_STARTED");
         } else if (i % 4 == 1) {
             member.insert("status", "SUBMITTED");
@@ -166,9 +170,8 @@ void installTestDetailDemo(FakeService& service)
             for (const QJsonValue& id : ids) {
                 const QString userId = id.toString();
                 QString name = QStringLiteral("Student");
-                for (int i = 0; i < kDemoManyRetakes; ++i)
-                    if (userId == QStringLiteral("demo-member-%1").arg(i + 1))
-                        name = QString::fromLatin1(kDetailStudentNames[i]);
+                for (const DemoPerson& person : biologyRoster())
+                    if (userId == QLatin1String(person.id)) name = QString::fromUtf8(person.name);
                 list.insert(list.begin(), DemoGrant{QStringLiteral("demo-retake-%1").arg(++state->nextGrant),
                                                                    userId, name, "STUDENT", until, "", ""});
                 ++granted;

@@ -13,13 +13,16 @@
 //
 // Beside those four, the tutor account and the student see a test in every other state:
 // "demo-test-5" a daily draft ("NEW", the tutor only), "demo-test-6" and "demo-test-7" daily
-// tests completed and closed (sat), "demo-test-8" a completed daily test with a re-test open for
-// the student, "demo-test-9" a closed class test, "demo-test-10" an archived one (status
-// "ARCHIVED"), "demo-test-11" a test of the Chemistry SS2 class and "demo-test-12" a practice
-// test in the student's own space (audience "SELF", scoped to the Mechanics course). The staff
-// account lists the first four only. GET "/api/v1/tests" filters by status, "attempted",
-// "spaceId" and "scopeId".
+// tests completed and closed (sat, and archived since they ended), "demo-test-8" a completed
+// daily test with a re-test open for the student, "demo-test-9" a closed class test (archived;
+// a closed test is hidden from the students), "demo-test-10" an archived one, "demo-test-11" a
+// test of the Chemistry SS2 class and "demo-test-12" a practice test in the student's own space
+// (audience "SELF", scoped to the Mechanics course). The staff account lists the first four only.
+// Every test holds the questions an attempt at it holds, and its mix counts them. GET
+// "/api/v1/tests" filters by status, "attempted", "spaceId" and "scopeId".
 #include "demo_data.h"
+#include "demo_figures.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QByteArray>
@@ -44,12 +47,10 @@ namespace {
 
 const QString kDemoClass = QStringLiteral("demo-vask-1");
 const QString kDemoClassName = QStringLiteral("Biology 101");
-const QString kDemoFigureAsset = QStringLiteral("5b0c8a7e-2f1d-4c39-9a55-7e2d1f6c3a10");
+const QString kDemoFigureAsset = kDemoFigureLeaf;
 const QString kDemoReviewedTest = QStringLiteral("demo-test-2");
 constexpr int kDemoReviewMinutesLeft = 95;
 constexpr int kDemoReviewHours = 2;
-constexpr int kDemoPlantPngWidth = 320;
-constexpr int kDemoPlantPngHeight = 160;
 
 struct DemoTest
 {
@@ -81,10 +82,10 @@ struct DemoTest
 const std::vector<DemoTest>& demoTests()
 {
     static const std::vector<DemoTest> tests{
-        {"demo-test-1", "Cells and energy", "MODULE", "Cell biology", false, 45, nullptr},
+        {"demo-test-1", "Cells and energy", "COURSE", "Cell biology", false, 45, nullptr},
         {"demo-test-2", "Photosynthesis check", "SUBTOPIC", "Photosynthesis", true, 30, nullptr},
         {"demo-test-3", "Cell structure quiz", "SUBTOPIC", "Cell structure", true, 20, nullptr},
-        {"demo-test-4", "Genetics warm-up", "COURSE", "Biology 101", false, 15, "ENABLED"},
+        {"demo-test-4", "Genetics warm-up", "COURSE", "Genetics", false, 15, "ENABLED"},
         {.id = "demo-test-5",
          .title = "Enzymes daily check",
          .scopeType = "SUBTOPIC",
@@ -102,6 +103,7 @@ const std::vector<DemoTest>& demoTests()
          .attempted = true,
          .timeLimitMinutes = 15,
          .lifecycle = "COMPLETED",
+         .status = "ARCHIVED",
          .endsInHours = -20,
          .sittingsLeft = 0,
          .everyTeacher = false},
@@ -112,6 +114,7 @@ const std::vector<DemoTest>& demoTests()
          .attempted = true,
          .timeLimitMinutes = 10,
          .lifecycle = "CLOSED",
+         .status = "ARCHIVED",
          .endsInHours = -50,
          .sittingsLeft = 0,
          .everyTeacher = false},
@@ -133,12 +136,13 @@ const std::vector<DemoTest>& demoTests()
          .attempted = false,
          .timeLimitMinutes = 20,
          .lifecycle = nullptr,
+         .status = "ARCHIVED",
          .availability = "CLOSED",
          .everyTeacher = false},
         {.id = "demo-test-10",
          .title = "Term 1 review",
          .scopeType = "COURSE",
-         .scopeTitle = "Biology 101",
+         .scopeTitle = "Cell biology",
          .attempted = true,
          .timeLimitMinutes = 40,
          .lifecycle = nullptr,
@@ -179,10 +183,7 @@ const DemoTest* demoTestById(const std::string& id)
     return nullptr;
 }
 
-QString testsDemoAt(qint64 secondsFromNow)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(secondsFromNow).toString(Qt::ISODate);
-}
+QString testsDemoAt(qint64 secondsFromNow) { return demo::isoFromNow(secondsFromNow); }
 
 QString demoScopeId(const DemoTest& test)
 {
@@ -221,78 +222,33 @@ QJsonObject demoTestSummary(const DemoTest& test, bool teacher = false)
     return summary;
 }
 
-QJsonObject demoOption(const QString& id, const char* label, const char* body, int position, bool correct)
-{
-    return QJsonObject{
-        {"id", id}, {"label", label}, {"body", body}, {"position", position}, {"isCorrect", correct}};
-}
-
-// The five questions of a test, with the ids the attempts demo uses for the first four.
+// The test's questions: the ones an attempt at it holds.
 QJsonArray demoQuestions(const QString& testId)
 {
-    const QString p = testId + QStringLiteral("-q");
-    const auto question = [&](int n, const char* type, const char* difficulty, const QString& stem,
-                              const QJsonArray& options, const char* answer) {
-        QJsonObject detail{{"id", QString(p + QString::number(n))},
-                           {"spaceId", kDemoClass},
-                           {"questionType", type},
-                           {"difficulty", difficulty},
-                           {"stem", stem},
-                           {"correctAnswer", answer},
-                           {"contentFormat", "MARKDOWN_V1"},
-                           {"vettingStatus", "SME_APPROVED"},
-                           {"status", "ACTIVE"},
-                           {"pool", "CLASS"}};
-        if (!options.isEmpty()) detail.insert("options", options);
-        return detail;
-    };
-    const QString o = p;
-    QJsonObject cloze = question(4, "MCQ", "EASY", "Choose the word for the gap **(1)** ____.",
-                                 QJsonArray{demoOption(o + "4-a", "A", "oxygen", 0, true),
-                                            demoOption(o + "4-b", "B", "nitrogen", 1, false),
-                                            demoOption(o + "4-c", "C", "hydrogen", 2, false)},
-                                 "oxygen");
-    cloze.insert("stimulusId", QString(testId + "-passage"));
-    cloze.insert("stimulusPosition", 0);
-    const QJsonArray details{
-        question(1, "MCQ", "MEDIUM", "Which organelle carries out aerobic respiration?",
-                 QJsonArray{demoOption(o + "1-a", "A", "Nucleus", 0, false),
-                            demoOption(o + "1-b", "B", "Mitochondrion", 1, true),
-                            demoOption(o + "1-c", "C", "Ribosome", 2, false),
-                            demoOption(o + "1-d", "D", "Golgi body", 3, false)},
-                 "Mitochondrion"),
-        question(2, "SHORT_ANSWER", "EASY", "Name the pigment that gives leaves their green colour.", {},
-                 "Chlorophyll"),
-        question(3, "THEORY", "HARD",
-                 "Explain why the rate of photosynthesis levels off at high light intensity. Mention one "
-                 "limiting factor.",
-                 {}, "Another factor, such as carbon dioxide or temperature, limits it."),
-        cloze,
-        question(5, "MCQ", "MEDIUM",
-                 QStringLiteral("![Light falling on a leaf](asset:%1)\n\nThe figure shows light falling on a leaf. "
-                                "Where does the light reaction take place?")
-                         .arg(kDemoFigureAsset),
-                     QJsonArray{demoOption(o + "5-a", "A", "Thylakoid membranes", 0, true),
-                                demoOption(o + "5-b", "B", "Cell wall", 1, false),
-                                demoOption(o + "5-c", "C", "Vacuole", 2, false)},
-                     "Thylakoid membranes"),
-        };
-    QJsonArray questions;
-    int position = 0;
-    for (const QJsonValue& detail : details) {
-        questions.append(QJsonObject{{"position", position++}, {"points", 1}, {"question", detail}});
+    const DemoTest* test = demoTestById(testId.toStdString());
+    return demoTestQuestions(testId, QString::fromLatin1(test ? test->spaceId : "demo-vask-1"));
+}
+
+// How many of the questions are easy, medium and hard.
+QJsonObject demoMixOf(const QJsonArray& questions)
+{
+    int easy = 0, medium = 0, hard = 0;
+    for (const QJsonValue& q : questions) {
+        const QString difficulty = q["question"]["difficulty"].toString();
+        (difficulty == "EASY" ? easy : difficulty == "HARD" ? hard : medium)++;
     }
-    return questions;
+    return QJsonObject{{"easy", easy}, {"medium", medium}, {"hard", hard}};
 }
 
 QJsonObject demoTestDetail(const DemoTest& test, bool staff)
 {
+    const QJsonArray questions = demoQuestions(QString::fromLatin1(test.id));
     QJsonObject detail{{"kind", "TEST"},
                        {"id", test.id},
                        {"spaceId", test.spaceId},
                        {"title", test.title},
                        {"description", "Answer every question. Your tutor reviews the answers in class."},
-                       {"questionCount", demoAttemptQuestionCount(QString::fromLatin1(test.id))},
+                       {"questionCount", questions.size()},
                        {"timeLimitSeconds", test.timeLimitMinutes * 60},
                        {"revealAnswers", false},
                        {"shuffleQuestions", false},
@@ -301,7 +257,7 @@ QJsonObject demoTestDetail(const DemoTest& test, bool staff)
                        {"scopeNodeType", test.scopeType},
                        {"scopeNodeId", demoScopeId(test)},
                        {"scopeNodeTitle", test.scopeTitle},
-                       {"questions", demoQuestions(QString::fromLatin1(test.id))},
+                       {"questions", questions},
                        {"createdAt", testsDemoAt(-14 * 24 * 3600)},
                        {"updatedAt", testsDemoAt(-2 * 24 * 3600)},
                        {"availability", test.availability},
@@ -309,7 +265,7 @@ QJsonObject demoTestDetail(const DemoTest& test, bool staff)
                        {"canArchive", staff},
                        {"paperMode", "SHARED"},
                        {"shuffleOptions", true},
-                       {"difficultyMix", QJsonObject{{"easy", 2}, {"medium", 2}, {"hard", 1}}},
+                       {"difficultyMix", demoMixOf(questions)},
                        {"sourceMode", "BLEND"},
                        {"poolBands", QJsonObject{{"easy", 14}, {"medium", 19}, {"hard", 7}}},
                        {"attemptLimit", 1},
@@ -328,80 +284,6 @@ QJsonObject demoTestDetail(const DemoTest& test, bool staff)
         }
     }
     return detail;
-}
-
-// ---- A small PNG drawn here: a leaf in the light, for the figure question.
-
-quint32 demoCrc(const QByteArray& bytes)
-{
-    static quint32 table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        ready = true;
-    }
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void demoPngChunk(QByteArray& png, const char* type, const QByteArray& data)
-{
-    QByteArray length(4, '\0');
-    qToBigEndian(quint32(data.size()), length.data());
-    png.append(length);
-    const QByteArray body = QByteArray(type, 4) + data;
-    png.append(body);
-    QByteArray crc(4, '\0');
-    qToBigEndian(demoCrc(body), crc.data());
-    png.append(crc);
-}
-
-QByteArray demoLeafPng()
-{
-    const int w = kDemoPlantPngWidth;
-    const int h = kDemoPlantPngHeight;
-    QByteArray raw;
-    raw.reserve((w * 3 + 1) * h);
-    for (int y = 0; y < h; ++y) {
-        raw.append('\0'); // no filter
-        for (int x = 0; x < w; ++x) {
-            // Sky, a sun in the corner with rays, and a leaf as an ellipse with a midrib.
-            int r = 226, g = 240, b = 250;
-            const double sunX = x - 40.0, sunY = y - 36.0;
-            const double sun = std::sqrt(sunX * sunX + sunY * sunY);
-            if (sun < 22) {
-                r = 250, g = 204, b = 64;
-            } else if (sun < 70 && std::fmod(std::atan2(sunY, sunX) + 7.0, 0.5) < 0.08) {
-                r = 245, g = 214, b = 110;
-            }
-            const double lx = (x - 205.0) / 95.0, ly = (y - 95.0 - 0.25 * (x - 205.0)) / 42.0;
-            if (lx * lx + ly * ly < 1.0) {
-                r = 46, g = 139, b = 87;
-                if (std::abs(ly) < 0.05) r = 200, g = 230, b = 160;
-            }
-            raw.append(char(r));
-            raw.append(char(g));
-            raw.append(char(b));
-        }
-    }
-    QByteArray header(13, '\0');
-    qToBigEndian(quint32(w), header.data());
-    qToBigEndian(quint32(h), header.data() + 4);
-    header[8] = 8; // bit depth
-    header[9] = 2; // truecolour
-    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
-    demoPngChunk(png, "IHDR", header);
-    // qCompress gives a zlib stream behind a four-byte length.
-    demoPngChunk(png, "IDAT", qCompress(raw, 9).mid(4));
-    demoPngChunk(png, "IEND", {});
-    return png;
 }
 
 // ---- Review sessions
@@ -535,13 +417,19 @@ FakeResponse demoTestsPage(const FakeService& service, const FakeRequest& reques
         if (status != test.status) continue;
         if (viewer == DemoViewer::staff && !test.everyTeacher) continue;
         if (!teacher && test.draft) continue;
+        // A closed test is hidden from the class's students.
+        if (!teacher && QString::fromLatin1(test.availability) == QStringLiteral("CLOSED")) continue;
         if (teacher && QString::fromLatin1(test.audience) == QStringLiteral("SELF")) continue;
         if (!space.empty() && space != test.spaceId) continue;
         if (!scopeId.empty() && QString::fromStdString(scopeId) != demoScopeId(test)) continue;
-        // Tutors set the class's tests: none of them is done by them. The staff account answers
-        // no test to its progress filters, as it always has.
-        const bool attempted = teacher ? false : test.attempted;
-        if (viewer == DemoViewer::staff && (toDoOnly || doneOnly)) continue;
+        // Tutors sit none of the class's tests: to them a test is still to do while it runs and
+        // done once it has ended.
+        const bool ended =
+            (test.lifecycle && (QString::fromLatin1(test.lifecycle) ==
+                                    QStringLiteral("COMPLETED") || QString::fromLatin1(test.lifecycle) ==
+                                                                       QStringLiteral("CLOSED"))) ||
+             QString::fromLatin1(test.availability) == QStringLiteral("CLOSED");
+        const bool attempted = teacher ? ended : test.attempted;
         // A sat daily test with an open re-test is still to do.
         const bool openRetest = !teacher && test.lifecycle && test.sittingsLeft > 0 && test.retakeHours > 0;
         if ((toDoOnly && attempted && !openRetest) || (doneOnly && !attempted)) continue;
@@ -722,9 +610,7 @@ void installTestsDemo(FakeService& service)
                      {"credit", "Drawing: Quillmere demo"}});
     });
     service.route("GET", "/demo-files/leaf.png", [](const FakeRequest&) {
-        // Drawn and compressed when first asked for: most tests that install the demo never are.
-        static const QByteArray leaf = demoLeafPng();
-        return FakeResponse::text(200, leaf.toStdString(), "image/png");
+        return FakeResponse::text(200, demoQuestionFigure(kDemoFigureLeaf)->png.toStdString(), "image/png");
     });
 }
 

@@ -6,6 +6,7 @@
 // for 15 minutes) and the single-shot fallback (one PUT to a signed address, then
 // complete-upload). Uploaded files are kept in memory for the life of the service.
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include "../app/core/resources/fake_multipart_storage.h"
@@ -33,7 +34,7 @@ QJsonObject demoResource(const QString& id, const QString& type, const QString& 
                   {"title", title},
                   {"questionCount", questions},
                   {"vettedQuestionCount", vetted},
-                  {"createdAt", "2026-11-02T09:30:00Z"}};
+                  {"createdAt", demo::isoAt(-46, 9, 30)}};
     if (!source.isEmpty()) o.insert("sourceType", source);
     if (type == QLatin1String("FILE")) {
         o.insert("mimeType", "application/pdf");

@@ -5,6 +5,8 @@
 // filing. The staff account (ADMIN, SME) also sees the difficulty report, the sufficiency pages
 // and the removal requests, which it can approve or reject; the student gets 403 there.
 #include "demo_data.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -308,7 +310,7 @@ std::shared_ptr<VetRemovals> vetRemovals()
 {
     auto removals = std::make_shared<VetRemovals>();
     auto request = [](const char* id, const char* questionId, const char* stem, const char* reason,
-                      const char* by, const char* at) {
+                      const char* by, const QString& at) {
         return QJsonObject{{"requestId", id},      {"questionId", questionId},
                            {"questionStem", stem}, {"courseTitle", "Mechanics"},
                            {"reason", reason},     {"requestedByName", by},
@@ -317,10 +319,10 @@ std::shared_ptr<VetRemovals> vetRemovals()
     removals->pending = {
         request("rr-projectile", "vq-projectile",
                 "Explain why a ball thrown horizontally and one dropped from the same height land together.",
-                "Duplicate of an older question in the same topic.", "Mrs Adeyemi", "2026-12-15T14:20:00Z"),
+                "Duplicate of an older question in the same topic.", "Mrs Adeyemi", demo::isoAt(-2, 14, 20)),
         request("rr-friction", "q-fric-2", "Friction always acts against motion. True or false?",
                 "Misleading: static friction can point along the motion.", "Mr Okafor",
-                "2026-12-16T09:05:00Z"),
+                demo::isoAt(-1, 9, 5)),
     };
     return removals;
 }
@@ -384,7 +386,7 @@ void installVettingQueuesDemo(FakeService& service)
                                               {"spaceId", "space-phy-ss2"},
                                               {"vettingStatus", approve ? "SME_APPROVED" : "SME_REJECTED"},
                                               {"status", "ACTIVE"},
-                                              {"updatedAt", "2026-12-17T10:00:00Z"}});
+                                              {"updatedAt", demo::isoNow()}});
     });
     service.route("GET", "/api/v1/vetting/questions/:questionId/outline", [](const FakeRequest& request) {
         return FakeResponse::json(200, vetOutline(request.pathParam("questionId")));
@@ -406,7 +408,7 @@ void installVettingQueuesDemo(FakeService& service)
                                      {"fromSubtopicTitle", "Speed and velocity"},
                                      {"fromPointTitle", "Average speed"},
                                      {"movedByYou", true},
-                                     {"movedAt", "2026-12-17T10:00:00Z"}}}};
+                                     {"movedAt", demo::isoNow()}}}};
         return FakeResponse::json(
             200, QJsonObject{{"questionId", QString::fromStdString(request.pathParam("questionId"))},
                              {"filedUnder", QJsonArray{place}},
@@ -464,7 +466,7 @@ void installQualityDemo(FakeService& service)
             {"heldBackUnmeasured", 11},  {"canOpenQueue", true}};
         QJsonObject waves{{"courseId", "course-waves"},
                           {"code", "PHY-SS2-W"},
-                          {"title", "Waves and sound"},
+                          {"title", "Waves and optics"},
                           {"measured", 12},
                           {"disagreeing", 1},
                           {"checksOpen", 0},
@@ -503,7 +505,7 @@ void installQualityDemo(FakeService& service)
              QJsonArray{QJsonObject{{"optionId", "o1"}, {"label", "A"}, {"chosen", 41}, {"key", true}},
                         QJsonObject{{"optionId", "o2"}, {"label", "B"}, {"chosen", 4}, {"key", false}},
                         QJsonObject{{"optionId", "o3"}, {"label", "C"}, {"chosen", 1}, {"key", false}}}},
-            {"computedAt", "2026-12-17T06:00:00Z"},
+            {"computedAt", demo::isoHoursFromNow(-6)},
             {"check", check}};
     };
     service.route("GET", "/api/v1/questions/:questionId/difficulty",
@@ -527,7 +529,7 @@ void installQualityDemo(FakeService& service)
             return FakeResponse::json(
                 200, QJsonObject{{"course",
                                   mech ? vetCourseSufficiency("course-mech", "PHY-SS2", "Mechanics", 94, true)
-                                       : vetCourseSufficiency("course-waves", "PHY-SS2-W", "Waves and sound",
+                                       : vetCourseSufficiency("course-waves", "PHY-SS2-W", "Waves and optics",
                                                               58, false)},
                                  {"floorPerPoint", vetBands(3, 3, 3)},
                                  {"vettedTargetPct", 80},
@@ -578,7 +580,7 @@ void installQualityDemo(FakeService& service)
                               removals->pending.erase(it);
                               decided.insert("status", verb == "approve" ? "APPROVED" : "REJECTED");
                               decided.insert("decidedByName", "Sam Staff");
-                              decided.insert("decidedAt", "2026-12-17T10:00:00Z");
+                              decided.insert("decidedAt", demo::isoNow());
                               const QJsonValue note = request.json.object().value("note");
                               if (note.isString()) decided.insert("decisionNote", note);
                               return FakeResponse::json(200, decided);

@@ -3,6 +3,7 @@
 // counted apart when the request includes them. A search for "switched off" answers
 // "FEATURE_DISABLED"; the student gets 403.
 #include "demo_data.h"
+#include "demo_learning.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -29,8 +30,8 @@ struct VcdCourse
 const std::vector<VcdCourse>& vcdCourses()
 {
     static const std::vector<VcdCourse> courses{
-        {"course-mech", "PHY-SS2", "Mechanics", 4, 2, 1},
-        {"course-waves", "PHY-SS2-W", "Waves and sound", 7, 1, 0},
+        {demo::mechanics.id, "PHY-SS2", demo::mechanics.title, 4, 2, 1},
+        {demo::wavesAndOptics.id, "PHY-SS2-W", demo::wavesAndOptics.title, 7, 1, 0},
         {"course-vc-chem", "CHM 101", "General chemistry", 132, 3, 3},
         {"course-vc-org", "CHM 201", "Organic reactions", 0, 1, 2},
         {"course-vc-bio", "BIO 101", "Cells and life", 18, 2, 0},
@@ -46,6 +47,21 @@ const std::vector<VcdCourse>& vcdCourses()
 }
 
 } // namespace
+
+namespace demo {
+
+DemoVettingSummary demoVettingSummary()
+{
+    DemoVettingSummary summary;
+    for (const VcdCourse& course : vcdCourses()) {
+        summary.questions += course.waiting;
+        summary.courses += course.waiting > 0 ? 1 : 0;
+        summary.difficultyChecks += course.checks;
+    }
+    return summary;
+}
+
+} // namespace demo
 
 void installVettingCoursesDemo(FakeService& service)
 {

@@ -8,6 +8,8 @@
 // few; the outline of the first question is cut short. The discipline "disc-sciences" has a queue
 // over 3 courses. Other ids are answered by the vetting demo.
 #include "demo_data.h"
+#include "demo_learning.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -132,7 +134,7 @@ QJsonObject chemQuestion(int n)
         q["difficultyCheck"] = QJsonObject{{"id", "chk-chem-3"},       {"kind", "LABEL"},
                                            {"status", "AUTO_CHANGED"}, {"label", "MEDIUM"},
                                            {"measured", "MEDIUM"},     {"changedFrom", "HARD"},
-                                           {"changedTo", "MEDIUM"},    {"changedAt", "2026-12-02T09:00:00Z"},
+                                           {"changedTo", "MEDIUM"},    {"changedAt", demo::isoAt(-16, 9)},
                                            {"studentsCounted", 52},    {"studentsRight", 30},
                                            {"canUndo", true}};
         break;
@@ -262,17 +264,17 @@ QJsonObject judgedEvidence(const char* id, const char* label, const char* measur
                                              QJsonObject{{"label", "B"}, {"chosen", 2}, {"key", false}},
                                              QJsonObject{{"label", "C"}, {"chosen", right}, {"key", true}},
                                              QJsonObject{{"label", "D"}, {"chosen", 1}, {"key", false}}}},
-                       {"countedFrom", "2026-09-01T08:00:00Z"},
-                       {"computedAt", "2026-12-18T02:15:00Z"},
+                       {"countedFrom", demo::isoAt(-108, 8)},
+                       {"computedAt", demo::isoHoursFromNow(-10)},
                        {"history", QJsonArray{QJsonObject{{"kind", "LABEL"},
                                                           {"outcome", "KEPT"},
                                                           {"labelBefore", "HARD"},
                                                           {"byName", "Ada Obi"},
-                                                          {"at", "2025-03-03T10:00:00Z"},
+                                                          {"at", demo::isoAt(-655, 10)},
                                                           {"note", "fine"}},
                                               QJsonObject{{"kind", "LABEL"},
                                                           {"outcome", "WITHDRAWN"},
-                                                          {"at", "2025-06-10T10:00:00Z"}}}}};
+                                                          {"at", demo::isoAt(-556, 10)}}}}};
 }
 
 } // namespace
@@ -327,7 +329,7 @@ void installVettingQueueDemo(FakeService& service)
                                              {"awaiting", 4}},
                                  QJsonObject{{"courseId", "course-waves"},
                                              {"code", "PHY-SS2-W"},
-                                             {"title", "Waves and sound"},
+                                             {"title", "Waves and optics"},
                                              {"awaiting", 7}}};
         }
         const QString q = QString::fromStdString(request.queryValue("q")).toLower();
@@ -364,7 +366,7 @@ void installVettingQueueDemo(FakeService& service)
                                                {"vettingStatus",
                                                 decision == "REJECT" ? "SME_REJECTED" : "SME_APPROVED"},
                                                {"status", "ACTIVE"},
-                                               {"updatedAt", "2026-12-18T10:00:00Z"}});
+                                               {"updatedAt", demo::isoNow()}});
                       });
     }
     // Removal: the question leaves the course's queue.
@@ -392,7 +394,7 @@ void installVettingQueueDemo(FakeService& service)
                                                                {"outcome", "AUTO_CHANGED"},
                                                                {"labelBefore", "HARD"},
                                                                {"labelAfter", "MEDIUM"},
-                                                               {"at", "2026-12-02T09:00:00Z"}}}}};
+                                                               {"at", demo::isoAt(-16, 9)}}}}};
     const std::pair<const char*, QJsonObject> evidence[] = {
         {"chm-q-001", one}, {"chm-q-002", two}, {"chm-q-003", three}};
     for (const auto& [id, body] : evidence) {

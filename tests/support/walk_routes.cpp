@@ -135,9 +135,6 @@ std::vector<WalkName> theAccountsName()
 const QString kBallotUnnamed =
     u"the ballot opened by its own path reads no member names, so every candidate is "
     u"\"A member\"; mended by mends-4 item 24.110"_s;
-const QString kDisputeRaiserUnnamed =
-    u"a dispute of the demo names no student who raised it; mended by the demo "
-    u"data (issue 74, the demo's people)"_s;
 
 // The table, section by section: the pages each kind of account opens at their own pattern, then
 // the rows that need a path, arguments or a way in of their own. A section reached from a tab
@@ -303,7 +300,7 @@ const std::vector<WalkRoute>& walkRoutes()
             naming(row(R::studyItemDetail, u"/home/study-plan/plan-mech/topic/m-1"_s, S), "Kinematics"),
             naming(row(R::studyItemGate, R::studyItemGatePath(u"plan-mech"_s, u"m-3"_s), S),
                    "Work and energy"),
-            naming(row(R::studyPlanCohort, u"/home/study-plan/plan-waves/cohort"_s, S),
+            naming(row(R::studyPlanCohort, u"/home/study-plan/plan-waves/cohort"_s, TA),
                    demo::wavesAndOptics.title),
         });
         // Money.
@@ -348,13 +345,14 @@ const std::vector<WalkRoute>& walkRoutes()
         t.at(TA, {R::tutorDisputes});
         t.add({
             row(R::disputeThread, u"/home/disputes/demo-dispute-1/messages"_s, S),
-            gap(naming(row(R::classDisputes, u"/home/space/demo-vask-1/disputes"_s, TA),
-                       demo::biologyClass.title),
-                WalkRule::fallbackName, kDisputeRaiserUnnamed),
+            // Physics SS2's, the class both teach.
+            leaving(row(R::classDisputes, u"/home/space/space-phy-ss2/disputes"_s, TA),
+                    u"the class's name: the page is \"Class disputes\", its cards name their course"_s),
             // Opened from the queue with the dispute it edits.
-            naming(tapping(row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA),
-                           R::tutorDisputes, u"ruling-edit"_s),
-                   "Which organelle carries out aerobic respiration?"),
+            naming(
+                tapping(row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA), R::tutorDisputes,
+                        u"ruling-edit"_s),
+                "Choose the word for the gap: a body keeps its velocity unless a resultant ___ acts on it."),
         });
         // Notices and the inbox.
         t.at(A, {R::adminInbox, R::adminInboxNewNotice, R::adminKeyChanges});
@@ -402,7 +400,7 @@ const std::vector<WalkRoute>& walkRoutes()
             row(R::classTestResults, u"/home/analytics/class-test/demo-class-test-1"_s, TA),
             naming(row(R::studentPaper, u"/home/analytics/class-test/demo-class-test-1/paper/demo-paper-2"_s,
                        TA),
-                   "Ada Obi"),
+                   demo::bola.name),
             row(R::questionChoices, u"/home/analytics/class-test/demo-class-test-1/question/q-1"_s, TA),
         });
         t.inTab({});
@@ -495,7 +493,7 @@ const std::vector<WalkRoute>& walkRoutes()
                  R::adminVerificationQueue,
                  R::adminProgrammeRequests,
                  R::adminClassRequests});
-        t.add({gap(row(R::smeQueue, A), WalkRule::fallbackName, kDisputeRaiserUnnamed)});
+        t.at(A, {R::smeQueue});
         t.at(TA, {R::questionFixes});
         t.add({
             naming(row(R::adminPromotionQueue, u"/home/admin/library-course/lib-mech/promotions"_s, A),
@@ -523,7 +521,7 @@ const std::vector<WalkRoute>& walkRoutes()
                            R::adminExpertInterest, u"interest-interest-3"_s),
                    "Dami Bello"),
             naming(row(R::adminSufficiencyCourse, u"/home/admin/sufficiency/suf-course-1"_s, A),
-                   "Waves and sound"),
+                   demo::wavesAndOptics.title),
             naming(row(R::adminProgrammeManage, u"/home/admin/programme/prog-jamb"_s, A), "JAMB"),
             row(R::adminLibraryCurators, u"/home/admin/library-space/lib-space-mech/curators"_s, A),
             naming(row(R::adminLibraryTutors, u"/home/admin/library-course/lib-mech/tutors"_s, A),

@@ -132,6 +132,22 @@ TEST(QMCountBadge, NoBadgeBelowOneLeavesTheChildAlone)
     EXPECT_EQ(badge.accessibleName(), QStringLiteral("Inbox, 0 unread"));
 }
 
+TEST(QMCountBadge, BubbleStaysOnTheChildsCornerWhenGivenMoreHeight)
+{
+    auto* child = new QMIconButton(QMIconKind::inbox, QStringLiteral("Inbox"));
+    QMCountBadge badge(120, child, QStringLiteral("Inbox, 120 unread"));
+    const QSize hint = badge.sizeHint();
+    badge.show(); // a shown widget is placed at once on each resize
+    for (int height : {hint.height(), hint.height() + 24}) {
+        badge.resize(hint.width(), height);
+        const QRect bubble = badge.bubbleRect();
+        const QRect icon = child->geometry();
+        EXPECT_EQ(icon.height(), child->sizeHint().height()) << height;
+        EXPECT_EQ(icon.top() - bubble.top(), 4) << height; // 4 px above the child, as on a bar
+        EXPECT_NEAR(bubble.top(), height - 1 - icon.bottom(), 1) << height; // the pair in the middle
+    }
+}
+
 TEST(QMTones, ScoreThresholds)
 {
     const struct

@@ -50,6 +50,12 @@ QString TimeLabels::clock(const QTime& t)
                           (t.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
 }
 
+QString TimeLabels::hour(int hour)
+{
+    const int onDial = hour % 12 == 0 ? 12 : hour % 12;
+    return QString::number(onDial) + (hour % 24 < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
+}
+
 QString TimeLabels::day(const QDate& date, const QDateTime& now)
 {
     if (!date.isValid()) return {};

@@ -47,6 +47,8 @@ public:
     static QString clock(const QDateTime& time);
     // A wall time already read in the zone it is shown for (a school's own clock), as clock().
     static QString clock(const QTime& time);
+    // A whole hour on the same clock, for an hour scale: "7 am", "12 pm", "12 am" (0 and 24).
+    static QString hour(int hour);
     // "5 Mar, 9:05 am"; with the year ("5 Mar 2024, 9:05 am") when it differs from now's.
     static QString dateTime(const QDateTime& time, const QDateTime& now);
     // A calendar day: "19 Dec", or "19 Dec 2026" when its year differs from now's. An invalid day

@@ -2,11 +2,14 @@
 
 #include "app/core/frame/app_nav_destinations.h"
 #include "app/core/frame/app_navigation_rail.h"
+#include "platform/state/navigator.h"
+#include "platform/state/overlays.h"
 #include "platform/state/registry.h"
 #include "theme/theme_host.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <array>
@@ -45,6 +48,42 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), activeTheme().colorScheme.outlineVariant);
     }
+};
+// Dims the rail as each open dialog's or sheet's scrim dims the page, and takes the clicks
+// meant for it while it shows.
+class RailVeil final : public QWidget
+{
+public:
+    explicit RailVeil(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("global-nav-rail-veil"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+    void setLayers(int layers)
+    {
+        _layers = std::max(layers, 0);
+        setVisible(_layers > 0);
+        if (_layers > 0) raise();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Scrims stacked over the page let (1 - a)^n of it through; the rail gets the same.
+        qreal through = 1;
+        for (int i = 0; i < _layers; ++i)
+            through *= 1 - OverlayLayer::kScrimAlpha / 255.0;
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * (1 - through))));
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    int _layers = 0;
 };
 } // namespace
 
@@ -103,6 +142,19 @@ GlobalNavShell::GlobalNavShell(QWidget* page, ServiceRegistry* registry, QWidget
     railRow->addWidget(new RailDivider(_railArea));
     row->addWidget(_railArea);
     row->addWidget(_page, 1);
+    _railVeil = new RailVeil(_railArea);
+    _railArea->installEventFilter(this);
+    // While the page's navigator has a dialog or sheet open, the rail is dimmed and takes no input,
+    // as the page under the scrim.
+    if (auto* navigator = qobject_cast<Navigator*>(_page)) {
+        if (OverlayLayer* overlays = navigator->overlays()) {
+            const auto follow = [this, layer = QPointer<OverlayLayer>(overlays)] {
+                veilRail(layer ? layer->openOverlayCount() : 0);
+            };
+            connect(overlays, &OverlayLayer::overlayOpened, this, follow);
+            connect(overlays, &OverlayLayer::overlayClosed, this, follow);
+        }
+    }
     autorun(this, [this] {
         currentRoute().value();
         refresh();
@@ -142,8 +194,18 @@ void GlobalNavShell::watchWindow()
     if (_watchedWindow) _watchedWindow->installEventFilter(this);
 }
 
+void GlobalNavShell::veilRail(int openOverlays)
+{
+    _rail->setEnabled(openOverlays == 0);
+    _railVeil->setGeometry(_railArea->rect());
+    static_cast<RailVeil*>(_railVeil)->setLayers(openOverlays);
+}
+
+bool GlobalNavShell::railVeiled() const { return _railVeil->isVisibleTo(_railArea) && !_rail->isEnabled(); }
+
 bool GlobalNavShell::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == _railArea && event->type() == QEvent::Resize) _railVeil->setGeometry(_railArea->rect());
     if (watched == _watchedWindow && event->type() == QEvent::Resize) refresh();
     return QWidget::eventFilter(watched, event);
 }

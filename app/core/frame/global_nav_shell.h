@@ -12,6 +12,9 @@
 // AppNavigationRail with navIndex(route) and a 1-pixel divider when the window is at least 800
 // wide and showsNav(route); otherwise it is empty. The window is the shell's top-level widget.
 //
+// While a dialog or sheet of the page's navigator is open, the rail is dimmed as the page is
+// under the scrim, and takes no input.
+//
 // showsNav: no route, "/splash", "/lock", "/login", "/register", "/verify-email/nudge",
 // "/verify-email" and "/home" itself show no rail; nor does a route outside "/home", nor one
 // holding "/attempt/" unless it ends with "/result".
@@ -48,6 +51,8 @@ public:
     QWidget* page() const { return _page; }
     // The rail while it shows, else null.
     AppNavigationRail* rail() const;
+    // Whether the rail is dimmed and disabled under an open dialog or sheet of the page's navigator.
+    bool railVeiled() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +61,7 @@ protected:
 
 private:
     void refresh();
+    void veilRail(int openOverlays);
     void watchWindow();
     int mediaWidth() const;
 
@@ -63,6 +69,7 @@ private:
     ServiceRegistry* _registry;
     QWidget* _railArea = nullptr;
     AppNavigationRail* _rail = nullptr;
+    QWidget* _railVeil = nullptr;
     QPointer<QWidget> _watchedWindow;
 };
 

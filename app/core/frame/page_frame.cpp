@@ -28,16 +28,15 @@ PageFrame::PageFrame(QWidget* page, ServiceRegistry* registry, QWidget* parent) 
 
 void PageFrame::placeLayers()
 {
-    _shell->setGeometry(rect());
+    // The offline strip takes its height off the page, so a bottom bar stands whole above it.
+    const int offlineHeight = _offline->isVisibleTo(this) ? _offline->sizeHint().height() : 0;
+    _shell->setGeometry(0, 0, width(), height() - offlineHeight);
     _generation->setWindowWidth(window() ? window()->width() : width());
     if (_generation->isVisibleTo(this)) {
         _generation->resize(_generation->sizeHint());
-        _generation->move(_generation->anchorIn(size()));
+        _generation->move(_generation->anchorIn(_shell->size()));
     }
-    if (_offline->isVisibleTo(this)) {
-        const int h = _offline->sizeHint().height();
-        _offline->setGeometry(0, height() - h, width(), h);
-    }
+    if (offlineHeight > 0) _offline->setGeometry(0, height() - offlineHeight, width(), offlineHeight);
     if (_address->isVisibleTo(this)) _address->setGeometry(0, 0, width(), _address->heightForWidth(width()));
 }
 
@@ -51,7 +50,8 @@ bool PageFrame::event(QEvent* e)
 
 bool PageFrame::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) placeLayers();
+    if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::LayoutRequest)
+        placeLayers();
     return QWidget::eventFilter(watched, e);
 }
 

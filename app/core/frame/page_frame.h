@@ -7,9 +7,10 @@
 //   auto* frame = new qm::PageFrame(navigator);
 //   auto* root = new qm::AppTextScale(new AppLockGate(frame));
 //
-// The offline banner lies along the bottom edge, the address banner along the top (both the
-// full width, at their preferred heights), the generation pill 16 from the right and 88 from
-// the bottom; each takes input only where it draws. Services are looked up in `registry` (the
+// The offline banner lies along the bottom edge, below the page, which is shortened by its
+// height while it shows (so a bottom bar stays whole above it); the address banner along the
+// top (both the full width, at their preferred heights); the generation pill 16 from the right
+// and 88 from the page's bottom; each takes input only where it draws. Services are looked up in `registry` (the
 // process registry when null) when the frame is built.
 #include <QWidget>
 

@@ -1000,7 +1000,7 @@ MarkdownStyle MarkdownStyle::fromTheme(const AppTheme& theme, qreal scale)
     s.lineHeight = body.lineHeight > 0 ? body.lineHeight : 1.4;
     s.text = body.color;
     s.secondaryText = QMSecondaryTextOf::secondaryText(theme.colorScheme.brightness);
-    s.link = theme.colorScheme.primary;
+    s.link = accentColor(theme);
     s.codeBackground = theme.colorScheme.surfaceVariant;
     s.rule = theme.colorScheme.outlineVariant;
     const QMReadingColors& reading = QMReadingColorsOf::reading(theme);

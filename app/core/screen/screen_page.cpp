@@ -365,12 +365,16 @@ void ScreenPage::setTitle(const QString& title)
     if (_bar->title() != title) _bar->setTitle(title);
 }
 
-QWidget* ScreenPage::columnBand(QWidget* content) const
+QWidget* screenColumnBand(QWidget* content, int maxWidth, QWidget* lineUpWith)
 {
     auto* band = new QWidget;
-    QWidget* viewport = _pane->scroll() ? _pane->scroll()->viewport() : nullptr;
-    (new ScreenColumnLayout(band, _options.maxWidth, Space::none, Space::none, viewport))->addWidget(content);
+    (new ScreenColumnLayout(band, maxWidth, Space::none, Space::none, lineUpWith))->addWidget(content);
     return band;
+}
+
+QWidget* ScreenPage::columnBand(QWidget* content) const
+{
+    return screenColumnBand(content, _options.maxWidth, _pane->scroll() ? _pane->scroll()->viewport() : nullptr);
 }
 
 void ScreenPage::setHeader(QWidget* header) { _outer->insertWidget(1, columnBand(header)); }

@@ -340,6 +340,14 @@ private:
     ScreenPane* _pane = nullptr;
 };
 
+// `content` in a band as wide as its holder, lined up with a page's centred column at most
+// `maxWidth` wide (the page insets at its sides): a page's own tabs over panes of that width, in
+// the bar's bottom or above a stack of panes. `lineUpWith`: the scrolled viewport to centre on
+// while it shows (so a scroll bar beside it does not shift the band).
+//
+//   .barBottom = qm::screenColumnBand(qm::segmentedRow(tabs, QMargins(0, px(Space::s), 0, px(Space::s))))
+QWidget* screenColumnBand(QWidget* content, int maxWidth = kScreenColumnWidth, QWidget* lineUpWith = nullptr);
+
 // An icon action for the app bar: the icon, its label (tooltip and accessible name), its object
 // name, and what it does.
 QMIconButton* screenAction(QMIconKind icon, const QString& label, const QString& objectName,

@@ -60,7 +60,7 @@ QMLabel* accountHeading(const QString& text, QWidget* parent)
 QMIconView* accountIcon(QMIconKind kind, qreal size)
 {
     auto* icon = new QMIconView(kind, size);
-    watchTheme(icon, [icon] { icon->setColor(activeTheme().colorScheme.primary); });
+    watchTheme(icon, [icon] { icon->setColor(accentColor(activeTheme())); });
     return icon;
 }
 

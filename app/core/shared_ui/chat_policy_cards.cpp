@@ -37,7 +37,7 @@ QMCard* policyCard(const PolicyCardFacts& facts, MarkdownV1View* text)
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(
-        new QMIconView(facts.icon, 18, [](const AppTheme& t) { return t.colorScheme.primary; }));
+        new QMIconView(facts.icon, 18, [](const AppTheme& t) { return accentColor(t); }));
     auto* title =
         new QMLabel(QString::fromUtf8(facts.title), [](const AppTheme& t) { return t.textTheme.titleSmall; });
     title->setAccessibleName(title->text());

@@ -40,7 +40,9 @@ StyleOf directoryError()
 StyleOf directoryColoured(QColor colour, bool bold)
 {
     return [colour, bold](const AppTheme& t) {
-        TextStyle style = t.textTheme.bodySmall.withColor(colour);
+        // The bright amber is for marks and fills; words in it take the caution text colour.
+        const QColor ink = colour == kDirectoryAmber ? cautionTextColor(t.colorScheme.brightness) : colour;
+        TextStyle style = t.textTheme.bodySmall.withColor(ink);
         return bold ? style.withWeight(QFont::DemiBold) : style;
     };
 }

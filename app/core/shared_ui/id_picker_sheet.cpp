@@ -9,6 +9,7 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_fit_scroll_area.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_progress_bar.h"
@@ -111,11 +112,11 @@ QWidget* centred(QWidget* content)
     return box;
 }
 
-// A scrolling list of rows separated by 1 px dividers.
+// A list of rows separated by 1 px dividers on the sheet's own surface, scrolling only when the
+// sheet cannot give it its height.
 QScrollArea* rowList(const std::vector<QWidget*>& rows, QWidget* head = nullptr)
 {
     auto* page = new QWidget;
-    page->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -128,12 +129,9 @@ QScrollArea* rowList(const std::vector<QWidget*>& rows, QWidget* head = nullptr)
         column->addWidget(rows[i]);
     }
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
+    auto* scroll = new QMFitScrollArea;
     scroll->setObjectName(QStringLiteral("id-picker-rows"));
     scroll->setWidget(page);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -147,7 +145,9 @@ public:
         : _items(std::move(items)), _emptyText(std::move(emptyText)), _done(done)
     {
         setObjectName(QStringLiteral("id-picker-sheet"));
-        setFixedHeight(sheetHeight());
+        // A list that can be searched keeps one height while it narrows; a short one is as tall as
+        // its rows (the sheet caps it to the window).
+        if (int(_items.size()) >= kIdPickerSearchFrom) setFixedHeight(sheetHeight());
         _column = new QVBoxLayout(this);
         _column->setContentsMargins(0, 0, 0, 0);
         _column->setSpacing(0);

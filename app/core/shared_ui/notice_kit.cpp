@@ -75,7 +75,7 @@ StyleOf noticeLabelSecondary()
 }
 StyleOf noticePrimaryLabel()
 {
-    return [](const AppTheme& t) { return t.textTheme.labelLarge.withColor(t.colorScheme.primary); };
+    return [](const AppTheme& t) { return t.textTheme.labelLarge.withColor(accentColor(t)); };
 }
 
 NoticeLabel::NoticeLabel(const QString& text, StyleOf style, QWidget* parent)

@@ -129,7 +129,7 @@ ReviewSessionCard::ReviewSessionCard(ReviewSessionPanel& panel, QWidget* parent)
 
     auto* icon =
         new QMIconView(QMIconKind::presenter, kCardHeadingGlyph,
-                       QMIconView::ThemeColor([](const AppTheme& t) { return t.colorScheme.primary; }));
+                       QMIconView::ThemeColor([](const AppTheme& t) { return accentColor(t); }));
     auto* heading =
         new QMLabel(title, [](const AppTheme& t) { return t.textTheme.titleMedium.withWeight(700); });
     auto* live = new QMStatusChip(QStringLiteral("Live"), QMStatusTone::positive);

@@ -1,10 +1,10 @@
 #include "app/core/shared_ui/timetable_grid.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/shared_ui/timetable_layout.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_label.h"
-#include "widgets/qm_time_picker.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,13 +25,7 @@ namespace {
 constexpr QRgb kNowLine = 0xD64545;
 constexpr QRgb kTodayPill = 0x2F6FED;
 
-QString hourLabel(int hour)
-{
-    const QLocale locale;
-    const QTime at(hour, 0);
-    return usesTwelveHourClock(locale)                   ? locale.toString(at, QStringLiteral("h AP"))
-                                                         : locale.toString(at, QStringLiteral("HH"));
-}
+QString hourLabel(int hour) { return TimeLabels::hour(hour); }
 
 QColor secondaryText() { return activeTheme().colorScheme.onSurfaceVariant; }
 QColor gridLine() { return activeTheme().colorScheme.outlineVariant; }
@@ -294,9 +288,7 @@ QColor timetableColor(TimetableEventType type) { return QColor(QRgb(colorOf(type
 
 QString timetableTimeRange(const QDateTime& start, const QDateTime& end)
 {
-    const QLocale locale;
-    return locale.toString(start.time(), QLocale::ShortFormat) +
-           QStringLiteral(" \u2013 ") + locale.toString(end.time(), QLocale::ShortFormat);
+    return TimeLabels::clock(start.time()) + QStringLiteral(" \u2013 ") + TimeLabels::clock(end.time());
 }
 
 QStringList timetableTitleLines(const QString& title, const QFontMetrics& fm, int width, int maxLines)
@@ -410,7 +402,7 @@ void TimetableEventBlock::paintEvent(QPaintEvent*)
 
 TimetableGrid::TimetableGrid(std::vector<QDateTime> days, std::vector<TimetableEntry> entries, QDateTime now,
                              QWidget* parent)
-    : QWidget(parent), _days(std::move(days))
+    : QWidget(parent), _days(std::move(days)), _entries(entries)
 {
     setObjectName(QStringLiteral("timetable-grid"));
     const bool compact = _days.size() > 1;
@@ -444,20 +436,66 @@ TimetableGrid::TimetableGrid(std::vector<QDateTime> days, std::vector<TimetableE
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("timetable-content"));
-    auto* columns = new QHBoxLayout(content);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto* dayRow = new QWidget(content);
+    auto* columns = new QHBoxLayout(dayRow);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
-    columns->addWidget(new HourGutter(content));
+    columns->addWidget(new HourGutter(dayRow));
     for (const QDateTime& day : _days)
-        columns->addWidget(new DayColumn(day, entries, now, compact, this, content), 1);
+        columns->addWidget(new DayColumn(day, entries, now, compact, this, dayRow), 1);
+    dayRow->setFixedHeight(int(timetableDayHeight));
+    stack->addWidget(dayRow);
+    _clearance = new QWidget(content);
+    _clearance->setFixedHeight(0);
+    stack->addWidget(_clearance);
     content->setFixedHeight(int(timetableDayHeight));
     _scroll->setWidget(content);
     outer->addWidget(_scroll, 1);
     if (headerRow) headerRow->addSpacing(_scroll->verticalScrollBar()->sizeHint().width());
     _scroll->verticalScrollBar()->setValue(int(timetableScrollToHour * timetableHourHeight));
+    // A scroll of the person's own (wheel, keys, the bar) ends the opening placement.
+    connect(_scroll->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { _opening = false; });
 }
 
 int TimetableGrid::scrollOffset() const { return _scroll->verticalScrollBar()->value(); }
+
+void TimetableGrid::setCoveredBelow(int pixels)
+{
+    _coveredBelow = std::max(0, pixels);
+    _clearance->setFixedHeight(_coveredBelow);
+    _scroll->widget()->setFixedHeight(int(timetableDayHeight) + _coveredBelow);
+    placeOpening();
+}
+
+void TimetableGrid::keepScrollOffset(int offset)
+{
+    _opening = false;
+    _scroll->verticalScrollBar()->setValue(offset);
+}
+
+void TimetableGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeOpening();
+}
+
+void TimetableGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeOpening();
+}
+
+void TimetableGrid::placeOpening()
+{
+    if (!_opening) return;
+    // Lay the area out for the grid's size first, so the viewport's height is the one shown.
+    if (layout()) layout()->activate();
+    const int viewHeight = isVisible() ? _scroll->viewport()->height() : 0;
+    _scroll->verticalScrollBar()->setValue(timetableOpeningOffset(_days, _entries, viewHeight, _coveredBelow));
+}
 
 QMIconKind timetableIcon(TimetableEventType type)
 {

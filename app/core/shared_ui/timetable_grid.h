@@ -37,7 +37,7 @@ namespace qm {
 // The look of a kind: its colour as a QColor.
 QColor timetableColor(TimetableEventType type);
 
-// "9:00 AM – 10:00 AM" in the locale's short time form.
+// "9:00 am – 10:00 am" on the app's one clock (TimeLabels::clock), read where the times stand.
 QString timetableTimeRange(const QDateTime& start, const QDateTime& end);
 
 // A block's title in lines of at most `width`: wrapped at words, at most `maxLines`, the last
@@ -77,10 +77,28 @@ public:
     const std::vector<QDateTime>& days() const { return _days; }
     QScrollArea* scrollArea() const { return _scroll; }
     int scrollOffset() const;
+    // The height a floating button covers at the foot of the grid: the day ends that far above
+    // the bottom when scrolled down, and the grid opens with its first entry clear of it.
+    void setCoveredBelow(int pixels);
+    // Opens at `offset` instead (the same range shown again keeps where it was).
+    void keepScrollOffset(int offset);
+    // Whether the person scrolled it since it opened.
+    bool scrolledByHand() const { return !_opening; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Until the person scrolls, the grid stays where timetableOpeningOffset puts it for its size.
+    void placeOpening();
+
     std::vector<QDateTime> _days;
+    std::vector<TimetableEntry> _entries;
     QScrollArea* _scroll = nullptr;
+    QWidget* _clearance = nullptr;
+    int _coveredBelow = 0;
+    bool _opening = true;
 };
 
 // The icon of a kind, the same wherever the kind is drawn.

@@ -136,7 +136,26 @@ QRectF moreMarkRect(const QDateTime& dayMidnight, const std::vector<TimetableEnt
     const double height = std::max(bottom - top, timetableMinBlockHeight);
     if (shown <= 0) return QRectF(1, top, std::max(0.0, width - 2), height);
     const double left = std::max(0.0, width - timetableMoreMarkWidth);
-    return QRectF(left + 1, top, std::max(0.0, timetableMoreMarkWidth - 2), height);
+    return QRectF(left + 1, top, std::max(0.0, timetableMoreMarkWidth - 2), std::min(height, timetableMoreMarkHeight));
+}
+
+int timetableOpeningOffset(const std::vector<QDateTime>& days, const std::vector<TimetableEntry>& entries,
+                           int viewHeight, int coveredBelow)
+{
+    const double morning = timetableScrollToHour * timetableHourHeight;
+    std::optional<int> earliest; // minutes into its day
+    for (const QDateTime& day : days)
+        for (const TimetableEntry& entry : entriesOfDay(day, entries)) {
+            const int minutes = minutesIntoDay(day, entry.start);
+            if (!earliest || minutes < *earliest) earliest = minutes;
+        }
+    if (viewHeight <= 0 || !earliest) return int(morning);
+    const double top = *earliest / 60.0 * timetableHourHeight;
+    if (top < morning) return int(morning);
+    const double clearBottom = morning + viewHeight - coveredBelow;
+    if (top + timetableHourHeight <= clearBottom) return int(morning);
+    const double lowest = std::max(0.0, timetableDayHeight + coveredBelow - viewHeight);
+    return int(std::clamp(top - timetableSlotHeight, morning, std::max(morning, lowest)));
 }
 
 double nowOffset(const QDateTime& dayMidnight, const QDateTime& now)

@@ -28,6 +28,8 @@ inline constexpr int timetableMinutesPerDay = 24 * 60;
 // that stands for the lanes a column has no room for.
 inline constexpr double timetableMinLaneWidth = 64;
 inline constexpr double timetableMoreMarkWidth = 28;
+// The "+N" mark beside shown lanes is a tab this tall at the start of the entries it stands for.
+inline constexpr double timetableMoreMarkHeight = 24;
 
 struct PlacedEntry
 {
@@ -68,10 +70,18 @@ int lanesShown(int laneCount, double width);
 // count: left of the mark).
 QRectF crowdedBlockRect(const QDateTime& dayMidnight, const PlacedEntry& placed, double width, int shown);
 
-// Where the "+N" mark sits: from the earliest start to the latest end of the entries it stands
-// for, at the column's right edge beside `shown` lanes, or across the column when none shows.
+// Where the "+N" mark sits: beside `shown` lanes, a compact tab at the column's right edge from
+// the earliest start of the entries it stands for; when no lane shows, across the column from
+// the earliest start to the latest end.
 QRectF moreMarkRect(const QDateTime& dayMidnight, const std::vector<TimetableEntry>& hidden, double width,
                     int shown);
+
+// Where a grid of `days` opens in a viewport `viewHeight` high whose lowest `coveredBelow`
+// pixels lie under a floating button: with 07:00 at the top, unless the earliest entry of the day
+// (by its clock time) starts later and would not stand clear in view from there; then half an
+// hour above that entry, as far as the day allows. Without a viewport height, 07:00.
+int timetableOpeningOffset(const std::vector<QDateTime>& days, const std::vector<TimetableEntry>& entries,
+                           int viewHeight, int coveredBelow);
 
 // The y of the current-time line in the day's column.
 double nowOffset(const QDateTime& dayMidnight, const QDateTime& now);

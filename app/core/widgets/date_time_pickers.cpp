@@ -1,5 +1,7 @@
 #include "app/core/widgets/date_time_pickers.h"
 
+#include "app/core/common/time_labels.h"
+
 #include "platform/state/overlays.h"
 #include "widgets/qm_date_picker.h"
 #include "widgets/qm_picker_card.h"
@@ -53,6 +55,7 @@ QCoro::Task<std::optional<QTime>> pickTime(TimePickRequest request)
             auto* picker = new QMTimePicker;
             picker->setObjectName(QStringLiteral("pick-time"));
             picker->setLocale(request.locale);
+            picker->setTimeWords([](QTime time) { return TimeLabels::clock(time); });
             picker->setStepMinutes(request.stepMinutes);
             if (request.initial) picker->setTime(*request.initial);
             auto* card = new QMPickerCard(request.title, picker);

@@ -14,7 +14,8 @@
 //   std::optional<QTime> at = co_await qm::pickTime(time);
 //
 // Both follow `locale` (the system's unless given): the first day of the week, the weekday
-// names, and the 12- or 24-hour form. A day outside [first, last] can never be chosen.
+// names, and the typed time forms it reads; the time field and list word their times on the
+// app's one clock ("6:00 pm", TimeLabels::clock). A day outside [first, last] can never be chosen.
 #include <QDate>
 #include <QLocale>
 #include <QString>

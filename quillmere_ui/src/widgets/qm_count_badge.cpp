@@ -102,10 +102,15 @@ void QMCountBadge::place()
     const QSize b = bubbleSize();
     const int top = b.isEmpty() ? 0 : badgeOffset;
     if (_child) {
+        // Given more height than it asks for (a bar's row), the child keeps its own height and
+        // stands in the middle, and the bubble stays on its corner rather than at the top edge.
         const QSize c = _child->sizeHint();
-        _child->setGeometry(0, top, qMin(width(), c.width()), qMax(0, height() - top));
+        const int room = qMax(0, height() - top);
+        const int childHeight = c.height() > 0 ? qMin(c.height(), room) : room;
+        const int y = qMax(0, (height() - top - childHeight) / 2);
+        _child->setGeometry(0, y + top, qMin(width(), c.width()), childHeight);
         if (!b.isEmpty())
-            _bubble->setGeometry(_child->geometry().right() + 1 - badgeOffset, 0, b.width(), b.height());
+            _bubble->setGeometry(_child->geometry().right() + 1 - badgeOffset, y, b.width(), b.height());
     } else if (!b.isEmpty()) {
         _bubble->setGeometry(0, 0, b.width(), b.height());
     }

@@ -996,6 +996,13 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawPolyline(
             QPolygonF({QPointF(4.5, 15.5), QPointF(4.5, 20), QPointF(19.5, 20), QPointF(19.5, 15.5)}));
         return;
+    case QMIconKind::upload:
+        // An arrow up out of a tray.
+        p.drawLine(QPointF(12, 15), QPointF(12, 4.5));
+        p.drawPolyline(QPolygonF({QPointF(7.5, 8.5), QPointF(12, 4), QPointF(16.5, 8.5)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(4.5, 15.5), QPointF(4.5, 20), QPointF(19.5, 20), QPointF(19.5, 15.5)}));
+        return;
     case QMIconKind::trendingDown:
         p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(9.5, 13.5), QPointF(13.5, 9.5), QPointF(21, 17)}));
         p.drawPolyline(QPolygonF({QPointF(15, 17), QPointF(21, 17), QPointF(21, 11)}));

@@ -154,6 +154,7 @@ enum class QMIconKind {
     gridOn,
     // Notifications, people and events.
     download,
+    upload,
     backHand,
     alternateEmail,
     publishedWithChanges,

@@ -200,6 +200,8 @@ constexpr QMIconName kNames[] = {
     {"grid", K::gridOn},
     {"download", K::download},
     {"file_download", K::download},
+    {"upload", K::upload},
+    {"file_upload", K::upload},
     {"back_hand", K::backHand},
     {"alternate_email", K::alternateEmail},
     {"published_with_changes", K::publishedWithChanges},

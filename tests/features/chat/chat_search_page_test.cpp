@@ -184,7 +184,7 @@ TEST_F(ChatSearchPage, InsideOneConversationAHitClosesWithItsId)
         qm::Routes::chatSearch,
         QVariantMap{{u"channelId"_s, u"demo-chat-bio"_s}, {u"title"_s, u"Biology 101"_s}}));
     ASSERT_TRUE(screen.waitFor(u"chat-search-box"_s));
-    EXPECT_EQ(screen.find<QLineEdit>(u"chat-search-box"_s)->placeholderText(), u"Search this conversation"_s);
+    EXPECT_EQ(screen.find<QLineEdit>(u"chat-search-box"_s)->accessibleName(), u"Search this conversation"_s);
     typeAndWait(u"venue"_s);
     auto* c = search();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->hits.peek().empty() && !c->loading.peek(); }));

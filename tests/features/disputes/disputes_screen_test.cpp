@@ -99,8 +99,12 @@ TEST(DisputeThreadMerge, AddsOnlyNewMessagesInTimeOrder)
     EXPECT_EQ(merged[3].id, u"c"_s);
 }
 
+// The student's disputes page, as the student who raised them.
 class DisputesScreen : public qm::test::QualityScreens
-{};
+{
+protected:
+    std::string account() const override { return qm::test::demoStudentEmail; }
+};
 
 TEST_F(DisputesScreen, ShowsTheCardsWithTheirRulingsAndDeadlines)
 {

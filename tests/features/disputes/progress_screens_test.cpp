@@ -121,6 +121,13 @@ protected:
     }
 };
 
+// The class's pages as its tutor reads them: everyone's re-marked results.
+class TutorProgressScreens : public ProgressScreens
+{
+protected:
+    std::string account() const override { return qm::test::demoTutorEmail; }
+};
+
 TEST_F(ProgressScreens, AStudentSeesTheirCoverageAndChallengedQuestions)
 {
     ASSERT_TRUE(screen.open(u"/home/analytics"_s));
@@ -145,7 +152,7 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
     EXPECT_EQ(screen.text("progress-who"), u"The class as a whole · 24 students"_s);
     shots(u"progress-staff"_s);
     ASSERT_TRUE(screen.click("progress-test-demo-class-test-1"));
-    ASSERT_TRUE(screen.waitFor("taker-demo-student-1"));
+    ASSERT_TRUE(screen.waitFor("taker-demo-student"));
     EXPECT_EQ(screen.text("class-test-space"), u"SS2 Biology"_s);
     EXPECT_EQ(screen.text("class-test-summary"), u"4 of 6 sat · 3 passed · average 60%"_s);
     EXPECT_TRUE(screen.find("taker-remark"));
@@ -167,7 +174,7 @@ TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCou
     const auto openCellsQuiz = [this] {
         return screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
                            QVariantMap{{u"title"_s, u"Cells quiz"_s}}) &&
-               screen.waitFor("taker-demo-student-1");
+               screen.waitFor("taker-demo-student");
     };
     const std::string questions = "/api/v1/analytics/class-tests/demo-class-test-1/questions";
     // While the questions are on their way a spinner stands under the heading.
@@ -209,8 +216,8 @@ TEST_F(ProgressScreens, APaperShowsItsAttemptsAndHowItWasHandedIn)
 {
     ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
                             QVariantMap{{u"title"_s, u"Cells quiz"_s}}));
-    ASSERT_TRUE(screen.waitFor("taker-demo-student-1"));
-    ASSERT_TRUE(screen.click("taker-demo-student-1"));
+    ASSERT_TRUE(screen.waitFor("taker-demo-student"));
+    ASSERT_TRUE(screen.click("taker-demo-student"));
     ASSERT_TRUE(screen.waitFor("paper-handed-in"));
     EXPECT_EQ(screen.text("paper-handed-in"), u"Handed in when the time ran out."_s);
     EXPECT_EQ(screen.text("paper-score"), u"9 of 10 points · 90%"_s);
@@ -273,18 +280,18 @@ TEST_F(ProgressScreens, AQuestionsChoicesFilterByOutcome)
     // The questions come after the students: scrolled to first, so the click lands on the card.
     ASSERT_TRUE(screen.reveal("question-demo-ctq-1"));
     ASSERT_TRUE(screen.click("question-demo-ctq-1"));
-    ASSERT_TRUE(screen.waitFor("choice-demo-student-2")) << screen.navigator().currentPath().toStdString();
+    ASSERT_TRUE(screen.waitFor("choice-user-bola")) << screen.navigator().currentPath().toStdString();
     EXPECT_TRUE(screen.find("choices-stem"));
     shots(u"choices"_s);
     ASSERT_TRUE(screen.click("choices-filter-WRONG"));
     // While the list reloads no card shows; then only the student who chose wrong.
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.find("choice-demo-student-2") && !screen.find("choice-demo-student-1"); }));
+        [&] { return screen.find("choice-user-bola") && !screen.find("choice-demo-student"); }));
     const auto asked = screen.service().requestsTo(
         "GET", "/api/v1/analytics/class-tests/demo-class-test-1/questions/:questionId/students");
     EXPECT_EQ(asked.back().queryValue("choice"), "WRONG");
     EXPECT_EQ(asked.back().queryValue("basis"), "LATEST");
-    ASSERT_TRUE(screen.click("choice-demo-student-2"));
+    ASSERT_TRUE(screen.click("choice-user-bola"));
     ASSERT_TRUE(screen.waitFor("paper-screen"));
 }
 
@@ -310,7 +317,16 @@ TEST_F(ProgressScreens, CoverageOpensNodeByNodeUnderItsTrail)
     EXPECT_FALSE(screen.find("coverage-crumb-1"));
 }
 
-TEST_F(ProgressScreens, ScoreChangesAppendPagesAndKeepTheFirstTotals)
+TEST_F(ProgressScreens, AStudentSeesOnlyTheReMarksOfHerOwnAnswers)
+{
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
+    ASSERT_TRUE(screen.waitFor("score-changes-totals"));
+    EXPECT_EQ(screen.text("score-changes-totals"), u"1 results changed · 1 went up · 0 went down"_s);
+    EXPECT_TRUE(screen.find("score-change-demo-remark-1"));
+    EXPECT_FALSE(screen.find("score-changes-more"));
+}
+
+TEST_F(TutorProgressScreens, ScoreChangesAppendPagesAndKeepTheFirstTotals)
 {
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
     ASSERT_TRUE(screen.waitFor("score-changes-totals"));

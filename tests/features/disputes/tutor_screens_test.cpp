@@ -67,15 +67,17 @@ protected:
 TEST_F(TutorScreens, AClassListsTwentyThenTheRest)
 {
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/disputes"_s));
-    ASSERT_TRUE(screen.waitFor("class-dispute-cls-1"));
+    // The student's own three first, then her classmates'.
+    ASSERT_TRUE(screen.waitFor("class-dispute-demo-dispute-1"));
     EXPECT_FALSE(onUnknownLink());
-    EXPECT_FALSE(screen.find("class-dispute-cls-21"));
+    EXPECT_TRUE(screen.find("class-dispute-cls-17"));
+    EXPECT_FALSE(screen.find("class-dispute-cls-18"));
     EXPECT_EQ(
         screen.service().requestsTo("GET", "/api/v1/spaces/demo-class/disputes").back().queryValue("status"),
         "ALL");
     shots(u"class-disputes"_s);
     ASSERT_TRUE(screen.click("class-disputes-more"));
-    ASSERT_TRUE(screen.waitFor("class-dispute-cls-26"));
+    ASSERT_TRUE(screen.waitFor("class-dispute-cls-23"));
     EXPECT_FALSE(screen.find("class-disputes-more"));
     ASSERT_TRUE(screen.click("class-dispute-messages"));
     ASSERT_TRUE(screen.waitFor("dispute-thread-screen"));
@@ -102,7 +104,8 @@ TEST_F(TutorScreens, AKeyChangeIsRefusedWithoutAnExplanationAndSentOnceWithIt)
     auto* choice = card->findChild<qm::QMRadioGroup*>(u"ruling-choice"_s);
     ASSERT_TRUE(choice);
     ASSERT_TRUE(choice->onChosen);
-    choice->onChosen(u"KEY:opt-a"_s);
+    // Bola's proposal: impulse (B) for the gap instead of force.
+    choice->onChosen(u"KEY:opt-b"_s);
     auto* send = card->findChild<qm::QMButton*>(u"ruling-send"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return send->isEnabled(); }));
     QTest::mouseClick(send, Qt::LeftButton);
@@ -110,7 +113,7 @@ TEST_F(TutorScreens, AKeyChangeIsRefusedWithoutAnExplanationAndSentOnceWithIt)
     EXPECT_EQ(rulings(), 0u);
     auto* explanation = card->findChild<QLineEdit*>(u"ruling-explanation-input"_s);
     ASSERT_TRUE(explanation);
-    explanation->setText(u"Aerobic respiration happens in the mitochondrion."_s);
+    explanation->setText(u"An impulse is a force acting for a time."_s);
     card->findChild<QLineEdit*>(u"ruling-note-input"_s)->setText(u"  Well spotted.  "_s);
     QTest::mouseClick(send, Qt::LeftButton);
     QTest::mouseClick(send, Qt::LeftButton);
@@ -118,9 +121,10 @@ TEST_F(TutorScreens, AKeyChangeIsRefusedWithoutAnExplanationAndSentOnceWithIt)
     EXPECT_EQ(rulings(), 1u);
     const QJsonObject body = lastRuling();
     EXPECT_EQ(body.value("outcome").toString(), u"KEY_CHANGED"_s);
-    EXPECT_EQ(body.value("keyOptionId").toString(), u"opt-a"_s);
+    EXPECT_EQ(body.value("keyOptionId").toString(), u"opt-b"_s);
     EXPECT_EQ(body.value("note").toString(), u"Well spotted."_s);
-    EXPECT_TRUE(noticeText().startsWith(u"Sent for approval."_s)) << noticeText().toStdString();
+    // A class question's new key goes to the students who answered it.
+    EXPECT_TRUE(noticeText().startsWith(u"Sent. Each student can accept it"_s)) << noticeText().toStdString();
 }
 
 TEST_F(TutorScreens, OptionsPastZAreNamedAsThePlayerNamesThem)
@@ -194,11 +198,11 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
     QTest::mouseClick(edit, Qt::LeftButton);
     ASSERT_TRUE(screen.waitFor("edit-stem"));
     EXPECT_EQ(screen.find<QPlainTextEdit>("edit-stem")->toPlainText(),
-              u"Which organelle carries out aerobic respiration?"_s);
-    EXPECT_EQ(screen.text("edit-option-input-0"), u"Mitochondrion"_s);
+              u"Choose the word for the gap: a body keeps its velocity unless a resultant ___ acts on it."_s);
+    EXPECT_EQ(screen.text("edit-option-input-0"), u"force"_s);
     shots(u"tutor-dispute-edit"_s);
     screen.find<QPlainTextEdit>("edit-stem")
-        ->setPlainText(u"Which organelle carries out aerobic respiration in cells?"_s);
+        ->setPlainText(u"Choose the word for the gap: only a resultant ___ changes a body's velocity."_s);
     screen.type("edit-note-input", u"Reworded"_s);
     ASSERT_TRUE(screen.waitForEnabled("edit-send"));
     ASSERT_TRUE(screen.click("edit-send"));
@@ -207,8 +211,8 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
     EXPECT_EQ(body.value("outcome").toString(), u"EDITED"_s);
     EXPECT_EQ(body.value("note").toString(), u"Reworded"_s);
     EXPECT_EQ(body.value("edit").toObject().value("stem").toString(),
-              u"Which organelle carries out aerobic respiration in cells?"_s);
-    EXPECT_EQ(body.value("edit").toObject().value("options").toArray().size(), 4);
+              u"Choose the word for the gap: only a resultant ___ changes a body's velocity."_s);
+    EXPECT_EQ(body.value("edit").toObject().value("options").toArray().size(), 3);
 }
 
 TEST_F(TutorScreens, TheEditPageWithoutItsItemSendsNothing)

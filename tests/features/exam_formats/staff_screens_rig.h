@@ -11,6 +11,7 @@
 #include "app/core/vetting/question_sufficiency_service.h"
 #include "demo_accounts.h"
 #include "demo_data.h"
+#include "demo_time.h"
 #include "question_bank_parts.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/courses_api.h"
@@ -33,7 +34,8 @@ class StaffScreens : public StaffScreenRig
 protected:
     void SetUp() override
     {
-        startScreens(QStringLiteral("staff"), utcMs(2026, 12, 18, 10));
+        // The demo counts its dates from its start.
+        startScreens(QStringLiteral("staff"), demo::demoStart().toMSecsSinceEpoch());
         keepSwitches(switches());
         signInAs(account());
         ServiceRegistry& r = screen.registry();

@@ -215,10 +215,10 @@ TEST_F(GuidedStudyScreens, ALivePlanShowsItsTopicsRemarkWarningAndCapstone)
     EXPECT_EQ(screen.text("study-plan-title"), u"Mechanics before the mock"_s);
     EXPECT_EQ(
         screen.text("study-gate-remark-m-2"),
-        u"Best score 58% (was 64%) after a corrected answer; the pass is 60%. Anything it opened stays open."_s);
+        u"Best score 33% (was 66%) after a corrected answer; the pass is 60%. Anything it opened stays open."_s);
     EXPECT_EQ(screen.text("study-topic-reason-m-4"), u"Locked until \"Work and energy\" is passed."_s);
-    EXPECT_EQ(screen.text("study-topic-score-m-3"), u"Best score 72.5% \u00B7 3 attempts"_s);
-    EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 72% \u00B7 1 attempt"_s);
+    EXPECT_EQ(screen.text("study-topic-score-m-3"), u"Best score 33.3% \u00B7 3 attempts"_s);
+    EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 66.7% \u00B7 1 attempt"_s);
     EXPECT_EQ(screen.text("study-plan-days"), u"45 days left"_s);
     EXPECT_NE(screen.find("study-plan-warnings"), nullptr);
     EXPECT_EQ(screen.find("study-plan-off-track"), nullptr);
@@ -378,7 +378,7 @@ TEST_F(StudyTopicScreens, AnOpenTopicShowsItsGateItsPrepTestAndBothHistories)
     EXPECT_EQ(screen.text("study-topic-status"), u"Open"_s);
     EXPECT_EQ(screen.text("study-topic-pass-mark"), u"Pass mark 60%"_s);
     EXPECT_EQ(screen.text("study-topic-gate-line"), u"Pass this test to unlock the next topic."_s);
-    EXPECT_EQ(screen.text("study-topic-best"), u"Best score 72.5% \u00B7 3 attempts"_s);
+    EXPECT_EQ(screen.text("study-topic-best"), u"Best score 33.3% \u00B7 3 attempts"_s);
     // The page follows the histories a turn after they arrive.
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("study-topic-prep") == u"Prep test already used"_s; }));
@@ -456,7 +456,7 @@ TEST_F(GuidedStudyScreens, CohortProgressSwitchesViewsAndKeepsTheHeadingTrue)
     EXPECT_EQ(screen.text("cohort-switch-title"), u"Showing: including practice"_s);
     auto* cell = screen.find("cohort-cell-Ada Student-w-1");
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->accessibleName(), u"Ada Student: passed, best score 88%"_s);
+    EXPECT_EQ(cell->accessibleName(), u"Ada Student: passed, best score 67%"_s);
     EXPECT_EQ(screen.find("cohort-cell-Chidi Okafor-w-3")->accessibleName(), u"Chidi Okafor: no data"_s);
     // A topic nobody has tried says so instead of a 0 % pass rate and "0/0 passed".
     auto chipsOf = [&](const char* key) {
@@ -466,7 +466,7 @@ TEST_F(GuidedStudyScreens, CohortProgressSwitchesViewsAndKeepsTheHeadingTrue)
     };
     EXPECT_EQ(chipsOf("cohort-topic-4"), (QStringList{u"No mastery data yet"_s, u"No attempts yet"_s}));
     EXPECT_EQ(chipsOf("cohort-topic-1"),
-              (QStringList{u"Avg mastery 42%"_s, u"Pass rate 22%"_s, u"Avg attempts 2.3"_s, u"2/9 passed"_s}));
+              (QStringList{u"Avg mastery 42%"_s, u"Pass rate 0%"_s, u"Avg attempts 2.0"_s, u"0/1 passed"_s}));
     shots(u"cohort"_s);
 
     // The bar's refresh button, and F5 while the page has the focus, read the cohort again.

@@ -7,6 +7,7 @@
 #include "app/core/content/outline_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/features/outlines/controllers/outline_submissions_controller.h"
+#include "demo_time.h"
 #include "my_space_rig.h"
 #include "platform/state/clock.h"
 #include "quillmere_api_client/api/outlines_api.h"
@@ -89,7 +90,8 @@ TEST_F(SubmissionsScreen, TheImportHistoryListsEveryOutlineSent)
     EXPECT_FALSE(screen.find("submission-dot-ms-sub-applied"));
     EXPECT_EQ(screen.text("submission-facts-ms-sub-ready"),
               QString(QStringLiteral("Waiting for a curator  \u00b7  sent by Ife Adeyemi  \u00b7  ") +
-                      qm::TimeLabels::day(QDate(2026, 12, 16), qm::Clock::instance().now())));
+                                     qm::TimeLabels::day(qm::test::demo::demoStart().date().addDays(-2),
+                                                         qm::Clock::instance().now())));
     EXPECT_TRUE(screen.find("submissions-uncited"));
     outlineShots(QStringLiteral("submissions"));
     ASSERT_TRUE(screen.click("submission-ms-sub-ready"));

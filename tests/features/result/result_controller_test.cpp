@@ -82,8 +82,8 @@ TEST_F(ResultControllerTest, LoadsTheResultItsStatusesAndTheOpenDisputes)
     EXPECT_TRUE(spinUntil([&] { return c->openDisputes.peek().size() == 2; }));
     EXPECT_TRUE(c->openDisputes.peek().contains("demo-test-2-q1"));
     EXPECT_TRUE(c->openDisputes.peek().contains("demo-test-2-q4"));
-    EXPECT_EQ(TestResultController::roundedPercent(*c->result.peek()), 67);
-    EXPECT_EQ(TestResultController::numberRight(*c->result.peek()), 2);
+    EXPECT_EQ(TestResultController::roundedPercent(*c->result.peek()), 75);
+    EXPECT_EQ(TestResultController::numberRight(*c->result.peek()), 3);
 }
 
 TEST_F(ResultControllerTest, AFailedLoadShowsItsMessageAndRetryRecovers)

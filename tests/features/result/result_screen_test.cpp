@@ -121,19 +121,19 @@ TEST_F(ResultScreenTest, ShowsTheReMarkedResultWithItsSectionsPassageAndDisputes
 {
     routes(PageSetup{.chatShareQuestion = true, .withChat = true});
     ASSERT_TRUE(openResult("demo-test-2", "demo-attempt-2"));
-    EXPECT_EQ(screen.text("result-percent"), "67%");
-    EXPECT_EQ(screen.text("result-graded"), "of 3 graded questions");
+    EXPECT_EQ(screen.text("result-percent"), "75%");
+    EXPECT_EQ(screen.text("result-graded"), "of 4 graded questions");
     auto* awaiting = screen.find<QWidget>("result-awaiting");
     ASSERT_TRUE(awaiting);
     EXPECT_EQ(awaiting->accessibleName(), "1 question awaiting grading");
-    EXPECT_TRUE(screen.text("result-rescored").startsWith("Was 1/3 (33%) · re-marked "));
+    EXPECT_TRUE(screen.text("result-rescored").startsWith("Was 2/4 (50%) · re-marked "));
     EXPECT_EQ(screen.text("result-submitted-by"), "Time was up, so the answers saved were handed in.");
     EXPECT_EQ(screen.text("result-section-points-0"), "1/2");
     EXPECT_TRUE(screen.find<QWidget>("result-passage"));
     EXPECT_TRUE(screen.text("result-answer-remark-text")
                     .contains("A tutor found the answer was A, not B, and an expert agreed."));
-    EXPECT_EQ(screen.page()->findChildren<QWidget*>(QStringLiteral("result-question-number")).size(), 4);
-    EXPECT_EQ(screen.page()->findChildren<QWidget*>(QStringLiteral("result-ask")).size(), 4);
+    EXPECT_EQ(screen.page()->findChildren<QWidget*>(QStringLiteral("result-question-number")).size(), 5);
+    EXPECT_EQ(screen.page()->findChildren<QWidget*>(QStringLiteral("result-ask")).size(), 5);
     // The disputes arrive after the page: two questions are in dispute.
     ASSERT_TRUE(screen.waitUntil([&] {
         int open = 0;
@@ -143,7 +143,7 @@ TEST_F(ResultScreenTest, ShowsTheReMarkedResultWithItsSectionsPassageAndDisputes
     }));
     EXPECT_EQ(disputeButtons()[1]->text(), "Dispute");
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(QStringLiteral("result-vet-badge")).size(),
-                                                    3); // one unvetted
+                                                    4); // one unvetted
     auto* back = screen.find<QAbstractButton>("result-back");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->toolTip(), "Back to My Tests");
@@ -205,7 +205,7 @@ TEST_F(ResultScreenTest, AFailedLoadOffersRetry)
     ASSERT_TRUE(openResult("demo-test-2", "demo-attempt-2"));
     ASSERT_TRUE(screen.waitFor<QWidget>("result-error"));
     EXPECT_TRUE(screen.click("result-retry"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("result-percent") == "67%"; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("result-percent") == "75%"; }));
 }
 
 TEST_F(ResultScreenTest, DisputingAQuestionSendsTheFlagAndTheButtonTurnsAmber)
@@ -213,7 +213,7 @@ TEST_F(ResultScreenTest, DisputingAQuestionSendsTheFlagAndTheButtonTurnsAmber)
     routes(PageSetup{.disputeOptionRuling = true});
     ASSERT_TRUE(openResult("demo-test-2", "demo-attempt-2"));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return disputeButtons().size() == 4 && disputeButtons()[0]->text() == "In Dispute"; }));
+        [&] { return disputeButtons().size() == 5 && disputeButtons()[0]->text() == "In Dispute"; }));
     // The first question is not yet disputed by anyone else on the second tile.
     auto* second = disputeButtons()[1];
     ASSERT_EQ(second->text(), "Dispute");
@@ -244,7 +244,7 @@ TEST_F(ResultScreenTest, TheFlagSheetOffersTheOptionsWithTheRulingSwitch)
                           R"({"items":[],"page":0,"totalElements":0,"totalPages":0})");
     ASSERT_TRUE(openResult("demo-test-2", "demo-attempt-2"));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return disputeButtons().size() == 4 && disputeButtons()[0]->text() == "In Dispute"; }));
+        [&] { return disputeButtons().size() == 5 && disputeButtons()[0]->text() == "In Dispute"; }));
     disputeButtons()[3]->click();
     ASSERT_TRUE(screen.waitFor<QWidget>("flag-sheet"));
     EXPECT_EQ(screen.text("flag-chosen"), "You chose A in this test.");
@@ -263,7 +263,7 @@ TEST_F(ResultScreenTest, TheDisputeSheetExplainsAndVotes)
     routes(PageSetup{.tutorFirst = true});
     ASSERT_TRUE(openResult("demo-test-2", "demo-attempt-2"));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return disputeButtons().size() == 4 && disputeButtons()[0]->text() == "In Dispute"; }));
+        [&] { return disputeButtons().size() == 5 && disputeButtons()[0]->text() == "In Dispute"; }));
     disputeButtons()[0]->click();
     ASSERT_TRUE(screen.waitFor<QWidget>("dispute-sheet"));
     EXPECT_TRUE(screen.text("dispute-explanation").startsWith("A classmate disputes this question."));
@@ -287,13 +287,13 @@ TEST_F(ResultScreenTest, SharingTheCardCarriesTheInviteWhenTheGroupApproves)
     EXPECT_EQ(screen.text("result-share-invite-subtitle"),
               "They can ask to join Biology revision circle; you still approve.");
     EXPECT_EQ(screen.text("result-share-preview"),
-              "I scored 67% (2 of 3 correct) on Quillmere 🎯\nMake your own tests from any material. "
+              "I scored 75% (3 of 4 correct) on Quillmere 🎯\nMake your own tests from any material. "
               "https://quillmere.test/app");
     screen.shotSet("result/share-sheet");
     screen.click("result-share");
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find<QWidget>("result-share-sheet"); }));
     ASSERT_EQ(bench.share->images.size(), 1u);
-    EXPECT_TRUE(bench.share->images[0].startsWith("I scored 67% (2 of 3 correct) on Quillmere 🎯\nJoin "
+    EXPECT_TRUE(bench.share->images[0].startsWith("I scored 75% (3 of 4 correct) on Quillmere 🎯\nJoin "
                                                   "Biology revision circle: https://quillmere.test/join/"));
 
     // Copying instead puts the plain text on the clipboard.
@@ -311,7 +311,7 @@ TEST_F(ResultScreenTest, AskingInChatSendsToTheChosenConversation)
     routes(PageSetup{.chatShareQuestion = true, .withChat = true});
     ASSERT_TRUE(openResult("demo-test-2", "demo-attempt-2"));
     auto asks = screen.page()->findChildren<QMButton*>(QStringLiteral("result-ask"));
-    ASSERT_EQ(asks.size(), 4);
+    ASSERT_EQ(asks.size(), 5);
     asks[0]->click();
     ASSERT_TRUE(screen.waitFor<QWidget>("result-ask-content"));
     EXPECT_TRUE(screen.find<qm::QMCheckRow>("result-ask-target-0")->isChecked());

@@ -348,7 +348,7 @@ TEST(TimetableCrowding, NarrowColumnsKeepTheLanesThatFitAndMarkTheRest)
     EXPECT_DOUBLE_EQ(mark.left(), 147.0);
     EXPECT_DOUBLE_EQ(mark.width(), 26.0);
     EXPECT_DOUBLE_EQ(mark.top(), 10.25 * 56);
-    EXPECT_DOUBLE_EQ(mark.bottom(), 12 * 56.0);
+    EXPECT_DOUBLE_EQ(mark.height(), qm::timetableMoreMarkHeight); // a compact tab, not D's whole span
     // No lane fits: the mark covers the whole cluster across the column.
     std::vector<qm::TimetableEntry> all;
     for (std::size_t i = 0; i < 4; ++i)
@@ -360,6 +360,41 @@ TEST(TimetableCrowding, NarrowColumnsKeepTheLanesThatFitAndMarkTheRest)
     EXPECT_DOUBLE_EQ(whole.bottom(), 12 * 56.0);
     // A cluster with room for all its lanes is placed as blockRect places it.
     EXPECT_EQ(qm::crowdedBlockRect(monday, placed[3], 200, 3), qm::blockRect(monday, placed[3], 200));
+}
+
+TEST(TimetableOpening, OpensAtSevenUnlessTheFirstEntryWouldStandOutOfSight)
+{
+    const QDateTime monday = at(2024, 1, 8);
+    const std::vector<QDateTime> day{monday};
+    const int seven = 7 * 56;
+    struct Case
+    {
+        const char* what;
+        std::vector<qm::TimetableEntry> entries;
+        int viewHeight;
+        int covered;
+        int offset;
+    };
+    const std::vector<Case> cases{
+        {"nothing to show", {}, 500, 100, seven},
+        {"no viewport yet", {hours(u"A"_s, 16, 0, 17, 0)}, 0, 100, seven},
+        {"in view from seven", {hours(u"A"_s, 9, 0, 10, 0)}, 500, 100, seven},
+        {"before seven stays at seven", {hours(u"A"_s, 5, 0, 6, 0), hours(u"B"_s, 16, 0, 17, 0)}, 500, 100, seven},
+        {"under the button", {hours(u"A"_s, 13, 30, 14, 30)}, 500, 100, 13 * 56},
+        {"out of sight", {hours(u"A"_s, 16, 0, 17, 0)}, 500, 100, 15 * 56 + 28},
+        {"late in the day, as far as it goes", {hours(u"A"_s, 23, 0, 23, 30)}, 500, 100, 24 * 56 + 100 - 500},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qm::timetableOpeningOffset(day, c.entries, c.viewHeight, c.covered), c.offset) << c.what;
+    // A week looks at every day's first entry by its clock time.
+    std::vector<QDateTime> week;
+    for (int i = 0; i < 7; ++i)
+        week.push_back(monday.addDays(i));
+    qm::TimetableEntry thursday = hours(u"T"_s, 16, 0, 17, 0);
+    thursday.start = thursday.start.addDays(3);
+    thursday.end = thursday.end.addDays(3);
+    EXPECT_EQ(qm::timetableOpeningOffset(week, {thursday}, 500, 100), 15 * 56 + 28);
+    EXPECT_EQ(qm::timetableOpeningOffset(week, {thursday, hours(u"M"_s, 9, 0, 10, 0)}, 500, 100), seven);
 }
 
 TEST(TimetableRange, LabelsForADayAWeekAndAcrossMonthsAndYears)

@@ -31,6 +31,9 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimeZone>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -171,6 +174,17 @@ TEST_F(TimetableScreens, ADateOpensItsDayAndTheLinkIsShownInPlaceOnlyOnTop)
     EXPECT_EQ(screen.find("timetable-heading-" + day.toString(Qt::ISODate)),
               nullptr); // a day has no heading row
     EXPECT_EQ(screen.text("timetable-range"), QLocale().toString(day, u"ddd d MMM yyyy"_s));
+    // The day's first event stands in view from where it opened, above the add button.
+    const QList<QWidget*> blocks =
+        screen.window().findChildren<QWidget*>(QRegularExpression(u"^timetable-block-"_s));
+    auto* add = screen.find("timetable-add");
+    auto* scroll = screen.find<QScrollArea>("timetable-scroll");
+    ASSERT_TRUE(!blocks.empty() && add && scroll);
+    int firstTop = std::numeric_limits<int>::max();
+    for (QWidget* block : blocks)
+        firstTop = std::min(firstTop, block->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_GE(firstTop, scroll->viewport()->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_LT(firstTop + 56, add->mapToGlobal(QPoint(0, 0)).y());
     shots(u"day"_s);
 
     auto first = controllerOnTop();
@@ -194,6 +208,34 @@ TEST_F(TimetableScreens, ADateOpensItsDayAndTheLinkIsShownInPlaceOnlyOnTop)
     ASSERT_TRUE(screen.push(qm::Routes::timetableEvent));
     EXPECT_TRUE(second->showInPlace(qm::Routes::timetable + u"?date=tomorrow"_s));
     EXPECT_EQ(second->anchor.peek().date(), day);
+}
+
+TEST(TimetableGridOpening, ADayWhoseOnlyEventIsOutOfSightFromSevenOpensWithItInView)
+{
+    const QDateTime day(QDate(2024, 1, 8), QTime(0, 0), QTimeZone::utc());
+    qm::TimetableEntry late;
+    late.id = u"late"_s;
+    late.title = u"Study session"_s;
+    late.start = day.addSecs(16 * 3600);
+    late.end = day.addSecs(17 * 3600 + 1800);
+    QWidget window;
+    auto* grid = new qm::TimetableGrid({day}, {late}, day.addSecs(8 * 3600), &window);
+    grid->setCoveredBelow(90);
+    grid->setGeometry(0, 0, 800, 500);
+    window.resize(800, 500);
+    window.show();
+    auto* scroll = grid->scrollArea();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->viewport()->height() > 0; }));
+    auto* block = grid->findChild<QWidget*>(u"timetable-block-late"_s);
+    ASSERT_NE(block, nullptr);
+    const int top = block->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + 56, scroll->viewport()->height() - 90); // its first hour clear of the button
+    // Scrolled by hand, a rebuild of the same range keeps the place.
+    scroll->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_TRUE(grid->scrolledByHand());
+    grid->resize(800, 480);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(TimetableScreens, AnEmptyWeekAFailureAndRetry)

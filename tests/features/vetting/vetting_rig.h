@@ -11,6 +11,7 @@
 #include "app/features/vetting/controllers/vetting_queue_controller.h"
 #include "demo_accounts.h"
 #include "demo_data.h"
+#include "demo_time.h"
 #include "question_bank_parts.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "staff_screen_rig.h"
@@ -30,7 +31,8 @@ class VettingScreens : public StaffScreenRig
 protected:
     void SetUp() override
     {
-        startScreens(QStringLiteral("vetting"), utcMs(2026, 12, 18, 10));
+        // The demo counts its dates from its start.
+        startScreens(QStringLiteral("vetting"), demo::demoStart().toMSecsSinceEpoch());
         keepSwitches(switches());
         signInAs(demoStaffEmail);
         ServiceRegistry& r = screen.registry();

@@ -13,6 +13,7 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_status_banner.h"
 
@@ -38,7 +39,6 @@ constexpr int kProfileSwatchSize = 36;
 constexpr int kProfileRing = 3;
 constexpr int kProfileRingGap = 3;
 constexpr int kProfileStripHeight = 4;
-constexpr int kProfileSwatchColumns = 6;
 constexpr int kProfileTileColumns = 6;
 constexpr int kProfileMaxListWidth = 640;
 constexpr qreal kProfileBarredOpacity = 0.5;
@@ -298,10 +298,10 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
     builtNote->setObjectName(QStringLiteral("profile-built-note"));
     bindVisible(builtNote, [c] { return c->built().has_value(); });
     list->addWidget(builtNote);
+    // The swatches wrap in rows as wide as the card allows.
     auto* swatches = new QWidget;
-    auto* swatchGrid = new QGridLayout(swatches);
+    auto* swatchGrid = new QMFlowLayout(swatches, px(Space::xs));
     swatchGrid->setContentsMargins(0, 0, 0, 0);
-    swatchGrid->setSpacing(px(Space::xs));
     autorun(swatches, [swatchGrid, c, run](Lifetime& pass) {
         profileClear(swatchGrid);
         const int count = c->colourCount();
@@ -317,9 +317,8 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
                 swatch->setSelected(!c->built() && c->selectedColour() == index);
                 swatch->setEnabled(!c->saving() && !c->built());
             });
-            swatchGrid->addWidget(swatch, index / kProfileSwatchColumns, index % kProfileSwatchColumns);
+            swatchGrid->addWidget(swatch);
         }
-        swatchGrid->setColumnStretch(kProfileSwatchColumns, 1);
     });
     list->addWidget(new QMCard(swatches, kProfileCardPadding));
 
@@ -345,7 +344,7 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
         const auto pending = c->pendingPicture();
         const auto approved = c->approvedPicture();
 
-        auto* uploadIcon = accountIcon(QMIconKind::refresh, kProfileRowAvatarSize * 0.6);
+        auto* uploadIcon = accountIcon(QMIconKind::upload, kProfileRowAvatarSize * 0.6);
         QWidget* badge = nullptr;
         if (!barred) {
             auto* pill = accountPlain(QStringLiteral("NEW"), [](const AppTheme& t) {

@@ -56,9 +56,9 @@ AppLockPinView::AppLockPinView(std::shared_ptr<AppLockPinController> controller,
     rows->setContentsMargins(lockColumnMargin, lockColumnMargin, lockColumnMargin, lockColumnMargin);
     rows->setSpacing(px(kPinGap));
 
-    auto* icon = new QMIconView(QMIconKind::dialpad, pinIconSize, activeTheme().colorScheme.primary, column);
+    auto* icon = new QMIconView(QMIconKind::dialpad, pinIconSize, accentColor(activeTheme()), column);
     icon->setObjectName(QStringLiteral("pin-icon"));
-    watchTheme(icon, [icon] { icon->setColor(activeTheme().colorScheme.primary); });
+    watchTheme(icon, [icon] { icon->setColor(accentColor(activeTheme())); });
     rows->addWidget(icon, 0, Qt::AlignHCenter);
 
     auto* prompt = lockCentredLabel(QString(), bodyMediumStyle(), column);

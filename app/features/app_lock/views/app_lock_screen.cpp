@@ -62,9 +62,9 @@ AppLockScreen::AppLockScreen(std::shared_ptr<AppLockController> controller, QWid
     rows->setContentsMargins(lockColumnMargin, lockColumnMargin, lockColumnMargin, lockColumnMargin);
     rows->setSpacing(px(kLockGap));
 
-    auto* icon = new QMIconView(QMIconKind::lock, lockIconSize, activeTheme().colorScheme.primary, column);
+    auto* icon = new QMIconView(QMIconKind::lock, lockIconSize, accentColor(activeTheme()), column);
     icon->setObjectName(QStringLiteral("lock-icon"));
-    watchTheme(icon, [icon] { icon->setColor(activeTheme().colorScheme.primary); });
+    watchTheme(icon, [icon] { icon->setColor(accentColor(activeTheme())); });
     rows->addWidget(icon, 0, Qt::AlignHCenter);
 
     auto* title = lockCentredLabel(kLockedTitle, lockTitleStyle(), column);

@@ -329,12 +329,8 @@ void ChatModerationView::rebuild(bool deciding)
     };
     _strip->setCurrent(first);
     bodies->setCurrentIndex(int(labels.indexOf(first)));
-    auto* switchRow = new QWidget;
-    auto* switchLayout = new QHBoxLayout(switchRow);
-    switchLayout->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), 0);
-    switchLayout->addWidget(_strip);
-    switchLayout->addStretch(1);
-    _frameLayout->addWidget(switchRow);
+    // Over the panes' centred column, at its left edge.
+    _frameLayout->addWidget(screenColumnBand(segmentedRow(_strip, QMargins(0, px(Space::m), 0, 0))));
     _frameLayout->addWidget(bodies, 1);
 }
 

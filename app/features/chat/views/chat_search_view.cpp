@@ -15,8 +15,8 @@
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
+#include "widgets/qm_text_field.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,28 +32,15 @@ namespace {
 
 TextStyle excerptPlainStyle(const AppTheme& t) { return t.textTheme.bodyMedium; }
 
-// The search field: outlined and dense, with a search icon in front.
-QLineEdit* searchField(const QString& hint)
+// The search field: the kit's, with the magnifier in front and a clear button.
+QMTextField* searchField(const QString& hint)
 {
-    auto* field = new QLineEdit;
-    field->setObjectName(QStringLiteral("chat-search-box"));
-    field->setPlaceholderText(hint);
-    field->setAccessibleName(hint);
-    field->setClearButtonEnabled(true);
-    auto* icon = field->addAction(QIcon(), QLineEdit::LeadingPosition);
-    auto apply = [field, icon] {
-        const AppTheme& t = activeTheme();
-        icon->setIcon(makeIcon(QMIconKind::search, QMTagColorsOf::secondaryText(t), 20));
-        field->setFont(scaledFont(t.textTheme.bodyLarge));
-        field->setStyleSheet(
-            QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 6px 8px;"
-                                            " background: %2; color: %3; }"
-                                            " QLineEdit:focus { border: 2px solid %4; }")
-                               .arg(t.colorScheme.outline.name(), t.colorScheme.surface.name(),
-                                    t.colorScheme.onSurface.name(), t.colorScheme.primary.name()));
-    };
-    apply();
-    watchTheme(field, apply);
+    auto* field = new QMTextField(QStringLiteral("Search"), hint);
+    field->setLeadingIcon(QMIconKind::search);
+    QLineEdit* edit = field->lineEdit();
+    edit->setObjectName(QStringLiteral("chat-search-box"));
+    edit->setAccessibleName(hint);
+    edit->setClearButtonEnabled(true);
     return field;
 }
 
@@ -130,7 +117,7 @@ QList<QTextLayout::FormatRange> SearchExcerpt::formats() const
             range.start = at;
             range.length = int(run.text.size());
             range.format.setFontWeight(700);
-            range.format.setForeground(t.colorScheme.primary);
+            range.format.setForeground(accentColor(t));
             out << range;
         }
         at += int(run.text.size());
@@ -207,8 +194,9 @@ ChatSearchView::ChatSearchView(const RouteContext& route, QWidget* parent)
     const QString title =
         inside ? QStringLiteral("Search ") + c->title.value_or(QStringLiteral("this conversation"))
                                              : QStringLiteral("Search messages");
-    _field = searchField(inside ? QStringLiteral("Search this conversation")
-                                : QStringLiteral("Search all your messages"));
+    QMTextField* search = searchField(inside ? QStringLiteral("Search this conversation")
+                                             : QStringLiteral("Search all your messages"));
+    _field = search->lineEdit();
     connect(_field, &QLineEdit::textChanged, this, [c](const QString& text) { c->query.set(text); });
     connect(_field, &QLineEdit::returnPressed, this,
             [c, field = _field] { c->launch(c->search(field->text())); });
@@ -228,7 +216,7 @@ ChatSearchView::ChatSearchView(const RouteContext& route, QWidget* parent)
     auto* fieldBox = new QWidget;
     auto* fieldRow = new QVBoxLayout(fieldBox);
     fieldRow->setContentsMargins(0, px(Space::s), 0, 0);
-    fieldRow->addWidget(_field);
+    fieldRow->addWidget(search);
     page->setHeader(fieldBox);
 
     // Nothing to list: the opening hint until a search ran, then "No messages match."

@@ -111,7 +111,7 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
     auto* summaryRow = new QHBoxLayout;
     summaryRow->setSpacing(12);
     summaryRow->addWidget(
-        new QMIconView(QMIconKind::storage, 24, [](const AppTheme& t) { return t.colorScheme.primary; }));
+        new QMIconView(QMIconKind::storage, 24, [](const AppTheme& t) { return accentColor(t); }));
     auto* used = new QMLabel(QString(), [](const AppTheme& t) { return t.textTheme.titleSmall; });
     used->setObjectName(QStringLiteral("chat-storage-summary"));
     used->setWordWrap(true);

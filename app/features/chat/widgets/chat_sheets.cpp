@@ -1,5 +1,6 @@
 #include "app/features/chat/widgets/chat_sheets.h"
 
+#include "app/features/chat/controllers/chat_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
@@ -131,6 +132,13 @@ class SheetRow : public QWidget
 {
 public:
     SheetRow(ChatIcon icon, const QString& label, bool dangerous, std::function<void()> onTap)
+        : SheetRow(new ChatIconView(icon, 20, colorOf(dangerous)), label, dangerous, std::move(onTap))
+    {}
+    SheetRow(QMIconKind icon, const QString& label, bool dangerous, std::function<void()> onTap)
+        : SheetRow(new QMIconView(icon, 20, QMIconView::ThemeColor(colorOf(dangerous))), label, dangerous,
+                   std::move(onTap))
+    {}
+    SheetRow(QWidget* icon, const QString& label, bool dangerous, std::function<void()> onTap)
         : _onTap(std::move(onTap))
     {
         setFixedHeight(48);
@@ -140,16 +148,18 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 0, 16, 0);
         row->setSpacing(12);
-        auto color = [dangerous](const AppTheme& t) {
-            return dangerous ? chatcolors::failureRed : t.colorScheme.onSurface;
-        };
-        row->addWidget(new ChatIconView(icon, 20, color));
+        row->addWidget(icon);
         auto* text = new QMLabel(label, [dangerous](const AppTheme& t) {
             return dangerous ? t.textTheme.bodyLarge.withColor(chatcolors::failureRed)
                              : t.textTheme.bodyLarge;
         });
         text->setTextFormat(Qt::PlainText);
         row->addWidget(text, 1);
+    }
+
+    static std::function<QColor(const AppTheme&)> colorOf(bool dangerous)
+    {
+        return [dangerous](const AppTheme& t) { return dangerous ? chatcolors::failureRed : t.colorScheme.onSurface; };
     }
 
 protected:
@@ -179,12 +189,22 @@ private:
     std::function<void()> _onTap;
 };
 
-ChatIcon iconOfAction(int action)
+// A message action's row with its own glyph: copy, the reply arrow, a pencil, the forward arrow,
+// text fields, a bin, a flag, a name badge, a block sign.
+SheetRow* actionRow(int action, const QString& label, bool dangerous, std::function<void()> onTap)
 {
-    static const ChatIcon icons[] = {ChatIcon::textFields, ChatIcon::reply,      ChatIcon::textFields,
-                                     ChatIcon::forward,    ChatIcon::textFields, ChatIcon::bin,
-                                     ChatIcon::shield,     ChatIcon::at,         ChatIcon::mute};
-    return action >= 0 && action < 9 ? icons[action] : ChatIcon::textFields;
+    switch (MessageAction(action)) {
+    case MessageAction::copy: return new SheetRow(QMIconKind::copy, label, dangerous, std::move(onTap));
+    case MessageAction::reply: return new SheetRow(ChatIcon::reply, label, dangerous, std::move(onTap));
+    case MessageAction::edit: return new SheetRow(QMIconKind::edit, label, dangerous, std::move(onTap));
+    case MessageAction::forward: return new SheetRow(ChatIcon::forward, label, dangerous, std::move(onTap));
+    case MessageAction::selectText: return new SheetRow(ChatIcon::textFields, label, dangerous, std::move(onTap));
+    case MessageAction::remove: return new SheetRow(ChatIcon::bin, label, dangerous, std::move(onTap));
+    case MessageAction::report: return new SheetRow(QMIconKind::flag, label, dangerous, std::move(onTap));
+    case MessageAction::reportName: return new SheetRow(QMIconKind::badge, label, dangerous, std::move(onTap));
+    case MessageAction::block: return new SheetRow(QMIconKind::block, label, dangerous, std::move(onTap));
+    }
+    return new SheetRow(QMIconKind::copy, label, dangerous, std::move(onTap));
 }
 
 } // namespace
@@ -235,8 +255,7 @@ QCoro::Task<std::optional<int>> showMessageMenu(std::vector<MenuEntry> entries)
         column->setSpacing(0);
         for (const auto& entry : entries) {
             const int action = entry.action;
-            auto* row = new SheetRow(iconOfAction(action), entry.label, entry.dangerous,
-                                     [done, action] { done.finish(action); });
+            auto* row = actionRow(action, entry.label, entry.dangerous, [done, action] { done.finish(action); });
             row->setObjectName(QStringLiteral("menu-") + QString::number(action));
             column->addWidget(row);
         }

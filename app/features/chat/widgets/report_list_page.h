@@ -28,7 +28,6 @@ template <class C, class CardOf>
 ScreenPane* reportListPage(C* c, const QString& key, QMEmptyState* empty, CardOf cardOf)
 {
     auto* pane = new ScreenPane(key, {.retry = [c] { c->launch(c->load()); },
-                                      .maxWidth = 0,
                                       .gap = Space::m,
                                       .names = {.loading = key + QStringLiteral("-spinner")}});
     pane->setEmptyWidget(empty);

@@ -121,7 +121,7 @@ QWidget* topicTile(const Item& item, StudyPlanDashboardController* c, PlanWeak w
         layout::Row{new QMIconView(QMIconKind::warning, 18, rgb(studyWarningColor)),
                     layout::Grow{text(
                         QStringLiteral("No test yet \u2014 this topic has no questions to draw one from."),
-                                       colouredStyle(rgb(studyWarningColor))),
+                                       cautionStyle(colouredStyle(rgb(studyWarningColor)))),
                         1}}
                         .spacing(Space::s)
                         .margins(Space::none)

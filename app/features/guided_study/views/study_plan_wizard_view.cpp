@@ -609,7 +609,7 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
                     cv->addWidget(wizardText(
                         QStringLiteral("One or more subtopics are thin \u2014 this topic could pass on "
                                                             "questions clustered from just one subtopic."),
-                                       wizardColoured(studyWarningColor)));
+                                       cautionStyle(wizardColoured(studyWarningColor))));
                 auto* card = new QMCard(column);
                 card->setObjectName(QStringLiteral("readiness-") + item.itemId.value_or(QString()));
                 v->addWidget(card);

@@ -1,5 +1,6 @@
 #include "app/features/home/views/home_view.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/deep_links/pending_invite_service.h"
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/refreshing_strip.h"
@@ -314,12 +315,9 @@ QString homeEventDay(const QDateTime& start, const QDateTime& now)
 // venue when it has them, joined by " · ".
 QString homeEventLine(const TimetableEntry& entry, const QDateTime& now)
 {
-    const QLocale locale;
-    QStringList parts{labelOf(entry.type),
-                      homeEventDay(entry.start, now) + QStringLiteral(", ") +
-                          locale.toString(entry.start.toLocalTime().time(), QLocale::ShortFormat) +
-                          QStringLiteral(" \u2013 ") +
-                          locale.toString(entry.end.toLocalTime().time(), QLocale::ShortFormat)};
+    QStringList parts{labelOf(entry.type), homeEventDay(entry.start, now) + QStringLiteral(", ") +
+                                               TimeLabels::clock(entry.start) + QStringLiteral(" \u2013 ") +
+                                               TimeLabels::clock(entry.end)};
     if (const QString subtitle = entry.subtitle(); !subtitle.isEmpty()) parts << subtitle;
     return parts.join(QStringLiteral(" \u00B7 "));
 }
@@ -453,7 +451,6 @@ void HomeView::build()
                                      if (auto h = weak.lock()) h->reload();
                                  },
                                  .barBottom = new RefreshingStrip(home.feed.refreshing, home.feed.loading),
-                                 .maxWidth = 0,
                                  .gap = Space::none,
                                  .names = {.view = QStringLiteral("homeView"),
                                            .loading = QStringLiteral("home-spinner"),

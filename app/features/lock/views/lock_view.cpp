@@ -66,9 +66,9 @@ LockView::LockView(std::shared_ptr<LockController> controller, QWidget* parent)
     rows->setContentsMargins(px(kLockPadding), px(kLockPadding), px(kLockPadding), px(kLockPadding));
     rows->setSpacing(px(kLockLineGap));
 
-    auto* icon = new QMIconView(QMIconKind::lock, lockIconSize, activeTheme().colorScheme.primary, column);
+    auto* icon = new QMIconView(QMIconKind::lock, lockIconSize, accentColor(activeTheme()), column);
     icon->setObjectName(QStringLiteral("fingerprint-lock-icon"));
-    watchTheme(icon, [icon] { icon->setColor(activeTheme().colorScheme.primary); });
+    watchTheme(icon, [icon] { icon->setColor(accentColor(activeTheme())); });
     rows->addWidget(icon, 0, Qt::AlignHCenter);
 
     auto* title = lockViewCentred(

@@ -140,7 +140,7 @@ QWidget* tileReviewOption(const qm::api::AnswerResultDtoOptionsInner& option, bo
         color = [](const AppTheme&) { return QColor::fromRgba(AnswerResultTile::red); };
     } else if (chosen) {
         glyph = QMIconKind::radioFilled;
-        color = [](const AppTheme& t) { return t.colorScheme.primary; };
+        color = [](const AppTheme& t) { return accentColor(t); };
     }
     auto* row = new QWidget(parent);
     row->setObjectName(chosen ? QStringLiteral("result-option-chosen") : QStringLiteral("result-option"));

@@ -76,7 +76,7 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
     // 1. AI usage.
     {
         auto* icon =
-            new QMIconView(QMIconKind::sparkle, 24, [](const AppTheme& t) { return t.colorScheme.primary; });
+            new QMIconView(QMIconKind::sparkle, 24, [](const AppTheme& t) { return accentColor(t); });
         auto* title = spacesText(QStringLiteral("AI usage"), spacesStyle::titleSmall());
         auto* count = spacesText(QString(), spacesStyle::bodySmallSecondary());
         count->setObjectName(QStringLiteral("ai-usage-count"));

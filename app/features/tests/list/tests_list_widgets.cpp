@@ -76,7 +76,7 @@ TestsBadge::Look TestsBadge::tag()
 TestsBadge::Look TestsBadge::group()
 {
     Look look;
-    look.text = [](const AppTheme& theme) { return theme.colorScheme.primary; };
+    look.text = [](const AppTheme& theme) { return accentColor(theme); };
     look.fill = [](const AppTheme& theme) { return tlAlpha(theme.colorScheme.primary, tintAlpha); };
     look.radius = 999; // a pill
     look.weight = 600;

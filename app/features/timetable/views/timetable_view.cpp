@@ -192,9 +192,10 @@ void TimetableView::rebuildGrid()
     const QString key =
         (c->mode.peek() == TimetableViewMode::day ? QStringLiteral("day-") : QStringLiteral("week-")) +
          days.front().date().toString(Qt::ISODate);
-    // The same range keeps its scroll position; a new range or mode opens at 07:00 again.
+    // The same range keeps where the person scrolled it; a new range or mode opens at 07:00 again
+    // (or at its first entry, when that would stand out of sight or under the add button there).
     std::optional<int> keptOffset;
-    if (_grid && key == _gridKey) keptOffset = _grid->scrollOffset();
+    if (_grid && key == _gridKey && _grid->scrolledByHand()) keptOffset = _grid->scrollOffset();
     auto* grid = new TimetableGrid(days, c->entries.peek(), c->now(), _gridHost);
     std::weak_ptr<TimetableController> weak = _controller;
     grid->onEntryTap = [weak](const TimetableEntry& entry) {
@@ -218,10 +219,8 @@ void TimetableView::rebuildGrid()
     _gridKey = key;
     _gridHost->layout()->addWidget(grid);
     grid->show();
-    if (keptOffset) {
-        const int offset = *keptOffset;
-        grid->scrollArea()->verticalScrollBar()->setValue(offset);
-    }
+    if (_add) grid->setCoveredBelow(_add->sizeHint().height() + 2 * px(Space::xl));
+    if (keptOffset) grid->keepScrollOffset(*keptOffset);
     if (_add) _add->raise();
 }
 

@@ -62,7 +62,7 @@ UnknownLinkView::UnknownLinkView(std::shared_ptr<UnknownLinkController> controll
     column->setContentsMargins(kLinkPadding, kLinkPadding, kLinkPadding, kLinkPadding);
     column->setSpacing(kLinkGap);
     auto* icon =
-        new QMIconView(QMIconKind::systemUpdate, kLinkIconSize, activeTheme().colorScheme.primary, content);
+        new QMIconView(QMIconKind::systemUpdate, kLinkIconSize, accentColor(activeTheme()), content);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addWidget(linkCentred(
         QStringLiteral("This needs a newer Quillmere"),

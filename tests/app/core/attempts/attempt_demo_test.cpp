@@ -44,7 +44,7 @@ TEST(AttemptDemoTest, TheDemoStudentsAttemptsReadThroughTheServices)
     const qm::api::AttemptDetail running = finish(attempts->startOrResumeAttempt("demo-test-1"));
     EXPECT_EQ(running.id, "demo-attempt-1");
     ASSERT_TRUE(running.questions);
-    EXPECT_EQ(running.questions->size(), 4u);
+    EXPECT_EQ(running.questions->size(), 5u);
     EXPECT_TRUE(running.deadlineAt);
     EXPECT_EQ(finish(attempts->localAnswersFor("demo-attempt-1")).size(), 2u); // the answers given so far
     EXPECT_TRUE(finish(attempts->saveAnswerLocally("demo-attempt-1", "demo-test-1-q3", std::nullopt,
@@ -54,9 +54,10 @@ TEST(AttemptDemoTest, TheDemoStudentsAttemptsReadThroughTheServices)
     EXPECT_EQ(flash.correct, true);
 
     const auto past = finish(attempts->listAttempts(std::nullopt, QStringLiteral("SUBMITTED"), 50));
-    EXPECT_EQ(past.items.size(), 2u);
+    // The two handed-in class tests and the nine sittings of the study plans' gates.
+    EXPECT_EQ(past.items.size(), 11u);
     const AttemptResult result = finish(attempts->getResult("demo-attempt-2"));
-    EXPECT_EQ(result.score.pointsPossible, 3);
+    EXPECT_EQ(result.score.pointsPossible, 4);
     EXPECT_EQ(result.vettingStatusByQuestion.value("demo-test-2-q3"), "UNVETTED");
     EXPECT_TRUE(finish(attempts->staffView("demo-attempt-2")).score);
     EXPECT_EQ(finish(attempts->getShareContext("demo-attempt-2")).appUrl, "https://quillmere.test/app");
@@ -68,7 +69,7 @@ TEST(AttemptDemoTest, TheDemoStudentsAttemptsReadThroughTheServices)
     std::vector<qint64> numbers;
     for (const auto& answer : *handedIn.answers)
         numbers.push_back(answer.position.value_or(-1));
-    EXPECT_EQ(numbers, (std::vector<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(numbers, (std::vector<qint64>{1, 2, 3, 4, 5}));
     // Handed in already: the result is read instead of a failure.
     EXPECT_EQ(finish(attempts->submitAttempt("demo-attempt-1")).pointsAwarded, handedIn.pointsAwarded);
 

@@ -271,9 +271,16 @@ TEST_F(BannersTest, FramePlacesTheLayersAtTheirEdges)
     const QRect offline = frame.offlineBanner()->geometry();
     EXPECT_EQ(offline.bottom(), 719);
     EXPECT_EQ(offline.width(), 1280);
+    // The page ends where the strip begins, so its bottom bar is not covered.
+    EXPECT_EQ(frame.shell()->geometry(), QRect(0, 0, 1280, offline.top()));
     const QRect pill = frame.generationIndicator()->geometry();
     EXPECT_EQ(pill.right(), 1280 - 1 - GenerationIndicator::rightInset);
-    EXPECT_EQ(pill.bottom(), 720 - 1 - GenerationIndicator::bottomInset);
+    EXPECT_EQ(pill.bottom(), offline.top() - 1 - GenerationIndicator::bottomInset);
+    // Back online, the page has the whole height again.
+    status->markOnline();
+    settle();
+    EXPECT_FALSE(frame.offlineBanner()->isVisible());
+    EXPECT_EQ(frame.shell()->geometry(), QRect(0, 0, 1280, 720));
     EXPECT_TRUE(frame.generationIndicator()->pill()->isWide());
     // The address banner of this build (a local test address) lies along the top.
     if (frame.addressBanner()->isShowing()) {

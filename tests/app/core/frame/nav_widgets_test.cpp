@@ -9,6 +9,7 @@
 
 #include "frame_fixture.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace qm::frametest {
@@ -84,6 +85,35 @@ TEST_F(NavWidgetsTest, ShellMeasuresTheWindowNotItself)
     window.resize(799, 600);
     settle();
     EXPECT_EQ(shell->rail(), nullptr);
+}
+
+TEST_F(NavWidgetsTest, RailIsDimmedAndTakesNoClickWhileADialogOrSheetIsOpen)
+{
+    GlobalNavShell::setCurrentRoute(u"/home/groups"_s);
+    auto* pageNavigator = new Navigator(allRoutes(), registry);
+    GlobalNavShell shell(pageNavigator, &registry);
+    shell.resize(1280, 720);
+    shell.show();
+    settle();
+    ASSERT_NE(shell.rail(), nullptr);
+    EXPECT_FALSE(shell.railVeiled());
+    OverlayLayer* overlays = pageNavigator->overlays();
+    ASSERT_NE(overlays, nullptr);
+    auto dialog = overlays->showDialog<bool>([](OverlayResult<bool>) { return new QLabel(u"Share"_s); });
+    auto sheet = overlays->showBottomSheet<bool>([](OverlayResult<bool>) { return new QLabel(u"Copy"_s); });
+    settle();
+    EXPECT_TRUE(shell.railVeiled());
+    AppNavItem* home = shell.rail()->items()[0];
+    QTest::mouseClick(home, Qt::LeftButton, {}, home->rect().center());
+    settle();
+    EXPECT_TRUE(paths().isEmpty()); // the click under the dim opened nothing
+    overlays->dismissTop();
+    settle();
+    EXPECT_TRUE(shell.railVeiled()); // the dialog under the sheet is still open
+    overlays->dismissTop();
+    settle();
+    EXPECT_FALSE(shell.railVeiled());
+    EXPECT_TRUE(shell.rail()->isEnabled());
 }
 
 TEST_F(NavWidgetsTest, BottomBarShowsBelow800Only)

@@ -60,21 +60,30 @@ TEST_F(TestsDemoTest, TheStudentSeesTheClassTestsWithEveryKindOfQuestion)
 {
     signInAs(qm::test::demoStudentEmail);
     const auto all = succeeded(tests->listTests());
-    ASSERT_EQ(all.items.size(), 10u);
+    // The running tests; the ended daily tests are archived and the closed one is hidden from her.
+    ASSERT_EQ(all.items.size(), 7u);
     EXPECT_EQ(*all.items.front().id, u"demo-test-1"_s);
-    // As many questions as its attempt holds (four: see the attempts demo), here and on its page.
-    EXPECT_EQ(all.items.front().questionCount, 4);
-    EXPECT_EQ(succeeded(tests->unattemptedCount()), 5);
+    // As many questions as its attempt holds (five: see the attempts demo), here and on its page.
+    EXPECT_EQ(all.items.front().questionCount, 5);
+    EXPECT_EQ(succeeded(tests->unattemptedCount()), 4);
     const auto toDo = succeeded(tests->listTests({.attempted = false, .size = 3}));
-    EXPECT_EQ(toDo.total, 5);
+    EXPECT_EQ(toDo.total, 4);
     EXPECT_EQ(toDo.items.size(), 3u);
     const auto archived = succeeded(tests->listTests({.status = u"ARCHIVED"_s}));
-    ASSERT_EQ(archived.items.size(), 1u);
-    EXPECT_EQ(*archived.items.front().id, u"demo-test-10"_s);
+    std::set<QString> archivedIds;
+    for (const auto& item : archived.items)
+        archivedIds.insert(*item.id);
+    EXPECT_EQ(archivedIds, (std::set<QString>{u"demo-test-10"_s, u"demo-test-6"_s, u"demo-test-7"_s}));
 
     const qm::api::TestDetail detail = succeeded(tests->getTest(u"demo-test-1"_s));
     EXPECT_EQ(detail.canManage, false);
     ASSERT_TRUE(detail.questions.has_value());
+    // Its count and its mix count the questions it lists.
+    EXPECT_EQ(detail.questionCount, qint64(detail.questions->size()));
+    ASSERT_TRUE(detail.difficultyMix.has_value());
+    EXPECT_EQ(detail.difficultyMix->easy.value_or(0) + detail.difficultyMix->medium.value_or(0) +
+                  detail.difficultyMix->hard.value_or(0),
+              qint64(detail.questions->size()));
     std::set<QString> kinds;
     bool passage = false;
     bool figure = false;
@@ -94,7 +103,8 @@ TEST_F(TestsDemoTest, TheTutorRunsAReviewThatTheSharedScreenJoins)
 {
     signInAs(qm::test::demoStaffEmail);
     EXPECT_EQ(succeeded(tests->listTests()).items.size(), 4u);
-    EXPECT_EQ(succeeded(tests->unattemptedCount()), 0);
+    // None of the four has ended: all are still to do for the class's tutor.
+    EXPECT_EQ(succeeded(tests->unattemptedCount()), 4);
     EXPECT_EQ(succeeded(tests->getTest(u"demo-test-2"_s)).canManage, true);
     const auto sessions = succeeded(tests->listReviewSessions(u"demo-test-2"_s));
     ASSERT_EQ(sessions.items.size(), 1u);

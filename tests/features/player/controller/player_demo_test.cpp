@@ -149,7 +149,7 @@ TEST_F(PlayerDemo, TheUntimedTestHasNoCountdown)
     const qm::api::AttemptDetail started = finish(attempts->startOrResumeAttempt("demo-test-3"));
     open("demo-test-3", *started.id);
     EXPECT_EQ(player->remaining.peek(), std::nullopt);
-    EXPECT_EQ(player->questions.peek().size(), 4u);
+    EXPECT_EQ(player->questions.peek().size(), 5u);
 }
 
 TEST_F(PlayerDemo, AFlashSessionIsPlayedInTheGoFlowToItsResult)

@@ -192,14 +192,14 @@ TEST_F(TestDetailScreen, TheGrantDialogListsTheClassAndGrants)
     ASSERT_TRUE(openTest(u"demo-test-6"_s));
     ASSERT_TRUE(rig.screen.waitFor(u"daily-grant"_s));
     ASSERT_TRUE(rig.screen.click(u"daily-grant"_s));
-    ASSERT_TRUE(rig.screen.waitFor(u"grant-student-demo-member-2"_s));
+    ASSERT_TRUE(rig.screen.waitFor(u"grant-student-user-bola"_s));
     // Nine members with an account; the guest without one is not listed.
     EXPECT_EQ(rig.screen.find(u"grant-dialog"_s)->findChildren<qm::QMCheckRow*>().size(), 9);
     EXPECT_FALSE(rig.screen.find(u"grant-seen-answers"_s)); // its answers were never shown
     ASSERT_TRUE(rig.screen.click(u"grant-confirm"_s));
     ASSERT_TRUE(rig.screen.waitFor(u"grant-error"_s));
     EXPECT_EQ(rig.screen.text(u"grant-error"_s), TestDetailController::chooseWhoMessage);
-    ASSERT_TRUE(rig.screen.click(u"grant-student-demo-member-2"_s));
+    ASSERT_TRUE(rig.screen.click(u"grant-student-user-bola"_s));
     rig.screen.shotSet(u"tests/detail-grant-dialog"_s);
     // The completed test needs an end: pick one.
     setDateTimePickerForTests(
@@ -215,7 +215,7 @@ TEST_F(TestDetailScreen, TheGrantDialogListsTheClassAndGrants)
     ASSERT_TRUE(rig.screen.waitUntil([&] { return !rig.screen.find(u"grant-dialog"_s); }));
     const auto sent = rig.screen.service().requestsTo("POST", "/api/v1/tests/:testId/retakes");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].json.object().value(u"userIds"_s).toArray(), (QJsonArray{u"demo-member-2"_s}));
+    EXPECT_EQ(sent[0].json.object().value(u"userIds"_s).toArray(), (QJsonArray{u"user-bola"_s}));
 }
 
 TEST_F(TestDetailScreen, TheStudentSeesTheirDailyState)

@@ -26,10 +26,12 @@ TEST_F(TestsListScreen, TheStudentSeesWhatIsStillToSitWithItsBadges)
     signIn(qm::test::demoStudentEmail);
     open();
     ASSERT_TRUE(screen.waitFor(u"tests-list"_s));
-    // "To do": not attempted, or a daily test with an open re-test; never the tutor's draft.
-    for (const char* id : {"demo-test-1", "demo-test-4", "demo-test-8", "demo-test-9", "demo-test-11"})
+    // "To do": not attempted, or a daily test with an open re-test; never the tutor's draft, nor
+    // the closed test its students cannot see.
+    for (const char* id : {"demo-test-1", "demo-test-4", "demo-test-8", "demo-test-11"})
         EXPECT_TRUE(screen.find(u"tests-row-"_s + QLatin1String(id))) << id;
-    for (const char* id : {"demo-test-2", "demo-test-5", "demo-test-6", "demo-test-10", "demo-test-12"})
+    for (const char* id :
+         {"demo-test-2", "demo-test-5", "demo-test-6", "demo-test-9", "demo-test-10", "demo-test-12"})
         EXPECT_FALSE(screen.find(u"tests-row-"_s + QLatin1String(id))) << id;
 
     QWidget* daily = screen.find(u"tests-row-demo-test-4"_s);
@@ -39,11 +41,8 @@ TEST_F(TestsListScreen, TheStudentSeesWhatIsStillToSitWithItsBadges)
     EXPECT_FALSE(daily->findChild<QWidget*>(u"daily-state-ENABLED"_s));
     EXPECT_TRUE(textOf(screen.find(u"tests-row-demo-test-8"_s), u"tests-daily-line-demo-test-8"_s)
                     .startsWith(u"Re-test until "_s));
-    QWidget* closed = screen.find(u"tests-row-demo-test-9"_s);
-    EXPECT_EQ(badgeText(closed, u"tests-closed-badge"_s), u"Closed"_s);
-    EXPECT_TRUE(closed->findChild<QWidget*>(u"tests-group-badge"_s));
-    EXPECT_EQ(badgeText(closed, u"tests-status-badge"_s), u"Active"_s);
-    EXPECT_EQ(textOf(closed, u"tests-detail-line"_s), u"Biology 101 · Module: Cell division · 4 questions"_s);
+    EXPECT_EQ(textOf(screen.find(u"tests-row-demo-test-1"_s), u"tests-detail-line"_s),
+              u"Biology 101 · Course: Cell biology · 5 questions"_s);
     // Two spaces in view: a chip for each after the progress chips.
     EXPECT_TRUE(screen.waitFor(u"tests-space-demo-vask-1"_s));
     EXPECT_TRUE(screen.waitFor(u"tests-space-space-chm-ss2"_s));
@@ -55,27 +54,24 @@ TEST_F(TestsListScreen, TheTutorSeesDailyStatesAndDoneNeedsNoNewRequest)
     signIn(qm::test::demoTutorEmail);
     open(QVariantMap{{u"progressFilter"_s, u"ALL"_s}});
     ASSERT_TRUE(screen.waitFor(u"tests-list"_s));
-    for (const char* state : {"NEW", "ENABLED", "COMPLETED", "CLOSED"})
+    for (const char* state : {"NEW", "ENABLED", "COMPLETED"})
         EXPECT_TRUE(screen.find(u"daily-state-"_s + QLatin1String(state))) << state;
+    // The daily tests that ended without a re-test open are archived.
+    EXPECT_FALSE(screen.find(u"daily-state-CLOSED"_s));
     QWidget* draft = screen.find(u"tests-row-demo-test-5"_s);
     ASSERT_TRUE(draft);
     EXPECT_EQ(badgeText(draft, u"daily-state-NEW"_s), u"Daily test · New"_s);
     EXPECT_FALSE(screen.find(u"tests-row-demo-test-12"_s)); // the student's own practice test
     shots("list-tutor-all");
 
-    // "All" to "Done": refiltered here; the tutor has done none.
+    // "All" to "Done": refiltered here; to the tutor a test is done once it has ended.
     const std::size_t asked = requestCount();
     ASSERT_TRUE(screen.click(u"tests-progress-DONE"_s));
-    ASSERT_TRUE(screen.waitFor(u"tests-filtered-empty"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"tests-row-demo-test-1"_s); }));
+    EXPECT_TRUE(screen.find(u"tests-row-demo-test-8"_s));
+    EXPECT_FALSE(screen.find(u"tests-row-demo-test-5"_s));
     EXPECT_EQ(requestCount(), asked);
-    EXPECT_EQ(textOf(screen.find(u"tests-filtered-empty"_s), u"message"_s),
-              u"You haven't completed any of these yet."_s);
     shots("list-filtered-done");
-    // "Show all" brings every test back without a request (no change across "To do").
-    ASSERT_TRUE(screen.click(u"action"_s));
-    ASSERT_TRUE(screen.waitFor(u"tests-list"_s));
-    EXPECT_EQ(requestCount(), asked);
-    EXPECT_TRUE(controller()->progressFilter.peek() == u"ALL"_s);
 }
 
 TEST_F(TestsListScreen, ProgressChipsAskTheServerOnlyAcrossToDo)
@@ -128,7 +124,50 @@ TEST_F(TestsListScreen, TheArchivedStatusAsksAfreshAndShowsItsBadge)
     }));
     EXPECT_EQ(badgeText(screen.find(u"tests-row-demo-test-10"_s), u"tests-status-badge"_s), u"Archived"_s);
     EXPECT_FALSE(screen.find(u"tests-row-demo-test-1"_s));
+    // A closed test is hidden from its students, archived or not.
+    EXPECT_FALSE(screen.find(u"tests-row-demo-test-9"_s));
     shots("list-archived");
+}
+
+TEST_F(TestsListScreen, DoneIsEmptyForTheStaffWhoseTestsAllRun)
+{
+    signIn(qm::test::demoStaffEmail);
+    open(QVariantMap{{u"progressFilter"_s, u"ALL"_s}});
+    ASSERT_TRUE(screen.waitFor(u"tests-list"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return !controller()->list.running(); }));
+    const std::size_t asked = requestCount();
+    ASSERT_TRUE(screen.click(u"tests-progress-DONE"_s));
+    ASSERT_TRUE(screen.waitFor(u"tests-filtered-empty"_s));
+    EXPECT_EQ(requestCount(), asked);
+    EXPECT_EQ(textOf(screen.find(u"tests-filtered-empty"_s), u"message"_s),
+              u"You haven't completed any of these yet."_s);
+    shots("list-filtered-done-empty");
+    // "Show all" brings every test back without a request (no change across "To do").
+    ASSERT_TRUE(screen.click(u"action"_s));
+    ASSERT_TRUE(screen.waitFor(u"tests-list"_s));
+    EXPECT_EQ(requestCount(), asked);
+    EXPECT_TRUE(controller()->progressFilter.peek() == u"ALL"_s);
+}
+
+TEST_F(TestsListScreen, TheTutorSeesTheClosedTestAmongTheArchived)
+{
+    signIn(qm::test::demoTutorEmail);
+    open(QVariantMap{{u"progressFilter"_s, u"ALL"_s}});
+    ASSERT_TRUE(screen.waitFor(u"tests-list"_s));
+    auto* status = screen.find<QComboBox>(u"tests-status"_s);
+    ASSERT_TRUE(status);
+    status->setCurrentIndex(1);
+    Q_EMIT status->activated(1);
+    ASSERT_TRUE(screen.waitFor(u"tests-row-demo-test-9"_s));
+    QWidget* closed = screen.find(u"tests-row-demo-test-9"_s);
+    EXPECT_EQ(badgeText(closed, u"tests-closed-badge"_s), u"Closed"_s);
+    EXPECT_TRUE(closed->findChild<QWidget*>(u"tests-group-badge"_s));
+    EXPECT_EQ(badgeText(closed, u"tests-status-badge"_s), u"Archived"_s);
+    EXPECT_EQ(textOf(closed, u"tests-detail-line"_s), u"Biology 101 · Module: Cell division · 5 questions"_s);
+    // The ended daily tests sit beside it, each in its final state.
+    EXPECT_TRUE(screen.find(u"daily-state-CLOSED"_s));
+    EXPECT_TRUE(screen.find(u"tests-row-demo-test-6"_s));
+    shots("list-tutor-archived");
 }
 
 TEST_F(TestsListScreen, NoTestsOffersCreateTestWithoutAScope)

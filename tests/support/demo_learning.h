@@ -1,0 +1,50 @@
+#pragma once
+// What the learning areas of the demo (tests, results, disputes, study, vetting) share with each
+// other and with the home feed and the manage hub: Biology 101's roster, and the counts a card
+// elsewhere shows of these lists, so that "1 dispute" on Home is the disputes page's one.
+//
+//   #include "demo_learning.h"
+//   for (const demo::DemoPerson& student : demo::biologyRoster()) ...
+//   int open = demo::demoOngoingDisputes(demoAccountOf(service, request));
+#include "demo_entities.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace qm::test::demo {
+
+// The moment of a change the demo makes as it is asked (a decision, a save), as ISO 8601 in UTC.
+inline QString isoNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+
+// Biology 101's students, the student account first, then the people of the demo's table, then
+// the rest of the class.
+const std::vector<DemoPerson>& biologyRoster();
+
+// The account's own disputes still open (what the tests list counts as "in progress"), and those
+// of them waiting for the account's decision after its tutor ruled (the student's attention
+// item). Counted from the disputes demo as it starts; zero for the tutor and staff accounts,
+// which raised none.
+int demoOngoingDisputes(const std::string& account);
+int demoDisputesToDecide(const std::string& account);
+
+// The disputes waiting for the tutor account's ruling (its "Disputes to rule on" queue).
+int demoDisputesToRule(const std::string& account);
+
+// What waits for the vetters (the staff account's vetting page): questions to vet and the courses
+// they are in, and difficulty checks.
+struct DemoVettingSummary
+{
+    int questions = 0;
+    int courses = 0;
+    int difficultyChecks = 0;
+};
+DemoVettingSummary demoVettingSummary();
+
+// How many times the student has sat a study plan topic's gate test.
+int demoGateSittings(const QString& itemId);
+
+} // namespace qm::test::demo
