@@ -525,7 +525,7 @@ QString ltNameOf(const QString& userId)
     static const std::map<QString, QString> names{
         {"demo-staff", "Sam Staff"},   {"user-tutor", "Mrs Okafor"},      {"user-bello", "Mr Bello"},
         {"user-eze", "Dr Chioma Eze"}, {"user-adeyemi", "Tunde Adeyemi"}, {"user-ada", "Ada Obi"},
-        {"user-ngozi", "Ngozi Ade"},   {"user-femi", "Femi Lawal"},
+        {"user-ngozi", demo::ngozi.name},   {"user-femi", "Femi Lawal"},
     };
     const auto found = names.find(userId);
     return found == names.end() ? userId : found->second;

@@ -432,8 +432,9 @@ void seedStaff(DemoNoticesState& s)
         qint64 ago;
     };
     const std::vector<D> direct{
+        // The student's conversation with the team, as her own page tells it (rewritten below).
         {"thread-dm-1", demo::studentAccount.id, demo::studentAccount.name, demo::studentAccount.email,
-         "Kings College Lagos", "", true, false, "Thank you! My classmates can find it now.", 45},
+         "Kings College Lagos", "", false, true, "Glad it helps. Write to us here any time.", 3 * 24 * 60 - 60},
         {"thread-dm-2", demo::tutorAccount.id, demo::tutorAccount.name, demo::tutorAccount.email,
          "Senior Secondary Sciences", "", false, true,
          "We added the programme; it shows in the directory now.", 26 * 60},
@@ -476,6 +477,24 @@ void seedStaff(DemoNoticesState& s)
                                   d.lastFromTeam ? kStaffName : d.name, d.last, d.ago, d.lastFromTeam));
         s.threads[d.thread] = t;
     }
+    // The team's side of the student's conversation: the team's messages are the staff account's.
+    QJsonArray withStudent;
+    for (const QJsonValue& v : s.quillmereMessages) {
+        QJsonObject m = v.toObject();
+        const bool team = m.value("fromTeam").toBool();
+        m["mine"] = team;
+        m["authorName"] = team ? kStaffName : kStudentName;
+        withStudent.append(m);
+    }
+    s.threads["thread-dm-1"].messages = withStudent;
+    // Newest first.
+    QList<QJsonValue> rows(s.direct.begin(), s.direct.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const QJsonValue& a, const QJsonValue& b) {
+        return a.toObject().value("lastMessageAt").toString() > b.toObject().value("lastMessageAt").toString();
+    });
+    s.direct = QJsonArray();
+    for (const QJsonValue& row : rows)
+        s.direct.append(row);
     // People to message.
     auto personRow = [](const QString& id, const QString& name, const QString& email, QJsonArray roles,
                         qint64 joinedAgo) {
@@ -489,7 +508,7 @@ void seedStaff(DemoNoticesState& s)
     QJsonObject ada = personRow(studentId(), kStudentName, QString::fromUtf8(demo::studentAccount.email),
                                 QJsonArray{"STUDENT"}, 300 * 24 * 60);
     ada["threadId"] = "thread-dm-1";
-    ada["lastMessageAt"] = agoIso(45);
+    ada["lastMessageAt"] = agoIso(3 * 24 * 60 - 60);
     s.people.append(ada);
     s.people.append(personRow("u-adaeze", "Adaeze Okafor", "adaeze.okafor@quillmere.test",
                               QJsonArray{"STUDENT", "COORDINATOR"}, 40 * 24 * 60));
