@@ -66,6 +66,7 @@
 #include "app/core/organisation/spaces/name_visibility_service.h"
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/organisation/timetable/timetable_service.h"
+#include "app/core/platform/camera_picker.h"
 #include "app/core/platform/file_picker_adapter.h"
 #include "app/core/platform/local_auth.h"
 #include "app/core/preferences/analytics_interceptor.h"
@@ -509,10 +510,11 @@ void InitialBinding::dependencies(Inputs inputs)
     registry.put<ChatPolicyService>(chatPolicy, {}, /*permanent=*/true);
     registry.put<ChatPolicyGate>(chatPolicy, {}, /*permanent=*/true);
     registerPermanent(registry, chatPolicy);
-    // Pictures are chosen in the desktop's file dialog for pictures; this desktop build takes no
-    // photos (no camera capture), so the chooser offers the camera nowhere.
+    // Pictures are chosen in the desktop's file dialog for pictures or taken with the camera (the
+    // camera module is loaded when the picture chooser first asks whether there is one).
     ChatAttachmentService::Options pictureOptions;
     pictureOptions.choosePictureFile = [] { return chooseChatPictureFile(); };
+    pictureOptions.camera = std::make_shared<SheetCameraPicker>([] { return loadCameraSource(); });
     const auto chatPictures = registerPermanent(
         registry, std::make_shared<ChatAttachmentService>(std::make_shared<qm::api::ChatApi>(transport),
                                                           std::move(pictureOptions)));

@@ -133,10 +133,16 @@ QCoro::Task<std::optional<PickedPicture>> ChatAttachmentService::pick(bool fromC
     return pickFile();
 }
 
+const Observable<bool>& ChatAttachmentService::cameraPresent() const
+{
+    if (_options.camera) return _options.camera->cameraPresent();
+    return _noCamera;
+}
+
 QCoro::Task<std::optional<PickedPicture>> ChatAttachmentService::takePhoto()
 {
-    if (!_options.takePhoto) co_return std::nullopt;
-    auto taken = _options.takePhoto();
+    if (!_options.camera) co_return std::nullopt;
+    auto taken = _options.camera->takePhoto();
     const std::optional<QByteArray> photo = co_await std::move(taken);
     if (!photo || photo->isEmpty()) co_return std::nullopt;
     auto shrunk = co_await shrink(*photo);

@@ -10,8 +10,10 @@
 //   QString id = co_await attachments->upload(channelId, *picked);
 //
 // pick() asks the person through Options::choosePictureFile (the desktop's file dialog for
-// pictures, which start-up gives) or, for the camera, Options::takePhoto (none where the device
-// has no camera: hasCamera() is false). A chosen file goes through the checks of fromFile: a
+// pictures, which start-up gives) or, for the camera, Options::camera (the camera sheet; none, or
+// no camera plugged in: hasCamera() is false, and cameraPresent() follows cameras plugged in and
+// out). A photo goes through the same shrink as a chosen file; a camera that fails (busy,
+// refused) fails pick(true) with its CameraError. A chosen file goes through the checks of fromFile: a
 // picture ending (jpg, jpeg, png, webp, gif, bmp), at most kMaxPictureFileBytes and
 // kMaxPicturePixels, decoded and re-encoded; one that fails them fails pick() with a
 // ChatStateError saying so (notAPictureMessage, tooLargeMessage).
@@ -22,6 +24,7 @@
 // can leave the folder. Files are written with QSaveFile (whole or not at all); downloads are
 // capped at maxDownloadBytes. File bytes never pass through the API client: uploads and
 // downloads use a plain QNetworkAccessManager without the application's hooks.
+#include "app/core/platform/camera_picker.h"
 #include "platform/state/registry.h"
 
 #include "quillmere_api_client/api/chat_api.h"
@@ -66,9 +69,8 @@ public:
         // Asks for a picture file (the desktop's file dialog, limited to pictureNameFilter());
         // the chosen path, or none when cancelled. None: pick(false) gives nothing.
         std::function<QCoro::Task<std::optional<QString>>()> choosePictureFile;
-        // Takes a photo with the device's camera; its bytes, or none when cancelled. None: the
-        // device has no camera.
-        std::function<QCoro::Task<std::optional<QByteArray>>()> takePhoto;
+        // Takes photos with the device's camera. None: the device takes no photos.
+        std::shared_ptr<CameraPicker> camera;
         qint64 maxDownloadBytes = kMaxDownloadBytes;
     };
 
@@ -79,8 +81,10 @@ public:
     // None when the person cancelled; fails with a ChatStateError for a file that is no picture
     // that can be sent.
     [[nodiscard]] QCoro::Task<std::optional<PickedPicture>> pick(bool fromCamera);
-    // Whether pick(true) can take a photo.
-    bool hasCamera() const { return bool(_options.takePhoto); }
+    // Whether pick(true) can take a photo: a camera is there now.
+    bool hasCamera() const { return cameraPresent().peek(); }
+    // hasCamera() as it changes (a camera plugged in or out).
+    const Observable<bool>& cameraPresent() const;
     // The file dialog's filter: "Pictures (*.jpg *.jpeg *.png *.webp *.gif *.bmp)".
     static QString pictureNameFilter();
     // Whether the name ends in a picture ending (any case).
@@ -119,6 +123,7 @@ private:
     std::shared_ptr<qm::api::ChatApi> _api;
     Options _options;
     std::unique_ptr<QNetworkAccessManager> _network;
+    Rx<bool> _noCamera{false};
 };
 
 } // namespace qm

@@ -958,6 +958,12 @@ void drawIconPath(QPainter& p, QMIconKind kind)
                                   QPointF(18.5, 14)}));
         circleDot(p, QPointF(17, 6.8), 1.2);
         return;
+    case QMIconKind::photoCamera:
+        // A camera body with its hump on top and the lens in the middle.
+        p.drawRoundedRect(QRectF(3, 7, 18, 13), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(8, 7), QPointF(9.5, 4.5), QPointF(14.5, 4.5), QPointF(16, 7)}));
+        p.drawEllipse(QPointF(12, 13.5), 3.5, 3.5);
+        return;
     case QMIconKind::storage:
         // Three drives stacked, each with its light.
         for (qreal y : {3.5, 9.75, 16.0}) {

@@ -142,6 +142,7 @@ enum class QMIconKind {
     fingerprint,
     dialpad,
     photoLibrary,
+    photoCamera,
     storage,
     archive,
     // Reports and checks.

@@ -184,6 +184,8 @@ constexpr QMIconName kNames[] = {
     {"dialpad", K::dialpad},
     {"pin", K::dialpad},
     {"photo_library", K::photoLibrary},
+    {"photo_camera", K::photoCamera},
+    {"camera", K::photoCamera},
     {"storage", K::storage},
     {"archive", K::archive},
     {"inventory_2", K::archive},

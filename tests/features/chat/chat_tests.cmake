@@ -7,6 +7,7 @@ qm_add_test(chat_conversation_tests
     chat/message_text_test.cpp
     chat/chat_controller_test.cpp
     chat/chat_screens_test.cpp
+    chat/chat_camera_test.cpp
     chat/chat_list_test.cpp
     chat/shared_question_card_test.cpp
   LIBS qm_screen_harness qm_app qm_fake_service SQLite::SQLite3 Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core

@@ -220,10 +220,13 @@ public:
                                           QPointer<ChatController> guard(c);
                                           detach(
                                               [](QPointer<ChatController> controller) -> QCoro::Task<> {
-                                                  std::optional<QString> noCamera;
-                                                  if (!controller || !controller->cameraAvailable())
-                                                      noCamera = kNoCamera;
-                                                  const auto camera = co_await showPictureChooser(noCamera);
+                                                  auto pictures =
+                                                      controller ? controller->pictureService() : nullptr;
+                                                  const Observable<bool>* present =
+                                                      pictures ? &pictures->cameraPresent() : nullptr;
+                                                  auto chooser =
+                                                      showPictureChooser(pictures, present, kNoCamera);
+                                                  const auto camera = co_await std::move(chooser);
                                                   if (controller && camera)
                                                       controller->launch(controller->pickPicture(*camera));
                                               }(guard),

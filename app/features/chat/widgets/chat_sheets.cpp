@@ -218,9 +218,12 @@ showForwardSheet(std::vector<qm::api::ChannelSummaryDto> targets)
         });
 }
 
-QCoro::Task<std::optional<bool>> showPictureChooser(std::optional<QString> cameraReason)
+QCoro::Task<std::optional<bool>> showPictureChooser(std::shared_ptr<const void> owner,
+                                                    const Observable<bool>* cameraPresent,
+                                                    QString noCameraReason)
 {
-    return showBottomSheet<bool>([cameraReason](OverlayResult<bool> done) -> QWidget* {
+    return showBottomSheet<bool>([owner, cameraPresent,
+                                  noCameraReason](OverlayResult<bool> done) -> QWidget* {
         auto* box = new QWidget;
         box->setObjectName(QStringLiteral("pictureChooser"));
         auto* column = new QVBoxLayout(box);
@@ -229,13 +232,16 @@ QCoro::Task<std::optional<bool>> showPictureChooser(std::optional<QString> camer
                                                                      [done] { done.finish(true); });
         camera->setObjectName(QStringLiteral("pickCamera"));
         column->addWidget(camera);
-        if (cameraReason) {
-            camera->setEnabled(false);
-            auto* why = chatSmallLabel(*cameraReason);
-            why->setObjectName(QStringLiteral("cameraUnavailable"));
-            why->setContentsMargins(48, 0, 16, 4);
-            column->addWidget(why);
-        }
+        auto* why = chatSmallLabel(noCameraReason);
+        why->setObjectName(QStringLiteral("cameraUnavailable"));
+        why->setContentsMargins(48, 0, 16, 4);
+        column->addWidget(why);
+        // A camera plugged in or out while the sheet is open turns the row on or off.
+        autorun(box, [owner, cameraPresent, camera, why] {
+            const bool present = cameraPresent && cameraPresent->value();
+            camera->setEnabled(present);
+            why->setVisible(!present);
+        });
         auto* file = new SheetRow(ChatIcon::picture, QStringLiteral("Choose a picture"), false,
                                                                     [done] { done.finish(false); });
         file->setObjectName(QStringLiteral("pickFile"));

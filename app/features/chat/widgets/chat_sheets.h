@@ -2,11 +2,13 @@
 // The chat's dialogs and sheets: the forward sheet, the picture chooser and the message menu.
 // Reports use the shared report reason sheet (report_reason_sheet.h).
 #include "app/core/shared_ui/report_reason_sheet.h"
+#include "platform/state/rx.h"
 #include "quillmere_api_client/model/channel_summary_dto.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,9 +19,12 @@ namespace qm {
 [[nodiscard]] QCoro::Task<std::optional<std::vector<qm::api::ChannelSummaryDto>>>
 showForwardSheet(std::vector<qm::api::ChannelSummaryDto> targets);
 
-// "Take a photo" (true) or "Choose a picture" (false); none when dismissed. `cameraReason`:
-// why the camera row is off (none: it is on).
-[[nodiscard]] QCoro::Task<std::optional<bool>> showPictureChooser(std::optional<QString> cameraReason);
+// "Take a photo" (true) or "Choose a picture" (false); none when dismissed. The camera row
+// follows `cameraPresent` while the sheet is open (a camera plugged in or out): off, with
+// `noCameraReason` under it, while it is false. `owner` keeps the observable alive meanwhile.
+[[nodiscard]] QCoro::Task<std::optional<bool>> showPictureChooser(std::shared_ptr<const void> owner,
+                                                                  const Observable<bool>* cameraPresent,
+                                                                  QString noCameraReason);
 
 struct MenuEntry
 {

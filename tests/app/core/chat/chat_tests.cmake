@@ -25,3 +25,12 @@ target_include_directories(chat_outbox_crash_child PRIVATE "${CMAKE_SOURCE_DIR}"
 set_target_properties(chat_outbox_crash_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
 target_compile_definitions(chat_tests PRIVATE QM_CHAT_CRASH_CHILD="$<TARGET_FILE:chat_outbox_crash_child>")
 add_dependencies(chat_tests chat_outbox_crash_child)
+
+# Taking a photo: the camera sheet over a fake camera in the screen harness's window, and the
+# desktop's cameras through the camera module (skipped where the machine has none).
+qm_add_test(camera_tests
+  SOURCES core/chat/camera_picker_test.cpp
+  LIBS qm_screen_harness qm_core_chat qm_core_local_db qm_core_app_lock qm_core_preferences qm_core_services platform
+       quillmere_ui quillmere_api_client qm_fake_service Qt6::Widgets Qt6::Test QCoro6::Core)
+target_compile_definitions(camera_tests PRIVATE QM_CAMERA_MODULE="$<TARGET_FILE:qm_camera_module>")
+add_dependencies(camera_tests qm_camera_module)
