@@ -3,23 +3,15 @@
 // the tab shell's width rule and tab clamping, the unknown-link page, the splash page and the
 // update prompt. Every state worth looking at is saved as a shot under shots/shell/.
 #include "app/core/attempts/analytics_service.h"
+#include "app/core/common/kept_alive.h"
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/deep_links/pending_invite_service.h"
-#include "app/core/organisation/spaces/space_service.h"
-#include "quillmere_api_client/api/analytics_api.h"
-#include "quillmere_api_client/api/courses_api.h"
-#include "quillmere_api_client/api/knowledge_points_api.h"
-#include "quillmere_api_client/api/modules_api.h"
-#include "quillmere_api_client/api/spaces_api.h"
-#include "quillmere_api_client/api/subtopics_api.h"
-#include "box_switches.h"
-#include "widgets/qm_text_field.h"
-#include "widgets/qm_icon.h"
-#include "app/core/common/kept_alive.h"
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/app_navigation_rail.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/navigation/wayfinding_service.h"
+#include "app/core/organisation/spaces/space_service.h"
 #include "app/core/organisation/timetable/timetable_service.h"
 #include "app/core/screen/leave_check.h"
 #include "app/core/shared_ui/update_dialog.h"
@@ -29,22 +21,31 @@
 #include "app/features/shell/views/shell_view.h"
 #include "app/features/splash/controllers/splash_controller.h"
 #include "app/routes/app_pages.h"
+#include "box_switches.h"
 #include "demo_navigation.h"
 #include "platform/state/overlays.h"
 #include "qt_printers.h"
-#include "raw_keys.h"
-#include "request_settle.h"
+#include "quillmere_api_client/api/analytics_api.h"
+#include "quillmere_api_client/api/courses_api.h"
+#include "quillmere_api_client/api/knowledge_points_api.h"
+#include "quillmere_api_client/api/modules_api.h"
 #include "quillmere_api_client/api/navigation_api.h"
+#include "quillmere_api_client/api/spaces_api.h"
+#include "quillmere_api_client/api/subtopics_api.h"
 #include "quillmere_api_client/api/tests_api.h"
 #include "quillmere_api_client/api/timetable_api.h"
 #include "quillmere_api_client/src/network_transport.h"
+#include "raw_keys.h"
+#include "request_settle.h"
 #include "screen_harness.h"
 #include "task_probe.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_count_badge.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
+#include "widgets/qm_text_field.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -52,6 +53,7 @@
 #include <QNetworkAccessManager>
 
 #include <future>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -407,6 +409,27 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
         EXPECT_EQ(qm::test::rawKeysShown(card), QStringList{}) << card->objectName().toStdString();
     }
     EXPECT_GT(cards, 0);
+    screen.settle();
+    // Every chevron stands in one trailing column whatever the count, the badge clear of it.
+    std::set<int> chevronRights;
+    for (const QWidget* chevron : screen.page()->findChildren<QWidget*>()) {
+        if (!chevron->objectName().startsWith(QStringLiteral("manage-chevron-")) || !chevron->isVisible())
+            continue;
+        chevronRights.insert(chevron->mapTo(screen.page(), chevron->rect().topRight()).x());
+        const QString key = chevron->objectName().mid(QStringLiteral("manage-chevron-").size());
+        const auto* badge = screen.find<qm::QMCountBadge>("manage-badge-" + key);
+        ASSERT_TRUE(badge) << key.toStdString();
+        const QRect bubble(badge->mapTo(screen.page(), badge->bubbleRect().topLeft()),
+                           badge->bubbleRect().size());
+        const QRect mark(chevron->mapTo(screen.page(), QPoint()), chevron->size());
+        EXPECT_FALSE(bubble.intersects(mark)) << key.toStdString();
+        // A count shows whole: the badge is as high as its bubble.
+        if (badge->shownText()) {
+            EXPECT_GE(badge->height(), badge->bubbleRect().height()) << key.toStdString();
+        }
+    }
+    EXPECT_EQ(chevronRights.size(), 1u);
+    ASSERT_TRUE(rulings->isVisible());
     shots("manage-staff");
 
     // The fold card "Question checks" opens the member with work waiting.
@@ -460,6 +483,11 @@ TEST_F(ShellScreens, TheHomeVasksManageAndProgressBarsCarryTheChatInbox)
         return screen.page()->findChild<QWidget*>(QStringLiteral("chatInboxButton"));
     };
 
+    // Each tab page also carries its own tab in the bottom bar and the refreshing strip.
+    const QHash<QString, int> tabOf{{qm::Routes::homeFeed, 0},
+                                    {qm::Routes::groups, 1},
+                                    {qm::Routes::manage, 3},
+                                    {qm::Routes::analytics, 2}};
     switches.set(QJsonObject{{"chat", true}});
     for (const QString& path : pages) {
         SCOPED_TRACE(path.toStdString());
@@ -467,6 +495,10 @@ TEST_F(ShellScreens, TheHomeVasksManageAndProgressBarsCarryTheChatInbox)
         ASSERT_TRUE(button) << "the bar carries the chat entry";
         EXPECT_TRUE(button->isVisible());
         EXPECT_TRUE(screen.find("chatInboxIcon"));
+        const auto* nav = screen.page()->findChild<qm::AppBottomNav*>();
+        ASSERT_TRUE(nav);
+        EXPECT_EQ(nav->index(), tabOf.value(path, -1));
+        EXPECT_TRUE(screen.page()->findChild<qm::RefreshingStrip*>());
     }
 
     switches.set(QJsonObject{{"chat", false}});

@@ -383,18 +383,24 @@ void seedDisputes(DisputeState& s)
     classmates(biologyClass.id, "cls", "BIO", biologyClass.title,
                std::vector<DemoPerson>(std::begin(biologyStudents) + 1, std::end(biologyStudents)),
                26 - int(s.classDisputes[biologyClass.id].size()));
-    // Physics SS2's, which its tutor (the tutor account) reads: its queue's and settled ones.
+    // Physics SS2's, which its tutor (the tutor account) reads: its queue's, then settled ones.
+    int serial = 90;
     for (const QJsonArray* queue : {&s.tutorWaiting, &s.tutorRuled})
         for (const QJsonValue& v : *queue) {
             const QJsonObject item = v.toObject();
-            s.classDisputes[physicsClass.id].append(
-                QJsonObject{{"id", item.value("id")},
-                            {"questionId", item.value("questionId")},
-                            {"courseLabel", item.value("courseLabel")},
-                            {"raisedBy", item.value("raisedBy")},
-                            {"status", "OPEN"},
-                            {"messageCount", item.value("messageCount").toInt()},
-                            {"createdAt", item.value("raisedAt")}});
+            QJsonObject d{{"id", item.value("id")},
+                          {"questionId", item.value("questionId")},
+                          {"referenceCode", QStringLiteral("PHY-%1").arg(serial++)},
+                           {"courseLabel", item.value("courseLabel")}, {"raisedBy", item.value("raisedBy")},
+                           {"status", "OPEN"}, {"messageCount", item.value("messageCount").toInt()},
+                           {"createdAt", item.value("raisedAt")}};
+            for (const QJsonValue& o : item.value("options").toArray()) {
+                const QJsonObject option = o.toObject();
+                if (option.value("isCorrect").toBool()) d.insert("keyOptionLabel", option.value("label"));
+                if (option.value("id") == item.value("chosenOptionId"))
+                    d.insert("chosenOptionLabel", option.value("label"));
+            }
+            s.classDisputes[physicsClass.id].append(d);
         }
     classmates(physicsClass.id, "phy", "PHY", mechanics.title, {amaka, tobi, funmi}, 4);
 }
@@ -448,14 +454,99 @@ QJsonObject node(const char* type, const QString& id, const QString& title, int 
     return n;
 }
 
+// The classes whose Progress is their own (any other class reads Biology 101's): their courses,
+// each with its modules, and how many students the class as a whole counts.
+struct ProgressCourse
+{
+    const char* id;
+    const char* title;
+    int attempted;
+    int correct;
+    double coverage;
+    std::vector<const char*> modules;
+};
+
+struct ProgressClass
+{
+    const char* spaceId;
+    int members;
+    std::vector<ProgressCourse> courses;
+    const char* classTest;
+    const char* classTestTitle;
+};
+
+const std::vector<ProgressClass>& progressClasses()
+{
+    static const std::vector<ProgressClass> classes{
+        {chemistryClass.id,
+         120,
+         {{"course-ss1-chem", "Chemistry", 3400, 2380, 66.7, {"Atomic structure", "Chemical bonding", "Acids and bases"}},
+          {"course-ss1-fmaths", "Further maths", 900, 540, 50.0, {"Sequences", "Matrices"}},
+          {"course-ss1-phy", "Physics", 0, 0, 0.0, {"Motion", "Energy"}}},
+         "demo-class-test-chem",
+         "Atomic structure check"},
+        {physicsClass.id,
+         30,
+         {{mechanics.id, mechanics.title, 1500, 1050, 66.7, {"Kinematics", "Newton's laws", "Work and energy"}},
+          {wavesAndOptics.id, wavesAndOptics.title, 420, 252, 33.3, {"Wave motion", "Light", "Sound"}}},
+         "demo-class-test-phy",
+         "Kinematics check"},
+    };
+    return classes;
+}
+
+const ProgressClass* progressClassOf(const std::string& spaceId)
+{
+    for (const ProgressClass& c : progressClasses())
+        if (spaceId == c.spaceId) return &c;
+    return nullptr;
+}
+
+// A class of its own's Progress: its courses (a student's own share of the answers when not the
+// class as a whole), then a course's modules, where the tree ends.
+QJsonArray ownClassNodes(const ProgressClass& klass, bool aggregate, const QString& nodeType,
+                         const QString& nodeId)
+{
+    const int share = aggregate ? 1 : klass.members;
+    QJsonArray nodes;
+    for (const ProgressCourse& course : klass.courses) {
+        const int modules = int(course.modules.size());
+        const int practised = int(course.coverage * modules / 100.0 + 0.5);
+        const QJsonObject courseNode = node("COURSE", course.id, course.title, course.attempted / share,
+                                            course.correct / share, course.coverage, modules, practised);
+        if (nodeId.isEmpty()) {
+            nodes.append(courseNode);
+            continue;
+        }
+        for (int m = 0; m < modules; ++m) {
+            const QString moduleId = QStringLiteral("%1-m%2").arg(course.id).arg(m + 1);
+            const bool practisedModule = m < practised;
+            const int attempted = practisedModule ? course.attempted / share / std::max(1, practised) : 0;
+            const int correct = practisedModule ? course.correct / share / std::max(1, practised) : 0;
+            const QJsonObject moduleNode = node("MODULE", moduleId, QString::fromUtf8(course.modules[std::size_t(m)]),
+                                                attempted, correct, 0.0, 0, 0);
+            if (nodeType == "COURSE" && nodeId == QLatin1String(course.id)) {
+                if (nodes.isEmpty()) nodes.append(courseNode);
+                nodes.append(moduleNode);
+            } else if (nodeId == moduleId) {
+                nodes.append(moduleNode);
+            }
+        }
+    }
+    return nodes;
+}
+
 QJsonObject performance(const FakeRequest& r)
 {
     const bool aggregate = r.queryValue("aggregate") == "true";
     const QString nodeId = QString::fromStdString(r.queryValue("nodeId"));
     const QString nodeType = QString::fromStdString(r.queryValue("nodeType"));
     QJsonArray nodes;
-    const int scale = aggregate ? 24 : 1;
-    if (nodeId.isEmpty()) {
+    const ProgressClass* own = progressClassOf(r.queryValue("spaceId"));
+    const int scale = aggregate ? int(biologyRoster().size()) : 1;
+    if (own) {
+        nodes = ownClassNodes(*own, aggregate, nodeType, nodeId);
+    } else if (nodeId.isEmpty()) {
         nodes.append(node("COURSE", "course-cells", "Cell biology", 64 * scale, 47 * scale, 66.7, 3, 2));
         nodes.append(node("COURSE", "course-genes", "Genetics", 6 * scale, 4 * scale, 25.0, 4, 1));
     } else if (nodeType == "COURSE") {
@@ -482,7 +573,7 @@ QJsonObject performance(const FakeRequest& r)
                         {"aggregate", aggregate},
                         {"minAttemptedForMastery", 10},
                         {"nodes", nodes}};
-    if (aggregate) summary.insert("memberCount", 24);
+    if (aggregate) summary.insert("memberCount", own ? own->members : int(biologyRoster().size()));
     return summary;
 }
 
@@ -846,7 +937,14 @@ void installDisputesProgressDemo(FakeService& service)
     // Progress.
     service.route("GET", "/api/v1/analytics/performance",
                   [](const FakeRequest& r) { return FakeResponse::json(200, performance(r)); });
-    service.route("GET", "/api/v1/analytics/class-tests", [](const FakeRequest&) {
+    service.route("GET", "/api/v1/analytics/class-tests", [](const FakeRequest& r) {
+        // A class of its own has one class test, which nobody has sat yet.
+        if (const ProgressClass* own = progressClassOf(r.queryValue("spaceId")))
+            return FakeResponse::json(200, QJsonArray{QJsonObject{{"testId", own->classTest},
+                                                                  {"title", own->classTestTitle},
+                                                                  {"questionCount", 10},
+                                                                  {"memberCount", own->members},
+                                                                  {"submittedCount", 0}}});
         return FakeResponse::json(200, QJsonArray{QJsonObject{{"testId", "demo-class-test-1"},
                                                               {"title", "Cells quiz"},
                                                               {"questionCount", 55},
@@ -859,7 +957,7 @@ void installDisputesProgressDemo(FakeService& service)
                                                               {"memberCount", 6},
                                                               {"submittedCount", 0}}});
     });
-    for (const char* test : {"demo-class-test-1", "demo-class-test-2"}) {
+    for (const char* test : {"demo-class-test-1", "demo-class-test-2", "demo-class-test-chem", "demo-class-test-phy"}) {
         const std::string base = std::string("/api/v1/analytics/class-tests/") + test;
         const bool first = std::string(test) == "demo-class-test-1";
         service.route("GET", base + "/results", [first](const FakeRequest&) {

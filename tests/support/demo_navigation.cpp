@@ -5,6 +5,7 @@
 #include "demo_navigation.h"
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_learning.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -132,18 +133,24 @@ QJsonObject demoHomeFeed(DemoHome home)
     counted.insert("count", 12);
     counted.insert("inVettingCard", true);
     const QJsonArray items{
-        demoItem("DISPUTE_RULING", "Dispute on question 14", "Biology 101", "smeDisputes", nullptr),
-        demoItem("DISPUTE_RULING", "Dispute on question 3", "Mathematics", "smeDisputes", nullptr),
-        demoItem("QUESTION_FIX", "Fix proposed for a photosynthesis question", "Biology 101", "questionFixes",
+        // The two disputes of the expert queue the staff account holds.
+        demoItem("DISPUTE_RULING", "Dispute on a Cell biology question", "Biology 101", "smeDisputes",
+                 nullptr),
+        demoItem("DISPUTE_RULING", "Dispute on a Genetics question", "Biology 101", "smeDisputes", nullptr),
+        // The question fixes page's: Physics SS2's Mechanics questions.
+        demoItem("QUESTION_FIX", "Fix proposed for a Mechanics question", "Physics SS2", "questionFixes",
                  nullptr),
         demoItem("LIBRARY_OFFER", "A library offers 40 genetics questions", "Genetics", "promotions",
                  "demo-course-3"),
         vetting,
         counted,
     };
-    return QJsonObject{
-        {"items", items},
-        {"vettingSummary", QJsonObject{{"questions", 12}, {"courses", 3}, {"difficultyChecks", 0}}}};
+    // The vetting card counts what the vetting page lists.
+    const demo::DemoVettingSummary vet = demo::demoVettingSummary();
+    return QJsonObject{{"items", items},
+                       {"vettingSummary", QJsonObject{{"questions", vet.questions},
+                                                      {"courses", vet.courses},
+                                                      {"difficultyChecks", vet.difficultyChecks}}}};
 }
 
 QJsonObject demoTutorHomeFeed()

@@ -55,7 +55,9 @@ DemoVettingSummary demoVettingSummary()
     DemoVettingSummary summary;
     for (const VcdCourse& course : vcdCourses()) {
         summary.questions += course.waiting;
-        summary.courses += course.waiting > 0 ? 1 : 0;
+        // The courses the page lists with the difficulty checks in: one with no questions left
+        // but checks to make is listed too.
+        summary.courses += course.waiting > 0 || course.checks > 0 ? 1 : 0;
         summary.difficultyChecks += course.checks;
     }
     return summary;

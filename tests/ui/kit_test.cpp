@@ -132,6 +132,16 @@ TEST(QMCountBadge, NoBadgeBelowOneLeavesTheChildAlone)
     EXPECT_EQ(badge.accessibleName(), QStringLiteral("Inbox, 0 unread"));
 }
 
+TEST(QMCountBadge, WithoutAChildItIsAsBigAsItsBubble)
+{
+    QMCountBadge badge(7, nullptr, QStringLiteral("7 waiting"));
+    badge.resize(badge.sizeHint());
+    EXPECT_GE(badge.sizeHint().height(), 16);
+    EXPECT_EQ(badge.sizeHint(), badge.bubbleRect().size());
+    badge.setCount(0);
+    EXPECT_EQ(badge.sizeHint(), QSize(0, 0));
+}
+
 TEST(QMCountBadge, BubbleStaysOnTheChildsCornerWhenGivenMoreHeight)
 {
     auto* child = new QMIconButton(QMIconKind::inbox, QStringLiteral("Inbox"));

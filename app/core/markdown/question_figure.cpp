@@ -245,6 +245,7 @@ QuestionFigure::QuestionFigure(QString assetId, QString label, std::optional<int
     _creditLabel->setTextFormat(Qt::PlainText);
     _creditLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     _creditLabel->setWordWrap(true);
+    _unavailable->setObjectName(QStringLiteral("question-figure-unavailable"));
     _unavailable->setAccessibleName(spokenLabel(_label));
     _skeleton->hide();
     _unavailable->hide();
@@ -357,7 +358,7 @@ void QuestionFigure::finish(std::optional<HeldFigure> figure)
     QImage image = decodeHeldFigure(*figure);
     if (image.isNull()) {
         _image = QImage();
-        _unavailable->setAccessibleName(QString());
+        _unavailable->setAccessibleName(spokenLabel(_label));
         setState(State::unavailable);
         QTimer::singleShot(0, this, [this] { onBroken(); });
         return;

@@ -120,8 +120,12 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/class_member_removal.cpp
   core/shared_ui/remove_from_class_dialog.h
   core/shared_ui/remove_from_class_dialog.cpp
+  core/shared_ui/difficulty_words.h
+  core/shared_ui/difficulty_words.cpp
   core/shared_ui/page_cards.h
   core/shared_ui/page_cards.cpp
+  core/shared_ui/segment_bar.h
+  core/shared_ui/segment_bar.cpp
 )
 # A developer's build compiles these on their own; CI puts them in the unity units (qm_compile_alone).
 qm_compile_alone(

@@ -80,4 +80,10 @@ QString NoticeLabels::target(const qm::api::NoticeTargetDto& target)
                        labelsCount(tutors, QStringLiteral(" tutor"));
 }
 
+QString NoticeLabels::people(std::optional<qint64> count)
+{
+    const qint64 n = count.value_or(0);
+    return QString::number(n) + (n == 1 ? QStringLiteral(" person") : QStringLiteral(" people"));
+}
+
 } // namespace qm

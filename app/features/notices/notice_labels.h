@@ -6,6 +6,7 @@
 //   qm::NoticeLabels::place(alert.place);          // "MTH 101 · SS2 Science", "a class"
 //   qm::NoticeLabels::placesShort(notice.places);  // "SS2 Science +2 more"
 //   qm::NoticeLabels::target(target);              // "whole class · Kings College · 30 students · 2 tutors"
+//   qm::NoticeLabels::people(notice.recipientCount); // "1 person", "84 people"
 #include "quillmere_api_client/model/notice_place_dto.h"
 #include "quillmere_api_client/model/notice_target_dto.h"
 
@@ -29,6 +30,8 @@ public:
     static QString chip(const qm::api::NoticeTargetDto& target);
     static QString targetName(const qm::api::NoticeTargetDto& target);
     static QString target(const qm::api::NoticeTargetDto& target);
+    // "1 person", else "N people" (0 when absent).
+    static QString people(std::optional<qint64> count);
 
     static bool isCourse(const std::optional<QString>& kind) { return kind && *kind == courseKind; }
 };

@@ -84,8 +84,9 @@ QSize QMCountBadge::bubbleSize() const
 
 QSize QMCountBadge::sizeHint() const
 {
-    const QSize c = _child ? _child->sizeHint() : QSize();
     const QSize b = bubbleSize();
+    if (!_child) return b.isEmpty() ? QSize(0, 0) : b; // the bubble alone
+    const QSize c = _child->sizeHint();
     if (b.isEmpty()) return c;
     // Room for the part of the bubble that stands out of the child.
     return {c.width() - badgeOffset + b.width(), c.height() + badgeOffset};

@@ -20,6 +20,8 @@ QColor QMStatusToneColors::foreground(QMStatusTone tone, Brightness b)
         return pick(b, 0xFF7A5600, 0xFFF2C14E);
     case QMStatusTone::info:
         return pick(b, 0xFF1B4FBF, 0xFF8DB6FF);
+    case QMStatusTone::error:
+        return pick(b, 0xFFB42E2E, 0xFFEB6B6B);
     case QMStatusTone::neutral:
         break;
     }
@@ -36,6 +38,8 @@ QColor QMStatusToneColors::background(QMStatusTone tone, Brightness b)
         return withAlpha(0xFFE0A100, dark ? 0.16 : 0.18);
     case QMStatusTone::info:
         return withAlpha(0xFF2F6FED, dark ? 0.22 : 0.12);
+    case QMStatusTone::error:
+        return withAlpha(0xFFD64545, dark ? 0.20 : 0.12);
     case QMStatusTone::neutral:
         break;
     }

@@ -5,7 +5,7 @@
 namespace qm {
 
 enum class QMButtonVariant { primary, secondary, text };
-enum class QMStatusTone { positive, caution, info, neutral };
+enum class QMStatusTone { positive, caution, info, neutral, error };
 enum class QMScoreTone { good, fair, poor };
 
 struct QMStatusToneColors

@@ -240,14 +240,27 @@ TEST_F(NameVisibilityPage, ALockInTheFutureDisablesEverythingAndOneInThePastDoes
 
 TEST_F(NameVisibilityPage, AConflictReadsTheSettingsAgainSoTheLockShows)
 {
-    open();
-    screen.service().failNext("PUT", kNamesPath, qm::test::Failure::status(409, "NAME_LOCKED", "Locked."));
-    serve(R"({"nickname":"Comet","lockedUntil":"2024-02-01T00:00:00Z"})");
-    ASSERT_TRUE(screen.click("name-mode-classmates-FULL"));
-    ASSERT_TRUE(screen.waitFor("name-lock-notice"));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0],
-              QStringLiteral("Staff reset your nickname, so your name choices are locked for now."));
+    // With the server's error body and without any body: both read the settings again.
+    const std::pair<const char*, qm::test::Failure> cases[] = {
+        {"with a body", qm::test::Failure::status(409, "NAME_LOCKED", "Locked.")},
+        {"bare", qm::test::Failure::answer(qm::test::FakeResponse::text(409, ""))},
+    };
+    for (const auto& [name, conflict] : cases) {
+        SCOPED_TRACE(name);
+        errors.clear();
+        serve(R"({"nickname":"Comet","classmatesMode":"NICKNAME"})");
+        open();
+        ASSERT_FALSE(screen.find("name-lock-notice"));
+        screen.service().failNext("PUT", kNamesPath, conflict);
+        serve(R"({"nickname":"Comet","lockedUntil":"2024-02-01T00:00:00Z"})");
+        ASSERT_TRUE(screen.click("name-mode-classmates-FULL"));
+        ASSERT_TRUE(screen.waitFor("name-lock-notice"));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0],
+                  QStringLiteral("Staff reset your nickname, so your name choices are locked for now."));
+        EXPECT_FALSE(chip("chat", "FULL")->isEnabled());
+        EXPECT_FALSE(screen.find<qm::QMTextField>("nickname-field")->lineEdit()->isEnabled());
+    }
 }
 
 TEST_F(NameVisibilityPage, AFailedFirstLoadShowsRetry)

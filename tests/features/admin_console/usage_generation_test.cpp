@@ -10,6 +10,8 @@
 #include "log_capture.h"
 #include "quillmere_api_client/model/app_usage_active_day_dto.h"
 
+#include <QCategoryAxis>
+#include <QChartView>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QTest>
@@ -116,6 +118,10 @@ TEST(UsageChartRules, RodsAxisLabelsAndTiles)
     EXPECT_EQ(qm::UsageBarChart::axisTop(100), 115);
     EXPECT_EQ(qm::UsageBarChart::axisTop(1), 2);
     EXPECT_EQ(qm::UsageBarChart::axisTop(0), 4);
+    // The value axis starts at a labelled 0.
+    using Labels = std::vector<std::pair<QString, double>>;
+    EXPECT_EQ(qm::UsageBarChart::axisLabels(89), (Labels{{u"0"_s, 0.0}, {u"45"_s, 44.5}, {u"89"_s, 89.0}}));
+    EXPECT_EQ(qm::UsageBarChart::axisLabels(4), (Labels{{u"0"_s, 0.0}, {u"2"_s, 2.0}, {u"4"_s, 4.0}}));
     EXPECT_EQ(qm::UsageBarChart::labelIndices(30), (std::vector<int>{0, 15, 29}));
     EXPECT_EQ(qm::UsageBarChart::labelIndices(1), (std::vector<int>{0}));
     EXPECT_EQ(qm::UsageBarChart::labelIndices(2), (std::vector<int>{0, 1}));
@@ -137,6 +143,18 @@ TEST_F(ConsoleScreens, TheReportForAllStudentsWithItsChart)
     EXPECT_FALSE(screen.find("app-usage-chip-review"));
     EXPECT_EQ(screen.find<qm::UsageBarChart>("app-usage-chart")->bars().size(), 30u);
     EXPECT_EQ(screen.find<qm::UsageBarChart>("app-usage-chart")->bars().back().label, u"Today"_s);
+    {
+        // The drawn value axis carries the three labels, 0 at its base.
+        auto* view = screen.find<qm::UsageBarChart>("app-usage-chart")->findChild<QChartView*>();
+        ASSERT_TRUE(view);
+        const auto axes = view->chart()->axes(Qt::Vertical);
+        ASSERT_EQ(axes.size(), 1);
+        auto* left = qobject_cast<QCategoryAxis*>(axes.front());
+        ASSERT_TRUE(left);
+        ASSERT_EQ(left->count(), 3);
+        EXPECT_EQ(left->categoriesLabels().front(), u"0"_s);
+        EXPECT_EQ(left->endValue(u"0"_s), 0.0);
+    }
     shots(u"usage-all"_s);
 
     // Left and Right move the tooltip from bar to bar; the bars stay drawn under it.

@@ -7,6 +7,7 @@
 #include "prompting_secure_store.h"
 #include "sign_in_test_rig.h"
 
+#include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/features/auth/views/auth_message_banner.h"
 #include "platform/state/overlays.h"
@@ -263,6 +264,12 @@ TEST(SignInScreen, EnablingFingerprintUnlockConfirmsItFirst)
         return qm::OverlayLayer::current()->currentNoticeText() ==
                QStringLiteral("Fingerprint unlock enabled");
     }));
+    // The app's success notice: its title and its time.
+    const auto enabled = qm::OverlayLayer::current()->currentNotice();
+    ASSERT_TRUE(enabled);
+    EXPECT_EQ(enabled->kind, qm::NoticeKind::Success);
+    EXPECT_EQ(enabled->title, QStringLiteral("Success"));
+    EXPECT_EQ(enabled->duration, qm::NoticeService::duration);
 
     // A failed confirmation leaves it off.
     AuthScreenRig other;

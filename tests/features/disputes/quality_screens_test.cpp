@@ -7,12 +7,15 @@
 #include "app/core/attempts/analytics_service.h"
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/attempts/score_change_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/study_bank/question_bank_service.h"
 #include "app/core/vetting/question_difficulty_service.h"
 #include "app/core/vetting/question_removal_admin_service.h"
+#include "app/features/progress/controllers/coverage_controllers.h"
 #include "app/features/quality/controllers/quality_controllers.h"
 #include "app/features/quality/controllers/sme_queue_controller.h"
+#include "platform/state/clock.h"
 #include "quality_rig.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/analytics_api.h"
@@ -20,14 +23,17 @@
 #include "quillmere_api_client/api/navigation_api.h"
 #include "quillmere_api_client/api/question_assets_api.h"
 #include "quillmere_api_client/api/stimuli_api.h"
+#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_radio_group.h"
-#include "widgets/qm_app_bar.h"
+#include "widgets/qm_status_chip.h"
 #include "widgets/qm_tab_strip.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimeZone>
 #include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
@@ -353,6 +359,46 @@ TEST_F(QualityQueues, TheDifficultyReportOpensTheChecksOfACourse)
     ASSERT_TRUE(screen.waitUntil([&] { return count("GET", "/api/v1/admin/difficulty/courses") > before; }));
 }
 
+// A course's labels: a measured one as a bar of its Hard, Medium and Easy counts with the band in
+// words, an unmeasured one as its first tries; the topics whose Hard questions are all held back.
+TEST_F(QualityQueues, TheDifficultyReportDrawsMeasuredLabelsAndNamesTopicsWithoutPracticeHard)
+{
+    const QJsonObject course{
+        {"courseId", "course-x"},
+        {"code", "PHY-X"},
+        {"title", "Optics"},
+        {"measured", 24},
+        {"byLabel", QJsonArray{QJsonObject{{"label", "HARD"},
+                                           {"measured", 12},
+                                           {"measuredHard", 4},
+                                           {"measuredMedium", 5},
+                                           {"measuredEasy", 3},
+                                           {"labelMeasured", true}},
+                               QJsonObject{{"label", "EASY"},
+                                           {"firstMeetings", 40},
+                                           {"shareRight", 0.555},
+                                           {"labelMeasured", false}}}},
+        {"pointsWithoutPracticeHard", QJsonArray{QJsonObject{{"topicId", "t-1"}, {"title", "Lenses"}},
+                                                 QJsonObject{{"topicId", "t-2"}, {"title", ""}},
+                                                 QJsonObject{{"topicId", "t-3"}, {"title", "Mirrors"}}}}};
+    screen.service().json(
+        "GET", "/api/v1/admin/difficulty/courses", 200,
+        QJsonDocument(
+            QJsonObject{{"items", QJsonArray{course}}, {"page", 0}, {"size", 20}, {"totalElements", 1}}));
+    ASSERT_TRUE(screen.open(u"/home/admin/difficulty"_s));
+    ASSERT_TRUE(screen.waitFor("difficulty-course-course-x"));
+    EXPECT_EQ(screen.text("difficulty-label-HARD-text"), u"Hard: 4 measure hard, 5 medium, 3 easy"_s);
+    auto* bar = screen.find("difficulty-label-HARD-bar");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->width(), 0);
+    EXPECT_EQ(screen.text("difficulty-label-EASY"), u"Easy: 40 first tries, 56% right"_s);
+    EXPECT_FALSE(screen.find("difficulty-label-EASY-bar"));
+    EXPECT_EQ(screen.text("difficulty-no-practice-hard"),
+              u"Hard questions all held back for exams, none left in practice: Lenses, Mirrors"_s);
+    shots(u"difficulty-labels"_s);
+}
+
 // The staff account holds both question checks: the difficulty page is titled with the fold and
 // carries its tabs, the current one chosen; the other tab opens sufficiency in its place.
 TEST_F(QualityQueues, TheDifficultyReportStandsInTheQuestionChecksFold)
@@ -368,6 +414,11 @@ TEST_F(QualityQueues, TheDifficultyReportStandsInTheQuestionChecksFold)
     auto* bar = screen.find("difficulty-screen")->findChild<qm::QMAppBar*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->title(), u"Question checks"_s);
+    // With the strip the page keeps only the link to the vetting queue, not the checks' own tile.
+    EXPECT_TRUE(screen.waitFor("question-checks-vetting"));
+    EXPECT_FALSE(screen.find("question-checks"));
+    EXPECT_FALSE(screen.find("question-checks-sufficiency"));
+    shots(u"difficulty-in-fold"_s);
     ASSERT_NE(tabs->tab(u"0"_s), nullptr);
     QTest::mouseClick(tabs->tab(u"0"_s), Qt::LeftButton);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == u"/home/admin/sufficiency"_s; }));
@@ -515,6 +566,116 @@ TEST_F(QualityQueues, RemovalsAreApprovedOrRejectedWithANote)
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("removals-empty") == u"No removal requests wait for a decision."_s; }));
     EXPECT_EQ(count("POST", "/api/v1/admin/question-removal-requests/rr-projectile/approve"), 1u);
+}
+
+// The answer corrections' cards over a page of their own: each cause, state and outcome.
+TEST_F(QualityQueues, AnswerCorrectionsReadTheirCauseStateAndOutcome)
+{
+    const QJsonObject by{{"userId", "u-sme"}, {"displayName", "Dr. Kemi Lawal"}};
+    const auto change = [&](const char* id, const char* cause, QJsonValue status) {
+        QJsonObject k{{"id", id},
+                      {"courseLabel", "Cell biology"},
+                      {"referenceCode", "BIO-201"},
+                      {"fromLabel", "B"},
+                      {"toLabel", "A"},
+                      {"changedBy", by},
+                      {"changedAt", "2026-03-02T09:05:00Z"},
+                      {"toRemark", 40},
+                      {"remarked", 12},
+                      {"wentUp", 9},
+                      {"wentDown", 3}};
+        if (cause) k.insert("cause", cause);
+        if (!status.isNull()) k.insert("status", status);
+        return k;
+    };
+    QJsonObject failed = change("kc-failed", "EDIT", "FAILED");
+    failed.insert("error", "  Two attempts could not be re-marked. ");
+    QJsonObject stoppedQuietly = change("kc-stopped", "FIX", "FAILED");
+    stoppedQuietly.insert("error", "   ");
+    QJsonObject bare = change("kc-bare", nullptr, QJsonValue());
+    bare.remove("changedBy");
+    bare.insert("toLabel", "");
+    QJsonObject idle = change("kc-idle", "FIX", "RUNNING");
+    idle.insert("toRemark", 0);
+    const QJsonArray items{change("kc-running", "RULING", "RUNNING"),
+                           change("kc-done", "FIX", "DONE"),
+                           change("kc-queued", "EDIT", "QUEUED"),
+                           change("kc-super", "RULING", "SUPERSEDED"),
+                           failed,
+                           stoppedQuietly,
+                           change("kc-new", "APPEAL", "PAUSED"),
+                           bare,
+                           idle};
+    screen.service().json("GET", "/api/v1/admin/key-changes", 200,
+                          QJsonDocument(QJsonObject{
+                              {"items", items}, {"page", 0}, {"size", 20}, {"totalElements", items.size()}}));
+    ASSERT_TRUE(screen.open(u"/home/admin/key-changes"_s));
+    ASSERT_TRUE(screen.waitFor("key-change-kc-idle"));
+
+    struct Case
+    {
+        const char* id;
+        const char* status;
+        bool errorTone;
+        const char* byStart;
+        const char* progress; // empty: no bar
+        const char* outcome;  // empty: no outcome line
+    };
+    const Case cases[] = {
+        {"kc-running", "Re-marking", false, "A dispute ruling by Dr. Kemi Lawal · ", "12 of 40 results · 30%",
+         ""},
+        {"kc-done", "Done", false, "An approved fix by Dr. Kemi Lawal · ", "", "9 up, 3 down"},
+        {"kc-queued", "Waiting", false, "An edit of the question by Dr. Kemi Lawal · ", "", ""},
+        {"kc-super", "Replaced", false, "A dispute ruling by ", "",
+         "A later correction to the same question finished the work"},
+        {"kc-failed", "Stopped", true, "An edit of the question by ", "",
+         "Stopped: Two attempts could not be re-marked."},
+        {"kc-stopped", "Stopped", true, "An approved fix by ", "", "Re-marking stopped"},
+        {"kc-new", "PAUSED", false, "A correction by ", "", ""},
+        {"kc-bare", "Unknown", false, "A correction · ", "", ""},
+        {"kc-idle", "Re-marking", false, "An approved fix by ", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id);
+        auto* chip = screen.find<qm::QMStatusChip>(u"key-change-status-"_s + id);
+        ASSERT_TRUE(chip);
+        EXPECT_EQ(chip->label(), QString::fromUtf8(c.status));
+        EXPECT_EQ(chip->tone() == qm::QMStatusTone::error, c.errorTone);
+        EXPECT_TRUE(screen.text(u"key-change-by-"_s + id).startsWith(QString::fromUtf8(c.byStart)))
+            << screen.text(u"key-change-by-"_s + id).toStdString();
+        EXPECT_EQ(screen.find(u"key-change-bar-"_s + id) != nullptr, *c.progress != 0);
+        EXPECT_EQ(screen.text(u"key-change-progress-"_s + id), QString::fromUtf8(c.progress));
+        EXPECT_EQ(screen.text(u"key-change-outcome-"_s + id), QString::fromUtf8(c.outcome));
+    }
+    // The title: course, reference and the pair, the pair only with both labels.
+    EXPECT_EQ(screen.text("key-change-title-kc-done"), u"Cell biology · BIO-201 · B → A"_s);
+    EXPECT_EQ(screen.text("key-change-title-kc-bare"), u"Cell biology · BIO-201"_s);
+    EXPECT_EQ(screen.text("key-change-by-kc-bare"),
+              u"A correction · "_s +
+                  qm::TimeLabels::dateTime(QDateTime(QDate(2026, 3, 2), QTime(9, 5), QTimeZone::utc()),
+                                           qm::Clock::instance().now()));
+    shots(u"key-changes-states"_s);
+}
+
+TEST(AnswerCorrectionWords, TitlesAndProgressAtTheirEdges)
+{
+    qm::api::KeyChangeDto k;
+    EXPECT_EQ(qm::KeyChangeTexts::title(k), u"Answer correction"_s);
+    k.fromLabel = u"A"_s;
+    k.toLabel = u"C"_s;
+    EXPECT_EQ(qm::KeyChangeTexts::title(k), u"A → C"_s);
+    k.status = u"RUNNING"_s;
+    EXPECT_FALSE(qm::KeyChangeTexts::progress(k)); // nothing to re-mark yet
+    k.toRemark = 10;
+    ASSERT_TRUE(qm::KeyChangeTexts::progress(k));
+    EXPECT_EQ(qm::KeyChangeTexts::progress(k)->line, u"0 of 10 results · 0%"_s); // unset counts 0
+    k.remarked = 14;
+    EXPECT_DOUBLE_EQ(qm::KeyChangeTexts::progress(k)->share, 1.0); // held at the whole
+    EXPECT_EQ(qm::KeyChangeTexts::progress(k)->line, u"14 of 10 results · 100%"_s);
+    k.status = u"DONE"_s;
+    EXPECT_FALSE(qm::KeyChangeTexts::progress(k));
+    EXPECT_EQ(qm::KeyChangeTexts::outcome(k), u"0 up, 0 down"_s);
 }
 
 struct RouteCase

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QJsonArray>
+#include <QLabel>
 
 namespace qm::flashtopicstest {
 namespace {
@@ -140,23 +141,29 @@ TEST_F(CustomFlashScreen, OneSubtopicComesFromTheTopicChosenLast)
     ASSERT_TRUE(tap("custom-mode-SUBTOPIC"));
     ASSERT_TRUE(screen.waitFor("custom-subtopic"));
     EXPECT_FALSE(start()->isEnabled());
+    // The drop-down carries its visible label.
+    auto* topicLabel = screen.find<QLabel>("custom-field-topic");
+    ASSERT_TRUE(topicLabel);
+    EXPECT_EQ(topicLabel->text(), QStringLiteral("Topic"));
+    EXPECT_TRUE(topicLabel->isVisible());
+    EXPECT_EQ(topicLabel->buddy(), screen.find<QComboBox>("custom-subtopic-topic"));
     // The first topic's subtopics answer last; the second topic is chosen meanwhile.
     qm::test::FakeGate late;
     screen.service().failNext("GET", "/api/v1/subtopics", Failure::held(late));
     ASSERT_TRUE(chooseInDropDown(QStringLiteral("topic-motion")));
     ASSERT_TRUE(late.waitForHeld());
     ASSERT_TRUE(chooseInDropDown(QStringLiteral("topic-forces")));
-    ASSERT_TRUE(screen.waitFor("custom-subtopic-row-sub-newton"));
+    ASSERT_TRUE(screen.waitFor("custom-subtopic-sub-newton"));
     const int before = answers.value();
     late.open();
     ASSERT_TRUE(answers.waitFor(before + 1));
     screen.settle();
-    EXPECT_TRUE(screen.find<QWidget>("custom-subtopic-row-sub-friction"));
-    EXPECT_FALSE(screen.find<QWidget>("custom-subtopic-row-sub-speed")); // the late answer was dropped
+    EXPECT_TRUE(screen.find<QWidget>("custom-subtopic-sub-friction"));
+    EXPECT_FALSE(screen.find<QWidget>("custom-subtopic-sub-speed")); // the late answer was dropped
     const auto asked = screen.service().requestsTo("GET", "/api/v1/subtopics");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked.back().queryValue("consumingSpaceId"), kSpace.toStdString());
-    ASSERT_TRUE(tap("custom-subtopic-row-sub-newton"));
+    ASSERT_TRUE(tap("custom-subtopic-sub-newton"));
     screen.settle();
     EXPECT_TRUE(start()->isEnabled());
     screen.shotSet(QStringLiteral("flash/custom-flash-subtopic"));
@@ -164,8 +171,8 @@ TEST_F(CustomFlashScreen, OneSubtopicComesFromTheTopicChosenLast)
     ASSERT_TRUE(chooseInDropDown(QStringLiteral("topic-momentum")));
     screen.settle();
     EXPECT_FALSE(start()->isEnabled());
-    ASSERT_TRUE(screen.waitFor("custom-subtopic-row-sub-impulse"));
-    ASSERT_TRUE(tap("custom-subtopic-row-sub-impulse"));
+    ASSERT_TRUE(screen.waitFor("custom-subtopic-sub-impulse"));
+    ASSERT_TRUE(tap("custom-subtopic-sub-impulse"));
     ASSERT_TRUE(startAndWaitForThePlayer());
     EXPECT_EQ(sent().value("subtopicId").toString(), "sub-impulse");
     EXPECT_FALSE(sent().contains("topicIds"));
@@ -187,7 +194,7 @@ TEST_F(CustomFlashScreen, AFailedSubtopicListShowsInItsCard)
     }));
     // Choosing the topic again asks afresh.
     ASSERT_TRUE(chooseInDropDown(QStringLiteral("topic-motion")));
-    ASSERT_TRUE(screen.waitFor("custom-subtopic-row-sub-speed"));
+    ASSERT_TRUE(screen.waitFor("custom-subtopic-sub-speed"));
 }
 
 TEST_F(CustomFlashScreen, SwitchedOffItLeadsToThePickerWithTheTitleOnlyWhenItHadOne)

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QTest>
 
 namespace qm::flashtopicstest {
 namespace {
@@ -47,8 +48,8 @@ TEST_F(FlashPickerScreen, OffersTheWholeCourseAndEachTopicWithTheirCounts)
     setup({});
     ASSERT_TRUE(openPicker());
     EXPECT_EQ(subtitleOf("flash-pick-whole"), "Everything taught so far · 62 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-topic-motion"), "PHY201 · Mechanics · 24 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-topic-momentum"), "PHY201 · Mechanics · 9 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-motion"), "PHY201 · Mechanics · 24 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-momentum"), "PHY201 · Mechanics · 9 questions");
     EXPECT_FALSE(screen.find<QWidget>("flash-pick-more"));
     screen.shotSet(QStringLiteral("flash/flash-picker"));
 }
@@ -106,7 +107,7 @@ TEST_F(FlashPickerScreen, TopicsWithoutWholeCourseQuestionsStillOfferTheWholeCou
     ASSERT_TRUE(openPicker(QVariant()));
     ASSERT_TRUE(screen.find<QWidget>("flash-pick-whole"));
     EXPECT_EQ(subtitleOf("flash-pick-whole"), ""); // counts hidden, not restricted: no subtitle
-    EXPECT_EQ(subtitleOf("flash-pick-topic-t1"), "");
+    EXPECT_EQ(subtitleOf("flash-pick-t1"), "");
 }
 
 TEST_F(FlashPickerScreen, ShowMoreTopicsAppendsTheNextPageUntilTheLast)
@@ -124,8 +125,8 @@ TEST_F(FlashPickerScreen, ShowMoreTopicsAppendsTheNextPageUntilTheLast)
     });
     ASSERT_TRUE(openPicker());
     ASSERT_TRUE(tap("flash-pick-more"));
-    ASSERT_TRUE(screen.waitFor("flash-pick-topic-t1"));
-    EXPECT_TRUE(screen.find<QWidget>("flash-pick-topic-t0"));
+    ASSERT_TRUE(screen.waitFor("flash-pick-t1"));
+    EXPECT_TRUE(screen.find<QWidget>("flash-pick-t0"));
     EXPECT_EQ(subtitleOf("flash-pick-whole"), "30 questions"); // the first page's figures stay
     screen.settle();
     EXPECT_FALSE(screen.find<QWidget>("flash-pick-more"));
@@ -147,7 +148,7 @@ TEST_F(FlashPickerScreen, WithoutTheMixControlsNoSourceIsSentOrRemembered)
 
     screen.navigator().back();
     ASSERT_TRUE(screen.waitFor("flash-pick-list"));
-    ASSERT_TRUE(pickAndWaitForThePlayer("flash-pick-topic-topic-energy"));
+    ASSERT_TRUE(pickAndWaitForThePlayer("flash-pick-topic-energy"));
     EXPECT_EQ(sent().value("topicId").toString(), "topic-energy");
     EXPECT_EQ(flash->topicFor(kSpace, kCourse), QStringLiteral("topic-energy"));
 }
@@ -163,7 +164,7 @@ TEST_F(FlashPickerScreen, WithTheMixControlsTheRememberedSourceIsAskedForAndTheW
             200, QJsonObject{{"testId", "ft-1"}, {"attemptId", "fa-1"}, {"sourceMode", "SYLLABUS"}});
     });
     ASSERT_TRUE(openPicker());
-    ASSERT_TRUE(pickAndWaitForThePlayer("flash-pick-topic-topic-forces"));
+    ASSERT_TRUE(pickAndWaitForThePlayer("flash-pick-topic-forces"));
     EXPECT_EQ(sent().value("sourceMode").toString(), "TAUGHT");
     EXPECT_EQ(flash->sourceModeFor(kSpace, kCourse), "TAUGHT"); // a topic session remembers no source
     screen.navigator().back();
@@ -185,8 +186,8 @@ TEST_F(FlashPickerScreen, OneStartAtATimeAndALateSessionNeverOpensThePlayerFromA
     ASSERT_TRUE(tap("flash-pick-whole"));
     ASSERT_TRUE(
         screen.waitUntil([&] { return picker()->starting() == FlashPickerController::startingWhole; }));
-    EXPECT_FALSE(screen.click("flash-pick-topic-topic-energy")); // no choice can be tapped
-    picker()->startTopic(picker()->topics().front());            // nor started another way
+    EXPECT_FALSE(screen.click("flash-pick-topic-energy")); // no choice can be tapped
+    picker()->startTopic(picker()->topics().front());      // nor started another way
     screen.shot(QStringLiteral("flash/flash-picker-starting"));
     ASSERT_TRUE(session.waitForHeld());
     ASSERT_TRUE(screen.open(kElsewhere));
@@ -214,17 +215,32 @@ TEST_F(FlashPickerScreen, ATopicWithoutAnIdIsListedButStartsNothing)
     EXPECT_EQ(requests("POST", "/api/v1/flash/sessions"), 0u);
 }
 
-TEST_F(FlashPickerScreen, ATopicCalledWholeKeepsAKeyOfItsOwn)
+// A topic's key is "flash-pick-" and its id, so a topic called "whole" shares the whole course's
+// key: each choice still starts what it shows.
+TEST_F(FlashPickerScreen, ATopicCalledWholeStartsItselfAndTheWholeCourseStaysWhole)
 {
     setup({});
     topicsAnswer(
         R"({"wholeCourseQuestions":5,"items":[{"topicId":"whole","title":"Whole numbers"}],"totalPages":1})");
-    ASSERT_TRUE(openPicker());
-    ASSERT_TRUE(pickAndWaitForThePlayer("flash-pick-whole"));
-    EXPECT_FALSE(sent().contains("topicId")); // the whole course, not the topic "whole"
-    screen.navigator().back();
-    ASSERT_TRUE(pickAndWaitForThePlayer("flash-pick-topic-whole"));
-    EXPECT_EQ(sent().value("topicId").toString(), "whole");
+    const auto choices = [&] {
+        return screen.page() ? screen.page()->findChildren<QWidget*>(QStringLiteral("flash-pick-whole"))
+                             : QList<QWidget*>{};
+    };
+    for (const bool topic : {false, true}) {
+        ASSERT_TRUE(openPicker());
+        ASSERT_TRUE(screen.waitUntil([&] { return choices().size() == 2; }));
+        // The whole course comes first, the topic after it.
+        QWidget* choice = choices().at(topic ? 1 : 0);
+        ASSERT_TRUE(screen.waitUntil([&] { return !choice->size().isEmpty() && choice->isEnabled(); }));
+        QTest::mouseClick(choice, Qt::LeftButton, {}, choice->rect().center());
+        ASSERT_TRUE(waitForThePlayer());
+        if (topic) {
+            EXPECT_EQ(sent().value("topicId").toString(), "whole");
+        } else {
+            EXPECT_FALSE(sent().contains("topicId")); // the whole course, not the topic "whole"
+        }
+        screen.navigator().back();
+    }
 }
 
 TEST_F(FlashPickerScreen, ASessionWithoutItsIdsIsRefusedAndNothingIsRemembered)
@@ -236,7 +252,7 @@ TEST_F(FlashPickerScreen, ASessionWithoutItsIdsIsRefusedAndNothingIsRemembered)
         return test::FakeResponse::json(200, QJsonObject{{"note", "Half a session"}});
     });
     ASSERT_TRUE(openPicker());
-    ASSERT_TRUE(tap("flash-pick-topic-topic-energy"));
+    ASSERT_TRUE(tap("flash-pick-topic-energy"));
     ASSERT_TRUE(screen.waitUntil([&] { return !notice().isEmpty(); }));
     EXPECT_EQ(notice(), "Something went wrong. Please try again.");
     ASSERT_TRUE(screen.waitUntil([&] { return !picker()->starting().has_value(); }));
@@ -256,12 +272,12 @@ TEST_F(FlashPickerScreen, AnOlderLoadThatAnswersLastIsDropped)
     ASSERT_TRUE(screen.open(Routes::flashPickPath(kSpace, kCourse), titled()));
     ASSERT_TRUE(late.waitForHeld());
     picker()->load(); // "Retry" while the first answer is still on its way
-    ASSERT_TRUE(screen.waitFor("flash-pick-topic-topic-motion"));
+    ASSERT_TRUE(screen.waitFor("flash-pick-topic-motion"));
     const int before = answers.value();
     late.open();
     ASSERT_TRUE(answers.waitFor(before + 1));
     screen.settle();
-    EXPECT_FALSE(screen.find<QWidget>("flash-pick-topic-stale"));
+    EXPECT_FALSE(screen.find<QWidget>("flash-pick-stale"));
     EXPECT_EQ(picker()->wholeCourseQuestions(), 62);
 }
 

@@ -7,6 +7,7 @@
 #include "app/features/flash/topics/flash_topics_controller.h"
 #include "platform/state/clock.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
 
 #include <QJsonArray>
 #include <QScrollArea>
@@ -32,14 +33,10 @@ protected:
     }
     bool showAll()
     {
-        return tap("flash-topics-more") && screen.waitUntil([&] {
-            return screen.find<QWidget>("flash-topic-card-topic-heat") != nullptr;
-        });
+        return tap("flash-topics-more") &&
+               screen.waitUntil([&] { return screen.find<QWidget>("flash-topic-topic-heat") != nullptr; });
     }
-    QMButton* action(const QString& topicId)
-    {
-        return screen.find<QMButton>("flash-topic-action-" + topicId);
-    }
+    QMButton* action(const QString& topicId) { return screen.find<QMButton>("flash-topic-test-" + topicId); }
     // The state's one action replaces the page with the flash picker, titled as this one.
     void openPickerFrom(const char* key)
     {
@@ -68,8 +65,8 @@ TEST_F(FlashTopicsScreen, ShowsEveryStateAndEveryStepOfATopicTest)
     EXPECT_EQ(screen.text("flash-topic-line-topic-energy"),
               "Its topic test is being prepared. Pull down to refresh.");
     EXPECT_FALSE(action("topic-energy"));
-    EXPECT_FALSE(screen.find<QWidget>("flash-topic-block-topic-motion")); // passed: no block
-    EXPECT_FALSE(screen.find<QWidget>("flash-topic-block-topic-momentum"));
+    EXPECT_FALSE(screen.find<QWidget>("flash-topic-test-block-topic-motion")); // passed: no block
+    EXPECT_FALSE(screen.find<QWidget>("flash-topic-test-block-topic-momentum"));
     screen.shotSet(QStringLiteral("flash/topic-states"));
 
     ASSERT_TRUE(showAll());
@@ -171,7 +168,7 @@ TEST_F(FlashTopicsScreen, ATopicTestOpensAsATestAndRemembersWhereItCameFrom)
 {
     setup({});
     ASSERT_TRUE(openTopics(titled(QStringLiteral("PHY201 · Physics of motion"))));
-    ASSERT_TRUE(tap("flash-topic-action-topic-forces"));
+    ASSERT_TRUE(tap("flash-topic-test-topic-forces"));
     ASSERT_TRUE(waitForThePlayer());
     EXPECT_EQ(playerPath(), Routes::testTakePath("test-tt-forces", "attempt-tt-forces"));
     const auto origin = flash->topicTestFor(QStringLiteral("test-tt-forces"));
@@ -206,7 +203,7 @@ TEST_F(FlashTopicsScreen, ARefusedTopicTestShowsTheErrorAndReloadsOnlyAfterAConf
                                       ? Failure::status(c.status, "REFUSED", "The paper is being redrawn.")
                                       : Failure::answer(test::FakeResponse::text(c.status, "<html>Conflict</html>",
                                                                                  "text/html")));
-        ASSERT_TRUE(tap("flash-topic-action-topic-forces"));
+        ASSERT_TRUE(tap("flash-topic-test-topic-forces"));
         ASSERT_TRUE(screen.waitUntil([&] { return !notice().isEmpty(); }));
         EXPECT_FALSE(notice().isEmpty());
         ASSERT_TRUE(
@@ -265,13 +262,14 @@ TEST_F(FlashTopicsScreen, AFailedLoadOffersRetryAndAFailedRefreshKeepsTheList)
     screen.settle();
     EXPECT_TRUE(screen.find<QWidget>("flash-topics-list"));
     EXPECT_FALSE(screen.find<QWidget>("flash-topics-error"));
-    EXPECT_TRUE(screen.find<QWidget>("flash-topic-card-topic-forces"));
+    EXPECT_TRUE(screen.find<QWidget>("flash-topic-topic-forces"));
 }
 
-TEST_F(FlashTopicsScreen, NoTopicIdMakesOneTopicsKeyAnothersKey)
+TEST_F(FlashTopicsScreen, ATopicWhoseIdEndsAnothersKeyKeepsEachPartApart)
 {
     setup({});
-    // A topic whose id is another's key suffix: "remark-x" beside "x", which has a re-mark.
+    // A topic whose id is another's key suffix: "remark-x" beside "x", which has a re-mark. The
+    // card of "remark-x" and the re-mark of "x" share a key; a look-up by kind tells them apart.
     screen.service().json(
         "GET", "/api/v1/flash/topic-states", 200,
         R"({"statesApply":true,"totalPages":1,"items":[)"
@@ -279,11 +277,12 @@ TEST_F(FlashTopicsScreen, NoTopicIdMakesOneTopicsKeyAnothersKey)
         R"("remarkChange":{"previousPercent":70,"newPercent":85,"questionNumber":2}},)"
         R"({"topicId":"remark-x","title":"Optics","state":"PREPARING"}]})");
     ASSERT_TRUE(openTopics());
-    ASSERT_TRUE(screen.find<QWidget>("flash-topic-card-remark-x"));
+    ASSERT_TRUE(screen.find<qm::QMCard>("flash-topic-remark-x"));
+    ASSERT_TRUE(screen.find<qm::QMCard>("flash-topic-x"));
     auto* remark = screen.find<QLabel>("flash-topic-remark-x");
     ASSERT_TRUE(remark);
     EXPECT_TRUE(remark->text().startsWith("You passed. Your topic test changed from 70% to 85%"));
-    EXPECT_EQ(screen.window().findChildren<QWidget*>(QStringLiteral("flash-topic-remark-x")).size(), 1);
+    EXPECT_EQ(screen.window().findChildren<QLabel*>(QStringLiteral("flash-topic-remark-x")).size(), 1);
 }
 
 TEST_F(FlashTopicsScreen, CustomOpensOnTopWithTheTitle)

@@ -187,6 +187,23 @@ TEST_F(Ballot, TheRecalledMemberMayVoteButNotStand)
     shots(u"ballot-recall"_s);
 }
 
+TEST_F(Ballot, OpenedByItsOwnLinkItNamesTheCandidatesFromTheGroupOverItsSpace)
+{
+    // The groups of mine: one over another space first, then the election's.
+    screen.service().json(
+        "GET", "/api/v1/groups", 200,
+        R"({"items":[{"id":"grp-circle","spaceId":"space-grp-circle","name":"Friday revision circle"},)"
+        R"({"id":"grp-peer-open","spaceId":"space-grp-peer-open","name":"Saturday physics circle"}],)"
+        R"("page":0,"size":50,"totalElements":2,"totalPages":1})");
+    ASSERT_TRUE(screen.open(qm::Routes::electionBallotPath(u"el-open"_s)));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return ballot(u"el-open"_s) && !ballot(u"el-open"_s)->memberNames.peek().isEmpty(); }));
+    ASSERT_TRUE(idle(u"el-open"_s));
+    EXPECT_EQ(listed(), (QStringList{u"Bola Ade"_s, u"Amaka Eze"_s, u"Chidi Okafor"_s}));
+    EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-peer-open/members"), 1u);
+    EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-circle/members"), 0u);
+}
+
 TEST_F(Ballot, StandingShowsTheServersAnswer)
 {
     ASSERT_TRUE(openBallot(u"el-open"_s));

@@ -254,6 +254,26 @@ TEST_F(GuidedStudyScreens, APlanOpenedAgainShowsItsSavedCopyWhileTheServerIsAske
     EXPECT_FALSE(shown->page.peek().refreshError.has_value());
 }
 
+TEST_F(GuidedStudyScreens, ARefusalOverASavedPlanKeepsThePlanWithoutAnError)
+{
+    ASSERT_TRUE(screen.open(planPath(u"plan-mech"_s)));
+    ASSERT_NE(screen.waitFor("study-topic-no-gate-m-4"), nullptr);
+    // Opened again: the saved plan shows, and the server refuses the fresh read.
+    screen.service().failNext("GET", "/api/v1/study-plans/:planId", Failure::status(403, "FORBIDDEN", "No."));
+    ASSERT_TRUE(screen.open(planPath(u"plan-mech"_s)));
+    ASSERT_NE(screen.waitFor("study-plan-content"), nullptr);
+    auto shown = dashboard();
+    ASSERT_TRUE(screen.waitUntil([&] { return !shown->page.peek().busy(); }));
+    screen.settle();
+    EXPECT_TRUE(shown->plan.peek().has_value());
+    EXPECT_FALSE(shown->page.peek().error.has_value());
+    ASSERT_NE(screen.find("study-plan-content"), nullptr);
+    EXPECT_TRUE(screen.find("study-plan-content")->isVisible());
+    const QWidget* failure = screen.find("study-plan-error");
+    EXPECT_TRUE(!failure || !failure->isVisible());
+    EXPECT_EQ(screen.text("study-plan-title"), u"Mechanics before the mock"_s);
+}
+
 TEST_F(GuidedStudyScreens, AClassPlanBehindTheCalendarReplansAndSetsItsFinalTest)
 {
     ASSERT_TRUE(screen.open(planPath(u"plan-waves"_s)));

@@ -94,6 +94,14 @@ TEST_F(AdminScreens, EachTabsPaneShowsThePickedItem)
     ASSERT_TRUE(waitForTabs(3));
     ASSERT_TRUE(screen.click(tabAt(1)));
     ASSERT_TRUE(screen.waitFor("admin-notice-row-anotice-revision"));
+    // The sent notices count whom they went to: one person, or people.
+    for (const auto& [row, counts] : {std::pair{u"admin-notice-row-anotice-outline"_s, u"1 person · "_s},
+                                      std::pair{u"admin-notice-row-anotice-revision"_s, u"84 people · "_s}}) {
+        ASSERT_TRUE(screen.waitFor(row));
+        auto* line = screen.find(row)->findChild<QLabel*>(u"admin-notice-counts"_s);
+        ASSERT_TRUE(line) << row.toStdString();
+        EXPECT_TRUE(line->text().startsWith(counts)) << line->text().toStdString();
+    }
     ASSERT_TRUE(screen.click("admin-notice-row-anotice-revision"));
     ASSERT_TRUE(screen.waitFor("admin-notice-title"));
     ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-rev-1"));
@@ -248,6 +256,8 @@ TEST_F(AdminScreens, ANoticeIsWithdrawnOnlyAfterTheQuestion)
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxNoticePath(u"anotice-outline"_s)));
     ASSERT_TRUE(screen.waitFor("admin-notice-menu"));
     ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-outline-1"));
+    EXPECT_TRUE(screen.text("admin-notice-meta").endsWith(u" · 1 person"_s))
+        << screen.text("admin-notice-meta").toStdString();
     screen.shotSet(shotName(u"admin-notice"_s));
     auto* menuButton = screen.find("admin-notice-menu");
     auto* menu = menuButton->findChild<QMenu*>(u"admin-notice-menu-popup"_s);

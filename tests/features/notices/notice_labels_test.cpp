@@ -122,4 +122,12 @@ TEST(NoticeLabels, TargetsInTheComposer)
     }
 }
 
+TEST(NoticeLabels, PeopleCountsOnePersonAndEveryOtherCountAsPeople)
+{
+    const std::vector<std::pair<std::optional<qint64>, const char*>> cases{
+        {std::nullopt, "0 people"}, {0, "0 people"}, {1, "1 person"}, {2, "2 people"}, {84, "84 people"}};
+    for (const auto& [count, expected] : cases)
+        EXPECT_EQ(NoticeLabels::people(count), QString::fromUtf8(expected)) << expected;
+}
+
 } // namespace

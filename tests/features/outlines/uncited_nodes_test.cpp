@@ -102,6 +102,36 @@ TEST_F(UncitedScreen, MergesASubtopicIntoAnotherAndDropsItAtOnce)
     EXPECT_EQ(asked("GET", "/api/v1/library-courses/:courseId/uncited"), 1u);
 }
 
+// A sheet closes on its own merge only: one entry's merge that ends while another entry's sheet
+// is open leaves that sheet open.
+TEST_F(UncitedScreen, AnotherEntrysMergeEndingLeavesTheOpenSheetOpen)
+{
+    openUncited();
+    constexpr const char* kMerges = "/api/v1/library-courses/:courseId/merges";
+    qm::test::FakeGate first;
+    screen.service().failNext("POST", kMerges, qm::test::Failure::held(first));
+    ASSERT_TRUE(screen.click("uncited-merge-ms-sub-aromatic"));
+    ASSERT_TRUE(screen.waitFor("merge-topic-ms-mod-hydro"));
+    ASSERT_TRUE(screen.click("merge-topic-ms-mod-hydro"));
+    ASSERT_TRUE(screen.waitFor("merge-subtopic-ms-sub-alkenes"));
+    ASSERT_TRUE(screen.click("merge-subtopic-ms-sub-alkenes"));
+    ASSERT_TRUE(first.waitForHeld(1));
+    // Its sheet is closed by hand while the merge is on its way; another entry's sheet opens.
+    ASSERT_TRUE(screen.press("merge-sheet", Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("merge-sheet"); }));
+    ASSERT_TRUE(screen.click("uncited-merge-ms-sub-acids"));
+    ASSERT_TRUE(screen.waitFor("merge-subtopic-ms-sub-alkenes"));
+    first.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("uncited-ms-sub-aromatic"); }));
+    screen.settle();
+    EXPECT_TRUE(screen.find("merge-sheet")) << "the other entry's merge does not close this sheet";
+    // Its own merge closes it.
+    ASSERT_TRUE(screen.click("merge-subtopic-ms-sub-alkenes"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("merge-sheet"); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("uncited-ms-sub-acids"); }));
+    EXPECT_EQ(lastBody("POST", kMerges).value("fromId").toString(), QStringLiteral("ms-sub-acids"));
+}
+
 TEST_F(UncitedScreen, ATopicIsNeverOfferedItsOwnPlace)
 {
     openUncited();

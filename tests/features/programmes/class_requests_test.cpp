@@ -10,6 +10,8 @@
 #include "demo_time.h"
 #include "institutions_rig.h"
 
+#include <ctime>
+
 namespace {
 
 using namespace qm;
@@ -62,6 +64,45 @@ TEST_F(ClassRequestsScreen, RowsReadTheChosenSubjectsAndTheDayOfApplying)
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(unnamed->text(), u"Student"_s);
     shots(u"requests"_s);
+}
+
+// The process's zone for one test, by its POSIX rule ("XYZ-3": three hours east of UTC).
+class LocalZone
+{
+public:
+    explicit LocalZone(const char* rule) : _had(qEnvironmentVariableIsSet("TZ")), _was(qgetenv("TZ"))
+    {
+        qputenv("TZ", rule);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (_had)
+            qputenv("TZ", _was);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool _had;
+    QByteArray _was;
+};
+
+TEST(ClassRequestsTexts, AppliedNamesTheDayTheRequestCarriesWhateverTheZoneHere)
+{
+    const LocalZone east("XYZ-3");
+    const auto applied = [](const char* iso) {
+        qm::api::PendingJoinRequestDto request;
+        request.requestedAt = qm::api::Instant::parseIso(QString::fromLatin1(iso));
+        return ClassRequestsController::appliedLine(request);
+    };
+    // Late in the evening UTC is already the next day here; the line keeps the request's day.
+    EXPECT_TRUE(applied("2026-03-05T22:30:00Z").startsWith(u"Applied 5 Mar"_s))
+        << applied("2026-03-05T22:30:00Z").toStdString();
+    EXPECT_TRUE(applied("2026-03-05T00:10:00Z").startsWith(u"Applied 5 Mar"_s));
+    EXPECT_TRUE(applied("2026-12-31T23:59:00Z").startsWith(u"Applied 31 Dec"_s));
+    EXPECT_EQ(ClassRequestsController::appliedLine({}), QString());
 }
 
 TEST_F(ClassRequestsScreen, AdmittingRemovesTheRowAtOnceAndNamesTheStudent)

@@ -6,6 +6,9 @@
 #include "app/features/question_bank/controllers/question_coverage_controller.h"
 #include "question_bank_rig.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <atomic>
 
 namespace qm::test {
@@ -192,6 +195,46 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
     bankShots("browse-topic");
     c->launch(c->jumpTo(1));
     EXPECT_EQ(c->trail.peek().size(), 2u);
+}
+
+TEST_F(QuestionBankBrowse, TheTrailShowsItsEndAndWriteOneFloatsOverTheList)
+{
+    ASSERT_TRUE(screen.open(kBrowse));
+    ASSERT_TRUE(screen.waitFor("browse-child-topic-motion"));
+    auto* c = controller();
+    screen.window().resize(ScreenHarness::kNarrowSize.width() * 2 / 3, ScreenHarness::kNarrowSize.height());
+    // Down to the deepest node, each step rebuilding the trail.
+    for (int depth = 1; depth <= 3; ++depth) {
+        const auto children = c->children.peek();
+        if (children.empty()) break;
+        c->launch(c->drillInto(children.front()));
+        ASSERT_TRUE(
+            screen.waitUntil([&] { return int(c->trail.peek().size()) == depth + 1 && !c->loading.peek(); }));
+    }
+    ASSERT_GE(c->trail.peek().size(), 3u);
+    screen.settle();
+    auto* trail = screen.find<QScrollArea>("browse-trail-scroll");
+    ASSERT_TRUE(trail);
+    QScrollBar* sideways = trail->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0) << "the trail is wider than the window";
+    EXPECT_EQ(sideways->value(), sideways->maximum());
+    auto* current = screen.find("browse-trail-current");
+    ASSERT_TRUE(current);
+    EXPECT_TRUE(trail->viewport()->rect().contains(
+        current->mapTo(trail->viewport(), current->rect().topRight()) - QPoint(1, 0)));
+
+    // "Write one" floats at the body's end, out of the scrolled column, which ends with room for it.
+    auto* write = screen.find("browse-write");
+    ASSERT_TRUE(write);
+    auto* list = screen.find<QScrollArea>("browse-content");
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->widget()->isAncestorOf(write));
+    const QRect before(write->mapTo(&screen.window(), QPoint()), write->size());
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    screen.settle();
+    EXPECT_EQ(QRect(write->mapTo(&screen.window(), QPoint()), write->size()), before);
+    EXPECT_TRUE(write->isVisible());
+    screen.window().resize(ScreenHarness::kWideSize);
 }
 
 TEST_F(QuestionBankBrowse, CoverageListsTheShortestPointsFirst)

@@ -3,10 +3,16 @@
 // three at places 3 then 4, the paste box's failures, the similar questions, the markup toolbar,
 // one POST per press, and a failed save that keeps everything written.
 #include "app/features/question_bank/controllers/question_compose_controller.h"
+#include "app/features/question_bank/question_labels.h"
 #include "question_bank_rig.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_label.h"
 
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+
+#include <cstdlib>
 
 namespace qm::test {
 
@@ -25,6 +31,22 @@ QString pasteWithTwoPassages()
         "3. This comprehension passage describes a lift that moves up a tall building at a steady rate.\n"
         "4. Which force balances the lift's weight?\nA. Tension\nB. Friction\nC. Drag\nD. Lift\nAnswer: A\n"
         "Topic: Forces and Newton's laws\n");
+}
+
+// Whether the widget paints some pixel close to `color` (an icon's strokes, smoothed at their
+// edges, are painted in it).
+bool paintsIn(QWidget* widget, const QColor& color)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor seen = image.pixelColor(x, y);
+            if (std::abs(seen.red() - color.red()) + std::abs(seen.green() - color.green()) +
+                    std::abs(seen.blue() - color.blue()) <=
+                36)
+                return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -73,6 +95,10 @@ TEST_F(QuestionBankCompose, APasteSavesItsPassageAndAttachesTheQuestionsInOrder)
     // The topic line in lower case with a trailing space found its module.
     EXPECT_EQ(c->moduleId.peek(), QStringLiteral("topic-motion"));
     ASSERT_TRUE(screen.waitFor("compose-queue-attached"));
+    // Its link mark in the green of its line.
+    auto* link = screen.find("compose-queue-attached-icon");
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(paintsIn(link, questionGreen(activeTheme())));
     EXPECT_TRUE(screen.waitUntil([&] {
         return screen.text("compose-passage-position") == QStringLiteral("Question 1 of this passage");
     }));
@@ -208,11 +234,35 @@ TEST_F(QuestionBankCompose, ToolbarSimilarQuestionsAndTheAnswerPicker)
     EXPECT_TRUE(screen.waitUntil([&] {
         return screen.text("compose-similar-title") == QStringLiteral("This looks like one already here");
     }));
+    // Its copy mark in the amber of its heading.
+    auto* copy = screen.waitFor("compose-similar-icon");
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(paintsIn(copy, questionAmber(activeTheme())));
     EXPECT_EQ(c->target.peek(), ComposeTarget::optionA);
     EXPECT_EQ(screen.text("compose-blocker"), QStringLiteral("Fill in all four options."));
     EXPECT_FALSE(screen.find("compose-save")->isEnabled());
     EXPECT_FALSE(screen.find("compose-library")); // not a library course
     bankShots("compose-writing");
+}
+
+TEST_F(QuestionBankCompose, MarksAndEmptyOptionsReadInTheirOwnColours)
+{
+    ASSERT_TRUE(openCompose());
+    auto* c = controller();
+    // The correct-answer rows: an empty option's " — empty" in the secondary text colour.
+    const auto titleOf = [&](int i) {
+        auto* row = screen.find(QStringLiteral("compose-correct-%1").arg(i));
+        return row ? row->findChild<QMLabel*>() : nullptr;
+    };
+    const QColor secondary = QMTagColorsOf::secondaryText(activeTheme());
+    ASSERT_TRUE(titleOf(0));
+    EXPECT_EQ(titleOf(0)->text(), QStringLiteral("A — empty"));
+    EXPECT_EQ(titleOf(0)->currentStyle().color, secondary);
+    c->selectTarget(ComposeTarget::optionA);
+    c->setCurrentText(QStringLiteral("Newton's first law"));
+    ASSERT_TRUE(screen.waitUntil([&] { return titleOf(0)->text().startsWith(QStringLiteral("A.  ")); }));
+    EXPECT_NE(titleOf(0)->currentStyle().color, secondary);
+    EXPECT_EQ(titleOf(1)->currentStyle().color, secondary);
 }
 
 TEST_F(QuestionBankCompose, AFailedSaveKeepsWhatWasWrittenAndShowsTheError)

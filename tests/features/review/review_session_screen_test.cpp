@@ -9,6 +9,7 @@
 #include "widgets/qm_button.h"
 
 #include <QImage>
+#include <QPointer>
 
 namespace {
 
@@ -191,14 +192,19 @@ TEST_F(ReviewSessionScreen, PickingAWrongNameMarksTheirChoiceAndPickingItAgainCl
     ASSERT_TRUE(rig.screen.waitFor("review-lists"));
     // s16 is the first wrong name of the demo; it chose A.
     ASSERT_TRUE(rig.screen.waitFor("review-student-s16"));
+    QPointer<qm::ReviewStudentChip> chip =
+        rig.screen.find<qm::ReviewStudentChip>(QStringLiteral("review-student-s16"));
     ASSERT_TRUE(rig.screen.click(QStringLiteral("review-student-s16")));
     ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("A") == ReviewOptionMark::chosen; }));
     EXPECT_EQ(row("A")->spokenLabel(), QStringLiteral("Option A, P. F. chose this"));
     EXPECT_EQ(markOf("B"), ReviewOptionMark::right);
-    ASSERT_TRUE(rig.screen.waitFor("review-student-s16"));
-    EXPECT_TRUE(rig.screen.find<qm::ReviewStudentChip>(QStringLiteral("review-student-s16"))->picked());
-    EXPECT_EQ(rig.screen.find<qm::ReviewStudentChip>(QStringLiteral("review-student-s16"))->text(),
-                                                     QStringLiteral("P. F. · Chose A"));
+    rig.screen.settle();
+    // The pick is set on the chip that was tapped: the lists are not built again.
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(rig.screen.find<qm::ReviewStudentChip>(QStringLiteral("review-student-s16")), chip.data());
+    EXPECT_TRUE(chip->picked());
+    EXPECT_EQ(chip->text(), QStringLiteral("P. F. · Chose A"));
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return !chip->fading(); }));
     rig.screen.shotSet(QStringLiteral("review/session-picked"));
     // Names in the right list cannot be picked.
     rig.screen.click(QStringLiteral("review-student-s01"));

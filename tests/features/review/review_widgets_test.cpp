@@ -3,6 +3,9 @@
 #include "app/features/review/widgets/review_lists_panel.h"
 #include "app/features/review/widgets/review_option_row.h"
 
+#include "mascot/reduced_motion.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 
@@ -86,7 +89,27 @@ TEST(ReviewOptionRowLayout, NotesAndSpokenLabelsFollowTheMark)
         row.setState({.mark = c.mark, .chooserLabel = c.chooser});
         EXPECT_EQ(row.spokenLabel(), c.spoken);
         EXPECT_EQ(row.accessibleName(), c.spoken);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&row);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->role(), QAccessible::Button);
+        EXPECT_EQ(node->text(QAccessible::Name), c.spoken);
     }
+}
+
+TEST(ReviewOptionRowLayout, AssistiveTechnologyPressesTheRowAsATap)
+{
+    int taps = 0;
+    ReviewOptionRow row(optionOf(QStringLiteral("A")), [&taps] { ++taps; });
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(&row)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(taps, 1);
+
+    // A row without a tap offers no press.
+    ReviewOptionRow still(optionOf(QStringLiteral("B")), {});
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&still)->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
 }
 
 TEST(ReviewOptionRowLayout, TheShakeSwingsThreeTimesAndDiesAway)
@@ -131,6 +154,46 @@ TEST(ReviewListsPanelSections, ChoiceQuestionsListRightAndWrongAndOnlyWrongNames
     EXPECT_EQ(panel.findChild<qm::ReviewStudentChip*>(QStringLiteral("review-student-s1"))->focusPolicy(),
                                                       Qt::NoFocus);
     EXPECT_NE(noChoice->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(ReviewListsPanelSections, APickKeepsTheChipsAndFadesTheirFillUnlessMotionIsReduced)
+{
+    qm::api::ReviewRevealDto reveal;
+    reveal.correct = true;
+    reveal.wrong = std::vector{student("s2", "B. N.", "C"), student("s3", "C. E.", "D")};
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+        qm::setPlatformReducedMotion(reduced);
+        qm::ReviewListsPanel panel(reveal, true, QStringLiteral("s2"), [](QString) {});
+        panel.resize(440, 400);
+        panel.show();
+        QApplication::processEvents();
+        auto* first = panel.findChild<qm::ReviewStudentChip*>(QStringLiteral("review-student-s2"));
+        auto* second = panel.findChild<qm::ReviewStudentChip*>(QStringLiteral("review-student-s3"));
+        ASSERT_TRUE(first && second);
+        const QColor pickedFill = first->shownFill();
+        const QColor plainFill = second->shownFill();
+        ASSERT_NE(pickedFill, plainFill);
+
+        panel.setPickedRef(QStringLiteral("s3"));
+        // The same chips, picked anew.
+        EXPECT_EQ(panel.findChild<qm::ReviewStudentChip*>(QStringLiteral("review-student-s3")), second);
+        EXPECT_FALSE(first->picked());
+        EXPECT_TRUE(second->picked());
+        EXPECT_EQ(second->text(), QStringLiteral("C. E. · Chose D"));
+        EXPECT_EQ(first->text(), QStringLiteral("B. N."));
+        EXPECT_EQ(second->fading(), !reduced);
+        EXPECT_EQ(first->fading(), !reduced);
+        if (reduced) {
+            EXPECT_EQ(second->shownFill(), pickedFill);
+            EXPECT_EQ(first->shownFill(), plainFill);
+        } else {
+            EXPECT_EQ(second->shownFill(), plainFill); // the fade starts from the old fill
+        }
+        panel.setPickedRef(std::nullopt);
+        EXPECT_FALSE(second->picked());
+    }
+    qm::setPlatformReducedMotion(std::nullopt);
 }
 
 TEST(ReviewListsPanelSections, AnEmptyWrongListHasNoHintAndOpenQuestionsListWhoAnswered)

@@ -248,9 +248,10 @@ TEST_F(TimetableScreens, AnEmptyWeekAFailureAndRetry)
         [&] { return !screen.find("timetable-block-tt-mech") && !controllerOnTop()->loading.peek(); }));
     EXPECT_NE(screen.find("timetable-today"), nullptr);
     EXPECT_EQ(screen.find("timetable-now"), nullptr);
-    // The empty week says so over its empty grid, and offers to add an event.
+    // The empty week says so over its empty grid; the floating button alone adds an event.
     ASSERT_NE(screen.waitFor("timetable-nothing"), nullptr);
     EXPECT_EQ(screen.text("timetable-nothing-text"), u"No events this week."_s);
+    EXPECT_TRUE(screen.find("timetable-nothing")->findChildren<QAbstractButton*>().isEmpty());
     EXPECT_NE(screen.find("timetable-grid"), nullptr);
     shots(u"empty"_s);
     const auto saysNothing = [&](const QString& text) {
@@ -260,7 +261,8 @@ TEST_F(TimetableScreens, AnEmptyWeekAFailureAndRetry)
     ASSERT_TRUE(screen.click("timetable-mode-day"));
     ASSERT_TRUE(saysNothing(u"No events on this day."_s));
     shots(u"empty-day"_s);
-    ASSERT_TRUE(screen.click("timetable-nothing-add"));
+    EXPECT_TRUE(screen.find("timetable-nothing")->findChildren<QAbstractButton*>().isEmpty());
+    ASSERT_TRUE(screen.click("timetable-add"));
     ASSERT_NE(screen.waitFor("event-scope"), nullptr);
     ASSERT_TRUE(screen.navigator().back());
     ASSERT_TRUE(screen.click("timetable-mode-week"));

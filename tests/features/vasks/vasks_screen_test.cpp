@@ -10,6 +10,7 @@
 #include "app/features/vasks/controllers/my_courses_controller.h"
 #include "app/features/vasks/controllers/vasks_controller.h"
 #include "pending_answer.h"
+#include "saved_answers.h"
 #include "spaces_rig.h"
 #include "widgets/qm_count_badge.h"
 
@@ -305,6 +306,72 @@ TEST_F(VasksScreen, YourOwnStudyListsThePersonalCoursesAndLeavesThemOutQuietlyWh
     ASSERT_TRUE(screen.waitFor("vasks-own-study-manage"));
     ASSERT_TRUE(screen.click("vasks-own-study-manage"));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::mySpace; }));
+}
+
+// The Vasks tab's services over the application's response cache.
+class VasksOverSavedAnswers : public VasksScreen
+{
+protected:
+    void SetUp() override
+    {
+        VasksScreen::SetUp();
+        _saved = std::make_unique<qm::test::SavedAnswers>();
+    }
+    std::shared_ptr<qm::api::Transport> wrapTransport(std::shared_ptr<qm::api::Transport> inner) override
+    {
+        return _saved->wrap(std::move(inner));
+    }
+    std::shared_ptr<qm::MyCoursesController> ownStudy()
+    {
+        auto own = std::make_shared<qm::MyCoursesController>(qm::MyCoursesController::Deps::fromRegistry(
+            screen.registry(), &screen.navigator(), screen.fakeClock()));
+        own->load();
+        return own;
+    }
+    static QStringList idsOf(const std::vector<qm::api::CourseDetail>& courses)
+    {
+        QStringList ids;
+        for (const auto& course : courses)
+            ids << course.id.value_or(QString());
+        return ids;
+    }
+
+private:
+    std::unique_ptr<qm::test::SavedAnswers> _saved;
+};
+
+TEST_F(VasksOverSavedAnswers, YourOwnStudyShowsTheSavedCoursesFirstThenTheServers)
+{
+    signIn();
+    screen.service().json(
+        "GET", "/api/v1/courses", 200,
+        R"({"items":[{"id":"own-chem","spaceId":"space-demo-student","title":"Chemistry notes"},)"
+        R"({"id":"own-essay","spaceId":"space-demo-student","title":"Essay practice"}],)"
+        R"("page":0,"size":100,"totalElements":2,"totalPages":1})");
+    // A first visit reads the server and the device keeps the answer.
+    auto first = ownStudy();
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return !first->feed.peek().loading && !first->feed.peek().refreshing; }));
+    ASSERT_EQ(idsOf(first->courses.peek()), (QStringList{u"own-chem"_s, u"own-essay"_s}));
+
+    // The list changed on the server; its answer is held back.
+    qm::test::FakeGate fresh;
+    screen.service().failNext(
+        "GET", "/api/v1/courses",
+        qm::test::Failure::answer(
+            qm::test::FakeResponse::json(
+                200, std::string(R"({"items":[{"id":"own-cells","title":"Cell biology"}],)"
+                                 R"("page":0,"size":100,"totalElements":1,"totalPages":1})")))
+            .until(fresh));
+    auto next = ownStudy();
+    // The saved rows stand at once, while the server (not the day-old copy) is asked again.
+    ASSERT_TRUE(screen.waitUntil([&] { return idsOf(next->courses.peek()).size() == 2; }));
+    EXPECT_EQ(idsOf(next->courses.peek()), (QStringList{u"own-chem"_s, u"own-essay"_s}));
+    ASSERT_TRUE(fresh.waitForHeld(1));
+    EXPECT_TRUE(next->feed.peek().refreshing);
+    fresh.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return idsOf(next->courses.peek()) == QStringList{u"own-cells"_s}; }));
+    EXPECT_FALSE(next->feed.peek().error.has_value());
 }
 
 // A chat engine whose conversation list the test sets by hand.

@@ -13,13 +13,18 @@
 #include "widgets/qm_destructive.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_long_list.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -430,6 +435,94 @@ TEST_F(VettingQueue, ADoublePressedRemovalRequestSendsOne)
     EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/questions/:questionId/removal-requests").size(),
               1u);
     EXPECT_TRUE(c->isRemovalPending(q));
+}
+
+// The demo's kinds of question, as an administrator and as a reviewer who may only propose: which
+// controls each card offers and which can be pressed. A question sat in a test always says so,
+// for an administrator too; blocked and disputed questions are never approved or rejected here.
+TEST_F(VettingQueue, EachKindOfQuestionOffersItsOwnControls)
+{
+    enum Control { edit, sat, remove, request, requested, approve, reject, rule, blocked };
+    const char* const prefixes[] = {"vet-edit-",
+                                    "vet-sat-",
+                                    "vet-remove-",
+                                    "vet-request-removal-",
+                                    "vet-removal-requested-",
+                                    "vet-approve-",
+                                    "vet-reject-",
+                                    "vet-rule-on-dispute-",
+                                    "vet-blocked-"};
+    struct Case
+    {
+        bool admin;
+        const char* id;
+        const char* editLabel;         // empty: no edit button
+        std::vector<Control> shown;    // besides the edit button; the enabled ones
+        std::vector<Control> disabled; // shown but not pressable
+    };
+    const Case cases[] = {
+        {true, "chm-q-010", "Edit", {remove, approve, reject}, {}},
+        {true, "chm-q-008", "Edit", {approve, reject}, {sat}},
+        {true, "chm-q-007", "Edit", {remove, blocked}, {}},
+        {true, "chm-q-006", "Edit", {remove, rule}, {}},
+        {true, "chm-q-009", "Edit", {remove, approve, reject}, {}},
+        {false, "chm-q-010", "Edit", {request, approve, reject}, {}},
+        {false, "chm-q-008", "Edit", {approve, reject}, {sat}},
+        {false, "chm-q-007", "Edit", {request, blocked}, {}},
+        {false, "chm-q-009", "Suggest a fix", {approve, reject}, {requested}},
+    };
+    for (const bool admin : {true, false}) {
+        isAdmin = admin;
+        ASSERT_TRUE(openQueue(chemArgs()));
+        auto c = controller(chemArgs());
+        ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0 && c->isAdmin.peek() == admin; }));
+        for (const Case& k : cases) {
+            if (k.admin != admin) continue;
+            const QString id = QString::fromLatin1(k.id);
+            SCOPED_TRACE((admin ? "administrator, " : "reviewer, ") + id.toStdString());
+            // The list builds the cards in sight only.
+            auto* list = screen.find<qm::QMLongList>(u"vet-list"_s);
+            ASSERT_TRUE(list);
+            list->scrollToId(id);
+            ASSERT_TRUE(screen.waitFor(u"vet-card-"_s + id));
+            screen.settle();
+            auto* editButton = screen.find<QAbstractButton>(u"vet-edit-"_s + id);
+            EXPECT_EQ(editButton ? editButton->text() : QString(), QString::fromLatin1(k.editLabel));
+            for (int control = sat; control <= blocked; ++control) {
+                const bool enabled = std::ranges::count(k.shown, Control(control)) > 0;
+                const bool disabled = std::ranges::count(k.disabled, Control(control)) > 0;
+                QWidget* widget = screen.find(QString::fromLatin1(prefixes[control]) + id);
+                EXPECT_EQ(widget != nullptr, enabled || disabled) << prefixes[control];
+                if (widget && control != blocked) {
+                    EXPECT_EQ(widget->isEnabled(), enabled) << prefixes[control];
+                }
+            }
+            if (auto* satIn = screen.find(u"vet-sat-"_s + id)) {
+                EXPECT_EQ(satIn->toolTip(),
+                          u"This question has been sat in a test, so it cannot be removed."_s);
+            }
+        }
+    }
+
+    // The reviewer's request needs a reason: a blank one sends nothing and keeps the dialog.
+    screen.find<qm::QMLongList>(u"vet-list"_s)->scrollToId(u"chm-q-010"_s);
+    ASSERT_TRUE(screen.waitFor(u"vet-request-removal-chm-q-010"_s));
+    screen.settle();
+    ASSERT_TRUE(screen.click(u"vet-request-removal-chm-q-010"_s));
+    auto* reason = screen.waitFor<QPlainTextEdit>(u"removal-reason"_s);
+    ASSERT_TRUE(reason);
+    reason->setPlainText(u"   "_s);
+    ASSERT_TRUE(screen.click(u"removal-reason-send"_s));
+    screen.settle();
+    EXPECT_TRUE(screen.find(u"removal-reason-dialog"_s));
+    EXPECT_EQ(posts("/api/v1/questions/:questionId/removal-requests"), 0u);
+    reason->setPlainText(u"A duplicate of question 14"_s);
+    ASSERT_TRUE(screen.click(u"removal-reason-send"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"removal-reason-dialog"_s); }));
+    ASSERT_TRUE(screen.waitFor(u"vet-removal-requested-chm-q-010"_s));
+    EXPECT_FALSE(screen.find(u"vet-removal-requested-chm-q-010"_s)->isEnabled());
+    EXPECT_FALSE(screen.find(u"vet-request-removal-chm-q-010"_s));
+    EXPECT_EQ(posts("/api/v1/questions/:questionId/removal-requests"), 1u);
 }
 
 TEST_F(VettingQueue, ADecisionDueWhileARemovalRequestIsOnItsWayGoesBackAndKeepsTheCardBusy)

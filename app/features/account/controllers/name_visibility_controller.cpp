@@ -195,7 +195,7 @@ Job<> NameVisibilityController::save(NameVisibilityService::Update change, bool 
         co_return;
     }
     if (_deps.error) _deps.error(sentence);
-    if (mapped.status == kNamevcConflictStatus) co_await reloadQuietly();
+    if (ApiErrorMapper::httpStatusOf(failure) == kNamevcConflictStatus) co_await reloadQuietly();
     saving.set(false);
 }
 

@@ -52,6 +52,13 @@ qint64 UsageBarChart::axisTop(qint64 largest)
     return qint64(std::ceil(double(largest) * kChartHeadroom - 1e-9));
 }
 
+std::vector<std::pair<QString, double>> UsageBarChart::axisLabels(qint64 top)
+{
+    const double half = double(top) / 2.0;
+    return {
+        {chartCount(0), 0.0}, {chartCount(qint64(std::llround(half))), half}, {chartCount(top), double(top)}};
+}
+
 std::vector<int> UsageBarChart::labelIndices(int bars)
 {
     std::vector<int> indices;
@@ -192,8 +199,8 @@ void UsageBarChart::rebuild(bool animate)
     left->setRange(0, double(top));
     left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     left->setStartValue(0);
-    left->append(chartCount(qint64(std::llround(double(top) / 2.0))), double(top) / 2.0);
-    left->append(chartCount(top), double(top));
+    for (const auto& [label, value] : axisLabels(top))
+        left->append(label, value);
     left->setLabelsFont(labelFont);
     left->setLabelsColor(secondaryText);
     left->setGridLineColor(divider);

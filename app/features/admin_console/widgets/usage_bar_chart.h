@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -55,6 +56,8 @@ public:
     static int rodWidth(int bars);                  // 6, or 3 from 46 bars on
     static qint64 axisTop(qint64 largest);          // ceil(largest × 1.15), or 4 for 0
     static std::vector<int> labelIndices(int bars); // 0, bars / 2 and the last, each once
+    // The value axis's labels and where they stand: 0, top / 2 (rounded) and top.
+    static std::vector<std::pair<QString, double>> axisLabels(qint64 top);
     // The colours of the last bar (today) and the one before it (yesterday).
     static QColor todayColour(const QColor& primary);
     static QColor yesterdayColour(bool dark);

@@ -3,6 +3,7 @@
 #include "app/core/app_lock/app_lock_service.h"
 #include "app/core/app_lock/biometric_preference_service.h"
 #include "app/core/app_lock/biometric_service.h"
+#include "app/core/common/notice_service.h"
 #include "app/core/deep_links/pending_invite_service.h"
 #include "app/core/deep_links/session_warmup_service.h"
 #include "app/core/http/api_error_mapper.h"
@@ -475,7 +476,7 @@ QCoro::Task<> maybeOfferBiometricUnlock(std::shared_ptr<BiometricService> biomet
     if (!answer || !*answer) co_return;
     if (!co_await biometrics->authenticate(BiometricService::confirmReason)) co_return;
     co_await preference->setEnabled(true);
-    showNotice(kAuthOfferEnabledNotice, NoticeKind::Success);
+    NoticeService::success(kAuthOfferEnabledNotice);
 }
 
 } // namespace qm

@@ -112,7 +112,7 @@ QWidget* customSubtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlas
                 const QString id = *subtopic.id;
                 auto* row = new QMCheckRow(QMCheckRow::Mark::radio,
                                            subtopic.title.value_or(QStringLiteral("Subtopic")));
-                row->setObjectName(QStringLiteral("custom-subtopic-row-") + id);
+                row->setObjectName(QStringLiteral("custom-subtopic-") + id);
                 bindChecked(row, [c, id] { return c->chosenSubtopic() == id; });
                 QObject::connect(row, &QAbstractButton::clicked, row, [row, weak, id](bool) {
                     if (auto custom = weak.lock()) {
@@ -127,8 +127,13 @@ QWidget* customSubtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlas
         },
         Space::none);
     status->setObjectName(QStringLiteral("custom-subtopic-status"));
+    // The field's own label, close above it.
+    auto* topicLabel = flashpages::text(QStringLiteral("Topic"), flashpages::Text::caption);
+    topicLabel->setObjectName(QStringLiteral("custom-field-topic"));
+    topicLabel->setBuddy(topic);
+    auto* field = layout::Column{topicLabel, topic}.spacing(kCustomLabelGap).widget();
     auto* inner =
-        layout::Column{topic, layout::Align{more, Qt::AlignLeft}, status}.spacing(Space::s).widget();
+        layout::Column{field, layout::Align{more, Qt::AlignLeft}, status}.spacing(Space::s).widget();
     auto* card = new QMCard(inner, kCustomCardPadding);
     card->setObjectName(QStringLiteral("custom-subtopic"));
     return card;

@@ -8,8 +8,7 @@
 // "custom-subtopic", "custom-difficulty" ("custom-difficulty-ANY" ...), "custom-count"
 // ("custom-count-5", "-10", "-20"), "custom-start", "custom-more", "custom-subtopic-topic",
 // "custom-subtopic-more", "custom-subtopic-status"; "custom-topic-" and a topic id (tick row),
-// "custom-subtopic-row-" and a subtopic id (radio row). The id prefixes are the start of no
-// other key.
+// "custom-subtopic-" and a subtopic id (radio row).
 #include <QWidget>
 
 #include <memory>

@@ -75,7 +75,7 @@ FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controll
                                                                      picker->startTopic(topic);
                                                              });
                 const QString id = topic.topicId.value_or(QString());
-                if (!id.isEmpty()) choice->card()->setObjectName(QStringLiteral("flash-pick-topic-") + id);
+                if (!id.isEmpty()) choice->card()->setObjectName(QStringLiteral("flash-pick-") + id);
                 autorun(choice, [choice, c, id] {
                     const auto& starting = c->starting();
                     choice->setBusy(!id.isEmpty() && starting == id);

@@ -4,8 +4,7 @@
 // and opens it in the player. While a start runs no choice can be tapped.
 //
 // Keys: "flash-pick-spinner", "flash-pick-error", "flash-pick-empty", "flash-pick-list",
-// "flash-pick-whole", "flash-pick-more" and "flash-pick-topic-" followed by a topic id. The id
-// prefix is the start of no other key, so no id makes a topic's key another one's.
+// "flash-pick-whole", "flash-pick-more" and "flash-pick-" followed by a topic id.
 #include <QWidget>
 
 #include <memory>

@@ -121,7 +121,7 @@ QWidget* statesTestBlock(FlashTopicsController* c, std::weak_ptr<FlashTopicsCont
     }
 
     auto* block = new QWidget;
-    if (!id.isEmpty()) block->setObjectName(QStringLiteral("flash-topic-block-") + id);
+    if (!id.isEmpty()) block->setObjectName(QStringLiteral("flash-topic-test-block-") + id);
     auto* column = static_cast<QVBoxLayout*>(
         layout::Column{statesLine(icon, line, lineKey)}.spacing(Space::s).attachTo(block));
     if (!label.isEmpty()) {
@@ -132,7 +132,7 @@ QWidget* statesTestBlock(FlashTopicsController* c, std::weak_ptr<FlashTopicsCont
                 if (auto topics = weak.lock()) topics->startTopicTest(state);
             });
         button->setFullWidth(true);
-        if (!id.isEmpty()) button->setObjectName(QStringLiteral("flash-topic-action-") + id);
+        if (!id.isEmpty()) button->setObjectName(QStringLiteral("flash-topic-test-") + id);
         if (acts) {
             autorun(button, [button, c, testId] {
                 const auto& starting = c->starting();
@@ -180,7 +180,7 @@ QWidget* statesTopicCard(FlashTopicsController* c, std::weak_ptr<FlashTopicsCont
         }
     }
     auto* card = new QMCard(inner, kTopicsCardPadding);
-    if (!id.isEmpty()) card->setObjectName(QStringLiteral("flash-topic-card-") + id);
+    if (!id.isEmpty()) card->setObjectName(QStringLiteral("flash-topic-") + id);
     return card;
 }
 

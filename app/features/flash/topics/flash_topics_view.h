@@ -10,9 +10,10 @@
 // "flash-topics-not-applied", "flash-topics-list", "flash-topics-today", "flash-topics-line",
 // "flash-topics-start", "flash-topics-custom", "flash-topics-more", "flash-topics-refresh";
 // "flash-topics-section-" and "ready", "preparing", "passed" or "not-taught" (the header);
-// per topic, with its id, "flash-topic-card-", "flash-topic-remark-", "flash-topic-block-",
-// "flash-topic-line-" and "flash-topic-action-" (the block's button). No prefix is the start of
-// another, so no id can make one topic's key another's.
+// per topic, with its id, "flash-topic-" (card), "flash-topic-remark-", "flash-topic-test-block-",
+// "flash-topic-line-" and "flash-topic-test-" (the block's button). The card's key is the start of
+// the others: a look-up by key alone can meet another topic's part when one id ends another's
+// key ("remark-x" beside "x"), so a look-up names the kind of widget it wants.
 #include "platform/state/rx.h"
 
 #include <QWidget>

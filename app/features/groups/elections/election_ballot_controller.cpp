@@ -46,13 +46,27 @@ ElectionBallotController::~ElectionBallotController() = default;
 void ElectionBallotController::onInit()
 {
     launch(load());
-    launch(loadNames());
+    if (_groupId) launch(loadNames());
 }
 
 Job<> ElectionBallotController::loadNames()
 {
-    if (!_groups || !_groupId) co_return;
+    if (!_groups) co_return;
     try {
+        if (!_groupId) {
+            // Opened by its own link: the group is the one of mine over the election's space.
+            const auto& shown = election.peek();
+            const std::optional<QString> space = shown ? shown->spaceId : std::nullopt;
+            if (!space || space->isEmpty()) co_return;
+            auto read = _groups->listMyGroups();
+            const DecodedPage<qm::api::GroupSummary> mine = co_await std::move(read);
+            for (const auto& group : mine.items)
+                if (group.spaceId == space && group.id && !group.id->isEmpty()) {
+                    _groupId = *group.id;
+                    break;
+                }
+            if (!_groupId) co_return;
+        }
         GroupMemberQuery query;
         query.size = 100;
         auto read = _groups->listMembers(*_groupId, query);
@@ -101,6 +115,11 @@ Job<> ElectionBallotController::load()
         auto read = _elections->getElection(electionId, CachePolicy::refresh);
         qm::api::ElectionDetail answer = co_await std::move(read);
         if (mine == _generation) election.set(std::move(answer));
+        if (!_groupId && !_namesSought) {
+            // Without the route's group the names wait for the election's space.
+            _namesSought = true;
+            launch(loadNames());
+        }
     } catch (...) {
         if (mine == _generation) {
             const auto failure = std::current_exception();

@@ -8,8 +8,9 @@
 // never overwrites the action's answer (its answer is dropped), and a refresh asked for while an
 // action runs does nothing. UI thread only.
 //
-// The election names its candidates by user id only: given the group's id (the route's
-// "groupId"), the ballot reads the group's members once and names each candidate from them.
+// The election names its candidates by user id only: the ballot reads the group's members once
+// and names each candidate from them. The group is the route's "groupId"; without one it is the
+// group of mine whose space is the election's, looked up once the election first loads.
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/election_detail.h"
@@ -86,7 +87,8 @@ private:
     std::shared_ptr<AuthService> _auth;
     std::shared_ptr<GroupsService> _groups;
     std::optional<QString> _groupId;
-    quint64 _generation = 0; // moves on with every load and action; older answers are dropped
+    bool _namesSought = false; // the group was looked up from the election's space
+    quint64 _generation = 0;   // moves on with every load and action; older answers are dropped
 };
 
 } // namespace qm

@@ -84,11 +84,21 @@ QDate StudyPlanDashboardController::today() const
 
 void StudyPlanDashboardController::onInit()
 {
-    page.watchResumes();
+    page.watchResumes(nullptr, [this] { onShown(); });
     load();
 }
 
-void StudyPlanDashboardController::load() { page.start(); }
+void StudyPlanDashboardController::onShown()
+{
+    if (page.isStale() && !page.running()) load();
+}
+
+void StudyPlanDashboardController::load()
+{
+    LoadOptions options;
+    options.refusalClears = false; // a 404 goes to the gone state through the service
+    page.start(std::move(options));
+}
 
 QCoro::Task<StudyPlanPage> StudyPlanDashboardController::fetch(CachePolicy policy)
 {

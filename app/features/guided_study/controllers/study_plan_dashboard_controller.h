@@ -81,7 +81,9 @@ public:
 
     const QString& planId() const { return _deps.planId; }
     void onInit() override;
-    void onShown() { page.onShown(); }
+    // A reload when the shown plan is stale and no load runs (at a resume too).
+    void onShown();
+    // The saved plan first, then the server's. A refusal (403) over a shown plan keeps it.
     void load();
     QString lockedReason(const qm::api::StudyPlanItemDto& item) const;
 

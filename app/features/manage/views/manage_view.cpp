@@ -33,6 +33,7 @@ constexpr Space kManageLineGap = Space::xxs;       // between a card's lines
 constexpr Space kManageRowGap = Space::s;          // between a card's lines and its badge
 constexpr int kManageCardPadding = 14;
 constexpr int kManageChevronSize = 20;
+constexpr int kManageBadgeMax = 99; // above it the badge reads "99+"
 constexpr int kManageMaxListWidth = 760;
 
 QMLabel* managePlain(const QString& text, StyleOf style, QWidget* parent)
@@ -77,13 +78,20 @@ QWidget* manageDestinationCard(const ManageCard& card, std::weak_ptr<ManageContr
     auto* qmCard = new QMCard(row, kManageCardPadding);
     qmCard->setObjectName(QStringLiteral("manage-card-") + key);
     if (openable) {
+        // The badge sits in a slot as wide as the widest count ("99+") just before the chevron,
+        // so every card's chevron stands in the same trailing column whatever its count.
         const qint64 pending = cardPending(card);
-        auto* chevron = new ChevronView({}, kManageChevronSize);
-        auto* badge = new QMCountBadge(int(std::min<qint64>(pending, INT_MAX)), chevron,
-                                       QStringLiteral("%1 waiting").arg(pending));
+        auto* slot = new QWidget(row);
+        slot->setObjectName(QStringLiteral("manage-badge-slot-") + key);
+        slot->setFixedWidth(QMCountBadge(kManageBadgeMax + 1, nullptr, QString()).sizeHint().width());
+        auto* badge = new QMCountBadge(int(std::min<qint64>(pending, INT_MAX)), nullptr,
+                                       QStringLiteral("%1 waiting").arg(pending), kManageBadgeMax, slot);
         badge->setObjectName(QStringLiteral("manage-badge-") + key);
-        badge->setParent(row);
-        layout->addWidget(badge, 0, Qt::AlignVCenter);
+        layout::Row{layout::Align{badge, Qt::AlignRight | Qt::AlignVCenter}}.attachTo(slot);
+        auto* chevron = new ChevronView({}, kManageChevronSize, row);
+        chevron->setObjectName(QStringLiteral("manage-chevron-") + key);
+        layout->addWidget(slot, 0, Qt::AlignVCenter);
+        layout->addWidget(chevron, 0, Qt::AlignVCenter);
         qmCard->setOnTap([weak, card] {
             if (auto c = weak.lock()) c->openCard(card);
         });

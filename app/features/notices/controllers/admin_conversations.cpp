@@ -6,6 +6,7 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/spaces/class_notices_service.h"
+#include "app/features/notices/notice_labels.h"
 #include "platform/state/clock.h"
 
 #include <QSet>
@@ -38,9 +39,7 @@ QString AdminNoticeController::repliesHeading(std::optional<qint64> replyCount)
 {
     const qint64 n = replyCount.value_or(0);
     if (n == 0) return QStringLiteral("No replies. You’ll be told when somebody replies.");
-    return QStringLiteral("Replies from ") + QString::number(n) +
-                          QStringLiteral(" ") +
-                                         (n == 1 ? QStringLiteral("person") : QStringLiteral("people"));
+    return QStringLiteral("Replies from ") + NoticeLabels::people(n);
 }
 
 bool AdminNoticeController::showsMenu() const

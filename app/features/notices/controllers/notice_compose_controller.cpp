@@ -57,11 +57,7 @@ std::vector<QString> NoticeComposeController::spaceIdsOf(const QVariant& argumen
 
 QString NoticeComposeController::sentText(std::optional<qint64> recipientCount)
 {
-    const qint64 n = recipientCount.value_or(0);
-    return QStringLiteral("Sent to ") + QString::number(n) +
-                          QStringLiteral(" ") + (n == 1 ? QStringLiteral("person")
-                                                        : QStringLiteral("people")) +
-                                                 QStringLiteral(".");
+    return QStringLiteral("Sent to ") + NoticeLabels::people(recipientCount) + QStringLiteral(".");
 }
 
 void NoticeComposeController::onInit()

@@ -178,7 +178,7 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
         QStringList parts;
         if (n->sentAt) parts << QStringLiteral("Sent ") + adminDateTime(*n->sentAt);
         if (n->sender && n->sender->displayName) parts << QStringLiteral("by ") + *n->sender->displayName;
-        parts << QString::number(n->recipientCount.value_or(0)) + QStringLiteral(" people");
+        parts << NoticeLabels::people(n->recipientCount);
         return parts.join(QStringLiteral(" · "));
     });
     auto* to = noticeText(QString(), noticeSmallSecondary());

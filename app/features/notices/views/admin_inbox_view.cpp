@@ -146,8 +146,7 @@ QWidget* noticeListRow(const qm::api::AdminNoticeDto& n)
         v->addWidget(
             noticeText(QStringLiteral("To ") + NoticeLabels::placesShort(n.places), noticeSmallSecondary()));
         v->addSpacing(px(Space::xs));
-        QStringList parts{QString::number(n.recipientCount.value_or(0)) +
-                          QStringLiteral(" people"), repliesPart(n.replyCount.value_or(0))};
+        QStringList parts{NoticeLabels::people(n.recipientCount), repliesPart(n.replyCount.value_or(0))};
         const qint64 unread = n.unreadReplyCount.value_or(0);
         if (unread > 0) parts << QString::number(unread) + QStringLiteral(" new");
         auto* counts = noticeText(parts.join(QStringLiteral(" · ")), noticeSmallSecondary());

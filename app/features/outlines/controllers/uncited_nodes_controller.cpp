@@ -133,10 +133,10 @@ Job<bool> UncitedNodesController::mergeInto(UncitedNodeDto entry, QString target
     co_return done;
 }
 
-Job<> UncitedNodesController::mergeJob(UncitedNodeDto entry, QString targetId)
+Job<> UncitedNodesController::mergeJob(UncitedNodeDto entry, QString targetId, std::function<void()> merged)
 {
     auto sending = mergeInto(std::move(entry), std::move(targetId));
-    if (co_await std::move(sending)) merged.set(merged.peek() + 1);
+    if (co_await std::move(sending) && merged) merged();
 }
 
 } // namespace qm

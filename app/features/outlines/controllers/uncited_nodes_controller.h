@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,9 +40,7 @@ public:
         std::shared_ptr<ContentHierarchyService> content;
         static Deps fromRegistry(ServiceRegistry& registry);
     };
-
     UncitedNodesController(Deps deps, QString courseId, std::optional<QString> title);
-
     const QString courseId;
     const std::optional<QString> title;
 
@@ -53,13 +52,11 @@ public:
     Rx<QHash<QString, std::vector<qm::api::SubtopicDetail>>> subtopicsByModule;
     Rx<QSet<QString>> expandedModules;
     Rx<bool> treeLoading{false};
-
     // "Ratios is now part of Ratio and proportion. 12 questions moved with it. Form 1 outline
     // now uses Ratio and proportion."
     static QString describeMerge(const qm::api::UncitedNodeDto& entry, const qm::api::MergeResultDto& result);
     // "Subtopic  ·  in Mechanics / Motion  ·  3 questions  ·  reached by 2 course outlines".
     static QString factsLine(const qm::api::UncitedNodeDto& entry);
-
     void onInit() override;
     void load() { launch(loadJob()); }
     [[nodiscard]] Job<> loadJob();
@@ -68,15 +65,15 @@ public:
     void toggleModule(QString moduleId) { launch(toggleJob(std::move(moduleId))); }
     [[nodiscard]] Job<> toggleJob(QString moduleId);
     [[nodiscard]] Job<bool> mergeInto(qm::api::UncitedNodeDto entry, QString targetId);
-    // The sheet's merge; `merged` grows with each merge that succeeded.
-    void startMerge(qm::api::UncitedNodeDto entry, QString targetId)
+    // The sheet's merge: `merged` runs once this merge succeeded (not on another sheet's).
+    void startMerge(qm::api::UncitedNodeDto entry, QString targetId, std::function<void()> merged)
     {
-        launch(mergeJob(std::move(entry), std::move(targetId)));
+        launch(mergeJob(std::move(entry), std::move(targetId), std::move(merged)));
     }
-    Rx<int> merged{0};
 
 private:
-    [[nodiscard]] Job<> mergeJob(qm::api::UncitedNodeDto entry, QString targetId);
+    [[nodiscard]] Job<> mergeJob(qm::api::UncitedNodeDto entry, QString targetId,
+                                 std::function<void()> merged);
     Deps _deps;
 };
 

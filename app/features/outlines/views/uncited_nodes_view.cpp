@@ -75,11 +75,14 @@ QCoro::Task<> pickTarget(std::shared_ptr<UncitedNodesController> controller, Unc
                     const QString id = *module.id;
                     const QString name = module.title.value_or(QString());
                     if (isModule) {
-                        rows->addWidget(
-                            targetRow(name,
-                                      QStringLiteral("merge-topic-") + id, id != self,
-                                                     [c, entry, id] { c->startMerge(entry, id); }),
-                                      0, Qt::AlignLeft);
+                        rows->addWidget(targetRow(name,
+                                                  QStringLiteral("merge-topic-") + id, id != self,
+                                                                 [c, entry, id, done] {
+                                                                     c->startMerge(entry, id, [done] {
+                                                                         done.finish(true);
+                                                                     });
+                                                                 }),
+                                                  0, Qt::AlignLeft);
                         continue;
                     }
                     auto* topic = targetRow(name, QStringLiteral("merge-topic-") + id, true,
@@ -90,10 +93,11 @@ QCoro::Task<> pickTarget(std::shared_ptr<UncitedNodesController> controller, Unc
                     for (const auto& subtopic : subtopics.value(id)) {
                         if (!subtopic.id || *subtopic.id == self) continue;
                         const QString target = *subtopic.id;
-                        auto* line =
-                            targetRow(subtopic.title.value_or(QString()),
-                                      QStringLiteral("merge-subtopic-") + target, true,
-                                                     [c, entry, target] { c->startMerge(entry, target); });
+                        auto* line = targetRow(
+                            subtopic.title.value_or(QString()),
+                            QStringLiteral("merge-subtopic-") + target, true, [c, entry, target, done] {
+                                c->startMerge(entry, target, [done] { done.finish(true); });
+                            });
                         auto* indented = layout::Row{line, layout::Stretch{1}}.spacing(Space::none).widget();
                         indented->layout()->setContentsMargins(kSubtopicIndent, 0, 0, 0);
                         rows->addWidget(indented);
@@ -102,10 +106,6 @@ QCoro::Task<> pickTarget(std::shared_ptr<UncitedNodesController> controller, Unc
                 rows->addStretch(1);
                 spacesLayOutNow(rows->parentWidget());
             });
-        });
-        const int before = c->merged.peek();
-        autorun(sheet, [c, before, done] {
-            if (c->merged() != before) done.finish(true);
         });
         // The sheet fits the window: its title stays on top and the list is its one scrolling body.
         auto* body = layout::Column{progress, list}.spacing(Space::m).margins(Space::none).widget();

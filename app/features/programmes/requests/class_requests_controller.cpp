@@ -108,7 +108,10 @@ QString ClassRequestsController::subjectLine(const qm::api::PendingJoinRequestDt
 QString ClassRequestsController::appliedLine(const qm::api::PendingJoinRequestDto& request)
 {
     if (!request.requestedAt) return QString();
-    return QStringLiteral("Applied ") + TimeLabels::day(request.requestedAt->toQDateTime(), Clock::instance().now());
+    // The day as the value carries it (its UTC date), not the day it is here.
+    const qm::api::CivilTime civil = qm::api::civilOf(*request.requestedAt);
+    return QStringLiteral("Applied ") +
+                          TimeLabels::day(QDate(civil.year, civil.month, civil.day), Clock::instance().now());
 }
 
 } // namespace qm

@@ -2,8 +2,12 @@
 
 #include "app/core/attempts/analytics_service.h"
 #include "app/core/attempts/score_change_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/screen/paged_list.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -188,6 +192,85 @@ Job<> KeyChangesController::loadMore()
         [](Listed shown, qm::api::KeyChangePageDto page) -> std::optional<Listed> {
             return appendPage(std::move(shown), page);
         });
+}
+
+namespace {
+
+const QString kKeyRunning = QStringLiteral("RUNNING");
+const QString kKeyDone = QStringLiteral("DONE");
+const QString kKeySuperseded = QStringLiteral("SUPERSEDED");
+const QString kKeyFailed = QStringLiteral("FAILED");
+
+bool filled(const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); }
+
+} // namespace
+
+QString KeyChangeTexts::cause(const std::optional<QString>& cause)
+{
+    if (cause == QStringLiteral("RULING")) return QStringLiteral("A dispute ruling");
+    if (cause == QStringLiteral("FIX")) return QStringLiteral("An approved fix");
+    if (cause == QStringLiteral("EDIT")) return QStringLiteral("An edit of the question");
+    return QStringLiteral("A correction");
+}
+
+QString KeyChangeTexts::status(const std::optional<QString>& status)
+{
+    if (!status) return QStringLiteral("Unknown");
+    if (*status == QStringLiteral("QUEUED")) return QStringLiteral("Waiting");
+    if (*status == kKeyRunning) return QStringLiteral("Re-marking");
+    if (*status == kKeyDone) return QStringLiteral("Done");
+    if (*status == kKeySuperseded) return QStringLiteral("Replaced");
+    if (*status == kKeyFailed) return QStringLiteral("Stopped");
+    return *status;
+}
+
+bool KeyChangeTexts::failed(const std::optional<QString>& status) { return status == kKeyFailed; }
+
+QString KeyChangeTexts::title(const qm::api::KeyChangeDto& change)
+{
+    QStringList parts;
+    for (const auto& part : {change.courseLabel, change.referenceCode})
+        if (part && !part->isEmpty()) parts << *part;
+    if (change.fromLabel && !change.fromLabel->isEmpty() && change.toLabel && !change.toLabel->isEmpty())
+        parts << *change.fromLabel + QStringLiteral(" \u2192 ") + *change.toLabel;
+    return parts.isEmpty() ? QStringLiteral("Answer correction") : parts.join(QStringLiteral(" \u00b7 "));
+}
+
+QString KeyChangeTexts::byLine(const qm::api::KeyChangeDto& change, const QDateTime& now)
+{
+    QString line = cause(change.cause);
+    const QString name =
+        change.changedBy ? change.changedBy->displayName.value_or(QString()).trimmed() : QString();
+    if (!name.isEmpty()) line += QStringLiteral(" by ") + name;
+    if (change.changedAt)
+        line += QStringLiteral(" \u00b7 ") + TimeLabels::dateTime(change.changedAt->toQDateTime(), now);
+    return line;
+}
+
+std::optional<KeyChangeTexts::Progress> KeyChangeTexts::progress(const qm::api::KeyChangeDto& change)
+{
+    if (change.status != kKeyRunning || !change.toRemark || *change.toRemark <= 0) return std::nullopt;
+    const qint64 done = change.remarked.value_or(0);
+    const double share = std::clamp(double(done) / double(*change.toRemark), 0.0, 1.0);
+    return Progress{share, QString::number(done) +
+                               QStringLiteral(" of ") + QString::number(*change.toRemark) +
+                                              QStringLiteral(" results \u00b7 ") +
+                                                             QString::number(std::lround(share * 100)) +
+                                                             QStringLiteral("%")};
+}
+
+std::optional<QString> KeyChangeTexts::outcome(const qm::api::KeyChangeDto& change)
+{
+    if (change.status == kKeyDone)
+        return QString::number(change.wentUp.value_or(0)) +
+               QStringLiteral(" up, ") + QString::number(change.wentDown.value_or(0)) +
+                              QStringLiteral(" down");
+    if (change.status == kKeySuperseded)
+        return QStringLiteral("A later correction to the same question finished the work");
+    if (change.status == kKeyFailed)
+        return filled(change.error) ? QStringLiteral("Stopped: ") + change.error->trimmed()
+                                    : QStringLiteral("Re-marking stopped");
+    return std::nullopt;
 }
 
 } // namespace qm

@@ -17,6 +17,9 @@
 #include "quillmere_api_client/model/node_mastery_dto.h"
 #include "quillmere_api_client/model/performance_summary_dto.h"
 
+#include <QDateTime>
+#include <QString>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -108,6 +111,36 @@ public:
 
 private:
     std::shared_ptr<ScoreChangeService> _changes;
+};
+
+// The wording of one answer correction's card. Cause and status travel as plain text: a value
+// the table does not know reads as a plain correction, or as itself for a status.
+struct KeyChangeTexts
+{
+    KeyChangeTexts() = delete;
+
+    // What made it: "RULING", "FIX", "EDIT" in words; any other cause (or none) a plain correction.
+    static QString cause(const std::optional<QString>& cause);
+    // "Waiting", "Re-marking", "Done", "Replaced", "Stopped"; another state as its own text;
+    // "Unknown" without one.
+    static QString status(const std::optional<QString>& status);
+    // Only a stopped re-marking ("FAILED") reads as an error.
+    static bool failed(const std::optional<QString>& status);
+    // The course, the question's reference and "from → to" (the pair only when both are set
+    // and not empty), joined by " · "; "Answer correction" when none is known.
+    static QString title(const qm::api::KeyChangeDto& change);
+    // The cause, " by " and who made it (when named), then " · " and when.
+    static QString byLine(const qm::api::KeyChangeDto& change, const QDateTime& now);
+    // While re-marking ("RUNNING") with results to re-mark: the share done (0 to 1) and its line
+    // "12 of 40 results · 30%"; else none.
+    struct Progress
+    {
+        double share = 0;
+        QString line;
+    };
+    static std::optional<Progress> progress(const qm::api::KeyChangeDto& change);
+    // "3 up, 1 down" once done, the superseded and stopped sentences; none for other states.
+    static std::optional<QString> outcome(const qm::api::KeyChangeDto& change);
 };
 
 class KeyChangesController : public Controller

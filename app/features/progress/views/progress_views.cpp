@@ -2,6 +2,8 @@
 
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/attempts/player_types.h"
+#include "app/core/frame/app_bottom_nav.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/screen/screen_page.h"
@@ -15,8 +17,10 @@
 #include "app/features/progress/controllers/progress_controller.h"
 #include "app/features/progress/widgets/progress_parts.h"
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_dropdown.h"
+#include "widgets/qm_progress_bar.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
@@ -60,11 +64,15 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("progress-screen"));
     ProgressController* c = controller.get();
     std::weak_ptr<ProgressController> weak = controller;
-    auto* page = new ScreenPage(QStringLiteral("progress"), {.title = QStringLiteral("Progress"),
-                                  .actions = {new ChatInboxButton(&route.services())},
-                                  .refresh = [weak] {
-        if (auto p = weak.lock()) p->data.startAfresh();
-    }}, this);
+    auto* page = new ScreenPage(QStringLiteral("progress"),
+        {.title = QStringLiteral("Progress"), .actions = {new ChatInboxButton(&route.services())},
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->data.startAfresh();
+                                     },
+                                 .barBottom = new RefreshingStrip(c->data.refreshing, c->data.loading)},
+         this);
+    page->addFooter(new AppBottomNav(2, {}, &route.services(), page));
     page->setEmpty(QMIconKind::insights, QStringLiteral("Join a class or start a course to see your progress here."));
 
     auto* scope = new QMDropdown(QStringLiteral("Progress in"));
@@ -708,36 +716,31 @@ KeyChangesView::KeyChangesView(const RouteContext& route, QWidget* parent) : QWi
     page->column()->addWidget(pageRows(cardList<Change>(
         [c] { return c->items(); }, [](const Change& k) { return k.id.value_or(QString()); },
         [](const Change& k) {
-            QStringList where;
-            for (const auto& part : {k.courseLabel, k.referenceCode})
-                if (part && !part->isEmpty()) where << *part;
-            const QString key =
-                QStringLiteral("Key ") + k.fromLabel.value_or(
-                                             QStringLiteral("?")) +
-                                             QStringLiteral(" → ") + k.toLabel.value_or(QStringLiteral("?"));
-            QString progress =
-                QString::number(k.remarked.value_or(0)) +
-                QStringLiteral(" of ") + QString::number(k.toRemark.value_or(0)) +
-                               QStringLiteral(" re-marked · ") + QString::number(k.wentUp.value_or(0)) +
-                                              QStringLiteral(" up · ") +
-                                                             QString::number(k.wentDown.value_or(0)) +
-                                                             QStringLiteral(" down");
-            QString by = DisputeWords::nameOf(k.changedBy, QString());
-            static const WordTable causes{{{QStringLiteral("TUTOR_FIX"), QStringLiteral("A tutor's fix")},
-                                           {QStringLiteral("DISPUTE"), QStringLiteral("A dispute")},
-                                           {QStringLiteral("SME_RULING"), QStringLiteral("An expert's ruling")}}};
-            if (k.cause && !k.cause->isEmpty())
-                by = (by.isEmpty() ? QString() : by + QStringLiteral(" · ")) + causes(*k.cause);
-            auto* status = new QMStatusChip(words(jobStatusWords(), k.status.value_or(QStringLiteral("PENDING"))),
-                                            k.error ? QMStatusTone::caution : QMStatusTone::neutral, true);
-            return pageCard({pageRow({pageText(key, pageTitleStyle()), status}),
-                             where.isEmpty()
-                                 ? nullptr
-                                 : pageText(where.join(QStringLiteral(" · ")), pageHintStyle()),
-                                            by.isEmpty() ? nullptr : pageText(by, pageHintStyle()),
-                                            pageText(progress, pageHintStyle()),
-                                            k.error ? pageText(*k.error, pageErrorStyle()) : nullptr},
-                             QStringLiteral("key-change-") + k.id.value_or(QString()));
+            const QString id = k.id.value_or(QString());
+            auto* title = pageText(KeyChangeTexts::title(k), pageTitleStyle(),
+                                   QStringLiteral("key-change-title-") + id);
+            auto* status = new QMStatusChip(
+                KeyChangeTexts::status(k.status),
+                KeyChangeTexts::failed(k.status) ? QMStatusTone::error : QMStatusTone::neutral, true);
+            status->setObjectName(QStringLiteral("key-change-status-") + id);
+            auto* by = pageText(KeyChangeTexts::byLine(k, Clock::instance().now()), pageHintStyle(),
+                                QStringLiteral("key-change-by-") + id);
+            // The bar and its line only while the re-marking runs.
+            QWidget* bar = nullptr;
+            QWidget* barLine = nullptr;
+            if (const auto progress = KeyChangeTexts::progress(k)) {
+                bar = new QMProgressBar(progress->share);
+                bar->setObjectName(QStringLiteral("key-change-bar-") + id);
+                barLine =
+                    pageText(progress->line, pageHintStyle(), QStringLiteral("key-change-progress-") + id);
+            }
+            QWidget* outcome = nullptr;
+            if (const auto line = KeyChangeTexts::outcome(k))
+                outcome =
+                    pageText(*line, KeyChangeTexts::failed(k.status) ? pageErrorStyle() : pageHintStyle(),
+                             QStringLiteral("key-change-outcome-") + id);
+            return pageCard({pageRow({title, status}), by, bar, barLine, outcome},
+                            QStringLiteral("key-change-") + id);
         })));
     page->bindMoreOf(c, weak);
     page->bindState([c] { return ScreenState::of(c->list(), c->items().empty()); });

@@ -8,6 +8,7 @@
 #include "app/core/vetting/question_removal_admin_service.h"
 #include "platform/state/overlays.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 #include <cmath>
@@ -65,6 +66,15 @@ bool DifficultyReportController::hardRunsEasy(const qm::api::DifficultyCourseRow
         return measured >= 10 && 2 * label.measuredHard.value_or(0) < measured;
     }
     return false;
+}
+
+QString DifficultyReportController::noPracticeHardTopics(const qm::api::DifficultyCourseRowDto& row)
+{
+    QStringList titles;
+    for (const auto& topic :
+         row.pointsWithoutPracticeHard.value_or(std::vector<qm::api::DifficultyTopicDto>{}))
+        if (topic.title && !topic.title->isEmpty()) titles << *topic.title;
+    return titles.join(QStringLiteral(", "));
 }
 
 bool DifficultyReportController::canOpenChecks(const qm::api::DifficultyCourseRowDto& row, bool checks)

@@ -80,6 +80,9 @@ public:
     // The Hard labels of the course run easy: its "HARD" row has 10 or more measured questions
     // and fewer than half of them measure Hard.
     static bool hardRunsEasy(const qm::api::DifficultyCourseRowDto& row);
+    // The titles of the course's topics whose Hard questions are all held back for exams, none
+    // left in practice, joined by ", " (empty titles left out); empty when there are none.
+    static QString noPracticeHardTopics(const qm::api::DifficultyCourseRowDto& row);
 
 private:
     std::shared_ptr<QuestionDifficultyService> _difficulty;

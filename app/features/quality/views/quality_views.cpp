@@ -5,9 +5,11 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/difficulty_words.h"
 #include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/core/shared_ui/page_cards.h"
 #include "app/core/shared_ui/queue_item_parts.h"
+#include "app/core/shared_ui/segment_bar.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/quality/controllers/quality_controllers.h"
 #include "app/features/quality/controllers/sme_queue_controller.h"
@@ -224,6 +226,54 @@ SmeQueueView::SmeQueueView(const RouteContext& route, QWidget* parent) : QWidget
 
 // --- The difficulty report ---------------------------------------------------------------------
 
+namespace {
+
+constexpr int kLabelBarHeight = 8;
+
+// One label of a course: its band in words with what was measured; a measured label's Hard,
+// Medium and Easy counts also as one bar in the bands' colours.
+QWidget* difficultyLabelRow(const qm::api::DifficultyLabelRowDto& l)
+{
+    const QString band = l.label.value_or(QString());
+    const QString key = QStringLiteral("difficulty-label-") + band;
+    const QString name = band.isEmpty() ? QStringLiteral("Unlabelled") : difficultyBandName(band);
+    if (!l.labelMeasured.value_or(false)) {
+        QString text = name + QStringLiteral(": ") + QString::number(l.firstMeetings.value_or(0)) +
+                                             QStringLiteral(" first tries");
+        if (l.shareRight)
+            text += QStringLiteral(", ") + QString::number(std::llround(*l.shareRight * 100)) +
+                                   QStringLiteral("% right");
+        return pageText(text, pageBodyStyle(), key);
+    }
+    const qint64 hard = l.measuredHard.value_or(0);
+    const qint64 medium = l.measuredMedium.value_or(0);
+    const qint64 easy = l.measuredEasy.value_or(0);
+    const QString counts =
+        QString::number(hard) + QStringLiteral(" measure hard, ") + QString::number(medium) +
+                                               QStringLiteral(" medium, ") + QString::number(easy) +
+                                                              QStringLiteral(" easy");
+    const auto colour = [](const char* of) {
+        const QString measured = QString::fromLatin1(of);
+        return
+            [measured](const AppTheme& t) { return difficultyBandColor(measured, t.colorScheme.brightness); };
+    };
+    auto* bar = new SegmentBar(kLabelBarHeight,
+                               {{hard, colour("HARD")}, {medium, colour("MEDIUM")}, {easy, colour("EASY")}});
+    bar->setObjectName(key + QStringLiteral("-bar"));
+    bar->setAccessibleName(name + QStringLiteral(" labels: ") + counts);
+    auto* row = new QWidget;
+    row->setObjectName(key);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(Space::xxs));
+    column->addWidget(
+        pageText(name + QStringLiteral(": ") + counts, pageBodyStyle(), key + QStringLiteral("-text")));
+    column->addWidget(bar);
+    return row;
+}
+
+} // namespace
+
 DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* parent) : QWidget(parent)
 {
     auto controller = findController<DifficultyReportController>(route);
@@ -232,30 +282,43 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
     DifficultyReportController* c = controller.get();
     std::weak_ptr<DifficultyReportController> weak = controller;
     // A member of the question-checks fold: its title and tabs when the user holds another member.
+    std::optional<ScreenFold> foldTabs =
+        manageFoldOf(route, Routes::adminDifficulty, QStringLiteral("difficulty-fold-tabs"), this);
+    const bool inFold = foldTabs.has_value();
     auto* page = new ScreenPage(QStringLiteral("difficulty"),
-                                {.title = QStringLiteral("Difficulty check"),
-                                 .refresh =
-                                     [weak] {
-                                         if (auto p = weak.lock()) p->reload();
-                                     },
-                                 .fold = manageFoldOf(route, Routes::adminDifficulty,
-                                                      QStringLiteral("difficulty-fold-tabs"), this)},
-                                this);
+                                               {.title = QStringLiteral("Difficulty check"),
+                                                                        .refresh =
+                                                                            [weak] {
+                                                                                if (auto p = weak.lock())
+                                                                                    p->reload();
+                                                                            },
+                                                                        .fold = std::move(foldTabs)},
+                                                this);
     page->setEmpty(QMIconKind::insights, QStringLiteral("No course has difficulty figures yet."));
-    // The "Question checks" fold: the other checks of the bank.
-    auto* fold = new QMExpandableTile(QStringLiteral("question-checks"), QStringLiteral("Question checks"));
-    fold->setObjectName(QStringLiteral("question-checks"));
-    fold->setSecondary(QStringLiteral("Sufficiency and pending vetting"));
-    fold->addChild(pageRow({pageButton(
-        QStringLiteral("Sufficiency"),
-                       QStringLiteral("question-checks-sufficiency"),
-                                      [weak] {
-                                          if (auto p = weak.lock()) p->open(Routes::adminSufficiency);
-                                      }),
-        pageButton(QStringLiteral("Pending vetting"), QStringLiteral("question-checks-vetting"), [weak] {
-            if (auto p = weak.lock()) p->open(Routes::vettingCourses);
-        })}));
-    page->addHeader(fold);
+    auto openVetting = [weak] {
+        if (auto p = weak.lock()) p->open(Routes::vettingCourses);
+    };
+    if (inFold) {
+        // The strip already leads to sufficiency: only the vetting queue is left to link.
+        page->addHeader(pageRow({pageButton(
+            QStringLiteral("Pending vetting"), QStringLiteral("question-checks-vetting"), openVetting)}));
+    } else {
+        // The "Question checks" fold: the other checks of the bank.
+        auto* fold =
+            new QMExpandableTile(QStringLiteral("question-checks"), QStringLiteral("Question checks"));
+        fold->setObjectName(QStringLiteral("question-checks"));
+        fold->setSecondary(QStringLiteral("Sufficiency and pending vetting"));
+        fold->addChild(pageRow(
+            {pageButton(QStringLiteral("Sufficiency"),
+                                       QStringLiteral("question-checks-sufficiency"),
+                                                      [weak] {
+                                                          if (auto p = weak.lock())
+                                                              p->open(Routes::adminSufficiency);
+                                                      }),
+                        pageButton(QStringLiteral("Pending vetting"),
+                                                  QStringLiteral("question-checks-vetting"), openVetting)}));
+        page->addHeader(fold);
+    }
     auto* summary = new QWidget;
     summary->setObjectName(QStringLiteral("difficulty-summary"));
     auto* sv = new QVBoxLayout(summary);
@@ -314,22 +377,17 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
                                                              QStringLiteral(" broken");
             if (r.autoChanged.value_or(0) > 0)
                 lines << QString::number(*r.autoChanged) + QStringLiteral(" changed automatically");
-            QStringList labels;
-            for (const auto& l : r.byLabel.value_or(std::vector<qm::api::DifficultyLabelRowDto>{})) {
-                QString text = l.label.value_or(QStringLiteral("?")) + QStringLiteral(": ");
-                if (l.labelMeasured.value_or(false))
-                    text += QString::number(l.measuredHard.value_or(0)) +
-                            QStringLiteral(" hard, ") + QString::number(l.measuredMedium.value_or(0)) +
-                                           QStringLiteral(" medium, ") +
-                                                          QString::number(l.measuredEasy.value_or(0)) +
-                                                          QStringLiteral(" easy");
-                else
-                    text += QString::number(l.firstMeetings.value_or(0)) +
-                            QStringLiteral(" first tries") +
-                                (l.shareRight
-                                 ? QStringLiteral(", ") + QString::number(std::llround(*l.shareRight * 100)) +
-                                                  QStringLiteral("% right") : QString());
-                labels << text;
+            // One line per label, its band in words; a measured label also as a bar of its Hard,
+            // Medium and Easy counts.
+            QWidget* labels = nullptr;
+            if (const auto rows = r.byLabel.value_or(std::vector<qm::api::DifficultyLabelRowDto>{});
+                !rows.empty()) {
+                labels = new QWidget;
+                auto* lv = new QVBoxLayout(labels);
+                lv->setContentsMargins(0, 0, 0, 0);
+                lv->setSpacing(px(Space::xs));
+                for (const auto& l : rows)
+                    lv->addWidget(difficultyLabelRow(l));
             }
             QWidget* warning = nullptr;
             if (DifficultyReportController::hardRunsEasy(r))
@@ -340,6 +398,10 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
                 held = pageText(QString::number(*r.heldBackUnmeasured) +
                                 QStringLiteral(" hard questions held back for exams have no answers yet"),
                                                pageHintStyle());
+            QWidget* noPracticeHard = nullptr;
+            if (const QString topics = DifficultyReportController::noPracticeHardTopics(r); !topics.isEmpty())
+                noPracticeHard = pageText(QStringLiteral("Hard questions all held back for exams, none left in practice: ") + topics,
+                    pageHintStyle(), QStringLiteral("difficulty-no-practice-hard"));
             QWidget* open = nullptr;
             if (DifficultyReportController::canOpenChecks(r, true)) {
                 open = pageRow({pageButton(
@@ -348,16 +410,13 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
                     })});
                 bindVisible(open, [c] { return c->checksEnabled(); });
             }
-            return pageCard({pageText(
-                DifficultyReportController::labelOf(r.code, r.title), pageTitleStyle(),
-                QStringLiteral("difficulty-course-label")),
-                lines.isEmpty() ? nullptr
-                                : pageText(lines.join(QStringLiteral(" · ")), pageHintStyle()),
-                                           labels.isEmpty()
-                                               ? nullptr
-                                               : pageText(labels.join(QStringLiteral("\n")), pageBodyStyle()),
-                                                          warning, held, open},
-                    QStringLiteral("difficulty-course-") + r.courseId.value_or(QString()));
+            return pageCard({pageText(DifficultyReportController::labelOf(r.code, r.title), pageTitleStyle(),
+                                      QStringLiteral("difficulty-course-label")),
+                                      lines.isEmpty()
+                                          ? nullptr
+                                          : pageText(lines.join(QStringLiteral(" · ")), pageHintStyle()),
+                                                     labels, warning, held, noPracticeHard, open},
+                             QStringLiteral("difficulty-course-") + r.courseId.value_or(QString()));
         })));
     page->bindMoreOf(c, weak);
     page->bindState([c] { return ScreenState::of(c->report(), c->items().empty()); });

@@ -19,8 +19,10 @@
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_list_tile.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -28,6 +30,45 @@ namespace qm {
 namespace {
 
 using BrowseWeak = std::weak_ptr<QuestionBrowseController>;
+
+constexpr Space kBrowseWriteInset = Space::l;
+// Free space under the last question, so the list scrolls clear of the floating "Write one".
+constexpr int kBrowseWriteClearance = 72;
+
+// Keeps a button floating at the bottom end corner of the body it is a child of, over the
+// scrolled column, wherever the column is scrolled to.
+class FloatAtBodyEnd : public QObject
+{
+public:
+    FloatAtBodyEnd(QWidget* button, QWidget* body) : QObject(button), _button(button), _body(body)
+    {
+        button->setParent(body);
+        body->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == _body && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
+                                 event->type() == QEvent::ChildAdded))
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QSize size = _button->sizeHint();
+        const int inset = px(kBrowseWriteInset);
+        _button->setGeometry(_body->width() - size.width() - inset, _body->height() - size.height() - inset,
+                             size.width(), size.height());
+        _button->raise();
+    }
+
+    QWidget* _button;
+    QWidget* _body;
+};
 
 void clearBrowseLayout(QLayout* layout)
 {
@@ -139,11 +180,17 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
     lh->setContentsMargins(0, 0, 0, 0);
     lh->setSpacing(px(Space::xxs));
     auto* linkScroll = new QScrollArea;
+    linkScroll->setObjectName(QStringLiteral("browse-trail-scroll"));
     linkScroll->setFrameShape(QFrame::NoFrame);
     linkScroll->setWidgetResizable(true);
     linkScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     linkScroll->setWidget(links);
     linkScroll->setFixedHeight(40);
+    // The trail shows its end, the node stood on: after each rebuild, once the new links have
+    // their width.
+    QScrollBar* sideways = linkScroll->horizontalScrollBar();
+    QObject::connect(sideways, &QScrollBar::rangeChanged, sideways,
+                     [sideways](int, int end) { sideways->setValue(end); });
     auto* currentLine = pageText(QString(), browseLine(false), QStringLiteral("browse-current-line"));
     tv->addWidget(linkScroll);
     tv->addWidget(currentLine);
@@ -169,12 +216,15 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
                     },
                     QMButtonVariant::text);
                 link->setCompact(true);
+                // Its whole title: a long trail scrolls rather than squeezing its links.
+                link->setMinimumWidth(link->sizeHint().width());
                 link->setObjectName(QStringLiteral("browse-trail-%1").arg(i));
                 lh->addWidget(link);
             }
         }
         lh->addStretch(1);
         currentLine->setText(c->corpusLine(nodes.back()));
+        linkScroll->horizontalScrollBar()->setValue(linkScroll->horizontalScrollBar()->maximum());
     });
     page->column()->addWidget(trail);
 
@@ -237,17 +287,7 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
         held->setVettingFilter(unvetted ? std::optional<QString>(QStringLiteral("UNVETTED")) : std::nullopt);
         if (hand != held->authoredOnly.peek()) held->toggleAuthoredOnly();
     };
-    auto* write = new QMButton(QStringLiteral("Write one"), [weak] {
-        if (auto held = weak.lock()) held->compose();
-    });
-    write->setIconKind(QMIconKind::add);
-    write->setObjectName(QStringLiteral("browse-write"));
-    auto* filterRow = new QWidget;
-    auto* fh = new QHBoxLayout(filterRow);
-    fh->setContentsMargins(0, 0, 0, 0);
-    fh->addWidget(filters, 1);
-    fh->addWidget(write, 0, Qt::AlignTop);
-    page->column()->addWidget(filterRow);
+    page->column()->addWidget(filters);
 
     auto* count = pageText(QString(), browseLine(false), QStringLiteral("browse-count"));
     bindText(count, [c]() -> QString { return c->countLine(); });
@@ -264,6 +304,15 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
         [c] { return c->visible(); },
         [](const qm::api::QuestionSummary& q) { return q.id.value_or(QString()); },
         [weak](const qm::api::QuestionSummary& q) { return questionRow(weak, q); }));
+    page->column()->addSpacing(kBrowseWriteClearance);
+
+    // The page's floating extended button.
+    auto* write = new QMButton(QStringLiteral("Write one"), [weak] {
+        if (auto held = weak.lock()) held->compose();
+    });
+    write->setIconKind(QMIconKind::add);
+    write->setObjectName(QStringLiteral("browse-write"));
+    new FloatAtBodyEnd(write, page->pane());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -203,9 +203,10 @@ QWidget* queueBar(QuestionComposeController* c, ComposeWeak weak)
                                 amberStyle(), QStringLiteral("compose-queue-skipped"));
     bindVisible(skipped,
                 [c] { return !c->currentIsPassage() && !c->stimulusId() && c->currentNeedsPassage(); });
-    auto* attached =
-        pageRow({new QMIconView(QMIconKind::link, 16, QColor()),
-                 pageText(QStringLiteral("Attached to the passage you just saved."), greenStyle())});
+    auto* linkIcon = new QMIconView(QMIconKind::link, 16, QMIconView::ThemeColor(questionGreen));
+    linkIcon->setObjectName(QStringLiteral("compose-queue-attached-icon"));
+    auto* attached = pageRow(
+        {linkIcon, pageText(QStringLiteral("Attached to the passage you just saved."), greenStyle())});
     attached->setObjectName(QStringLiteral("compose-queue-attached"));
     bindVisible(attached, [c] { return !c->currentIsPassage() && c->stimulusId().has_value(); });
     auto* card =
@@ -452,9 +453,10 @@ QWidget* duplicateWarning(QuestionComposeController* c)
         composeClearLayout(v);
         card->setVisible(!similar.empty());
         if (similar.empty()) return;
-        v->addWidget(pageRow({new QMIconView(QMIconKind::copy, 18, QColor()),
-                              pageText(QuestionLabels::similarHeading(qsizetype(similar.size())),
-                                       amberStyle(), QStringLiteral("compose-similar-title"))}));
+        auto* copyIcon = new QMIconView(QMIconKind::copy, 18, QMIconView::ThemeColor(questionAmber));
+        copyIcon->setObjectName(QStringLiteral("compose-similar-icon"));
+        v->addWidget(pageRow({copyIcon, pageText(QuestionLabels::similarHeading(qsizetype(similar.size())),
+                                                 amberStyle(), QStringLiteral("compose-similar-title"))}));
         for (const auto& question : similar)
             v->addWidget(pageText(QuestionLabels::plainLine(question.stem), pageBodyStyle()));
         v->addWidget(pageText(QStringLiteral("Save it anyway if you meant to."), pageHintStyle()));
@@ -482,6 +484,9 @@ QWidget* answerPicker(QuestionComposeController* c, ComposeWeak weak)
                                : QString(QuestionLabels::letter(i) +
                                          QStringLiteral(".  ") + QuestionLabels::plainLine(text, 120));
             row->titleLabel()->setText(shown);
+            // An empty option reads in the secondary text colour.
+            const StyleOf title = [](const AppTheme& t) { return t.textTheme.bodyLarge; };
+            row->titleLabel()->setStyleOf(text.isEmpty() ? secondaryTextStyle(title) : title);
         }
         const auto correct = c->correctIndex();
         radios->setCurrent(correct ? QString::number(*correct) : QString());

@@ -527,10 +527,16 @@ QWidget* ReviewSessionView::buildBody()
     });
     autorun(this, [this, c] {
         c->reveal();
-        c->pickedRef();
         c->error();
         c->question();
         untracked([this] { rebuildReveal(); });
+    });
+    // A pick keeps the lists (their chips fade to the new pick).
+    autorun(this, [this, c] {
+        std::optional<QString> picked = c->pickedRef();
+        untracked([this, &picked] {
+            if (_lists) _lists->setPickedRef(std::move(picked));
+        });
     });
     autorun(this, [this] {
         _width();

@@ -1,6 +1,7 @@
 #include "app/features/review/widgets/review_lists_panel.h"
 
 #include "app/core/screen/layout.h"
+#include "mascot/reduced_motion.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
 #include "widgets/qm_flow_layout.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -42,9 +44,22 @@ QColor listsSecondary(const AppTheme& theme) { return QMTagColorsOf::secondaryTe
 
 ReviewStudentChip::ReviewStudentChip(qm::api::ReviewStudentDto student, bool picked,
                                      std::function<void()> onPick, QWidget* parent)
-    : QWidget(parent), _student(std::move(student)), _picked(picked), _onPick(std::move(onPick))
+    : QWidget(parent),
+      _student(std::move(student)),
+      _picked(picked),
+      _onPick(std::move(onPick)),
+      _fade(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("review-student-") + _student.ref.value_or(QString()));
+    _fade->setDuration(fillFadeMs);
+    connect(_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& c) {
+        _fadingFill = c.value<QColor>();
+        update();
+    });
+    connect(_fade, &QVariantAnimation::finished, this, [this] {
+        _fadingFill = QColor();
+        update();
+    });
     setAccessibleName(text());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (_onPick) {
@@ -60,6 +75,33 @@ QString ReviewStudentChip::text() const
     if (_picked && _student.chose) return label + kListsChose + *_student.chose;
     return label;
 }
+
+void ReviewStudentChip::setPicked(bool picked)
+{
+    if (picked == _picked) return;
+    const QColor from = shownFill();
+    _picked = picked;
+    setAccessibleName(text());
+    _fade->stop();
+    _fadingFill = QColor();
+    if (isVisible() && !resolveReducedMotion(std::nullopt)) {
+        _fadingFill = from;
+        _fade->setStartValue(from);
+        _fade->setEndValue(shownFill());
+        _fade->start();
+    }
+    updateGeometry();
+    update();
+}
+
+QColor ReviewStudentChip::shownFill() const
+{
+    if (_fadingFill.isValid()) return _fadingFill;
+    const ProjectorTheme& p = ProjectorThemeOf::projector(activeTheme());
+    return _picked ? p.selectedFill : p.badgeFill;
+}
+
+bool ReviewStudentChip::fading() const { return _fade->state() == QAbstractAnimation::Running; }
 
 QFont ReviewStudentChip::font() const
 {
@@ -83,7 +125,7 @@ void ReviewStudentChip::paintEvent(QPaintEvent*)
     const qreal r = box.height() / 2;
     QPainterPath shape;
     shape.addRoundedRect(box, r, r);
-    painter.fillPath(shape, _picked ? p.selectedFill : p.badgeFill);
+    painter.fillPath(shape, shownFill());
     if (_keyboardFocus && hasFocus()) {
         painter.setPen(QPen(activeTheme().colorScheme.primary, kListsFocusRingWidth));
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), r - 1, r - 1);
@@ -177,6 +219,13 @@ ReviewListsPanel::ReviewListsPanel(qm::api::ReviewRevealDto reveal, bool hasOpti
     }
     column->addStretch(1);
     watchTheme(this);
+}
+
+void ReviewListsPanel::setPickedRef(std::optional<QString> pickedRef)
+{
+    _pickedRef = std::move(pickedRef);
+    for (auto* chip : findChildren<ReviewStudentChip*>())
+        if (chip->pickable()) chip->setPicked(_pickedRef && chip->ref() == _pickedRef);
 }
 
 QString ReviewListsPanel::sectionTitle(const QString& name, std::size_t count)

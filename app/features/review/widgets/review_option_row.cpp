@@ -6,6 +6,7 @@
 #include "widgets/qm_icon.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +43,40 @@ const QString kRowWrongNote = QStringLiteral("Not this one");
 const QString kRowRightNote = QStringLiteral("Right answer");
 const QString kRowChoseThis = QStringLiteral(" chose this");
 const QString kRowThey = QStringLiteral("They");
+
+// The row as assistive technology sees it: a button named by its spoken label, pressed like a tap.
+class ReviewOptionRowAccessible : public QAccessibleWidget
+{
+public:
+    explicit ReviewOptionRowAccessible(ReviewOptionRow* row) : QAccessibleWidget(row, QAccessible::Button) {}
+    QString text(QAccessible::Text which) const override
+    {
+        if (which == QAccessible::Name) return row()->spokenLabel();
+        return QAccessibleWidget::text(which);
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (row()->tappable()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && row()->tappable())
+            row()->tap();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    ReviewOptionRow* row() const { return static_cast<ReviewOptionRow*>(widget()); }
+};
+
+QAccessibleInterface* reviewOptionRowAccessible(const QString&, QObject* object)
+{
+    if (auto* row = qobject_cast<ReviewOptionRow*>(object)) return new ReviewOptionRowAccessible(row);
+    return nullptr;
+}
 
 } // namespace
 
@@ -108,6 +143,11 @@ ReviewOptionRow::ReviewOptionRow(qm::api::ReviewOptionDto option, std::function<
       _shake(new QVariantAnimation(this)),
       _fade(new QVariantAnimation(this))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(reviewOptionRowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -333,6 +373,11 @@ void ReviewOptionRow::paintEvent(QPaintEvent*)
     painter.setFont(scaledFont(letterStyle));
     painter.setPen(colors.letter);
     painter.drawText(circle, Qt::AlignCenter, _option.letter.value_or(QString()));
+}
+
+void ReviewOptionRow::tap()
+{
+    if (_onTap) _onTap();
 }
 
 void ReviewOptionRow::mouseReleaseEvent(QMouseEvent* e)

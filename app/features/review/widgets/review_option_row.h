@@ -97,6 +97,9 @@ public:
     static QString noteText(ReviewOptionMark mark, const std::optional<QString>& chooserLabel);
     // "Option " + letter, then ", " + note when there is one.
     QString spokenLabel() const;
+    // Whether the row reacts to a tap, and the tap itself (the accessible press too).
+    bool tappable() const { return bool(_onTap); }
+    void tap();
     // Whether the note stands beside the text at the row's present width.
     bool noteBeside() const;
     // The sideways offset of the shake at t in [0, 1].

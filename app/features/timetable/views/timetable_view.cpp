@@ -82,8 +82,8 @@ TimetableView::TimetableView(const RouteContext& route, QWidget* parent) : QWidg
 
     auto* legend = timetableLegend();
 
-    // A range with nothing in it says so and offers the way to add one; the empty grid stays
-    // below, so a tap on a time still adds an event there.
+    // A range with nothing in it says so; the floating button and a tap on a time of the empty
+    // grid below add an event.
     auto* nothing = new QWidget;
     nothing->setObjectName(QStringLiteral("timetable-nothing"));
     auto* nothingText = new QMLabel(QString(), secondaryTextStyle(bodyMediumStyle()));
@@ -92,16 +92,9 @@ TimetableView::TimetableView(const RouteContext& route, QWidget* parent) : QWidg
         return c->mode() == TimetableViewMode::day ? QStringLiteral("No events on this day.")
                                                    : QStringLiteral("No events this week.");
     });
-    auto* nothingAdd = new QMButton(
-        QStringLiteral("Add an event"),
-        [weak] {
-            if (auto p = weak.lock()) p->addEvent();
-        },
-        QMButtonVariant::text);
-    nothingAdd->setObjectName(QStringLiteral("timetable-nothing-add"));
     {
         using namespace layout;
-        Row{nothingText, nothingAdd, Stretch{}}.spacing(Space::xs).attachTo(nothing);
+        Row{nothingText, Stretch{}}.spacing(Space::xs).attachTo(nothing);
     }
     bindVisible(nothing, [c] { return !c->loading() && !c->error() && c->entries().empty(); });
 

@@ -10,11 +10,15 @@ namespace qm {
 
 namespace {
 
+// Both reads under the pass's policy: the saved-only pass shows what the device kept, the
+// refresh asks the server.
 QCoro::Task<std::vector<qm::api::CourseDetail>>
-mycoursesFetch(std::shared_ptr<SpaceService> spaces, std::shared_ptr<ContentHierarchyService> content)
+mycoursesFetch(std::shared_ptr<SpaceService> spaces, std::shared_ptr<ContentHierarchyService> content,
+               CachePolicy policy)
 {
-    const qm::api::SpaceDetail space = co_await spaces->mySpace();
-    DecodedPage<qm::api::CourseDetail> page = co_await content->listCourses(space.id.value_or(QString()));
+    const qm::api::SpaceDetail space = co_await spaces->mySpace(policy);
+    DecodedPage<qm::api::CourseDetail> page =
+        co_await content->listCourses(space.id.value_or(QString()), policy);
     co_return std::move(page.items);
 }
 
@@ -26,10 +30,8 @@ MyCoursesController::Deps MyCoursesController::Deps::fromRegistry(ServiceRegistr
     Deps deps;
     const auto spaces = registry.find<SpaceService>();
     const auto content = registry.find<ContentHierarchyService>();
-    // The course list has no saved copy of its own: only the refresh asks.
     deps.courses = [spaces, content](CachePolicy policy) -> QCoro::Task<std::vector<qm::api::CourseDetail>> {
-        if (policy == CachePolicy::savedOnly) throw std::runtime_error("no saved copy");
-        return mycoursesFetch(spaces, content);
+        return mycoursesFetch(spaces, content, policy);
     };
     deps.open = [navigator](const QString& route) { NavigationService(navigator).toNamed(route); };
     deps.clock = clock;

@@ -7,6 +7,7 @@
 //   qm::difficultyBandName(u"HARD"_s);          // "Hard"; any other value unchanged
 //   qm::percentRight(9, 40);                    // "23%"
 //   auto* pill = new qm::DifficultyBandPill(u"MEDIUM"_s);
+#include "app/core/shared_ui/difficulty_words.h"
 #include "theme/color_scheme.h"
 #include "widgets/qm_icon.h"
 
@@ -19,13 +20,6 @@
 namespace qm {
 
 class QMLabel;
-
-// "Easy", "Medium", "Hard" for "EASY", "MEDIUM", "HARD"; any other value unchanged; none: "".
-QString difficultyBandName(const std::optional<QString>& value);
-// right × 100 / counted rounded half away from zero, then "%"; "0%" when counted ≤ 0.
-QString percentRight(qint64 right, qint64 counted);
-QColor difficultyBandTint(const QString& band, Brightness brightness);
-QColor difficultyBandColor(const QString& band, Brightness brightness);
 
 // The band's name on its tint, fully rounded.
 class DifficultyBandPill : public QWidget

@@ -103,6 +103,24 @@ TEST_F(QuestionFigureTest, UndecodableCopyIsDiscardedAndFetchedAgain)
     EXPECT_EQ(service->asked.size(), 2u);
 }
 
+TEST_F(QuestionFigureTest, AnUndecodableCopyIsSpokenAsItsLabelOrFigure)
+{
+    for (const auto& [label, spoken] : std::vector<std::pair<QString, QString>>{
+             {QStringLiteral("A triangle"), QStringLiteral("A triangle")},
+              {QString(), QStringLiteral("Figure")}}) {
+        service->figures[kId] = HeldFigure{std::nullopt, QByteArray("not a picture"), std::nullopt};
+        QuestionFigure figure(kId, label, std::nullopt, std::nullopt, registry);
+        figure.resize(400, 300);
+        figure.show();
+        settleFigure();
+        ASSERT_EQ(figure.state(), QuestionFigure::State::unavailable) << label.toStdString();
+        auto* box = figure.findChild<QWidget*>(QStringLiteral("question-figure-unavailable"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->accessibleName(), spoken) << label.toStdString();
+    }
+}
+
 TEST_F(QuestionFigureTest, SourceAboveLoadsInsteadOfTheStore)
 {
     QWidget page;

@@ -4,6 +4,7 @@
 #include "test_detail_rig.h"
 #include "overlay_settle.h"
 
+#include "app/core/frame/app_bottom_nav.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/shared_ui/detail_kit.h"
 #include "app/core/test_review/daily_tests.h"
@@ -245,6 +246,14 @@ TEST_F(TestDetailScreen, TheStudentSeesTheirDailyState)
     ASSERT_TRUE(openTest(u"demo-test-7"_s));
     EXPECT_EQ(rig.screen.text(u"daily-student-state"_s),
               u"Your tutor closed this test. The answers stay hidden."_s);
+    // A page of the Tests tab: in a narrow window its bottom bar shows that tab.
+    rig.screen.window().resize(test::ScreenHarness::kNarrowSize);
+    rig.screen.settle();
+    const auto* nav = rig.screen.page()->findChild<AppBottomNav*>();
+    ASSERT_TRUE(nav);
+    EXPECT_EQ(nav->index(), 0);
+    EXPECT_TRUE(nav->isVisible());
+    rig.screen.window().resize(test::ScreenHarness::kWideSize);
 }
 
 TEST_F(TestDetailScreen, StartingShowsTheServersRefusalUnderTheCards)

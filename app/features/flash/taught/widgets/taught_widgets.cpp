@@ -20,7 +20,6 @@ namespace {
 constexpr int kTaughtBoxSize = 20;
 constexpr int kTaughtDenseBoxSize = 18;
 constexpr int kTaughtLineIcon = 16;
-constexpr int kTaughtBarMinWidth = 40;
 constexpr int kTaughtRowRadius = 8;
 
 } // namespace
@@ -267,41 +266,6 @@ void TaughtTickRow::keyPressEvent(QKeyEvent* e)
         return;
     }
     QAbstractButton::keyPressEvent(e);
-}
-
-// --- TaughtSegmentBar ---------------------------------------------------------------------------
-
-TaughtSegmentBar::TaughtSegmentBar(int height, std::vector<Segment> segments, QWidget* parent)
-    : QWidget(parent), _height(height), _segments(std::move(segments))
-{
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    watchTheme(this);
-}
-
-QSize TaughtSegmentBar::sizeHint() const { return {kTaughtBarMinWidth * 4, _height}; }
-
-QSize TaughtSegmentBar::minimumSizeHint() const { return {kTaughtBarMinWidth, _height}; }
-
-void TaughtSegmentBar::paintEvent(QPaintEvent*)
-{
-    qint64 total = 0;
-    for (const auto& s : _segments)
-        if (s.value > 0) total += s.value;
-    if (total <= 0) return;
-    const AppTheme& t = activeTheme();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF bar(0, (height() - _height) / 2.0, width(), _height);
-    QPainterPath clip;
-    clip.addRoundedRect(bar, _height / 2.0, _height / 2.0);
-    p.setClipPath(clip);
-    qreal left = bar.left();
-    for (const auto& s : _segments) {
-        if (s.value <= 0) continue;
-        const qreal w = bar.width() * qreal(s.value) / qreal(total);
-        p.fillRect(QRectF(left, bar.top(), w, bar.height()), s.color(t));
-        left += w;
-    }
 }
 
 } // namespace qm

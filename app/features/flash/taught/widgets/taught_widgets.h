@@ -7,6 +7,7 @@
 //   tick->setTicked(true);                                    // the server's value; a click
 //   connect(tick, &QAbstractButton::clicked, ...);            // asks for the other one
 //   auto* bar = new qm::TaughtSegmentBar(6, {{3, green}, {1, amber}});
+#include "app/core/shared_ui/segment_bar.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
@@ -83,27 +84,7 @@ private:
     friend class TaughtTickBox;
 };
 
-// A bar `height` high with rounded ends, split into segments as wide as their values (a value
-// below 1 gets no segment). Colours come from the theme at every paint.
-class TaughtSegmentBar : public QWidget
-{
-    Q_OBJECT
-public:
-    struct Segment
-    {
-        qint64 value;
-        std::function<QColor(const AppTheme&)> color;
-    };
-    TaughtSegmentBar(int height, std::vector<Segment> segments, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    int _height;
-    std::vector<Segment> _segments;
-};
+// The taught pages' bars are the shared segment bar.
+using TaughtSegmentBar = SegmentBar;
 
 } // namespace qm

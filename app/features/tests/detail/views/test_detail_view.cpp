@@ -1,6 +1,7 @@
 #include "app/features/tests/detail/views/test_detail_view.h"
 
 #include "app/core/common/time_labels.h"
+#include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/chevron_view.h"
@@ -297,6 +298,7 @@ void TestDetailView::build()
                                            .loading = QStringLiteral("test-detail-spinner"),
                                            .list = QStringLiteral("test-detail-body")}},
                                 this);
+    page->addFooter(new AppBottomNav(0, {}, nullptr, page));
     QVBoxLayout* column = page->column();
 
     auto* title = detailText(QString(), DetailText::headline);
