@@ -77,8 +77,12 @@ void installClassInvitesDemo(FakeService& service)
         std::lock_guard guard(links->lock);
         const QString id = QStringLiteral("inv-made-%1").arg(++links->made);
         const QString token = QStringLiteral("AccFoundation2026n%1").arg(links->made);
-        QJsonObject invite{{"id", id},          {"token", token},   {"inviteUrl", inviteLink(token)},
-                           {"shareUrl", inviteLink(token)}, {"live", true}, {"useCount", 0}};
+        QJsonObject invite{{"id", id},
+                           {"token", token},
+                           {"inviteUrl", inviteLink(token)},
+                           {"shareUrl", inviteLink(token)},
+                           {"live", true},
+                           {"useCount", 0}};
         const QJsonObject body = request.json.object();
         if (body.contains("maxUses")) invite.insert("maxUses", body.value("maxUses"));
         links->bySpace[request.pathParam("spaceId")].insert(

@@ -135,9 +135,11 @@ struct LtState
             {"lib-ict", "lib-space-ict", "ICT-L100", "Computer studies", {}, "", false, ""},
         };
         for (int i = 1; i <= 60; ++i)
-            courses.push_back({QStringLiteral("lib-his-%1").arg(i), QStringLiteral("lib-space-his-%1").arg(i),
-                               QStringLiteral("HIS-L%1").arg(100 + i), ltHistoryTitle(i), {"disc-hist"}, "", true,
-                               ""});
+            courses.push_back({QStringLiteral("lib-his-%1").arg(i),
+                                              QStringLiteral("lib-space-his-%1").arg(i),
+                                                             QStringLiteral("HIS-L%1").arg(100 + i),
+                                                                            ltHistoryTitle(i), {"disc-hist"},
+                                                                            "", true, ""});
         for (int i = 1; i <= 40; ++i)
             courses.push_back({QStringLiteral("lib-yor-%1").arg(i),
                 QStringLiteral("lib-space-yor-%1").arg(i),
@@ -525,9 +527,9 @@ void installDisciplineChanges(FakeService& service, const std::shared_ptr<LtStat
 QString ltNameOf(const QString& userId)
 {
     static const std::map<QString, QString> names{
-        {"demo-staff", "Sam Staff"},   {"user-tutor", "Mrs Okafor"},      {"user-bello", "Mr Bello"},
-        {"user-eze", "Dr Chioma Eze"}, {"user-adeyemi", "Tunde Adeyemi"}, {"user-ada", "Ada Obi"},
-        {"user-ngozi", demo::ngozi.name},   {"user-femi", "Femi Lawal"},
+        {"demo-staff", "Sam Staff"},      {"user-tutor", "Mrs Okafor"},      {"user-bello", "Mr Bello"},
+        {"user-eze", "Dr Chioma Eze"},    {"user-adeyemi", "Tunde Adeyemi"}, {"user-ada", "Ada Obi"},
+        {"user-ngozi", demo::ngozi.name}, {"user-femi", "Femi Lawal"},
     };
     const auto found = names.find(userId);
     return found == names.end() ? userId : found->second;

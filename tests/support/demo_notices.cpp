@@ -434,7 +434,8 @@ void seedStaff(DemoNoticesState& s)
     const std::vector<D> direct{
         // The student's conversation with the team, as her own page tells it (rewritten below).
         {"thread-dm-1", demo::studentAccount.id, demo::studentAccount.name, demo::studentAccount.email,
-         "Kings College Lagos", "", false, true, "Glad it helps. Write to us here any time.", 3 * 24 * 60 - 60},
+         "Kings College Lagos", "", false, true, "Glad it helps. Write to us here any time.",
+         3 * 24 * 60 - 60},
         {"thread-dm-2", demo::tutorAccount.id, demo::tutorAccount.name, demo::tutorAccount.email,
          "Senior Secondary Sciences", "", false, true,
          "We added the programme; it shows in the directory now.", 26 * 60},
@@ -490,7 +491,8 @@ void seedStaff(DemoNoticesState& s)
     // Newest first.
     QList<QJsonValue> rows(s.direct.begin(), s.direct.end());
     std::stable_sort(rows.begin(), rows.end(), [](const QJsonValue& a, const QJsonValue& b) {
-        return a.toObject().value("lastMessageAt").toString() > b.toObject().value("lastMessageAt").toString();
+        return a.toObject().value("lastMessageAt").toString() >
+               b.toObject().value("lastMessageAt").toString();
     });
     s.direct = QJsonArray();
     for (const QJsonValue& row : rows)

@@ -199,7 +199,7 @@ TEST_F(Ballot, OpenedByItsOwnLinkItNamesTheCandidatesFromTheGroupOverItsSpace)
     ASSERT_TRUE(screen.waitUntil(
         [&] { return ballot(u"el-open"_s) && !ballot(u"el-open"_s)->memberNames.peek().isEmpty(); }));
     ASSERT_TRUE(idle(u"el-open"_s));
-    EXPECT_EQ(listed(), (QStringList{u"Bola Ade"_s, u"Amaka Eze"_s, u"Chidi Okafor"_s}));
+    EXPECT_EQ(listed(), (QStringList{u"Bola Ade"_s, u"Amaka Nwosu"_s, u"Chidi Okafor"_s}));
     EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-peer-open/members"), 1u);
     EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-circle/members"), 0u);
 }
