@@ -4,10 +4,10 @@
 #include "app/core/deep_links/pending_invite_service.h"
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/refreshing_strip.h"
-#include "app/core/organisation/timetable/timetable_models.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/organisation/timetable/timetable_models.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/chat_inbox_button.h"
 #include "app/core/shared_ui/invite_link_button.h"
@@ -315,10 +315,9 @@ QString homeEventDay(const QDateTime& start, const QDateTime& now)
 // venue when it has them, joined by " · ".
 QString homeEventLine(const TimetableEntry& entry, const QDateTime& now)
 {
-    QStringList parts{labelOf(entry.type),
-                      homeEventDay(entry.start, now) +
-                          QStringLiteral(", ") + TimeLabels::clock(entry.start) +
-                                         QStringLiteral(" \u2013 ") + TimeLabels::clock(entry.end)};
+    QStringList parts{labelOf(entry.type), homeEventDay(entry.start, now) + QStringLiteral(", ") +
+                                               TimeLabels::clock(entry.start) + QStringLiteral(" \u2013 ") +
+                                               TimeLabels::clock(entry.end)};
     if (const QString subtitle = entry.subtitle(); !subtitle.isEmpty()) parts << subtitle;
     return parts.join(QStringLiteral(" \u00B7 "));
 }
@@ -446,16 +445,17 @@ void HomeView::build()
     HomeController* c = _deps.controller.get();
     std::weak_ptr<HomeController> weak = _deps.controller;
     auto* page = new ScreenPage(QStringLiteral("home"),
-        {.title = QStringLiteral("Home"), .actions = {new ChatInboxButton(_deps.registry)},
-             .refresh =
-                 [weak] {
-                     if (auto h = weak.lock()) h->reload();
-                 },
-             .barBottom = new RefreshingStrip(home.feed.refreshing, home.feed.loading), .gap = Space::none,
-             .names = {.view = QStringLiteral("homeView"),
-                                              .loading = QStringLiteral("home-spinner"),
-                                                                        .list = QStringLiteral("home-body")}},
-                       this);
+                                {.title = QStringLiteral("Home"),
+                                 .actions = {new ChatInboxButton(_deps.registry)},
+                                 .refresh = [weak] {
+                                     if (auto h = weak.lock()) h->reload();
+                                 },
+                                 .barBottom = new RefreshingStrip(home.feed.refreshing, home.feed.loading),
+                                 .gap = Space::none,
+                                 .names = {.view = QStringLiteral("homeView"),
+                                           .loading = QStringLiteral("home-spinner"),
+                                           .list = QStringLiteral("home-body")}},
+                                this);
     QVBoxLayout* list = page->column();
     QWidget* content = list->parentWidget();
 

@@ -43,14 +43,11 @@ QWidget* summaryCard(const std::weak_ptr<QuestionBankListController>& weak, cons
     auto* flow = new QMFlowLayout(chips);
     flow->setContentsMargins(0, 0, 0, 0);
     if (q.questionType)
-        flow->addWidget(
-            new QMStatusChip(words(questionTypeWords(), q.questionType), QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(words(questionTypeWords(), q.questionType), QMStatusTone::neutral, true));
     if (q.difficulty)
-        flow->addWidget(
-            new QMStatusChip(words(difficultyWords(), q.difficulty), QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(words(difficultyWords(), q.difficulty), QMStatusTone::neutral, true));
     if (questionHasImage(q))
-        flow->addWidget(
-            new QMStatusChip(bankLabelWords(QStringLiteral("IMAGE")), QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(bankLabelWords(QStringLiteral("IMAGE")), QMStatusTone::neutral, true));
     const qint64 flags = q.openFlagCount.value_or(0);
     if (flags > 0) {
         auto* flagged = new QMStatusChip(QString::number(flags) +
