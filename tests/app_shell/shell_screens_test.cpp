@@ -348,9 +348,9 @@ TEST_F(HomeTimetableScreens, UpcomingEventsSayTheirDayTypeTimesAndPlace)
 
     const std::vector<std::pair<const char*, QString>> lines{
         {"ev-today", QStringLiteral("Lecture · Today, 10:00 am – 11:00 am · Mechanics · Room 4")},
-        {"ev-tomorrow", QStringLiteral("Lab · Tomorrow, 8:00 am – 10:00 am")},
-        {"ev-later", QStringLiteral("Exam · Wed 9 Jan, 9:00 am – 11:00 am · Hall A")},
-    };
+         {"ev-tomorrow", QStringLiteral("Lab · Tomorrow, 8:00 am – 10:00 am")},
+          {"ev-later", QStringLiteral("Exam · Wed 9 Jan, 9:00 am – 11:00 am · Hall A")},
+         };
     for (const auto& [id, line] : lines) {
         QWidget* row = screen.waitFor(QStringLiteral("home-timetable-") + QLatin1String(id));
         ASSERT_TRUE(row) << id;

@@ -448,7 +448,7 @@ QJsonObject demoSubmission()
                        {"forSpaceId", kContentSpace},
                        {"forSpaceName", "Physics SS2"},
                        {"status", "READY"},
-                       {"submittedByName", "Sam Okafor"},
+                       {"submittedByName", demo::tutorAccount.name},
                        {"curationPending", false},
                        {"createdAt", demo::isoAt(-7, 10)},
                        {"updatedAt", demo::isoAt(-7, 10, 5)}};

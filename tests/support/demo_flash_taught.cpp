@@ -27,7 +27,8 @@ namespace qm::test::flashdemo {
 
 namespace {
 
-const QString kTaughtTutor = QStringLiteral("Sam Okafor");
+// Physics SS2's tutor, who ticks what the class was taught.
+const QString kTaughtTutor = QString::fromUtf8(demo::tutorAccount.name);
 constexpr int kTaughtQuestions = 20;
 
 struct TaughtSubtopic

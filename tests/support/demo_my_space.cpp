@@ -468,18 +468,18 @@ void installOutlineEditsDemo(FakeService& service)
         const Sent sent[] = {
             {"ms-sub-ready", "CHM 210 - Pharmacy, Northgate University", "READY", false, "Pharmacy year 2",
              "Ife Adeyemi", demo::isoAt(-2, 9)},
-            {"ms-sub-aligning", "CHM 101 - Foundation chemistry", "ALIGNING", false, "", "Sam Okafor",
-             demo::isoHoursFromNow(-4)},
-            {"ms-sub-waiting", "Organic chemistry, WAEC 2026", "APPLIED", true, "Chemistry SS2", "Sam Okafor",
-             demo::isoAt(-16, 14)},
+            {"ms-sub-aligning", "CHM 101 - Foundation chemistry", "ALIGNING", false, "",
+             demo::staffAccount.name, demo::isoHoursFromNow(-4)},
+            {"ms-sub-waiting", "Organic chemistry, WAEC 2026", "APPLIED", true, "Chemistry SS2",
+             demo::staffAccount.name, demo::isoAt(-16, 14)},
             {"ms-sub-applied", "Organic chemistry, NECO 2025", "APPLIED", false, "", "Ada Eze",
              demo::isoAt(-59, 10)},
             {"ms-sub-old", "Organic chemistry (first draft)", "SUPERSEDED", false, "", "Ada Eze",
              demo::isoAt(-108, 10)},
             {"ms-sub-withdrawn", "Organic chemistry for nurses", "WITHDRAWN", false, "", "Ife Adeyemi",
              demo::isoAt(-129, 10)},
-            {"ms-sub-failed", "Organic chemistry (scanned copy)", "FAILED", false, "", "Sam Okafor",
-             demo::isoAt(-141, 10)},
+            {"ms-sub-failed", "Organic chemistry (scanned copy)", "FAILED", false, "",
+             demo::staffAccount.name, demo::isoAt(-141, 10)},
         };
         QJsonArray items;
         for (const Sent& s : sent) {

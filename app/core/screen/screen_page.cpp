@@ -374,7 +374,8 @@ QWidget* screenColumnBand(QWidget* content, int maxWidth, QWidget* lineUpWith)
 
 QWidget* ScreenPage::columnBand(QWidget* content) const
 {
-    return screenColumnBand(content, _options.maxWidth, _pane->scroll() ? _pane->scroll()->viewport() : nullptr);
+    return screenColumnBand(content, _options.maxWidth,
+                            _pane->scroll() ? _pane->scroll()->viewport() : nullptr);
 }
 
 void ScreenPage::setHeader(QWidget* header) { _outer->insertWidget(1, columnBand(header)); }

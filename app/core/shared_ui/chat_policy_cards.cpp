@@ -36,8 +36,7 @@ QMCard* policyCard(const PolicyCardFacts& facts, MarkdownV1View* text)
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(
-        new QMIconView(facts.icon, 18, [](const AppTheme& t) { return accentColor(t); }));
+    header->addWidget(new QMIconView(facts.icon, 18, [](const AppTheme& t) { return accentColor(t); }));
     auto* title =
         new QMLabel(QString::fromUtf8(facts.title), [](const AppTheme& t) { return t.textTheme.titleSmall; });
     title->setAccessibleName(title->text());

@@ -28,8 +28,7 @@ constexpr int kStripIconSize = 18;
 
 QWidget* noticeStripHeader(QMIconKind icon, const QString& text)
 {
-    auto* mark =
-        new QMIconView(icon, kStripIconSize, [](const AppTheme& t) { return accentColor(t); });
+    auto* mark = new QMIconView(icon, kStripIconSize, [](const AppTheme& t) { return accentColor(t); });
     auto* title = noticeText(text, noticeTitleSmall());
     title->setWordWrap(false);
     return noticeRow({mark, title}, 1, Space::s);

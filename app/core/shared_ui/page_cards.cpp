@@ -40,8 +40,9 @@ QWidget* pageRow(std::initializer_list<QWidget*> parts)
     bool grows = false;
     for (QWidget* part : parts) {
         if (!part) continue;
-        // A label takes the free width, so its text wraps only when the row is full.
-        const bool label = qobject_cast<QLabel*>(part) != nullptr;
+        // The first label takes the free width, so its text wraps only when the row is full; what
+        // follows it (a figure, a chip) stands at the row's end.
+        const bool label = !grows && qobject_cast<QLabel*>(part) != nullptr;
         h->addWidget(part, label ? 1 : 0);
         grows = grows || label;
     }

@@ -27,7 +27,8 @@ QWidget* pageCard(std::initializer_list<QWidget*> parts, const QString& key = {}
 // Takes every item out of `rows` and deletes it; a row widget is deleted once the event that
 // rebuilds the rows is over.
 void clearPageRows(QLayout* rows);
-// A row of widgets (nulls skipped) with a stretch at the end.
+// A row of widgets (nulls skipped): the first label takes the free width and the rest stand at
+// the row's end; without a label, a stretch at the end.
 QWidget* pageRow(std::initializer_list<QWidget*> parts);
 // A compact button with an object name.
 QMButton* pageButton(const QString& label, const QString& key, std::function<void()> pressed,

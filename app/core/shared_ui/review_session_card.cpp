@@ -127,9 +127,8 @@ ReviewSessionCard::ReviewSessionCard(ReviewSessionPanel& panel, QWidget* parent)
     setObjectName(QStringLiteral("review-session-card"));
     ReviewSessionPanel* c = &_panel;
 
-    auto* icon =
-        new QMIconView(QMIconKind::presenter, kCardHeadingGlyph,
-                       QMIconView::ThemeColor([](const AppTheme& t) { return accentColor(t); }));
+    auto* icon = new QMIconView(QMIconKind::presenter, kCardHeadingGlyph,
+                                QMIconView::ThemeColor([](const AppTheme& t) { return accentColor(t); }));
     auto* heading =
         new QMLabel(title, [](const AppTheme& t) { return t.textTheme.titleMedium.withWeight(700); });
     auto* live = new QMStatusChip(QStringLiteral("Live"), QMStatusTone::positive);

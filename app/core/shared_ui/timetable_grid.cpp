@@ -457,7 +457,8 @@ TimetableGrid::TimetableGrid(std::vector<QDateTime> days, std::vector<TimetableE
     if (headerRow) headerRow->addSpacing(_scroll->verticalScrollBar()->sizeHint().width());
     _scroll->verticalScrollBar()->setValue(int(timetableScrollToHour * timetableHourHeight));
     // A scroll of the person's own (wheel, keys, the bar) ends the opening placement.
-    connect(_scroll->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { _opening = false; });
+    connect(_scroll->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { _opening = false; });
 }
 
 int TimetableGrid::scrollOffset() const { return _scroll->verticalScrollBar()->value(); }
@@ -494,7 +495,8 @@ void TimetableGrid::placeOpening()
     // Lay the area out for the grid's size first, so the viewport's height is the one shown.
     if (layout()) layout()->activate();
     const int viewHeight = isVisible() ? _scroll->viewport()->height() : 0;
-    _scroll->verticalScrollBar()->setValue(timetableOpeningOffset(_days, _entries, viewHeight, _coveredBelow));
+    _scroll->verticalScrollBar()->setValue(
+        timetableOpeningOffset(_days, _entries, viewHeight, _coveredBelow));
 }
 
 QMIconKind timetableIcon(TimetableEventType type)

@@ -60,7 +60,8 @@ QMConfirmDialogCard::QMConfirmDialogCard(const ConfirmDialogRequest& request, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(dialogPadding, dialogPadding, dialogPadding, dialogPadding);
     column->setSpacing(0);
-    auto* title = new QMLabel(request.title, [](const AppTheme& t) { return t.textTheme.headlineSmall; });
+    // The title size every dialog and sheet of the app uses.
+    auto* title = new QMLabel(request.title, [](const AppTheme& t) { return t.textTheme.titleLarge; });
     title->setWordWrap(true);
     column->addWidget(title);
     column->addSpacing(16);

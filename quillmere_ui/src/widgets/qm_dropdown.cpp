@@ -96,10 +96,15 @@ void QMDropdown::paintEvent(QPaintEvent*)
     paintIcon(p, QMIconKind::expandMore, chevron, scheme.onSurfaceVariant);
     const QRectF textBox(m.fieldPaddingH, 0, chevron.left() - m.chipInnerGap - m.fieldPaddingH, height());
     p.setFont(font());
-    p.setPen(scheme.onSurface);
+    // Nothing chosen: the placeholder, in the hint colour a text field gives its own.
+    const bool placeholder = currentIndex() < 0 && !placeholderText().isEmpty();
+    QColor ink = scheme.onSurface;
+    if (placeholder) ink.setAlpha((ink.alpha() + 1) / 2);
+    p.setPen(ink);
     const QFontMetricsF metrics(font());
-    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-               metrics.elidedText(currentText(), Qt::ElideRight, textBox.width()));
+    p.drawText(
+        textBox, Qt::AlignVCenter | Qt::AlignLeft,
+        metrics.elidedText(placeholder ? placeholderText() : currentText(), Qt::ElideRight, textBox.width()));
     if (_keyboardFocus && focused) paintFocusRing(p, QRectF(rect()), m.fieldRadius);
 }
 

@@ -36,6 +36,19 @@ void QMSlider::setFormatter(std::function<QString(int)> formatter)
     update();
 }
 
+void QMSlider::setEndMarks(bool shown)
+{
+    _endMarks = shown;
+    updateGeometry();
+    update();
+}
+
+int QMSlider::endMarksHeight() const
+{
+    if (!_endMarks) return 0;
+    return int(std::ceil(QFontMetricsF(scaledFont(activeTheme().textTheme.labelSmall)).height()));
+}
+
 QString QMSlider::valueText() const { return _formatter ? _formatter(value()) : QString::number(value()); }
 
 int QMSlider::labelWidth() const
@@ -50,7 +63,7 @@ QSize QMSlider::sizeHint() const
 {
     const ControlMetrics& m = activeTheme().controls;
     return {kSliderTrackLength + m.sliderKnob + m.rowGap + labelWidth(),
-            std::max(m.rowHeight, m.sliderKnob + 2 * m.chipInnerGap)};
+            std::max(m.rowHeight, m.sliderKnob + 2 * m.chipInnerGap) + endMarksHeight()};
 }
 
 QSize QMSlider::minimumSizeHint() const
@@ -64,7 +77,9 @@ QRectF QMSlider::trackRect() const
     const ControlMetrics& m = activeTheme().controls;
     const qreal knob = m.sliderKnob;
     const qreal right = width() - labelWidth() - m.rowGap - knob / 2;
-    return {knob / 2, (height() - m.sliderTrack) / 2.0, std::max<qreal>(1, right - knob / 2),
+    // The marks, when shown, take a line under the track's row.
+    const qreal row = height() - endMarksHeight();
+    return {knob / 2, (row - m.sliderTrack) / 2.0, std::max<qreal>(1, right - knob / 2),
             qreal(m.sliderTrack)};
 }
 
@@ -96,7 +111,7 @@ void QMSlider::paintEvent(QPaintEvent*)
     p.setBrush(scheme.primary);
     p.drawRoundedRect(QRectF(track.left(), track.top(), x - track.left(), track.height()), r, r);
     const qreal knob = m.sliderKnob;
-    const QRectF knobRect(x - knob / 2, (height() - knob) / 2.0, knob, knob);
+    const QRectF knobRect(x - knob / 2, track.center().y() - knob / 2, knob, knob);
     p.setBrush(scheme.primary);
     p.setPen(QPen(scheme.surface, 2));
     p.drawEllipse(knobRect);
@@ -109,8 +124,16 @@ void QMSlider::paintEvent(QPaintEvent*)
     const QFont font = scaledFont(theme.textTheme.labelLarge);
     p.setFont(font);
     p.setPen(scheme.onSurface);
-    p.drawText(QRectF(width() - labelWidth(), 0, labelWidth(), height()), Qt::AlignVCenter | Qt::AlignRight,
+    const qreal row = height() - endMarksHeight();
+    p.drawText(QRectF(width() - labelWidth(), 0, labelWidth(), row), Qt::AlignVCenter | Qt::AlignRight,
                valueText());
+    if (_endMarks) {
+        p.setFont(scaledFont(theme.textTheme.labelSmall));
+        p.setPen(scheme.onSurfaceVariant);
+        const QRectF marks(track.left() - knob / 2, row, track.width() + knob, endMarksHeight());
+        p.drawText(marks, Qt::AlignTop | Qt::AlignLeft, QString::number(minimum()));
+        p.drawText(marks, Qt::AlignTop | Qt::AlignRight, QString::number(maximum()));
+    }
 }
 
 void QMSlider::mousePressEvent(QMouseEvent* e)

@@ -22,6 +22,8 @@ public:
     QMSlider(int minimum, int maximum, int step = 1, QWidget* parent = nullptr);
 
     void setFormatter(std::function<QString(int)> formatter);
+    // The minimum and the maximum as plain numbers under the track's two ends (off by default).
+    void setEndMarks(bool shown);
     QString valueText() const;
     // The widest value text, so the track keeps its length as the value changes.
     QSize sizeHint() const override;
@@ -41,7 +43,9 @@ protected:
 private:
     int valueAt(qreal x) const;
     int labelWidth() const;
+    int endMarksHeight() const;
     std::function<QString(int)> _formatter;
+    bool _endMarks = false;
     bool _keyboardFocus = false;
 };
 

@@ -194,6 +194,8 @@ TEST_F(AppLockGateTest, TheGateCoversADialogThatWasOpenWhenItLocked)
     enterPin(QStringLiteral("1357"));
     EXPECT_EQ(screen.text(QStringLiteral("lock-error")), QStringLiteral("Wrong PIN. 4 tries left."));
     EXPECT_TRUE(gate->covering());
+    // The emptied PIN field has focus again; its label is shown once it has floated up.
+    ASSERT_TRUE(screen.waitForAnimations());
     screen.shotSet(shotName("lock-tries-left"));
 
     enterPin(kRigPin);

@@ -341,7 +341,7 @@ TEST_F(TaughtScreen, TheAllTopicsSwitchAsksThenShowsWhoSwitchedIt)
     auto& s = rig.screen;
     ASSERT_TRUE(tapAndConfirm(s, u"taught-all-topics"_s, u"taught-all-topics-confirm"_s));
     ASSERT_TRUE(s.waitUntil([&] { return s.text(u"taught-all-topics-subtitle"_s).startsWith(u"On: "_s); }));
-    EXPECT_TRUE(s.text(u"taught-all-topics-subtitle"_s).contains(u"Sam Okafor"_s));
+    EXPECT_TRUE(s.text(u"taught-all-topics-subtitle"_s).contains(u"Mr Tunde Bello"_s));
     EXPECT_TRUE(s.find<QWidget>(u"taught-explainer-text"_s)
                     ->property("plainText")
                     .toString()

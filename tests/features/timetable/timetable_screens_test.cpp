@@ -32,10 +32,10 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
-#include <QTest>
-#include <QTimeZone>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 

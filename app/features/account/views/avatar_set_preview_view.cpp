@@ -175,7 +175,7 @@ void AvatarSetPreviewView::build()
     };
     tabs->setSwitchKeysOn(content);
     layout::Column{
-        segmentedRow(tabs, QMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::s))),
+        screenColumnBand(segmentedRow(tabs, QMargins(0, px(Space::m), 0, px(Space::s))), contentMaxWidth),
         layout::Grow{pages, 1},
     }
         .spacing(Space::none)

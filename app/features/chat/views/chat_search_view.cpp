@@ -35,7 +35,7 @@ TextStyle excerptPlainStyle(const AppTheme& t) { return t.textTheme.bodyMedium; 
 // The search field: the kit's, with the magnifier in front and a clear button.
 QMTextField* searchField(const QString& hint)
 {
-    auto* field = new QMTextField(QStringLiteral("Search"), hint);
+    auto* field = new QMTextField(hint);
     field->setLeadingIcon(QMIconKind::search);
     QLineEdit* edit = field->lineEdit();
     edit->setObjectName(QStringLiteral("chat-search-box"));

@@ -159,7 +159,9 @@ public:
 
     static std::function<QColor(const AppTheme&)> colorOf(bool dangerous)
     {
-        return [dangerous](const AppTheme& t) { return dangerous ? chatcolors::failureRed : t.colorScheme.onSurface; };
+        return [dangerous](const AppTheme& t) {
+            return dangerous ? chatcolors::failureRed : t.colorScheme.onSurface;
+        };
     }
 
 protected:
@@ -194,15 +196,24 @@ private:
 SheetRow* actionRow(int action, const QString& label, bool dangerous, std::function<void()> onTap)
 {
     switch (MessageAction(action)) {
-    case MessageAction::copy: return new SheetRow(QMIconKind::copy, label, dangerous, std::move(onTap));
-    case MessageAction::reply: return new SheetRow(ChatIcon::reply, label, dangerous, std::move(onTap));
-    case MessageAction::edit: return new SheetRow(QMIconKind::edit, label, dangerous, std::move(onTap));
-    case MessageAction::forward: return new SheetRow(ChatIcon::forward, label, dangerous, std::move(onTap));
-    case MessageAction::selectText: return new SheetRow(ChatIcon::textFields, label, dangerous, std::move(onTap));
-    case MessageAction::remove: return new SheetRow(ChatIcon::bin, label, dangerous, std::move(onTap));
-    case MessageAction::report: return new SheetRow(QMIconKind::flag, label, dangerous, std::move(onTap));
-    case MessageAction::reportName: return new SheetRow(QMIconKind::badge, label, dangerous, std::move(onTap));
-    case MessageAction::block: return new SheetRow(QMIconKind::block, label, dangerous, std::move(onTap));
+    case MessageAction::copy:
+        return new SheetRow(QMIconKind::copy, label, dangerous, std::move(onTap));
+    case MessageAction::reply:
+        return new SheetRow(ChatIcon::reply, label, dangerous, std::move(onTap));
+    case MessageAction::edit:
+        return new SheetRow(QMIconKind::edit, label, dangerous, std::move(onTap));
+    case MessageAction::forward:
+        return new SheetRow(ChatIcon::forward, label, dangerous, std::move(onTap));
+    case MessageAction::selectText:
+        return new SheetRow(ChatIcon::textFields, label, dangerous, std::move(onTap));
+    case MessageAction::remove:
+        return new SheetRow(ChatIcon::bin, label, dangerous, std::move(onTap));
+    case MessageAction::report:
+        return new SheetRow(QMIconKind::flag, label, dangerous, std::move(onTap));
+    case MessageAction::reportName:
+        return new SheetRow(QMIconKind::badge, label, dangerous, std::move(onTap));
+    case MessageAction::block:
+        return new SheetRow(QMIconKind::block, label, dangerous, std::move(onTap));
     }
     return new SheetRow(QMIconKind::copy, label, dangerous, std::move(onTap));
 }
@@ -261,7 +272,8 @@ QCoro::Task<std::optional<int>> showMessageMenu(std::vector<MenuEntry> entries)
         column->setSpacing(0);
         for (const auto& entry : entries) {
             const int action = entry.action;
-            auto* row = actionRow(action, entry.label, entry.dangerous, [done, action] { done.finish(action); });
+            auto* row =
+                actionRow(action, entry.label, entry.dangerous, [done, action] { done.finish(action); });
             row->setObjectName(QStringLiteral("menu-") + QString::number(action));
             column->addWidget(row);
         }

@@ -24,6 +24,7 @@
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_slider.h"
 #include "widgets/qm_spinner.h"
+#include "widgets/qm_status_chip.h"
 #include "widgets/qm_switch.h"
 #include "widgets/qm_text_field.h"
 
@@ -41,6 +42,31 @@
 namespace qm {
 
 namespace {
+
+// A readiness count: a pill with a thin border in its colour, filled with the colour at 12 %,
+// its words in the colour.
+class ReadinessCountChip final : public QMPill
+{
+public:
+    ReadinessCountChip(const QString& text, QColor colour) : QMPill(text), _colour(colour) {}
+
+protected:
+    Look look() const override
+    {
+        Look l;
+        l.font = scaledFont(activeTheme().textTheme.labelMedium.withWeight(600));
+        l.text = _colour;
+        l.fill = _colour;
+        l.fill.setAlphaF(0.12);
+        l.border = _colour;
+        l.padH = 10;
+        l.padV = 3;
+        return l;
+    }
+
+private:
+    QColor _colour;
+};
 
 constexpr int kWizardMaxWidth = 760;
 using WizardWeak = std::weak_ptr<StudyPlanWizardController>;
@@ -542,18 +568,8 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
             auto* counts = new QWidget;
             auto* flow = new QMFlowLayout(counts, px(Space::s));
             auto chip = [](const QString& label, qint64 count, unsigned rgb) {
-                const QColor colour = QColor(QRgb(rgb));
-                auto* pill = new QMLabel(
-                    label + QStringLiteral(": ") + QString::number(count), [colour](const AppTheme& t) {
-                        TextStyle s = t.textTheme.labelMedium.withWeight(600);
-                        s.color = colour;
-                        return s;
-                    });
-                QColor pale = colour;
-                pale.setAlphaF(0.12);
-                pill->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1px solid %2;border-radius:12px;padding:3px 10px;}")
-                        .arg(pale.name(QColor::HexArgb), colour.name()));
-                return pill;
+                return new ReadinessCountChip(label + QStringLiteral(": ") + QString::number(count),
+                                                                     QColor(QRgb(rgb)));
             };
             flow->addWidget(
                 chip(QStringLiteral("At target"), ready->greenCount.value_or(0), studyPassedColor));

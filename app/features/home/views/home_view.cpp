@@ -4,10 +4,10 @@
 #include "app/core/deep_links/pending_invite_service.h"
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/refreshing_strip.h"
+#include "app/core/organisation/timetable/timetable_models.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/organisation/timetable/timetable_models.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/chat_inbox_button.h"
 #include "app/core/shared_ui/invite_link_button.h"
@@ -315,9 +315,10 @@ QString homeEventDay(const QDateTime& start, const QDateTime& now)
 // venue when it has them, joined by " · ".
 QString homeEventLine(const TimetableEntry& entry, const QDateTime& now)
 {
-    QStringList parts{labelOf(entry.type), homeEventDay(entry.start, now) + QStringLiteral(", ") +
-                                               TimeLabels::clock(entry.start) + QStringLiteral(" \u2013 ") +
-                                               TimeLabels::clock(entry.end)};
+    QStringList parts{labelOf(entry.type),
+                      homeEventDay(entry.start, now) +
+                          QStringLiteral(", ") + TimeLabels::clock(entry.start) +
+                                         QStringLiteral(" \u2013 ") + TimeLabels::clock(entry.end)};
     if (const QString subtitle = entry.subtitle(); !subtitle.isEmpty()) parts << subtitle;
     return parts.join(QStringLiteral(" \u00B7 "));
 }
@@ -444,6 +445,7 @@ void HomeView::build()
     HomeController& home = *_deps.controller;
     HomeController* c = _deps.controller.get();
     std::weak_ptr<HomeController> weak = _deps.controller;
+    // clang-format off
     auto* page = new ScreenPage(QStringLiteral("home"),
                                 {.title = QStringLiteral("Home"),
                                  .actions = {new ChatInboxButton(_deps.registry)},
@@ -456,6 +458,7 @@ void HomeView::build()
                                            .loading = QStringLiteral("home-spinner"),
                                            .list = QStringLiteral("home-body")}},
                                 this);
+    // clang-format on
     QVBoxLayout* list = page->column();
     QWidget* content = list->parentWidget();
 

@@ -175,6 +175,20 @@ QWidget* tutorRow(const CourseGroupTutors& entry, const qm::api::TutorAssignment
     }
     line->addLayout(text, 1);
     const qm::api::CourseGroupSummary group = entry.group;
+    // The lead menu ends the row, so every row's ⋮ stands in one column.
+    if (!(library && ClassTutorsController::fromLibrary(tutor))) {
+        auto* standDown = new QMButton(
+            QStringLiteral("Stand down"),
+                           [weak, group, tutor] {
+                               if (auto p = weak.lock()) p->launch(ctvStandDown(p, group, tutor));
+                           },
+                           QMButtonVariant::text);
+        standDown->setObjectName(QStringLiteral("tutor-stand-down"));
+        standDown->setCompact(true);
+        standDown->setDestructive(true);
+        bindEnabled(standDown, [c, group] { return !c->isBusy(group); });
+        line->addWidget(standDown, 0, Qt::AlignVCenter);
+    }
     if (library && c->takesLibraryTutors(entry)) {
         std::vector<std::pair<QString, std::function<void()>>> entries;
         if (tutor.pinned.value_or(false))
@@ -190,19 +204,6 @@ QWidget* tutorRow(const CourseGroupTutors& entry, const qm::api::TutorAssignment
                                                                              std::move(entries));
         bindEnabled(lead, [c, group] { return !c->isBusy(group); });
         line->addWidget(lead, 0, Qt::AlignVCenter);
-    }
-    if (!(library && ClassTutorsController::fromLibrary(tutor))) {
-        auto* standDown = new QMButton(
-            QStringLiteral("Stand down"),
-                           [weak, group, tutor] {
-                               if (auto p = weak.lock()) p->launch(ctvStandDown(p, group, tutor));
-                           },
-                           QMButtonVariant::text);
-        standDown->setObjectName(QStringLiteral("tutor-stand-down"));
-        standDown->setCompact(true);
-        standDown->setDestructive(true);
-        bindEnabled(standDown, [c, group] { return !c->isBusy(group); });
-        line->addWidget(standDown, 0, Qt::AlignVCenter);
     }
     return row;
 }

@@ -88,6 +88,8 @@ public:
         _thread = thread;
         _card->setObjectName(QStringLiteral("admin-thread-row-") + thread.id.value_or(QString()));
         _dot->setLit(thread.unread.value_or(false));
+        // A read reply keeps no room for the dot, so its header stands on its body's edge.
+        _dot->setVisible(thread.unread.value_or(false));
         _title->setPlainText(adminThreadTitle(thread));
         _when->setPlainText(thread.lastMessageAt ? adminWhen(*thread.lastMessageAt) : QString());
         _last->setPlainText((thread.lastFromTeam.value_or(false) ? QStringLiteral("You: ") : QString()) +
@@ -480,11 +482,14 @@ AdminThreadBody::AdminThreadBody(std::shared_ptr<AdminThreadController> controll
     page->header()->addWidget(openNotice, 0, Qt::AlignLeft);
     auto* cannot = noticeText(QString(), noticeSmallSecondary());
     cannot->setObjectName(QStringLiteral("admin-thread-cannot-write"));
-    cannot->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::m));
+    cannot->setContentsMargins(0, px(Space::m), 0, px(Space::m));
     bindText(cannot, [c, firstName]() -> QString {
         return AdminThreadController::reasonText(c->cannotWriteReason().value_or(QString()), firstName());
     });
-    bindVisible(cannot, [c] { return !c->canWrite() && c->direct() && c->cannotWriteReason().has_value(); });
+    // On the conversation's column, where the composer stands when one can write.
+    QWidget* cannotBand = screenColumnBand(cannot);
+    bindVisible(cannotBand,
+                [c] { return !c->canWrite() && c->direct() && c->cannotWriteReason().has_value(); });
     _composerHolder = new QWidget;
     auto* holderLayout = new QVBoxLayout(_composerHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -497,7 +502,7 @@ AdminThreadBody::AdminThreadBody(std::shared_ptr<AdminThreadController> controll
     addNoticeRefreshKeys(this, [weak] {
         if (auto p = weak.lock()) p->startRefresh();
     });
-    _footer = layout::Column{cannot, _composerHolder}.spacing(Space::none).widget();
+    _footer = layout::Column{cannotBand, _composerHolder}.spacing(Space::none).widget();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

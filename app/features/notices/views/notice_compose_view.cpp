@@ -8,6 +8,7 @@
 #include "app/features/notices/notice_labels.h"
 #include "app/features/notices/widgets/inbox_conversation_widgets.h"
 #include "platform/state/binding.h"
+#include "theme/theme_host.h"
 #include "widgets/device_handover.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
@@ -190,6 +191,8 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
     });
     auto* titleCount = noticeText(QString(), noticeSmallSecondary());
     titleCount->setAlignment(Qt::AlignRight);
+    // Inset from the box's edge as the message field's own counter is.
+    titleCount->setContentsMargins(0, 0, int(activeTheme().input.paddingH), 0);
     bindText(titleCount,
              [c]() -> QString { return composeCounter(c->titleText(), NoticeComposeController::maxTitle); });
     auto* bodyArea = composeMessageArea();

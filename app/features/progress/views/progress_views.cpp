@@ -18,6 +18,7 @@
 #include "app/features/progress/widgets/progress_parts.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
+#include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_progress_bar.h"
@@ -259,8 +260,11 @@ AnalyticsView::AnalyticsView(const RouteContext& route, QWidget* parent) : QWidg
             if (i > 0) crumbLayout->addWidget(pageText(QStringLiteral("›"), pageHintStyle()));
             const bool last = i == int(trail.size()) - 1;
             if (last) {
-                crumbLayout->addWidget(
-                    pageText(trail[std::size_t(i)].title, pageTitleStyle(), QStringLiteral("coverage-here")));
+                auto* here =
+                    pageText(trail[std::size_t(i)].title, pageTitleStyle(), QStringLiteral("coverage-here"));
+                // As far from its "›" as the crumbs before it stand in their buttons' padding.
+                if (i > 0) here->setContentsMargins(int(activeTheme().textButton.paddingH), 0, 0, 0);
+                crumbLayout->addWidget(here);
             } else {
                 auto* b = new QMButton(
                     trail[std::size_t(i)].title,

@@ -76,6 +76,7 @@ CreateClassSheet::CreateClassSheet(std::shared_ptr<ProviderClassesController> co
     _term->setValue(kCreateTermStart);
     _term->setAccessibleName(QStringLiteral("Term in months"));
     _term->setFormatter([](int months) { return termLabel(months); });
+    _term->setEndMarks(true);
 
     _approval = new QMSwitch(QStringLiteral("Approve each student"));
     _approval->setObjectName(QStringLiteral("create-class-approval"));

@@ -43,16 +43,16 @@ QWidget* summaryCard(const std::weak_ptr<QuestionBankListController>& weak, cons
     auto* flow = new QMFlowLayout(chips);
     flow->setContentsMargins(0, 0, 0, 0);
     if (q.questionType)
-        flow->addWidget(new QMStatusChip(words(questionTypeWords(), q.questionType), QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(words(questionTypeWords(), q.questionType), QMStatusTone::neutral));
     if (q.difficulty)
-        flow->addWidget(new QMStatusChip(words(difficultyWords(), q.difficulty), QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(words(difficultyWords(), q.difficulty), QMStatusTone::neutral));
     if (questionHasImage(q))
-        flow->addWidget(new QMStatusChip(bankLabelWords(QStringLiteral("IMAGE")), QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(bankLabelWords(QStringLiteral("IMAGE")), QMStatusTone::neutral));
     const qint64 flags = q.openFlagCount.value_or(0);
     if (flags > 0) {
         auto* flagged = new QMStatusChip(QString::number(flags) +
                                          (flags == 1 ? QStringLiteral(" flag") : QStringLiteral(" flags")),
-                                          QMStatusTone::caution, true);
+                                          QMStatusTone::caution);
         flagged->setObjectName(QStringLiteral("bank-list-flags-") + q.id.value_or(QString()));
         flow->addWidget(flagged);
     }
@@ -129,10 +129,10 @@ QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* p
     });
     bindVisible(empty, [c] { return c->filtered().empty(); });
     page->column()->addWidget(empty);
-    page->column()->addWidget(cardList<qm::api::QuestionSummary>(
+    page->column()->addWidget(pageRows(cardList<qm::api::QuestionSummary>(
         [c] { return c->filtered(); },
         [](const qm::api::QuestionSummary& q) { return q.id.value_or(QString()); },
-        [weak](const qm::api::QuestionSummary& q) { return summaryCard(weak, q); }));
+        [weak](const qm::api::QuestionSummary& q) { return summaryCard(weak, q); })));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -29,6 +29,9 @@ namespace qm {
 
 namespace {
 
+// The side padding of a compact text button, where a trail link's title stands.
+constexpr int kTrailLinkPadding = 12;
+
 using BrowseWeak = std::weak_ptr<QuestionBrowseController>;
 
 constexpr Space kBrowseWriteInset = Space::l;
@@ -207,6 +210,8 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
             if (last) {
                 auto* current = pageText(title, pageTitleStyle(), QStringLiteral("browse-trail-current"));
                 current->setWordWrap(false);
+                // As far from its "›" as the links before it stand in their compact buttons' padding.
+                if (i > 0) current->setContentsMargins(kTrailLinkPadding, 0, 0, 0);
                 lh->addWidget(current);
             } else {
                 auto* link = new QMButton(

@@ -20,6 +20,7 @@
 #include "widgets/qm_choice_chip.h"
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_icon.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_radio_group.h"
 #include "widgets/qm_text_area.h"
 
@@ -40,9 +41,10 @@ constexpr int kStemLines = 12;
 constexpr int kPartLines = 6;
 constexpr int kPasteLines = 8;
 
+// A warning in words: the app's caution text colour.
 StyleOf amberStyle()
 {
-    return [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(questionAmber(t)); };
+    return cautionStyle([](const AppTheme& t) { return t.textTheme.bodySmall; });
 }
 
 StyleOf greenStyle()

@@ -334,7 +334,9 @@ QWidget* TestsListView::buildFilters()
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     chipScroll->setFixedHeight(kTlChipsHeight + chipScroll->horizontalScrollBar()->sizeHint().height());
     chipScroll->setFocusPolicy(Qt::NoFocus);
-    chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The page shows through; no style sheet, so the bar keeps the app's thin scroll bar.
+    chipScroll->setAutoFillBackground(false);
+    chipScroll->viewport()->setAutoFillBackground(false);
     chips->setAutoFillBackground(false);
 
     // clang-format off

@@ -1,6 +1,7 @@
 #include "app/features/tutoring/views/library_tutors_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
@@ -325,15 +326,15 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
                                   QStringLiteral("library-tutors-tabs"));
     tabs->setCurrent(QStringLiteral("tutors"));
     tabs->setSwitchKeysOn(this);
-    auto* frame = libraryPage(
-        {.title = QStringLiteral("Tutors"),
-                                 .refresh =
-                                     [weak] {
-                                         if (auto p = weak.lock()) p->reload();
-                                     },
-                                 .barBottom = segmentedRow(
-                                     tabs, QMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::s)))},
-         this);
+    auto* frame =
+        libraryPage({.title = QStringLiteral("Tutors"),
+                         .refresh =
+                             [weak] {
+                                 if (auto p = weak.lock()) p->reload();
+                             },
+                         .barBottom = screenColumnBand(
+                             segmentedRow(tabs, QMargins(0, px(Space::s), 0, px(Space::s))), kLtvMaxWidth)},
+                     this);
     frame->bindTitle([c] { return c->courseLabel().value_or(QStringLiteral("Tutors")); });
 
     // The two tabs fill the page's body; the page shows its spinner while the first read runs.

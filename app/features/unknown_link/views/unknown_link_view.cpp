@@ -61,8 +61,7 @@ UnknownLinkView::UnknownLinkView(std::shared_ptr<UnknownLinkController> controll
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kLinkPadding, kLinkPadding, kLinkPadding, kLinkPadding);
     column->setSpacing(kLinkGap);
-    auto* icon =
-        new QMIconView(QMIconKind::systemUpdate, kLinkIconSize, accentColor(activeTheme()), content);
+    auto* icon = new QMIconView(QMIconKind::systemUpdate, kLinkIconSize, accentColor(activeTheme()), content);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addWidget(linkCentred(
         QStringLiteral("This needs a newer Quillmere"),

@@ -32,6 +32,7 @@ namespace {
 constexpr int kMemberIconSize = 20;
 constexpr int kMemberAvatarSize = 32;
 constexpr int kMemberAvatarGap = 12;
+constexpr int kMemberRowPadding = 4;
 constexpr int kHeadingAbove = 16;
 constexpr int kHeadingBelow = 8;
 constexpr int kShowMoreSpinner = 24;
@@ -115,6 +116,9 @@ QWidget* memberRow(const qm::api::ClassMemberDto& member, QMIconKind icon, Class
         line->addWidget(more, 0, Qt::AlignVCenter);
     }
     auto* card = spacesCard(row);
+    // A compact row: the menu button's height and a small margin above and below it.
+    card->layout()->setContentsMargins(kSpacesCardPadding, kMemberRowPadding, kSpacesCardPadding,
+                                       kMemberRowPadding);
     card->setObjectName(QStringLiteral("member-") + id);
     return card;
 }

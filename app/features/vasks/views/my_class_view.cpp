@@ -286,18 +286,20 @@ QWidget* coordinatorCard(MyClassController& c, Weak weak)
     }
     auto* subtitleLine = spacesText(subtitle, spacesStyle::bodySmallSecondary());
     subtitleLine->setObjectName(QStringLiteral("class-coordinator-name"));
-    auto* column = layout::Column{
-        layout::Row{spacesIcon(QMIconKind::verified),
-                    layout::Grow{layout::Column{
-                        spacesText(QStringLiteral("Coordinator"), spacesStyle::titleSmall()), subtitleLine}
-                            .spacing(Space::xs)
-                            .widget(),
-                        1}}
-                        .spacing(Space::m)
-                        .widget()}
+    // Everything under the heading stands on the heading's own edge, beside the icon.
+    auto* text = layout::Column{
+        layout::Column{spacesText(QStringLiteral("Coordinator"), spacesStyle::titleSmall()), subtitleLine}
+                           .spacing(Space::xs)
+                           .widget()}
             .spacing(Space::s)
             .widget();
-    auto* lines = static_cast<QBoxLayout*>(column->layout());
+    auto* column = layout::Row{layout::Column{spacesIcon(QMIconKind::verified), layout::Stretch{1}}
+                                   .spacing(Space::none)
+                                   .widget(),
+                               layout::Grow{text, 1}}
+                       .spacing(Space::m)
+                       .widget();
+    auto* lines = static_cast<QBoxLayout*>(text->layout());
     const bool busy = c.coordinatorBusy();
     if (c.canManageCoordinator()) {
         lines->addWidget(

@@ -100,7 +100,6 @@ private:
         auto* head = new QHBoxLayout;
         head->setContentsMargins(px(Space::l), 0, px(Space::l), 0);
         if (!_open) {
-            head->addSpacing(px(Space::s));
             head->addWidget(
                 vetting::text(QStringLiteral("Pick a topic"), vetting::styleOf(&TextTheme::titleLarge)), 1);
         } else {

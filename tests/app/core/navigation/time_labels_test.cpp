@@ -81,8 +81,8 @@ TEST(TimeLabelsTest, WordsAWholeHourOnTheSameClock)
         int hour;
         const char* label;
     };
-    for (const Case& c : {Case{0, "12 am"}, Case{1, "1 am"}, Case{7, "7 am"}, Case{11, "11 am"}, Case{12, "12 pm"},
-                          Case{13, "1 pm"}, Case{23, "11 pm"}, Case{24, "12 am"}})
+    for (const Case& c : {Case{0, "12 am"}, Case{1, "1 am"}, Case{7, "7 am"}, Case{11, "11 am"},
+                          Case{12, "12 pm"}, Case{13, "1 pm"}, Case{23, "11 pm"}, Case{24, "12 am"}})
         EXPECT_EQ(TimeLabels::hour(c.hour), QString::fromLatin1(c.label)) << c.hour;
 }
 
