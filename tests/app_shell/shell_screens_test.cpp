@@ -394,7 +394,7 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
     EXPECT_EQ(screen.text("manage-section-0"), QStringLiteral("SCHOOLS & CLASSES"));
     auto* rulings = screen.find<qm::QMCountBadge>("manage-badge-smeDisputes");
     ASSERT_TRUE(rulings);
-    EXPECT_EQ(rulings->shownText(), QStringLiteral("99+"));
+    EXPECT_EQ(rulings->shownText(), QStringLiteral("4")); // the experts' four disputes
     EXPECT_TRUE(screen.find("manage-update-holoDeck"));
     EXPECT_FALSE(screen.find("manage-badge-holoDeck")); // cannot be opened: no badge, no taps
     // Why each card is there comes as role keys ("STAFF") and shows in words.

@@ -117,8 +117,9 @@ std::shared_ptr<ConsoleState> makeConsoleState()
     auto state = std::make_shared<ConsoleState>();
     state->people = {
         {"demo-staff", "Sam Staff", "staff@quillmere.test", {"ADMIN", "SME"}},
-        {"demo-student", "Ada Student", "ada@quillmere.test", {}},
-        {"demo-tutor", "Mr Tunde Bello", "tutor@quillmere.test", {}},
+        {"demo-student", "Ada Student", "student@quillmere.test", {}},
+        // The tutor sells classes as a provider.
+        {"demo-tutor", "Mr Tunde Bello", "tutor@quillmere.test", {"PROVIDER"}},
         {"demo-supervisor", "Sol Supervisor", "supervisor@quillmere.test", {"SUPERVISOR"}},
         {"user-bola", "Bola Ade", "bola.ade@quillmere.test", {}},
         {"user-chidi", "Chidi Okafor", "chidi.okafor@quillmere.test", {"SME"}},
@@ -132,7 +133,7 @@ std::shared_ptr<ConsoleState> makeConsoleState()
         {"user-kemi", "Kemi Ojo", "kemi.ojo@quillmere.test", {"SME"}},
         {"user-lola", "Lola Ade", "lola.ade@quillmere.test", {}},
         {"user-musa", "Musa Bala", "musa.bala@quillmere.test", {"CURATOR"}},
-        {"user-ngozi", "Ngozi Ade", "ngozi@quillmere.test", {}},
+        {"user-ngozi", "Ngozi Eze", "ngozi.eze@quillmere.test", {}},
         {"user-ola", "Ola Ade", "ola.ade@quillmere.test", {}},
         {"user-peju", "Peju Afolabi", "peju.afolabi@quillmere.test", {"PROVIDER", "SME"}},
         {"user-quadri", "Quadri Lawal", "quadri.lawal@quillmere.test", {}},
@@ -143,10 +144,10 @@ std::shared_ptr<ConsoleState> makeConsoleState()
         {"user-vivian", "Vivian Ade", "vivian.ade@quillmere.test", {"SME"}},
         // The people the Library's tutor pools search for, as that demo names them.
         {"user-ada", "Ada Obi", "ada.obi@quillmere.test", {}},
-        {"user-eze", "Dr Chioma Eze", "eze@quillmere.test", {}},
+        {"user-eze", "Dr Chioma Eze", "chioma.eze@quillmere.test", {}},
         {"user-adeyemi", "Tunde Adeyemi", "adeyemi@quillmere.test", {}},
-        {"user-tutor", "Mrs Okafor", "tutor@quillmere.test", {}},
-        {"user-bello", "Mr Bello", "bello@quillmere.test", {}},
+        {"user-tutor", "Mrs Okafor", "okafor@quillmere.test", {}},
+        {"user-bello", "Mr Musa Bello", "musa.bello@quillmere.test", {}},
     };
     state->members = {
         {"demo-staff", "Sam Staff", "OWNER", false, false, {"ADMIN", "SME"}},

@@ -383,7 +383,6 @@ struct AvatarsDemoPicture
     std::string vask;
     std::string rejectReason;
     qint64 secondsAgo = 0;
-    bool withUrl = true;
 };
 
 struct AvatarsDemoState
@@ -427,8 +426,8 @@ void avatarsDemoFillQueue(AvatarsDemoState& state)
         picture.person =
             i < 10 ? given : given.substr(0, given.find(' ') + 1) + families[i / 10 - 1 + (i % 2)];
         picture.vask = vasks[i % 5];
-        picture.secondsAgo = i == 0 ? 20 : i * 2700 + (i % 3) * 40000;
-        picture.withUrl = i != 6;
+        // Newest first: the first a moment ago, then one every three hours or so.
+        picture.secondsAgo = i == 0 ? 20 : i * 3 * 3600 + (i % 2) * 1200;
         state.pictures.push_back(picture);
     }
     const char* reasons[] = {"SHOWS_A_PERSON", "LOGO_OR_BRAND", "", "HARD_TO_SEE"};
@@ -465,9 +464,7 @@ QJsonObject avatarsDemoQueueItem(const AvatarsDemoPicture& picture, const std::s
     else
         item["person"] = QJsonObject{{"userId", "user-anon"}};
     if (!picture.vask.empty()) item["vaskName"] = QString::fromStdString(picture.vask);
-    if (picture.withUrl)
-        item["pictureUrl"] =
-            QString::fromStdString(baseUrl + "/demo-storage/pictures/" + picture.id + ".png");
+    item["pictureUrl"] = QString::fromStdString(baseUrl + "/demo-storage/pictures/" + picture.id + ".png");
     if (!picture.rejectReason.empty()) item["rejectReason"] = QString::fromStdString(picture.rejectReason);
     return item;
 }

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <array>
@@ -66,6 +67,19 @@ QString isoAt(int minutesAgo)
 {
     return demo::demoStart().addSecs(-60LL * minutesAgo).toString(Qt::ISODateWithMs);
 }
+
+namespace {
+
+QString lagosTimeAfterStart(qint64 seconds)
+{
+    return demo::demoStart().toTimeZone(QTimeZone("Africa/Lagos")).addSecs(seconds).toString(u"HH:mm");
+}
+
+} // namespace
+
+QString chatQuietStart() { return lagosTimeAfterStart(10 * 3600); }
+
+QString chatQuietEnd() { return lagosTimeAfterStart(18 * 3600 + 30 * 60); }
 
 QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author,
                        const QString& body, int minutesAgo)

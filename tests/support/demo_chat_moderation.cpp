@@ -270,19 +270,27 @@ void installSettingsDemo(FakeService& service)
                                                  {"imagesEnabled", true},
                                                  {"control", QJsonObject{{"posting", "EVERYONE"},
                                                                          {"slowModeSeconds", 30},
-                                                                         {"quietStart", "22:00"},
-                                                                         {"quietEnd", "06:30"},
+                                                                         {"quietStart", chatQuietStart()},
+                                                                         {"quietEnd", chatQuietEnd()},
                                                                          {"quietTimezone", "Africa/Lagos"}}}};
     state->settings["demo-group-1"] =
         QJsonObject{{"chatEnabled", true},      {"oversight", true},       {"canManage", false},
                     {"oversightAllowed", true}, {"canSetOversight", true}, {"imagesEnabled", false}};
     state->changes["demo-vask-1"] = demoChangeLog();
-    service.route("GET", "/api/v1/chat/spaces/:spaceId/settings", [state](const FakeRequest& r) {
+    FakeService* where = &service;
+    service.route("GET", "/api/v1/chat/spaces/:spaceId/settings", [state, where](const FakeRequest& r) {
+        // The class's staff manage its chat; the student reads the settings only.
+        const bool student = demoAccountKindOf(*where, r) == DemoAccount::student;
         std::lock_guard lock(state->mutex);
         const auto found = state->settings.find(r.pathParam("spaceId"));
         if (found == state->settings.end())
             return FakeResponse::error(404, "NOT_FOUND", "This space has no chat.");
-        return FakeResponse::json(200, found->second);
+        QJsonObject settings = found->second;
+        if (student) {
+            settings.insert("canManage", false);
+            settings.insert("canSetOversight", false);
+        }
+        return FakeResponse::json(200, settings);
     });
     service.route("PUT", "/api/v1/chat/spaces/:spaceId/settings", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
@@ -558,6 +566,8 @@ void installChatModerationDemo(FakeService& service)
         {{"GET", "/api/v1/chat/moderation/reports"}, {"GET", "/api/v1/chat/moderation/reports/:reportId"}},
         {"TUTOR", "ADMIN"});
     refuseDemoAccountsWithout(service, {{"GET", "/api/v1/moderation/profile-reports"}}, {"ADMIN"});
+    refuseDemoAccountsWithout(service, {{"PUT", "/api/v1/chat/spaces/:spaceId/settings"}},
+                              {"TUTOR", "ADMIN"});
 }
 
 } // namespace qm::test

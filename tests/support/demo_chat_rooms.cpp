@@ -5,8 +5,11 @@
 // unread, a class whose channel opens on demand); and the routes of every message action,
 // polls (votes answer the whole poll) and question cards.
 #include "demo_chat_state.h"
+#include "demo_time.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <algorithm>
@@ -115,8 +118,11 @@ void seedRooms(DemoChatState& state)
             }
 
     DemoChannel& bio = state.channels[0];
+    const QString quietStart = chatQuietStart();
+    const QString quietEnd = chatQuietEnd();
     bio.extra = QJsonObject{{"canTagAdmin", true},
-                            {"control", control("EVERYONE", 30, "22:00", "06:00")},
+                            {"control", control("EVERYONE", 30, quietStart.toLatin1().constData(),
+                                                quietEnd.toLatin1().constData())},
                             {"standing", QJsonObject{}}};
     QJsonObject link =
         newMessage(state, bio, person(2),
@@ -190,10 +196,11 @@ void seedRooms(DemoChatState& state)
     state.channels[1].extra =
         QJsonObject{{"control", control("MODERATORS_ONLY", 0)}, {"standing", QJsonObject{}}};
 
-    addRoom(state, "demo-chat-night", "demo-vask-night", "Night owls study", 0,
+    // Study groups of the student's Vasks tab, each chat open at other hours or paused.
+    addRoom(state, "demo-chat-night", "demo-space-course-01", "Literature revision", 0,
             QJsonObject{{"control", control("EVERYONE", 0, "00:00", "23:59")}, {"standing", QJsonObject{}}},
             1);
-    addRoom(state, "demo-chat-art", "demo-vask-art", "Art club", 0,
+    addRoom(state, "demo-chat-art", "demo-space-course-29", "Visual arts revision", 0,
             QJsonObject{{"control", control("NOBODY", 0)}, {"standing", QJsonObject{}}}, 2);
     addRoom(state, "demo-chat-history", "demo-space-class-4", "SS1 History", 2,
             QJsonObject{{"control", control("EVERYONE", 0)},
@@ -201,12 +208,12 @@ void seedRooms(DemoChatState& state)
                                                  {"mutedUntil", isoAt(-24 * 60)},
                                                  {"muteActionId", "demo-act-1"}}}},
             3);
-    addRoom(state, "demo-chat-drama", "demo-vask-drama", "Drama", 0,
+    addRoom(state, "demo-chat-drama", "demo-space-course-02", "Further maths revision", 0,
             QJsonObject{{"control", control("EVERYONE", 0)}, {"standing", QJsonObject{{"suspended", true}}}},
             4);
-    // The tutor moderates a study group's chat and, with the staff account, oversees SS3
-    // Geography's.
-    addRoom(state, "demo-chat-crew", "demo-vask-crew", "Revision crew", 0,
+    // The tutor moderates the chat of the study group it tutors and, with the staff account,
+    // oversees SS3 Geography's.
+    addRoom(state, "demo-chat-crew", "grp-peer-seated", "Chemistry study hall", 0,
             QJsonObject{{"control", control("MODERATORS_ONLY", 0)},
                         {"standing", QJsonObject{{"moderator", true}}}},
             0, kChatOfTutor);

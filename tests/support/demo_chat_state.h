@@ -76,6 +76,10 @@ struct DemoChatState
 
 // The demo's start minus the minutes, as ISO 8601 with milliseconds.
 QString isoAt(int minutesAgo);
+// Biology 101's quiet hours, "HH:mm" in Lagos time: eight and a half hours that begin ten hours
+// after the demo starts, so the class chat is open whenever the demo starts.
+QString chatQuietStart();
+QString chatQuietEnd();
 // Appends a message to the channel (the next seq, the next change) and answers it.
 QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author,
                        const QString& body, int minutesAgo);

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -365,6 +366,28 @@ bool demoCallerMayNot(const FakeService& service, const FakeRequest& request,
     for (const char* role : roles)
         if (caller->roles.contains(QString::fromLatin1(role))) return false;
     return true;
+}
+
+std::optional<DemoPageQuery> demoPageQuery(const FakeRequest& request, int defaultSize, int maxSize)
+{
+    DemoPageQuery query{0, defaultSize};
+    try {
+        if (request.hasQuery("page")) query.page = std::max(0, std::stoi(request.queryValue("page")));
+        if (request.hasQuery("size"))
+            query.size = std::clamp(std::stoi(request.queryValue("size")), 1, maxSize);
+    } catch (...) {
+        return std::nullopt;
+    }
+    return query;
+}
+
+QJsonArray demoPageOf(const QJsonArray& all, const DemoPageQuery& query)
+{
+    QJsonArray items;
+    const qsizetype from = qsizetype(query.page) * query.size;
+    for (qsizetype i = from; i < all.size() && i < from + query.size; ++i)
+        items.append(all.at(i));
+    return items;
 }
 
 void refuseDemoAccountsWithout(FakeService& service,

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -64,6 +65,16 @@ DemoAccount demoAccountKindOf(const FakeService& service, const FakeRequest& req
 // refuses that caller what only those roles may do. A request of no known account is let through.
 bool demoCallerMayNot(const FakeService& service, const FakeRequest& request,
                       std::initializer_list<const char*> roles);
+// The page and size a list request asks for ("page", "size"; the size kept within 1..maxSize);
+// none when either is no number, which a list answers 400.
+struct DemoPageQuery
+{
+    int page = 0;
+    int size = 20;
+};
+std::optional<DemoPageQuery> demoPageQuery(const FakeRequest& request, int defaultSize, int maxSize = 100);
+// The items of `all` on that page.
+QJsonArray demoPageOf(const QJsonArray& all, const DemoPageQuery& query);
 // Lays a refusal (403) over routes already answered, for a demo account that holds none of
 // `roles`; every other caller goes on to the route's own answer.
 //   refuseDemoAccountsWithout(service, {{"GET", "/api/v1/chat/moderation/reports"}}, {"TUTOR", "ADMIN"});

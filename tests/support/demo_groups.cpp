@@ -181,12 +181,15 @@ void installGroupMembersDemo(FakeService& service)
                   [](const FakeRequest&) { return FakeResponse::noContent(); });
     // The six members of the Saturday circle, who stand and vote in its coordinator elections.
     service.route("GET", "/api/v1/groups/grp-peer-open/members", [](const FakeRequest&) {
-        const QJsonArray items{member("demo-student", "Ada Student", "MEMBER", "ACTIVE"),
-                               member("user-bola", "Bola Ade", "MEMBER", "ACTIVE"),
-                               member("user-amaka", "Amaka Eze", "MEMBER", "ACTIVE"),
-                               member("user-chidi", "Chidi Okafor", "MEMBER", "ACTIVE"),
+        const auto active = [](const demo::DemoPerson& person) {
+            return member(person.id, person.name, "MEMBER", "ACTIVE");
+        };
+        const QJsonArray items{active(demo::studentAccount),
+                               active(demo::bola),
+                               active(demo::amaka),
+                               active(demo::chidi),
                                member("user-femi", "Femi Bello", "MEMBER", "ACTIVE"),
-                               member("user-ngozi", "Ngozi Obi", "MEMBER", "ACTIVE")};
+                               active(demo::ngozi)};
         return FakeResponse::json(200, QJsonObject{{"items", items},
                                                    {"page", 0},
                                                    {"size", 100},

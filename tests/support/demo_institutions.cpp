@@ -162,6 +162,15 @@ QJsonObject dirSiteClass(const char* id, const char* title, const char* level, b
                        {"reason", QLatin1String(reason)}};
 }
 
+// The classes of Northgate's public-site listing: listable and unlistable ones.
+QJsonArray northgateSiteClasses()
+{
+    return {dirSiteClass("space-acc-1", "Accounting Foundation", "100 Level", true, true, true, "SHOWN"),
+            dirSiteClass("space-bio-1", "Biology", "100 Level", false, false, true, "SHOWN"),
+            dirSiteClass("space-zoo-1", "Zoology", "100 Level", false, true, false, "NO_PROGRAMME"),
+            dirSiteClass("space-old", "Chemistry 2024", "200 Level", false, false, false, "ARCHIVED")};
+}
+
 // The user's institutions, Northgate's page (administrators, faculties, a direct department,
 // classes with and without admission rights) and its public-site listing.
 void installInstitutionPagesDemo(FakeService& service)
@@ -230,27 +239,30 @@ void installInstitutionPagesDemo(FakeService& service)
                                                                    {"levelLabel", "100 Level"}}}));
     });
 
-    // Administrators: the owner and a coordinator; removing answers the remaining list.
+    // Administrators: the owner (the tutor account) and a coordinator; removing answers the
+    // remaining list. The student, who runs no institution, may only read them.
     struct Admins
     {
         std::mutex lock;
-        QJsonArray people{QJsonObject{{"userId", "user-owner"},
-                                      {"name", "Adaeze Obi"},
-                                      {"email", "adaeze@northgate.test"},
+        QJsonArray people{QJsonObject{{"userId", demo::tutorAccount.id},
+                                      {"name", demo::tutorAccount.name},
+                                      {"email", demo::tutorAccount.email},
                                       {"role", "OWNER"}},
                           QJsonObject{{"userId", "user-coord"},
-                                      {"name", "Tunde Bello"},
-                                      {"email", "tunde@northgate.test"},
+                                      {"name", "Adaeze Obi"},
+                                      {"email", "adaeze@northgate.test"},
                                       {"role", "COORDINATOR"}}};
     };
     auto admins = std::make_shared<Admins>();
-    const auto adminsBody = [admins] {
-        return QJsonObject{{"canManage", true}, {"administrators", admins->people}};
+    const auto adminsBody = [admins](bool mayManage = true) {
+        return QJsonObject{{"canManage", mayManage}, {"administrators", admins->people}};
     };
+    FakeService* caller = &service;
     service.route("GET", "/api/v1/institutions/:institutionId/administrators",
-                  [admins, adminsBody](const FakeRequest&) {
+                  [admins, adminsBody, caller](const FakeRequest& request) {
+                      const bool student = demoAccountKindOf(*caller, request) == DemoAccount::student;
                       std::lock_guard guard(admins->lock);
-                      return FakeResponse::json(200, adminsBody());
+                      return FakeResponse::json(200, adminsBody(!student));
                   });
     service.route("POST", "/api/v1/institutions/:institutionId/admin", [admins](const FakeRequest& request) {
         const QString email = request.json.object().value("email").toString();
@@ -272,6 +284,10 @@ void installInstitutionPagesDemo(FakeService& service)
                       admins->people = kept;
                       return FakeResponse::json(200, adminsBody());
                   });
+    refuseDemoAccountsWithout(service,
+                              {{"POST", "/api/v1/institutions/:institutionId/admin"},
+                               {"DELETE", "/api/v1/institutions/:institutionId/administrators/:userId"}},
+                              {"TUTOR", "ADMIN"});
 
     // The public-site listing: listable and unlistable classes; a switch answers what the site
     // shows now (the unlistable ones stay hidden).
@@ -283,27 +299,24 @@ void installInstitutionPagesDemo(FakeService& service)
                             {"name", "School"},
                             {"shown", false},
                             {"classes", QJsonArray{}}});
-        return FakeResponse::json(
-            200, QJsonObject{{"institutionId", "inst-northgate"},
-                             {"name", "Northgate College"},
-                             {"shown", true},
-                             {"classes", QJsonArray{dirSiteClass("space-acc-1", "Accounting Foundation",
-                                                                 "100 Level", true, true, true, "SHOWN"),
-                                                    dirSiteClass("space-bio-1", "Biology", "100 Level", false,
-                                                                 false, true, "SHOWN"),
-                                                    dirSiteClass("space-zoo-1", "Zoology", "100 Level", false,
-                                                                 true, false, "NO_PROGRAMME"),
-                                                    dirSiteClass("space-old", "Chemistry 2024", "200 Level",
-                                                                 false, false, false, "ARCHIVED")}}});
+        return FakeResponse::json(200, QJsonObject{{"institutionId", "inst-northgate"},
+                                                   {"name", "Northgate College"},
+                                                   {"shown", true},
+                                                   {"classes", northgateSiteClasses()}});
     });
     service.route("PUT", "/api/v1/admin/site/classes/:spaceId", [](const FakeRequest& request) {
-        const std::string id = request.pathParam("spaceId");
+        const QString id = QString::fromStdString(request.pathParam("spaceId"));
+        QJsonObject listed;
+        for (const QJsonValue& c : northgateSiteClasses())
+            if (c.toObject().value("spaceId").toString() == id) listed = c.toObject();
+        if (listed.isEmpty())
+            return FakeResponse::error(404, "NOT_FOUND", "This school lists no such class.");
         const bool on = request.json.object().value("shown").toBool();
-        const bool listable = id == "space-acc-1" || id == "space-bio-1";
+        const bool listable = listed.value("listable").toBool();
         return FakeResponse::json(
             200,
-            QJsonObject{{"spaceId", QString::fromStdString(id)},
-                        {"title", "Class"},
+            QJsonObject{{"spaceId", id},
+                        {"title", listed.value("title")},
                         {"schoolName", "Northgate College"},
                         {"shown", on && listable},
                         {"switchedOn", on},
@@ -360,7 +373,9 @@ void installClassPagesDemo(FakeService& service)
             std::lock_guard guard(state->lock);
             return FakeResponse::json(200, state->accounting);
         }
-        if (id == "space-bio-1" || id == "space-zoo-1" || id == "space-lab-skills")
+        // The biology classes of the directory and of the WAEC and NECO Biology programmes.
+        if (id.starts_with("space-bio-") || id == "space-neco-1" || id == "space-zoo-1" ||
+            id == "space-lab-skills")
             return FakeResponse::json(200, biology);
         if (id == "space-empty") return FakeResponse::json(200, QJsonArray{});
         if (id == "space-locked")

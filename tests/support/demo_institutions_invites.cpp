@@ -27,12 +27,15 @@ struct InviteLinks
     int made = 0;
 };
 
-QJsonObject demoInvite(const char* id, bool live, std::optional<qint64> max, qint64 used, bool shareUrl)
+// An invite link in the service's own form: "/invite/<token>" on the app's address.
+QString inviteLink(const QString& token) { return QStringLiteral("https://quillmere.app/invite/") + token; }
+
+QJsonObject demoInvite(const char* id, bool live, std::optional<qint64> max, qint64 used,
+                       const char* shareToken = nullptr)
 {
     QJsonObject invite{{"id", id}, {"live", live}, {"useCount", used}};
     if (max) invite.insert("maxUses", *max);
-    if (shareUrl)
-        invite.insert("shareUrl", QString(QStringLiteral("https://quillmere.com/j/") + QLatin1String(id)));
+    if (shareToken) invite.insert("shareUrl", inviteLink(QString::fromUtf8(shareToken)));
     return invite;
 }
 
@@ -40,16 +43,16 @@ std::shared_ptr<InviteLinks> inviteSeed()
 {
     auto links = std::make_shared<InviteLinks>();
     const QDateTime now = demo::demoStart();
-    QJsonObject live = demoInvite("inv-live", true, 10, 3, true);
+    QJsonObject live = demoInvite("inv-live", true, 10, 3, "AccFoundation2026");
     live.insert("expiresAt", now.addDays(20).toString(Qt::ISODateWithMs));
-    QJsonObject email = demoInvite("inv-email-old", true, std::nullopt, 0, false);
+    QJsonObject email = demoInvite("inv-email-old", true, std::nullopt, 0);
     email.insert("invitedEmail", "tunde@northgate.test");
-    QJsonObject revoked = demoInvite("inv-revoked", false, std::nullopt, 2, false);
+    QJsonObject revoked = demoInvite("inv-revoked", false, std::nullopt, 2);
     revoked.insert("revokedAt", now.addDays(-3).toString(Qt::ISODateWithMs));
-    QJsonObject expired = demoInvite("inv-expired", false, std::nullopt, 1, false);
+    QJsonObject expired = demoInvite("inv-expired", false, std::nullopt, 1);
     expired.insert("expiresAt", now.addDays(-9).toString(Qt::ISODateWithMs));
-    links->bySpace["space-acc-1"] = {live,    demoInvite("inv-old", true, std::nullopt, 4, false), email,
-                                     revoked, demoInvite("inv-usedup", false, 5, 5, false),        expired};
+    links->bySpace["space-acc-1"] = {live,    demoInvite("inv-old", true, std::nullopt, 4), email,
+                                     revoked, demoInvite("inv-usedup", false, 5, 5),        expired};
     links->bySpace["space-empty"] = {};
     return links;
 }
@@ -73,11 +76,13 @@ void installClassInvitesDemo(FakeService& service)
     service.route("POST", "/api/v1/class-offerings/:spaceId/invites", [links](const FakeRequest& request) {
         std::lock_guard guard(links->lock);
         const QString id = QStringLiteral("inv-made-%1").arg(++links->made);
+        const QString token = QStringLiteral("AccFoundation2026n%1").arg(links->made);
         QJsonObject invite{{"id", id},
-                           {"token", QStringLiteral("tok-made-%1").arg(links->made)},
-                            {"inviteUrl", QString(QStringLiteral("https://quillmere.com/j/") + id)},
-                             {"shareUrl", QString(QStringLiteral("https://quillmere.com/j/") + id)},
-                              {"live", true}, {"useCount", 0}};
+                           {"token", token},
+                           {"inviteUrl", inviteLink(token)},
+                           {"shareUrl", inviteLink(token)},
+                           {"live", true},
+                           {"useCount", 0}};
         const QJsonObject body = request.json.object();
         if (body.contains("maxUses")) invite.insert("maxUses", body.value("maxUses"));
         links->bySpace[request.pathParam("spaceId")].insert(

@@ -66,7 +66,7 @@ QString nameOf(const QString& userId)
         {"user-kemi", "Kemi Ojo"},
         {"user-lola", "Lola Ade"},
         {"user-musa", "Musa Bala"},
-        {"user-ngozi", "Ngozi Ade"},
+        {"user-ngozi", demo::ngozi.name},
         {"user-ola", "Ola Ade"},
         {"user-segun", "Segun Ade"},
         {"user-tolu", "Tolu Ade"},

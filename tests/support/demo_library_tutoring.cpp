@@ -58,6 +58,16 @@ struct LtCourse
     QString note;
 };
 
+// The library's history course "lib-his-<n>" (n from 1): "History of West Africa, part 1" and on.
+QString ltHistoryTitle(int n)
+{
+    static const char* const eras[] = {
+        "West Africa",       "the Sahel",     "the Atlantic world",   "Nigeria",
+        "the Benin kingdom", "Oyo",           "the Sokoto caliphate", "Lagos",
+        "the Niger delta",   "colonial rule", "independence",         "Africa and the world"};
+    return QStringLiteral("History of %1, part %2").arg(QLatin1String(eras[(n - 1) % 12])).arg((n - 1) / 12 + 1);
+}
+
 struct LtState
 {
     std::mutex mutex;
@@ -124,18 +134,12 @@ struct LtState
              ""},
             {"lib-ict", "lib-space-ict", "ICT-L100", "Computer studies", {}, "", false, ""},
         };
-        static const char* const eras[] = {
-            "West Africa",       "the Sahel",     "the Atlantic world",   "Nigeria",
-            "the Benin kingdom", "Oyo",           "the Sokoto caliphate", "Lagos",
-            "the Niger delta",   "colonial rule", "independence",         "Africa and the world"};
         for (int i = 1; i <= 60; ++i)
             courses.push_back({QStringLiteral("lib-his-%1").arg(i),
-                QStringLiteral("lib-space-his-%1").arg(i),
-                               QStringLiteral("HIS-L%1").arg(100 + i),
-                                              QStringLiteral("History of %1, part %2")
-                                                                 .arg(QLatin1String(eras[(i - 1) % 12]))
-                                                                 .arg((i - 1) / 12 + 1),
-                                                             {"disc-hist"}, "", true, ""});
+                                              QStringLiteral("lib-space-his-%1").arg(i),
+                                                             QStringLiteral("HIS-L%1").arg(100 + i),
+                                                                            ltHistoryTitle(i), {"disc-hist"},
+                                                                            "", true, ""});
         for (int i = 1; i <= 40; ++i)
             courses.push_back({QStringLiteral("lib-yor-%1").arg(i),
                 QStringLiteral("lib-space-yor-%1").arg(i),
@@ -523,9 +527,9 @@ void installDisciplineChanges(FakeService& service, const std::shared_ptr<LtStat
 QString ltNameOf(const QString& userId)
 {
     static const std::map<QString, QString> names{
-        {"demo-staff", "Sam Staff"},   {"user-tutor", "Mrs Okafor"},      {"user-bello", "Mr Bello"},
-        {"user-eze", "Dr Chioma Eze"}, {"user-adeyemi", "Tunde Adeyemi"}, {"user-ada", "Ada Obi"},
-        {"user-ngozi", "Ngozi Ade"},   {"user-femi", "Femi Lawal"},
+        {"demo-staff", "Sam Staff"},      {"user-tutor", "Mrs Okafor"},      {"user-bello", "Mr Bello"},
+        {"user-eze", "Dr Chioma Eze"},    {"user-adeyemi", "Tunde Adeyemi"}, {"user-ada", "Ada Obi"},
+        {"user-ngozi", demo::ngozi.name}, {"user-femi", "Femi Lawal"},
     };
     const auto found = names.find(userId);
     return found == names.end() ? userId : found->second;
@@ -644,7 +648,7 @@ QJsonObject ltGap(int i, bool shortOf)
     const QString title = i == 0 ? QStringLiteral("Mechanics")
                                  : i == 1
         ? QStringLiteral("Organic chemistry")
-                                : QStringLiteral("History course %1").arg(i);
+                                : ltHistoryTitle(i);
     const QString code = i == 0 ? QStringLiteral("PHY-L201")
                                 : i == 1
         ? QStringLiteral("CHM-L210")

@@ -77,8 +77,10 @@ QJsonObject demoNavManifest(DemoHome home)
             demoNavDestination("libraries", "Libraries", "library", "Library & questions", 0),
             demoNavDestination("questionSufficiency", "Question sufficiency", "library",
                                "Library & questions", 0),
-            demoNavDestination("difficultyReport", "Difficulty check", "library", "Library & questions", 3),
-            demoNavDestination("smeDisputes", "Disputes to rule on", "library", "Library & questions", 140),
+            // As the difficulty report and the experts' dispute queue hold them (1 check waiting, 4
+            // disputes).
+            demoNavDestination("difficultyReport", "Difficulty check", "library", "Library & questions", 1),
+            demoNavDestination("smeDisputes", "Disputes to rule on", "library", "Library & questions", 4),
             demoNavDestination("verificationQueue", "Verification queue", "requests", "Requests to review",
                                demoVerificationWaiting()),
             demoNavDestination("classRequests", "Class requests", "requests", "Requests to review",
@@ -189,20 +191,11 @@ FakeResponse demoVaskPage(const FakeRequest& request)
     const QJsonArray all =
         archived ? QJsonArray{demoVask(demo::chemistryArchive, true)}
                  : QJsonArray{demoVask(demo::biologyClass, false), demoVask(demo::mathsGroup, false)};
-    int page = 0;
-    int size = 50;
-    try {
-        if (request.hasQuery("page")) page = std::max(0, std::stoi(request.queryValue("page")));
-        if (request.hasQuery("size")) size = std::max(1, std::stoi(request.queryValue("size")));
-    } catch (...) {
-        return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
-    }
-    QJsonArray items;
-    for (qsizetype i = qsizetype(page) * size; i < all.size() && i < qsizetype(page + 1) * size; ++i)
-        items.append(all.at(i));
-    return FakeResponse::json(200, QJsonObject{{"items", items},
-                                               {"page", page},
-                                               {"size", size},
+    const std::optional<DemoPageQuery> query = demoPageQuery(request, 50, 1000);
+    if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
+    return FakeResponse::json(200, QJsonObject{{"items", demoPageOf(all, *query)},
+                                               {"page", query->page},
+                                               {"size", query->size},
                                                {"total", int(all.size())},
                                                {"minQuestionsPerTopic", 5},
                                                {"archivedCount", 1}});

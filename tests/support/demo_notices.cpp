@@ -348,7 +348,7 @@ void seedStaff(DemoNoticesState& s)
         adminNotice("anotice-revision", "Revision week timetable",
                     "Revision week starts on Monday. Each class has two sessions a day; the timetable "
                     "is on the class page. Reply to this notice if a session clashes with an exam.",
-                    3 * 60, QJsonArray{phy, chm, optics}, 84, 25, 3));
+                    10 * 60, QJsonArray{phy, chm, optics}, 84, 25, 3));
     QJsonObject edited =
         adminNotice("anotice-outline", "No course outline yet",
                     "This course does not have an outline yet. We are working on it and will post here "
@@ -367,7 +367,8 @@ void seedStaff(DemoNoticesState& s)
                     "A tutor has been appointed for this course. You’ll see them on the course page. "
                     "Reply to this notice if you have a question.",
                     9 * 24 * 60, QJsonArray{chm}, 30, 0, 0));
-    // The revision notice's 25 reply threads, newest first; the first three unread.
+    // The revision notice's 25 reply threads, newest first (the newest an hour ago, the oldest
+    // after the notice went out); the first three unread.
     const QStringList names{kStudentName, "Kelechi Obi", "Chiamaka Eze", "Ifeoma Nwosu", "Bayo Ogun"};
     QJsonArray revisionThreads;
     for (int i = 1; i <= 25; ++i) {
@@ -375,26 +376,26 @@ void seedStaff(DemoNoticesState& s)
         const QString who = revisionMemberName(i, names);
         const bool unread = i <= 3;
         const bool team = i % 4 == 0;
+        const qint64 asked = qint64(i) * 20 + 40;
+        const qint64 answered = asked - 15;
         const QString last = team ? QStringLiteral("We moved your second session to the afternoon.")
                                   : QStringLiteral("My Tuesday session clashes with the chemistry exam.");
-        revisionThreads.append(QJsonObject{{"id", threadId},
-                                           {"member", noticePerson(QStringLiteral("u-rev-%1").arg(i), who)},
-                                            {"place", i % 3 == 0 ? optics : (i % 2 ? phy : chm)},
-                                            {"lastMessage", last}, {"lastMessageAt", agoIso(qint64(i) * 20)},
-                                            {"lastFromTeam", team}, {"messageCount", team ? 2 : 1},
-                                            {"unread", unread}});
+        revisionThreads.append(
+            QJsonObject{{"id", threadId},
+                        {"member", noticePerson(QStringLiteral("u-rev-%1").arg(i), who)},
+                         {"place", i % 3 == 0 ? optics : (i % 2 ? phy : chm)}, {"lastMessage", last},
+                         {"lastMessageAt", agoIso(team ? answered : asked)}, {"lastFromTeam", team},
+                         {"messageCount", team ? 2 : 1}, {"unread", unread}});
         DemoThread t;
         t.withName = who;
         t.about = "Revision week timetable";
         t.noticeId = "anotice-revision";
         t.unread = unread;
         t.messages.append(message(threadId + "-1", false, who,
-                                  "My Tuesday session clashes with the chemistry exam.", qint64(i) * 20 + 15,
-                                  false));
+                                  "My Tuesday session clashes with the chemistry exam.", asked, false));
         if (team)
             t.messages.append(message(threadId + "-2", true, kStaffName,
-                                      "We moved your second session to the afternoon.", qint64(i) * 20,
-                                      true));
+                                      "We moved your second session to the afternoon.", answered, true));
         s.threads[threadId] = t;
     }
     s.noticeThreads["anotice-revision"] = revisionThreads;
@@ -431,8 +432,10 @@ void seedStaff(DemoNoticesState& s)
         qint64 ago;
     };
     const std::vector<D> direct{
+        // The student's conversation with the team, as her own page tells it (rewritten below).
         {"thread-dm-1", demo::studentAccount.id, demo::studentAccount.name, demo::studentAccount.email,
-         "Kings College Lagos", "", true, false, "Thank you! My classmates can find it now.", 45},
+         "Kings College Lagos", "", false, true, "Glad it helps. Write to us here any time.",
+         3 * 24 * 60 - 60},
         {"thread-dm-2", demo::tutorAccount.id, demo::tutorAccount.name, demo::tutorAccount.email,
          "Senior Secondary Sciences", "", false, true,
          "We added the programme; it shows in the directory now.", 26 * 60},
@@ -475,6 +478,25 @@ void seedStaff(DemoNoticesState& s)
                                   d.lastFromTeam ? kStaffName : d.name, d.last, d.ago, d.lastFromTeam));
         s.threads[d.thread] = t;
     }
+    // The team's side of the student's conversation: the team's messages are the staff account's.
+    QJsonArray withStudent;
+    for (const QJsonValue& v : s.quillmereMessages) {
+        QJsonObject m = v.toObject();
+        const bool team = m.value("fromTeam").toBool();
+        m["mine"] = team;
+        m["authorName"] = team ? kStaffName : kStudentName;
+        withStudent.append(m);
+    }
+    s.threads["thread-dm-1"].messages = withStudent;
+    // Newest first.
+    QList<QJsonValue> rows(s.direct.begin(), s.direct.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const QJsonValue& a, const QJsonValue& b) {
+        return a.toObject().value("lastMessageAt").toString() >
+               b.toObject().value("lastMessageAt").toString();
+    });
+    s.direct = QJsonArray();
+    for (const QJsonValue& row : rows)
+        s.direct.append(row);
     // People to message.
     auto personRow = [](const QString& id, const QString& name, const QString& email, QJsonArray roles,
                         qint64 joinedAgo) {
@@ -488,7 +510,7 @@ void seedStaff(DemoNoticesState& s)
     QJsonObject ada = personRow(studentId(), kStudentName, QString::fromUtf8(demo::studentAccount.email),
                                 QJsonArray{"STUDENT"}, 300 * 24 * 60);
     ada["threadId"] = "thread-dm-1";
-    ada["lastMessageAt"] = agoIso(45);
+    ada["lastMessageAt"] = agoIso(3 * 24 * 60 - 60);
     s.people.append(ada);
     s.people.append(personRow("u-adaeze", "Adaeze Okafor", "adaeze.okafor@quillmere.test",
                               QJsonArray{"STUDENT", "COORDINATOR"}, 40 * 24 * 60));

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ struct DemoNotificationState
         {"staff-n1", kToStaff, "VERIFICATION_PENDING", "Verifications are waiting",
          "2 institutions wait for verification.", "/home/manage", 1, false},
         {"staff-n2", kToStaff, "ADMIN_INBOX_REPLY", "New reply to your notice",
-         "Ada Student replied to Revision week timetable.", "/home/admin-inbox/notice/anotice-revision", 3,
+         "Ada Student replied to Revision week timetable.", "/home/admin-inbox/notice/anotice-revision", 1,
          false},
         // One of every other type, read, each with the account it is for and opening a real page.
         {"demo-t1", kToStudent | kToTutor, "GENERATION_READY", "Your questions are ready",
@@ -107,7 +108,7 @@ struct DemoNotificationState
          "/home/question-fixes", 280, true},
         {"demo-t22", kToStaff, "ADMIN_ALERT", "New @admin alert",
          "A student keeps posting answers to the weekly test in the class chat.",
-         "/home/admin-inbox/alert/alert-1", 286, true},
+         "/home/admin-inbox/alert/alert-1", 5, true},
         {"demo-t23", kToStaff, "PROGRAMME_REQUESTED", "A programme was requested",
          "Senior Secondary Sciences.", "/home/manage", 304, true},
         {"demo-t24", kToStaff, "CLASS_REQUESTED", "A class was requested",
@@ -125,7 +126,7 @@ struct DemoNotificationState
         {"demo-t30", kToStudent, "CLASS_NOTICE", "No course outline yet",
          "This course does not have an outline yet.", "/home/notices/notice-outline", 382, true},
         {"demo-t31", kToTutor, "ADMIN_INBOX_ANSWER", "Quillmere answered you", "About your @admin message.",
-         "/home/my-alerts/my-alert-1", 400, true},
+         "/home/my-alerts/my-alert-1", 1, true},
         {"demo-t32", kToStudent, "DISPUTE_MESSAGE", "New message in a dispute",
          "Your tutor wrote about question 4.", "/home/disputes", 406, true},
         {"demo-t33", kToStudent, "CLASS_MEMBER_REMOVED", "You were taken out of a course",
@@ -183,22 +184,23 @@ void installNotificationsDemo(FakeService& service)
         const bool unreadOnly = request.queryValue("unreadOnly") == "true";
         const unsigned mask = maskOf(request);
         std::lock_guard<std::mutex> lock(state->mutex);
+        const std::optional<DemoPageQuery> query = demoPageQuery(request, 20);
+        if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
+        // Newest first.
+        std::vector<const DemoNotification*> shown;
+        for (const auto& item : state->items)
+            if ((item.to & mask) && !(unreadOnly && item.read)) shown.push_back(&item);
+        std::stable_sort(
+            shown.begin(), shown.end(),
+            [](const DemoNotification* a, const DemoNotification* b) { return a->hoursAgo < b->hoursAgo; });
         QJsonArray all;
-        for (const auto& item : state->items) {
-            if (!(item.to & mask) || (unreadOnly && item.read)) continue;
-            all.append(demoNotificationJson(item));
-        }
-        const int size =
-            request.hasQuery("size") ? std::max(1, std::atoi(request.queryValue("size").c_str())) : 20;
-        const int pageNumber = std::max(0, std::atoi(request.queryValue("page").c_str()));
-        QJsonArray items;
-        for (int i = pageNumber * size; i < all.size() && i < (pageNumber + 1) * size; ++i)
-            items.append(all.at(i));
-        const QJsonObject page{{"items", items},
-                               {"page", pageNumber},
-                               {"size", size},
+        for (const DemoNotification* item : shown)
+            all.append(demoNotificationJson(*item));
+        const QJsonObject page{{"items", demoPageOf(all, *query)},
+                               {"page", query->page},
+                               {"size", query->size},
                                {"totalElements", all.size()},
-                               {"totalPages", (int(all.size()) + size - 1) / size}};
+                               {"totalPages", (int(all.size()) + query->size - 1) / query->size}};
         return FakeResponse::json(200, page);
     });
     service.route("GET", "/api/v1/notifications/unread-count", [state, maskOf](const FakeRequest& request) {

@@ -76,11 +76,10 @@ void installClassOfferingsDemo(FakeService& service)
             2));
     service.json(
         "GET", "/api/v1/class-offerings/:spaceId/members", 200,
-        orgPage(
-            R"({"userId":"demo-student","displayName":"Ada Student","role":"STUDENT","coordinator":true},)"
-            R"({"userId":"user-bola","displayName":"Bola Ade","role":"STUDENT"},)"
-            R"({"userId":"user-tutor","displayName":"Mrs Okafor","role":"TUTOR"})",
-            3));
+        orgPage(R"({"userId":"user-tutor","displayName":"Mrs Okafor","role":"TUTOR","coordinator":true},)"
+                R"({"userId":"demo-student","displayName":"Ada Student","role":"STUDENT"},)"
+                R"({"userId":"user-bola","displayName":"Bola Ade","role":"STUDENT"})",
+                3));
 }
 
 void installGroupsDemo(FakeService& service)
@@ -88,8 +87,11 @@ void installGroupsDemo(FakeService& service)
     service.json(
         "GET", "/api/v1/groups", 200,
         orgPage(
-            R"({"id":"grp-circle","spaceId":"space-grp-circle","name":"Friday revision circle","courseTitle":"Mechanics","coordinatorUserId":"user-bola","myRole":"MEMBER","origin":"PEER","memberCount":5,"status":"ACTIVE","createdAt":"2026-02-01T08:00:00Z"})",
-            1));
+            // The Saturday circle too, whose election a ballot opened by its own link reads the
+            // candidates' names over.
+            R"({"id":"grp-circle","spaceId":"space-grp-circle","name":"Friday revision circle","courseTitle":"Mechanics","coordinatorUserId":"user-bola","myRole":"MEMBER","origin":"PEER","memberCount":5,"status":"ACTIVE","createdAt":"2026-02-01T08:00:00Z"},)"
+            R"({"id":"grp-peer-open","spaceId":"space-grp-peer-open","name":"Saturday physics circle","courseTitle":"Waves and optics","myRole":"MEMBER","origin":"PEER","memberCount":6,"status":"ACTIVE"})",
+            2));
     service.json(
         "GET", "/api/v1/groups/:groupId", 200,
         R"({"id":"grp-circle","spaceId":"space-grp-circle","name":"Friday revision circle","courseTitle":"Mechanics","coordinatorUserId":"user-bola",)"

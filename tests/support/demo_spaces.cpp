@@ -42,6 +42,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace qm::test {
 
@@ -315,14 +316,10 @@ FakeResponse spacesPage(const FakeRequest& request, ArchiveState& state, DemoAcc
 {
     const bool archived = request.queryValue("archived") == "true";
     const std::vector<DemoSpace> all = archived ? archivedSpaces(state, who) : currentSpaces(who);
-    int page = 0;
-    int size = 50;
-    try {
-        if (request.hasQuery("page")) page = std::max(0, std::stoi(request.queryValue("page")));
-        if (request.hasQuery("size")) size = std::clamp(std::stoi(request.queryValue("size")), 1, 100);
-    } catch (...) {
-        return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
-    }
+    const std::optional<DemoPageQuery> query = demoPageQuery(request, 50);
+    if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
+    const int page = query->page;
+    const int size = query->size;
     QJsonArray items;
     const qsizetype from = qsizetype(page) * size;
     for (qsizetype i = from; i < qsizetype(all.size()) && i < from + size; ++i)
@@ -664,22 +661,95 @@ FakeResponse listedGroupAnswer(const FakeRequest& request)
 
 // A class the tab lists opens under the tab's name: the classes with a detail of their own
 // (kDemoClasses) answer for themselves; every other id goes on to the offerings installed before.
+// Who is in a class the tab lists beyond the classes with pages of their own: its tutors and
+// how many students (the student among them where it is one of hers), and its courses.
+struct ClassRoll
+{
+    std::vector<const demo::DemoPerson*> tutors;
+    int students = 0;
+    bool withTheStudent = false;
+    int courses = 0;
+};
+
+std::optional<ClassRoll> rollOf(const std::string& id)
+{
+    if (id == demo::physicsClass.id)
+        return ClassRoll{{&demo::tutorAccount, &demo::staffAccount}, 31, true, 2};
+    if (id == demo::chemistryClassSs2.id)
+        return ClassRoll{{&demo::staffAccount, &demo::classTutor}, 30, true, 1};
+    if (id == "demo-space-class-3")
+        return ClassRoll{{&demo::tutorAccount, &demo::classTutor, &demo::bello}, 40, false, 3};
+    if (id == "demo-space-class-4") return ClassRoll{{&demo::bello}, 15, true, 1};
+    if (id == "demo-space-class-5") return ClassRoll{{&demo::tutorAccount}, 0, false, 1};
+    const std::optional<DemoSpace> vask = listedVask(id);
+    if (!vask || vask->kind != QLatin1String("CLASS") || vask->waiting) return std::nullopt;
+    return ClassRoll{{&demo::bello}, 30, vask->role == QLatin1String("STUDENT"), 2};
+}
+
+// Student n of a class's roll, each by a name of their own.
+QString rollStudentName(int n)
+{
+    static const char* const given[] = {"Amara",  "Bayo",  "Chinedu", "Dupe",   "Ebuka",
+                                        "Folake", "Garba", "Hadiza",  "Ikenna", "Jumoke"};
+    static const char* const family[] = {"Okeke",   "Balogun", "Yusuf", "Onyeka",
+                                         "Adewale", "Ibrahim", "Nnadi"};
+    return QString::fromUtf8(given[n % 10]) + QLatin1Char(' ') + QString::fromUtf8(family[(n / 10 + n) % 7]);
+}
+
 FakeResponse listedClassAnswer(const FakeRequest& request)
 {
     const std::string id = request.pathParam("spaceId");
     for (const DemoClass& own : kDemoClasses)
         if (id == own.id) return FakeResponse::passToEarlier();
     const std::optional<DemoSpace> vask = listedVask(id);
-    if (!vask || vask->kind != QLatin1String("CLASS") || vask->waiting) return FakeResponse::passToEarlier();
-    return FakeResponse::json(200, QJsonObject{{"spaceId", vask->id},
-                                               {"classId", vask->id},
-                                               {"kind", "CLASS"},
-                                               {"title", vask->title},
-                                               {"studentCount", 30},
-                                               {"tutorCount", 1},
-                                               {"courseCount", 2},
-                                               {"canLeave", true},
-                                               {"myEnrolmentStatus", "ACTIVE"}});
+    const std::optional<ClassRoll> roll = rollOf(id);
+    if (!vask || !roll) return FakeResponse::passToEarlier();
+    QJsonObject detail{{"spaceId", vask->id},
+                       {"classId", vask->id},
+                       {"kind", "CLASS"},
+                       {"title", vask->title},
+                       {"studentCount", roll->students},
+                       {"tutorCount", int(roll->tutors.size())},
+                       {"courseCount", roll->courses},
+                       {"canLeave", true}};
+    if (roll->withTheStudent || vask->role != QLatin1String("STUDENT"))
+        detail.insert("myEnrolmentStatus", "ACTIVE");
+    return FakeResponse::json(200, detail);
+}
+
+// The members of a class the tab lists, as its page counts them: tutors first (the first the
+// class coordinator), then the students, pages of the size asked for.
+FakeResponse listedMembersAnswer(const FakeRequest& request)
+{
+    const std::string id = request.pathParam("spaceId");
+    if (id == demo::chemistryClass.id || id == demo::biologyClass.id) return FakeResponse::passToEarlier();
+    const std::optional<ClassRoll> roll = rollOf(id);
+    if (!roll) return FakeResponse::passToEarlier();
+    QJsonArray all;
+    for (std::size_t i = 0; i < roll->tutors.size(); ++i) {
+        QJsonObject tutor = demo::demoPersonJson(*roll->tutors[i]);
+        tutor.insert("role", "TUTOR");
+        if (i == 0) tutor.insert("coordinator", true);
+        all.append(tutor);
+    }
+    for (int n = 0; n < roll->students; ++n) {
+        QJsonObject student =
+            n == 0 && roll->withTheStudent
+                ? demo::demoPersonJson(demo::studentAccount)
+                : QJsonObject{
+                      {"userId", QStringLiteral("%1-student-%2").arg(QString::fromStdString(id)).arg(n)},
+                       {"displayName", rollStudentName(n)}};
+        student.insert("role", "STUDENT");
+        all.append(student);
+    }
+    const std::optional<DemoPageQuery> query = demoPageQuery(request, 20);
+    if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
+    return FakeResponse::json(200,
+                              QJsonObject{{"items", demoPageOf(all, *query)},
+                                          {"page", query->page},
+                                          {"size", query->size},
+                                          {"totalElements", int(all.size())},
+                                          {"totalPages", int((all.size() + query->size - 1) / query->size)}});
 }
 
 // A school the tab lists opens under the tab's name: the directory's own institutions answer for
@@ -707,6 +777,8 @@ void installVasksDemo(FakeService& service)
                    [](const FakeRequest& request) { return listedGroupAnswer(request); });
     service.extend("GET", "/api/v1/institutions/:institutionId",
                    [](const FakeRequest& request) { return listedInstitutionAnswer(request); });
+    service.extend("GET", "/api/v1/class-offerings/:spaceId/members",
+                   [](const FakeRequest& request) { return listedMembersAnswer(request); });
     auto state = std::make_shared<ArchiveState>();
     FakeService* where = &service;
     service.route("GET", "/api/v1/me/vasks", [state, where](const FakeRequest& request) {

@@ -179,8 +179,20 @@ void installWalletDemo(FakeService& service)
     });
 
     // The learner's enrolments.
-    service.route("GET", "/api/v1/enrolments",
-                  [](const FakeRequest&) { return FakeResponse::json(200, walletEnrolments()); });
+    // A provider's roster is the tutor's (and the staff's to look into), never the student's.
+    refuseDemoAccountsWithout(service,
+                              {{"GET", "/api/v1/providers/me/classes/:classId/enrolments"},
+                               {"POST", "/api/v1/providers/me/enrolments/:id/approve"}},
+                              {"TUTOR", "ADMIN"});
+
+    // The student's enrolments in the tutor's Algebra crash course; the tutor and the staff account
+    // are enrolled in no provider class.
+    service.route("GET", "/api/v1/enrolments", [where](const FakeRequest& request) {
+        const DemoAccount who = demoAccountKindOf(*where, request);
+        if (who == DemoAccount::tutor || who == DemoAccount::staff)
+            return FakeResponse::json(200, QJsonArray{});
+        return FakeResponse::json(200, walletEnrolments());
+    });
     service.route("POST", "/api/v1/enrolments/:id/pay", [](const FakeRequest& request) {
         const std::string id = request.pathParam("id");
         if (id == "enr-pay-short")

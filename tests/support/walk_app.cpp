@@ -11,6 +11,7 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
 #include "app/root_view.h"
+#include "avatar/qm_image_source.h"
 #include "brand/quillmere_mark.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
@@ -366,6 +367,8 @@ bool WalkApp::finish()
 bool WalkApp::quiet() const
 {
     if (requestsInFlight() > 0) return false;
+    // Pictures come from storage on a client of their own, which the request count misses.
+    if (QMImageCache::instance().anyLoading()) return false;
     const auto* page = navigator().currentPage();
     if (!page) return false;
     const auto stack = navigator().stack();

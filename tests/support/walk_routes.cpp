@@ -109,14 +109,14 @@ WalkRoute leaving(WalkRoute r, const QString& what)
     return r;
 }
 
-// A rule the row fails for these accounts until the named work mends it.
-WalkRoute gap(WalkRoute r, WalkRule rule, unsigned who, const QString& reason)
+// A rule the row fails for these accounts until the named work mends it (none does today).
+[[maybe_unused]] WalkRoute gap(WalkRoute r, WalkRule rule, unsigned who, const QString& reason)
 {
     r.gaps.push_back({rule, who, reason});
     return r;
 }
 
-WalkRoute gap(WalkRoute r, WalkRule rule, const QString& reason)
+[[maybe_unused]] WalkRoute gap(WalkRoute r, WalkRule rule, const QString& reason)
 {
     return gap(std::move(r), rule, walkEveryone, reason);
 }
@@ -130,11 +130,6 @@ std::vector<WalkName> theAccountsName()
         {QString::fromUtf8(demo::staffAccount.name), walkStaff},
     };
 }
-
-// Why a row fails a rule for now, and which work mends it.
-const QString kBallotUnnamed =
-    u"the ballot opened by its own path reads no member names, so every candidate is "
-    u"\"A member\"; mended by mends-4 item 24.110"_s;
 
 // The table, section by section: the pages each kind of account opens at their own pattern, then
 // the rows that need a path, arguments or a way in of their own. A section reached from a tab
@@ -434,10 +429,8 @@ const std::vector<WalkRoute>& walkRoutes()
                    {{QString::fromUtf8(demo::bola.name)}, {QString::fromUtf8(demo::chidi.name)}}),
             leaving(row(R::groupRecall, u"/home/group/grp-peer-seated/recall"_s, All),
                     u"the coordinator's name: the recall page does not name the coordinator"_s),
-            gap(gap(naming(row(R::electionBallot, u"/home/election/el-open"_s, All),
-                           {{QString::fromUtf8(demo::bola.name)}, {QString::fromUtf8(demo::chidi.name)}}),
-                    WalkRule::names, kBallotUnnamed),
-                WalkRule::fallbackName, kBallotUnnamed),
+            naming(row(R::electionBallot, u"/home/election/el-open"_s, All),
+                   {{QString::fromUtf8(demo::bola.name)}, {QString::fromUtf8(demo::chidi.name)}}),
             naming(row(R::groupJoin, u"/invite/SatPhys2026friends"_s, All),
                    {{u"Saturday physics circle"_s}, {QString::fromUtf8(demo::bola.name)}}),
         });

@@ -64,6 +64,8 @@ public:
     // Starts the source's load unless its image is cached or already loading.
     void fetch(const QMImageSourcePtr& source);
     bool loading(const QString& key) const { return _loading.contains(key); }
+    // Whether any image is still on its way.
+    bool anyLoading() const { return !_loading.isEmpty(); }
     void evict(const QString& key);
 
 Q_SIGNALS:

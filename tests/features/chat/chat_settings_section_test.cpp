@@ -5,6 +5,7 @@
 #include "app/core/shared_ui/chat_switches.h"
 #include "app/core/shared_ui/chat_switches_section.h"
 #include "chat_pages_fixture.h"
+#include "demo_chat_state.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_chip_set.h"
@@ -155,8 +156,10 @@ TEST_F(ChatSettingsSection, AManagerSeesEverySwitchAndTheControls)
     EXPECT_EQ(screen.text(u"chat-posting-note"_s), u"Every member can post."_s);
     EXPECT_EQ(screen.find<qm::QMDropdown>(u"chat-slow-mode"_s)->current(), u"30"_s);
     EXPECT_TRUE(checked(u"chat-quiet-hours"_s));
-    EXPECT_EQ(screen.text(u"chat-quiet-start-time"_s), u"10:00 pm"_s);
-    EXPECT_EQ(screen.text(u"chat-quiet-end-time"_s), u"6:30 am"_s);
+    // Biology 101's quiet hours are set from the demo's start.
+    EXPECT_EQ(screen.text(u"chat-quiet-start-time"_s),
+              qm::ChatControl::timeLabel(qm::test::chatQuietStart()));
+    EXPECT_EQ(screen.text(u"chat-quiet-end-time"_s), qm::ChatControl::timeLabel(qm::test::chatQuietEnd()));
     EXPECT_EQ(screen.text(u"chat-quiet-zone"_s), u"Times are Lagos time (Africa/Lagos)."_s);
     screen.shotSet(u"chat/settings-manager"_s);
 }

@@ -81,7 +81,7 @@ TEST_F(Ballot, StandingCandidatesByVotesInTheServersOrderForTies)
 {
     ASSERT_TRUE(openBallot(u"el-open"_s));
     EXPECT_FALSE(onUnknownLink());
-    EXPECT_EQ(listed(), (QStringList{u"Bola Ade"_s, u"Amaka Eze"_s, u"Chidi Okafor"_s}));
+    EXPECT_EQ(listed(), (QStringList{u"Bola Ade"_s, u"Amaka Nwosu"_s, u"Chidi Okafor"_s}));
     EXPECT_EQ(screen.text(u"ballot-banner-text"_s), u"Round 1 — nominations and voting are open."_s);
     EXPECT_EQ(screen.text(u"ballot-electorate"_s),
               u"Electorate: 6 members — a candidate needs more than half to be elected."_s);
@@ -148,7 +148,7 @@ TEST_F(Ballot, ALoadBegunBeforeAVoteNeverOverwritesItsAnswer)
 TEST_F(Ballot, RunoffDecidedCanceledAndRefused)
 {
     ASSERT_TRUE(openBallot(u"el-runoff"_s));
-    EXPECT_EQ(listed(), (QStringList{u"Amaka Eze"_s, u"Bola Ade"_s}));
+    EXPECT_EQ(listed(), (QStringList{u"Amaka Nwosu"_s, u"Bola Ade"_s}));
     EXPECT_TRUE(screen.find(u"ballot-eliminated"_s));
     EXPECT_EQ(screen.text(u"ballot-eliminated-line"_s), u"Eliminated in round 1"_s);
     EXPECT_EQ(screen.text(u"ballot-eliminated-name"_s), u"Chidi Okafor"_s);
@@ -199,7 +199,7 @@ TEST_F(Ballot, OpenedByItsOwnLinkItNamesTheCandidatesFromTheGroupOverItsSpace)
     ASSERT_TRUE(screen.waitUntil(
         [&] { return ballot(u"el-open"_s) && !ballot(u"el-open"_s)->memberNames.peek().isEmpty(); }));
     ASSERT_TRUE(idle(u"el-open"_s));
-    EXPECT_EQ(listed(), (QStringList{u"Bola Ade"_s, u"Amaka Eze"_s, u"Chidi Okafor"_s}));
+    EXPECT_EQ(listed(), (QStringList{u"Bola Ade"_s, u"Amaka Nwosu"_s, u"Chidi Okafor"_s}));
     EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-peer-open/members"), 1u);
     EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-circle/members"), 0u);
 }

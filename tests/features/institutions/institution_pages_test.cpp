@@ -223,7 +223,7 @@ TEST_F(InstitutionPages, TheInstitutionPageListsWhatHangsUnderIt)
     EXPECT_FALSE(screen.find(u"institution-class-requests-class-zoo-1"_s));
     EXPECT_TRUE(screen.find(u"institution-class-tutors-class-zoo-1"_s));
     // The owner has no remove button; the coordinator has one.
-    EXPECT_FALSE(screen.find(u"administrator-user-owner"_s)->findChild<QWidget*>(u"administrator-remove"_s));
+    EXPECT_FALSE(screen.find(u"administrator-demo-tutor"_s)->findChild<QWidget*>(u"administrator-remove"_s));
     EXPECT_TRUE(screen.find(u"administrator-user-coord"_s)->findChild<QWidget*>(u"administrator-remove"_s));
     ASSERT_TRUE(screen.waitFor(u"institution-site-card"_s));
     shots(u"institution-detail"_s);
@@ -256,7 +256,7 @@ TEST_F(InstitutionPages, AppointingChecksTheAddressAndRemovingAsksFirst)
         screen.find(u"administrator-user-coord"_s)->findChild<QWidget*>(u"administrator-remove"_s);
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(screen.waitFor(u"administrator-remove-dialog"_s));
-    EXPECT_EQ(screen.text(u"administrator-remove-title"_s), u"Remove Tunde Bello?"_s);
+    EXPECT_EQ(screen.text(u"administrator-remove-title"_s), u"Remove Adaeze Obi?"_s);
     ASSERT_TRUE(screen.click(u"administrator-remove-confirm"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"administrator-user-coord"_s); }));
 }

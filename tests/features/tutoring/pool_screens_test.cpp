@@ -362,7 +362,7 @@ TEST_F(TutoringPoolScreens, TwoQuickAddsSendOnePost)
     added.open();
     ASSERT_TRUE(screen.waitFor(u"library-tutor-in-pool-user-ngozi"_s));
     EXPECT_EQ(adds().size(), 1u);
-    EXPECT_EQ(noticeText(), u"Ngozi Ade joined the pool. Their classes are being set up now."_s);
+    EXPECT_EQ(noticeText(), u"Ngozi Eze joined the pool. Their classes are being set up now."_s);
 }
 
 TEST_F(TutoringPoolScreens, ARefusedPersonCanBeTakenOutOfTheClassesThatAllowIt)
