@@ -296,12 +296,14 @@ TEST_F(VasksScreen, YourOwnStudyListsThePersonalCoursesAndLeavesThemOutQuietlyWh
     EXPECT_TRUE(screen.find("vasks-own-course-own-essay"));
     EXPECT_EQ(screen.text("vasks-own-study-manage"), QStringLiteral("Manage"));
 
-    // A refusal empties it.
-    screen.service().failNext("GET", "/api/v1/courses", qm::test::Failure::status(403, "FORBIDDEN", "No."));
+    // A refusal empties it. The refusal stands until it is lifted, so it is the answer of this
+    // load whichever read of the courses reaches the service first.
+    screen.service().json("GET", "/api/v1/courses", 403, R"({"code":"FORBIDDEN","message":"No."})");
     own->load();
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("vasks-own-study"); }));
     EXPECT_TRUE(screen.find("vask-demo-vask-1"));
 
+    screen.service().json("GET", "/api/v1/courses", 200, courses);
     own->load();
     ASSERT_TRUE(screen.waitFor("vasks-own-study-manage"));
     ASSERT_TRUE(screen.click("vasks-own-study-manage"));
