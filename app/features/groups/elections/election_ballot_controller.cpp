@@ -49,14 +49,12 @@ void ElectionBallotController::onInit()
     if (_groupId) launch(loadNames());
 }
 
-Job<> ElectionBallotController::loadNames()
+Job<> ElectionBallotController::loadNames(std::optional<QString> space)
 {
     if (!_groups) co_return;
     try {
         if (!_groupId) {
             // Opened by its own link: the group is the one of mine over the election's space.
-            const auto& shown = election.peek();
-            const std::optional<QString> space = shown ? shown->spaceId : std::nullopt;
             if (!space || space->isEmpty()) co_return;
             auto read = _groups->listMyGroups();
             const DecodedPage<qm::api::GroupSummary> mine = co_await std::move(read);
@@ -114,12 +112,15 @@ Job<> ElectionBallotController::load()
         // Elections are never answered from a saved copy.
         auto read = _elections->getElection(electionId, CachePolicy::refresh);
         qm::api::ElectionDetail answer = co_await std::move(read);
-        if (mine == _generation) election.set(std::move(answer));
         if (!_groupId && !_namesSought) {
-            // Without the route's group the names wait for the election's space.
+            // Without the route's group the names wait for the election's space, and the
+            // candidates show once their names are known (or cannot be), never first as
+            // "A member".
             _namesSought = true;
-            launch(loadNames());
+            auto names = loadNames(answer.spaceId);
+            co_await std::move(names);
         }
+        if (mine == _generation) election.set(std::move(answer));
     } catch (...) {
         if (mine == _generation) {
             const auto failure = std::current_exception();

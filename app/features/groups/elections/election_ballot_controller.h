@@ -81,7 +81,8 @@ public:
 private:
     enum class Action { nominate, vote, tally };
     [[nodiscard]] Job<> act(Action action, QString nomineeUserId);
-    [[nodiscard]] Job<> loadNames();
+    // The members' names; without the route's group, that of mine over `space`.
+    [[nodiscard]] Job<> loadNames(std::optional<QString> space = std::nullopt);
 
     std::shared_ptr<ElectionsService> _elections;
     std::shared_ptr<AuthService> _auth;
