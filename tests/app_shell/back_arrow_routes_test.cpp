@@ -6,6 +6,7 @@
 // asked to agree, still has its say on the way out.
 #include "walk_app.h"
 #include "walk_routes.h"
+#include "walk_shared_app.h"
 
 #include "qt_printers.h"
 #include "task_probe.h"
@@ -34,40 +35,9 @@ using qm::test::WalkApp;
 using qm::test::WalkPage;
 using qm::test::WalkRoute;
 
-// One application per process, started by the first test that needs it and ended where the
-// process's tests end, while the application object still lives.
-std::unique_ptr<WalkApp>& appSlot()
-{
-    static std::unique_ptr<WalkApp> app;
-    return app;
-}
+WalkApp& app() { return qm::test::sharedWalkApp(); }
 
-WalkApp& app()
-{
-    if (!appSlot()) appSlot() = std::make_unique<WalkApp>();
-    return *appSlot();
-}
-
-class AppEnd : public ::testing::Environment
-{
-public:
-    void TearDown() override
-    {
-        if (!appSlot()) return;
-        EXPECT_TRUE(appSlot()->finish());
-        appSlot().reset();
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const appEnd = ::testing::AddGlobalTestEnvironment(new AppEnd);
-
-bool signInAs(WalkAccount account)
-{
-    WalkApp& a = app();
-    if (a.signedIn() == account) return true;
-    if (a.signedIn() && !a.signOut()) return false;
-    return a.signIn(account);
-}
+bool signInAs(WalkAccount account) { return qm::test::signSharedWalkAppInAs(account); }
 
 bool signOut()
 {

@@ -9,7 +9,12 @@ add_library(qm_walk STATIC
   "${CMAKE_CURRENT_LIST_DIR}/walk_routes.h"
   "${CMAKE_CURRENT_LIST_DIR}/walk_routes.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/walk_sheet.h"
-  "${CMAKE_CURRENT_LIST_DIR}/walk_sheet.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/walk_sheet.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/walk_shared_app.h"
+  "${CMAKE_CURRENT_LIST_DIR}/walk_shared_app.cpp")
+# The shared application's end is a test environment: kept out of the unity units, so a program
+# that only renders (walk_shot) links no test framework.
+set_source_files_properties("${CMAKE_CURRENT_LIST_DIR}/walk_shared_app.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_include_directories(qm_walk PUBLIC "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_SOURCE_DIR}")
 target_link_libraries(qm_walk PUBLIC qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core)
 

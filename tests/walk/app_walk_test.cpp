@@ -13,6 +13,7 @@
 #include "walk_app.h"
 #include "walk_checks.h"
 #include "walk_routes.h"
+#include "walk_shared_app.h"
 #include "walk_sheet.h"
 
 #include "qt_printers.h"
@@ -50,46 +51,9 @@ using qm::test::WalkPage;
 using qm::test::WalkRoute;
 using qm::test::WalkSheet;
 
-// The application starts once per process, for the first test that needs it; each test signs
-// in as its account. It ends where the process's tests end (WalkAppEnd).
-std::unique_ptr<WalkApp>& walkAppSlot()
-{
-    static std::unique_ptr<WalkApp> app;
-    return app;
-}
+WalkApp& walkApp() { return qm::test::sharedWalkApp(); }
 
-WalkApp& walkApp()
-{
-    std::unique_ptr<WalkApp>& app = walkAppSlot();
-    if (!app) app = std::make_unique<WalkApp>();
-    return *app;
-}
-
-// Ends the application after the last test, while the event loop's application object still
-// lives: the work it still had waiting (a request, the chat's stream, the chat policy's question,
-// a box's pause after a write) ends and is freed, then the application goes.
-class WalkAppEnd : public ::testing::Environment
-{
-public:
-    void TearDown() override
-    {
-        std::unique_ptr<WalkApp>& app = walkAppSlot();
-        if (!app) return;
-        EXPECT_TRUE(app->finish()) << "the application's work ended before the process";
-        app.reset();
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const walkAppEnd =
-    ::testing::AddGlobalTestEnvironment(new WalkAppEnd);
-
-bool signInAs(WalkAccount account)
-{
-    WalkApp& app = walkApp();
-    if (app.signedIn() == account) return true;
-    if (app.signedIn() && !app.signOut()) return false;
-    return app.signIn(account);
-}
+bool signInAs(WalkAccount account) { return qm::test::signSharedWalkAppInAs(account); }
 
 using qm::test::WalkFinding;
 using qm::test::WalkReport;

@@ -36,6 +36,7 @@
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -193,6 +194,16 @@ protected:
         if (!parent) return {};
         if (auto* label = parent->findChild<QLabel*>(name)) return label->text();
         return {};
+    }
+    // Opens every test the account can see and picks the archived status, as a person would.
+    void openArchived()
+    {
+        open(QVariantMap{{QStringLiteral("progressFilter"), QStringLiteral("ALL")}});
+        ASSERT_TRUE(screen.waitFor(QStringLiteral("tests-list")));
+        auto* status = screen.find<QComboBox>(QStringLiteral("tests-status"));
+        ASSERT_TRUE(status);
+        status->setCurrentIndex(1);
+        Q_EMIT status->activated(1);
     }
     static QString badgeText(QWidget* parent, const QString& name);
 

@@ -110,12 +110,7 @@ TEST_F(TestsListScreen, ProgressChipsAskTheServerOnlyAcrossToDo)
 TEST_F(TestsListScreen, TheArchivedStatusAsksAfreshAndShowsItsBadge)
 {
     signIn(qm::test::demoStudentEmail);
-    open(QVariantMap{{u"progressFilter"_s, u"ALL"_s}});
-    ASSERT_TRUE(screen.waitFor(u"tests-list"_s));
-    auto* status = screen.find<QComboBox>(u"tests-status"_s);
-    ASSERT_TRUE(status);
-    status->setCurrentIndex(1);
-    Q_EMIT status->activated(1);
+    ASSERT_NO_FATAL_FAILURE(openArchived());
     ASSERT_TRUE(screen.waitFor(u"tests-row-demo-test-10"_s));
     // The archived list was asked for (other reads of the tests may come after it).
     const auto asked = listRequests();
@@ -152,12 +147,7 @@ TEST_F(TestsListScreen, DoneIsEmptyForTheStaffWhoseTestsAllRun)
 TEST_F(TestsListScreen, TheTutorSeesTheClosedTestAmongTheArchived)
 {
     signIn(qm::test::demoTutorEmail);
-    open(QVariantMap{{u"progressFilter"_s, u"ALL"_s}});
-    ASSERT_TRUE(screen.waitFor(u"tests-list"_s));
-    auto* status = screen.find<QComboBox>(u"tests-status"_s);
-    ASSERT_TRUE(status);
-    status->setCurrentIndex(1);
-    Q_EMIT status->activated(1);
+    ASSERT_NO_FATAL_FAILURE(openArchived());
     ASSERT_TRUE(screen.waitFor(u"tests-row-demo-test-9"_s));
     QWidget* closed = screen.find(u"tests-row-demo-test-9"_s);
     EXPECT_EQ(badgeText(closed, u"tests-closed-badge"_s), u"Closed"_s);
