@@ -10,7 +10,6 @@
 #include "frame_fixture.h"
 #include "wait_limit.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -118,13 +117,7 @@ protected:
 
     bool waitUntil(const std::function<bool()>& condition)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > qm::testing::scaledWaitMs(2000)) return false;
-            QTest::qWait(5);
-        }
-        return true;
+        return QTest::qWaitFor(condition, qm::testing::scaledWaitMs(2000));
     }
 
     void openOverFeed(const QString& path)
