@@ -577,15 +577,17 @@ QJsonObject performance(const FakeRequest& r)
     return summary;
 }
 
-// The class test's six students.
-constexpr int kClassTestStudents = 6;
+// The class test's papers: the first five students of the roster opened it (four handed theirs
+// in, one is still writing); the rest of the class has not started.
+constexpr int kClassTestStudents = 5;
 
 QJsonArray classResults()
 {
     QJsonArray list;
-    for (int i = 0; i < kClassTestStudents; ++i) {
-        QJsonObject t{{"userId", biologyStudents[i].id}, {"name", biologyStudents[i].name}};
-        if (i == 5) {
+    const auto& roster = biologyRoster();
+    for (int i = 0; i < int(roster.size()); ++i) {
+        QJsonObject t{{"userId", roster[std::size_t(i)].id}, {"name", roster[std::size_t(i)].name}};
+        if (i >= kClassTestStudents) {
             t.insert("status", "NOT_STARTED");
         } else if (i == 4) {
             t.insert("status", "IN_PROGRESS");

@@ -3,6 +3,7 @@
 // with their leaderboard, the profile's avatars, the wallet, AI usage and the exchange rate. The
 // directory, notices, the timetable, subscriptions and exports have areas of their own.
 #include "demo_data.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -27,20 +28,62 @@ std::string orgPage(const std::string& items, int total)
            R"(,"totalPages":1})";
 }
 
-const char* const orgClassSpaces =
-    R"({"id":"space-phy-ss2","spaceType":"CLASS","name":"Physics SS2","spaceRole":"MEMBER","createdAt":"2026-01-05T08:00:00Z"},)"
-    R"({"id":"space-chm-ss2","spaceType":"CLASS","name":"Chemistry SS2","spaceRole":"MEMBER","createdAt":"2026-01-05T08:00:00Z"},)"
-    R"({"id":"space-grp-circle","spaceType":"GROUP","name":"Friday revision circle","spaceRole":"MEMBER","createdAt":"2026-02-01T08:00:00Z"})";
+// The demo's dates, counted from its start: the classes opened at the start of term, the circle a
+// month later, the personal spaces the year before.
+QString orgTermStart() { return demo::isoAt(-110, 8); }
+QString orgCircleStart() { return demo::isoAt(-83, 8); }
+QString orgPersonalStart() { return demo::isoAt(-480, 8); }
+
+std::string orgClassSpaces()
+{
+    return QStringLiteral(
+               R"({"id":"space-phy-ss2","spaceType":"CLASS","name":"Physics SS2","spaceRole":"MEMBER","createdAt":"%1"},)"
+               R"({"id":"space-chm-ss2","spaceType":"CLASS","name":"Chemistry SS2","spaceRole":"MEMBER","createdAt":"%1"},)"
+               R"({"id":"space-grp-circle","spaceType":"GROUP","name":"Friday revision circle","spaceRole":"MEMBER","createdAt":"%2"})")
+            .arg(orgTermStart(), orgCircleStart())
+            .toStdString();
+}
+
+// The study groups the organisation area knows, by id: the Friday circle and the Saturday one,
+// whose election a ballot opened by its own link reads the candidates' names over.
+struct OrgGroup
+{
+    const char* id;
+    const char* name;
+    const char* course;
+    const char* coordinator;
+    int members;
+};
+
+constexpr OrgGroup kOrgGroups[] = {
+    {"grp-circle", "Friday revision circle", "Mechanics", "user-bola", 5},
+    {"grp-peer-open", "Saturday physics circle", "Waves and optics", nullptr, 6},
+};
+
+QJsonObject orgGroupJson(const OrgGroup& group)
+{
+    const QString id = QString::fromUtf8(group.id);
+    QJsonObject json{
+        {"id", id},
+        {"spaceId", QString(QStringLiteral("space-") + id)}, {"name", QString::fromUtf8(group.name)},
+         {"courseTitle", QString::fromUtf8(group.course)}, {"myRole", "MEMBER"}, {"origin", "PEER"},
+         {"memberCount", group.members}, {"status", "ACTIVE"}, {"createdAt", orgCircleStart()}};
+    if (group.coordinator) json.insert("coordinatorUserId", QString::fromUtf8(group.coordinator));
+    return json;
+}
 
 void installSpacesDemo(FakeService& service)
 {
     service.route("GET", "/api/v1/spaces", [&service](const FakeRequest& request) {
         const bool staff = orgIsStaff(service, request);
-        const std::string personal =
-            staff
-                ? R"({"id":"space-demo-staff","spaceType":"PERSONAL","name":"Sam's space","spaceRole":"OWNER","createdAt":"2025-09-01T08:00:00Z"})"
-                : R"({"id":"space-demo-student","spaceType":"PERSONAL","name":"Ada's space","spaceRole":"OWNER","createdAt":"2025-09-01T08:00:00Z"})";
-        return FakeResponse::json(200, orgPage(std::string(orgClassSpaces) + "," + personal, 4));
+        const QString personal =
+            (staff
+             ? QStringLiteral(
+                       R"({"id":"space-demo-staff","spaceType":"PERSONAL","name":"Sam's space","spaceRole":"OWNER","createdAt":"%1"})")
+             : QStringLiteral(
+                       R"({"id":"space-demo-student","spaceType":"PERSONAL","name":"Ada's space","spaceRole":"OWNER","createdAt":"%1"})"))
+                   .arg(orgPersonalStart());
+        return FakeResponse::json(200, orgPage(orgClassSpaces() + "," + personal.toStdString(), 4));
     });
     service.route("GET", "/api/v1/spaces/:spaceId", [](const FakeRequest& request) {
         const std::string id = request.pathParam("spaceId");
@@ -48,8 +91,10 @@ void installSpacesDemo(FakeService& service)
                           {"spaceType", "CLASS"},
                           {"name", "Physics SS2"},
                           {"spaceRole", "MEMBER"},
-                          {"createdAt", "2026-01-05T08:00:00Z"}};
-        if (id == "space-grp-circle") space["spaceType"] = "GROUP", space["name"] = "Friday revision circle";
+                          {"createdAt", orgTermStart()}};
+        if (id == "space-grp-circle")
+            space["spaceType"] = "GROUP", space["name"] = "Friday revision circle",
+            space["createdAt"] = orgCircleStart();
         if (id.rfind("space-demo-", 0) == 0) space["spaceType"] = "PERSONAL", space["name"] = "My space";
         return FakeResponse::json(200, space);
     });
@@ -68,12 +113,16 @@ void installClassOfferingsDemo(FakeService& service)
         R"("programmeCode":"WAEC-SCI","programmeEdition":"2026","programmeTitle":"Senior Secondary Sciences","stageTitle":"Senior Secondary 2",)"
         R"("stageLevelLabel":"SS2","studentCount":34,"tutorCount":2,"courseCount":3,"approvalRequired":false,"canInvite":false,"canLeave":true})");
     // Installed after the space's own route, so that "mine" wins over ":spaceId".
-    service.json(
-        "GET", "/api/v1/class-offerings/mine", 200,
-        orgPage(
-            R"({"spaceId":"space-phy-ss2","offeringId":"off-phy","kind":"CLASS","title":"Physics SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"2026-01-06T09:00:00Z"},)"
-            R"({"spaceId":"space-chm-ss2","offeringId":"off-chm","kind":"CLASS","title":"Chemistry SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"2026-01-06T09:05:00Z"})",
-            2));
+    service.route("GET", "/api/v1/class-offerings/mine", [](const FakeRequest&) {
+        return FakeResponse::json(
+            200,
+            orgPage(QStringLiteral(
+                    R"({"spaceId":"space-phy-ss2","offeringId":"off-phy","kind":"CLASS","title":"Physics SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%1"},)"
+                    R"({"spaceId":"space-chm-ss2","offeringId":"off-chm","kind":"CLASS","title":"Chemistry SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%2"})")
+                    .arg(demo::isoAt(-109, 9), demo::isoAt(-109, 9, 5))
+                    .toStdString(),
+                2));
+    });
     service.json(
         "GET", "/api/v1/class-offerings/:spaceId/members", 200,
         orgPage(R"({"userId":"user-tutor","displayName":"Mrs Okafor","role":"TUTOR","coordinator":true},)"
@@ -84,19 +133,31 @@ void installClassOfferingsDemo(FakeService& service)
 
 void installGroupsDemo(FakeService& service)
 {
-    service.json(
-        "GET", "/api/v1/groups", 200,
-        orgPage(
-            // The Saturday circle too, whose election a ballot opened by its own link reads the
-            // candidates' names over.
-            R"({"id":"grp-circle","spaceId":"space-grp-circle","name":"Friday revision circle","courseTitle":"Mechanics","coordinatorUserId":"user-bola","myRole":"MEMBER","origin":"PEER","memberCount":5,"status":"ACTIVE","createdAt":"2026-02-01T08:00:00Z"},)"
-            R"({"id":"grp-peer-open","spaceId":"space-grp-peer-open","name":"Saturday physics circle","courseTitle":"Waves and optics","myRole":"MEMBER","origin":"PEER","memberCount":6,"status":"ACTIVE"})",
-            2));
-    service.json(
-        "GET", "/api/v1/groups/:groupId", 200,
-        R"({"id":"grp-circle","spaceId":"space-grp-circle","name":"Friday revision circle","courseTitle":"Mechanics","coordinatorUserId":"user-bola",)"
-        R"("myRole":"MEMBER","origin":"PEER","visibility":"PRIVATE","memberUploadAllowed":true,"memberTestCreateAllowed":false,)"
-        R"("requireJoinApproval":false,"leaderboardVisibility":"MEMBERS","memberCount":5,"status":"ACTIVE","createdAt":"2026-02-01T08:00:00Z"})");
+    service.route("GET", "/api/v1/groups", [](const FakeRequest&) {
+        QJsonArray items;
+        for (const OrgGroup& group : kOrgGroups)
+            items.append(orgGroupJson(group));
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", 0},
+                                                   {"size", 20},
+                                                   {"totalElements", int(items.size())},
+                                                   {"totalPages", 1}});
+    });
+    // A group it knows answers for itself; any other id is not there.
+    service.route("GET", "/api/v1/groups/:groupId", [](const FakeRequest& request) {
+        const std::string id = request.pathParam("groupId");
+        for (const OrgGroup& group : kOrgGroups) {
+            if (id != group.id) continue;
+            QJsonObject json = orgGroupJson(group);
+            json.insert("visibility", "PRIVATE");
+            json.insert("memberUploadAllowed", true);
+            json.insert("memberTestCreateAllowed", false);
+            json.insert("requireJoinApproval", false);
+            json.insert("leaderboardVisibility", "MEMBERS");
+            return FakeResponse::json(200, json);
+        }
+        return FakeResponse::error(404, "NOT_FOUND", "This group is not there.");
+    });
     service.json("GET", "/api/v1/groups/:groupId/invites", 200, orgPage("", 0));
     service.json(
         "GET", "/api/v1/groups/:groupId/leaderboard", 200,

@@ -6,8 +6,9 @@
 //   she belongs to; she runs none. Her archive: last year's class and a study group, neither
 //   hers to reopen.
 // - the tutor: the classes it runs (SS1 Chemistry, which it owns, and SS3 Geography, which it
-//   coordinates), Physics SS2, which it teaches, the class it sells, two schools it runs and a
-//   study group it tutors; its archive holds a class to reopen and a course 3 students still hold.
+//   coordinates), the classes it teaches (Biology 101, Physics SS2 and Chemistry SS2, whose tests
+//   its tests list holds), the class it sells, two schools it runs and a study group it tutors;
+//   its archive holds a class to reopen and a course 3 students still hold.
 // - the staff account: the three classes it teaches.
 // Reopening takes a Vask out of the archive and taking a course from its students leaves none
 // holding it. The corpus numbers cover every line the tab shows (no topics yet, no questions
@@ -18,8 +19,9 @@
 // coordinator, three courses (Chemistry run by the tutor with its elections switch, last year's
 // in the archive) and invites (an old link without a shareable address, one used up); the tutor
 // owns it, so leaving keeps it. A class waits for the student's join request
-// (demo-space-wait-1). Biology 101 (demo-vask-1) has 5 students and 2 tutors, as its members
-// page lists them, the student among them, who may share the friends' link; leaving it drops
+// (demo-space-wait-1). Biology 101 (demo-vask-1) has the 24 students of its roster and 3 tutors
+// (Mrs Okafor, its coordinator, the staff account and the tutor account), as its members page
+// lists them, the student among them, who may share the friends' link; leaving it drops
 // her three courses. "SS3 Geography" (demo-space-class-3) cannot be left before its course roles
 // are handed over, "SS1 History" (demo-space-class-4) was paid for. The 8 courses of "Biology
 // 101" cover every state a course shows to a student: enrolled and required, enrolled and free
@@ -28,6 +30,7 @@
 // class, Genetics an outline whose second section has no topics, Ecology none (404).
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_learning.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -228,13 +231,17 @@ std::vector<DemoSpace> studentSpaces()
 }
 
 // The tutor's Vasks: the classes it runs (SS1 Chemistry, which it owns, SS3 Geography, which it
-// coordinates, and JSS3 Basic science, new this week) and teaches (Physics SS2), the class it sells, the two schools it runs and the
-// study group it leads as a tutor.
+// coordinates, and JSS3 Basic science, new this week) and teaches (Biology 101, Physics SS2 and
+// Chemistry SS2), the class it sells, the two schools it runs and the study group it leads as a
+// tutor.
 std::vector<DemoSpace> tutorSpaces()
 {
     return {
         {demo::chemistryClass.id, "CLASS", demo::chemistryClass.title, "Class you run", "OWNER", "class"},
+        {demo::biologyClass.id, "CLASS", demo::biologyClass.title, "Class you teach", "TUTOR", "class"},
         {demo::physicsClass.id, "CLASS", demo::physicsClass.title, demo::physicsClass.subtitle, "TUTOR",
+         "class"},
+        {demo::chemistryClassSs2.id, "CLASS", demo::chemistryClassSs2.title, "Class you teach", "TUTOR",
          "class"},
         {"demo-space-class-3", "CLASS", "SS3 Geography", "Class you coordinate", "COORDINATOR", "class"},
         {"demo-space-class-5", "CLASS", "JSS3 Basic science", "Class you run", "OWNER", "class"},
@@ -352,8 +359,8 @@ const char* const kWaitingClass =
     R"("institutionName":"Ibadan Grammar School","stageTitle":"JSS2","studentCount":28,"tutorCount":1,"courseCount":2,)"
     R"("coordinator":{"userId":"user-bello","name":"Mr Musa Bello"},"myEnrolmentStatus":"REQUESTED"})";
 const char* const kStudentClass =
-    R"({"spaceId":"demo-vask-1","classId":"demo-vask-1","kind":"CLASS","title":"Biology 101","studentCount":5,)"
-    R"("tutorCount":2,"courseCount":8,"canLeave":true,"canShareInvite":true,"myEnrolmentStatus":"ACTIVE",)"
+    R"({"spaceId":"demo-vask-1","classId":"demo-vask-1","kind":"CLASS","title":"Biology 101","studentCount":24,)"
+    R"("tutorCount":3,"courseCount":8,"canLeave":true,"canShareInvite":true,"myEnrolmentStatus":"ACTIVE",)"
     R"("coordinator":{"userId":"user-tutor","name":"Mrs Okafor"}})";
 const char* const kRolesClass =
     R"({"spaceId":"demo-space-class-3","classId":"demo-space-class-3","kind":"CLASS","title":"SS3 Geography",)"
@@ -485,8 +492,21 @@ const char* const kRunClassSubjects =
     R"({"courseId":"course-ss1-fmaths","courseTitle":"Further maths","required":false,"active":true},)"
     R"({"courseId":"course-ss1-phy","courseTitle":"Physics","required":false,"active":true}])";
 
-// The members of Biology 101, as its page counts them: its two tutors (Mrs Okafor, its
-// coordinator, and the staff account) and five students.
+// A page of a class's members, of the size asked for (20 unless asked).
+FakeResponse membersPage(const FakeRequest& request, const QJsonArray& all)
+{
+    const std::optional<DemoPageQuery> query = demoPageQuery(request, 20);
+    if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
+    return FakeResponse::json(200,
+                              QJsonObject{{"items", demoPageOf(all, *query)},
+                                          {"page", query->page},
+                                          {"size", query->size},
+                                          {"totalElements", int(all.size())},
+                                          {"totalPages", int((all.size() + query->size - 1) / query->size)}});
+}
+
+// The members of Biology 101, as its page counts them: its three tutors (Mrs Okafor, its
+// coordinator, the staff account and the tutor account) and the 24 students of its roster.
 QJsonObject biologyMember(const demo::DemoPerson& person, const char* role, bool coordinator = false)
 {
     QJsonObject member = demo::demoPersonJson(person);
@@ -497,11 +517,12 @@ QJsonObject biologyMember(const demo::DemoPerson& person, const char* role, bool
 
 QJsonArray biologyMembers()
 {
-    return QJsonArray{
-        biologyMember(demo::classTutor, "TUTOR", true), biologyMember(demo::staffAccount, "TUTOR"),
-        biologyMember(demo::studentAccount, "STUDENT"), biologyMember(demo::bola, "STUDENT"),
-        biologyMember(demo::chidi, "STUDENT"),          biologyMember(demo::ngozi, "STUDENT"),
-        biologyMember(demo::amaka, "STUDENT")};
+    QJsonArray members{biologyMember(demo::classTutor, "TUTOR", true),
+                       biologyMember(demo::staffAccount, "TUTOR"),
+                       biologyMember(demo::tutorAccount, "TUTOR")};
+    for (const demo::DemoPerson& student : demo::biologyRoster())
+        members.append(biologyMember(student, "STUDENT"));
+    return members;
 }
 
 void installClassCoursesDemo(FakeService& service)
@@ -509,12 +530,8 @@ void installClassCoursesDemo(FakeService& service)
     const std::string run = "/api/v1/class-offerings/demo-space-class-1";
     service.json("GET", run + "/courses", 200, kRunClassCourses);
     service.json("GET", run + "/subjects", 200, kRunClassSubjects);
-    service.json("GET", "/api/v1/class-offerings/demo-vask-1/members", 200,
-                 QJsonDocument(QJsonObject{{"items", biologyMembers()},
-                                           {"page", 0},
-                                           {"size", 20},
-                                           {"totalElements", int(biologyMembers().size())},
-                                           {"totalPages", 1}}));
+    service.route("GET", "/api/v1/class-offerings/demo-vask-1/members",
+                  [](const FakeRequest& request) { return membersPage(request, biologyMembers()); });
     const std::string base = "/api/v1/class-offerings/demo-vask-1";
     service.json("GET", base + "/courses", 200, kBiologyCourses);
     service.json("GET", base + "/subjects", 200, kBiologySubjects);
@@ -551,18 +568,6 @@ void installClassDemo(FakeService& service)
                 if (demoAccountKindOf(*where, request) == DemoAccount::student)
                     return FakeResponse::error(403, "FORBIDDEN", "This class is not open to you.");
                 return FakeResponse::json(200, detail);
-            });
-        } else if (std::string(demo.id) == demo::biologyClass.id) {
-            // The student's class, which the staff account teaches; the tutor is no member of it
-            // and sees it as a visitor does.
-            const QJsonObject detail = QJsonDocument::fromJson(QByteArray(demo.detail)).object();
-            service.route("GET", base, [where, detail](const FakeRequest& request) {
-                if (demoAccountKindOf(*where, request) != DemoAccount::tutor)
-                    return FakeResponse::json(200, detail);
-                QJsonObject visitor = detail;
-                for (const char* key : {"canLeave", "canShareInvite", "myEnrolmentStatus"})
-                    visitor.remove(QLatin1String(key));
-                return FakeResponse::json(200, visitor);
             });
         } else {
             service.json("GET", base, 200, demo.detail);
@@ -676,7 +681,7 @@ std::optional<ClassRoll> rollOf(const std::string& id)
     if (id == demo::physicsClass.id)
         return ClassRoll{{&demo::tutorAccount, &demo::staffAccount}, 31, true, 2};
     if (id == demo::chemistryClassSs2.id)
-        return ClassRoll{{&demo::staffAccount, &demo::classTutor}, 30, true, 1};
+        return ClassRoll{{&demo::staffAccount, &demo::classTutor, &demo::tutorAccount}, 30, true, 1};
     if (id == "demo-space-class-3")
         return ClassRoll{{&demo::tutorAccount, &demo::classTutor, &demo::bello}, 40, false, 3};
     if (id == "demo-space-class-4") return ClassRoll{{&demo::bello}, 15, true, 1};
@@ -742,14 +747,7 @@ FakeResponse listedMembersAnswer(const FakeRequest& request)
         student.insert("role", "STUDENT");
         all.append(student);
     }
-    const std::optional<DemoPageQuery> query = demoPageQuery(request, 20);
-    if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
-    return FakeResponse::json(200,
-                              QJsonObject{{"items", demoPageOf(all, *query)},
-                                          {"page", query->page},
-                                          {"size", query->size},
-                                          {"totalElements", int(all.size())},
-                                          {"totalPages", int((all.size() + query->size - 1) / query->size)}});
+    return membersPage(request, all);
 }
 
 // A school the tab lists opens under the tab's name: the directory's own institutions answer for

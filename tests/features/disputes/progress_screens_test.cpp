@@ -154,7 +154,7 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
     ASSERT_TRUE(screen.click("progress-test-demo-class-test-1"));
     ASSERT_TRUE(screen.waitFor("taker-demo-student"));
     EXPECT_EQ(screen.text("class-test-space"), u"SS2 Biology"_s);
-    EXPECT_EQ(screen.text("class-test-summary"), u"4 of 6 sat · 3 passed · average 60%"_s);
+    EXPECT_EQ(screen.text("class-test-summary"), u"4 of 24 sat · 3 passed · average 60%"_s);
     EXPECT_TRUE(screen.find("taker-remark"));
     ASSERT_TRUE(screen.waitFor("question-demo-ctq-1"));
     EXPECT_FALSE(screen.find("question-demo-ctq-51"));

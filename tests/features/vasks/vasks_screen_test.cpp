@@ -205,14 +205,16 @@ TEST_F(VasksScreen, TheTutorsTabHoldsTheClassesAndSchoolsItRuns)
     auto c = controller();
     ASSERT_TRUE(c);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->feed().loading && !c->feed().refreshing; }));
-    EXPECT_EQ(c->vasks().size(), 9u);
+    EXPECT_EQ(c->vasks().size(), 11u);
     EXPECT_EQ(c->waitingVasks().size(), 0u);
     EXPECT_EQ(c->yourClasses().size(),
               4u); // SS1 Chemistry, SS3 Geography, JSS3 Basic science, the class it sells
     EXPECT_EQ(c->yourInstitutions().size(), 3u); // the three of its "My institutions" page
-    EXPECT_EQ(c->alsoIn().size(), 1u);           // Physics SS2, which it teaches
+    // The classes it teaches: Biology 101, Physics SS2 and Chemistry SS2, whose tests it sets.
+    EXPECT_EQ(c->alsoIn().size(), 3u);
     EXPECT_EQ(c->yourCourses().size(), 1u);
-    EXPECT_FALSE(screen.find("vask-demo-vask-1"));
+    EXPECT_TRUE(screen.find("vask-demo-vask-1"));
+    EXPECT_TRUE(screen.find("vask-space-chm-ss2"));
     EXPECT_EQ(c->archivedCount(), 2);
 }
 
