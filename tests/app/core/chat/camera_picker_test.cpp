@@ -17,6 +17,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The desktop's media module walks GStreamer's device providers, whose libraries are built
+// without frame pointers: what they keep shows whose it is only through the slow unwinder, and
+// tests/sanitize/lsan.supp names it by those frames.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif
+
 using namespace Qt::StringLiterals;
 using qm::CameraSheet;
 using qm::SheetCameraPicker;
