@@ -54,6 +54,10 @@ AppNavItem::AppNavItem(const AppNavDestination& destination, Shape shape, QWidge
     if (_icon) {
         _icon->setParent(this);
         _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A wrapper lays its glyph out only once it is shown (a hidden widget gets its resize
+        // later), so an item built while its bar already stands centres the glyph again then.
+        _wrappedGlyph = _icon->findChild<QMIconView*>();
+        if (_wrappedGlyph) _wrappedGlyph->installEventFilter(this);
     }
     _text = new QMLabel(destination.label, labelStyle(), this);
     _text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -126,6 +130,12 @@ StyleOf AppNavItem::labelStyle() const
 }
 
 void AppNavItem::resizeEvent(QResizeEvent*) { place(); }
+
+bool AppNavItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _wrappedGlyph && event->type() == QEvent::Move) place();
+    return QAbstractButton::eventFilter(watched, event);
+}
 
 bool AppNavItem::event(QEvent* e)
 {

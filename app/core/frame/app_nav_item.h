@@ -33,6 +33,7 @@ protected:
     void focusOutEvent(QFocusEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     bool event(QEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
@@ -43,6 +44,7 @@ private:
     QString _label;
     Shape _shape;
     QWidget* _icon;
+    QWidget* _wrappedGlyph = nullptr; // the glyph inside a badge (or other wrapper) around it
     QMLabel* _text;
     bool _selected = false;
     bool _keyboardFocus = false;

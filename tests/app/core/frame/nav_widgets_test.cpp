@@ -6,6 +6,8 @@
 #include "app/core/frame/app_navigation_rail.h"
 #include "app/core/frame/global_nav_shell.h"
 #include "widgets/qm_count_badge.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_label.h"
 
 #include "frame_fixture.h"
 
@@ -199,6 +201,40 @@ TEST_F(NavWidgetsTest, BadgesFollowTheirCountsWithCapAndSpokenLabel)
         EXPECT_EQ(manage->shownText(), c.shown);
         EXPECT_EQ(home->accessibleName(), c.spokenHome);
         EXPECT_EQ(manage->accessibleName(), c.spokenManage);
+    }
+}
+
+// Manage arrives once the session's warm-up has answered, while the first page already stands:
+// the rail built again then shows every destination's glyph and badge, as one built at opening.
+TEST_F(NavWidgetsTest, ARailBuiltAgainWhileShownShowsEveryGlyphAndBadge)
+{
+    auto pending = withPendingTests(6);
+    auto wayfinding = withWayfinding(false, 0);
+    QWidget window;
+    auto* rail = new AppNavigationRail(0, {}, &registry, &window);
+    window.resize(AppNavigationRail::railWidth, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(rail->items().size(), 3u);
+
+    wayfinding->hasManage().set(true);
+    wayfinding->manageWaiting().set(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rail->items().size() == 4u; }));
+    for (AppNavItem* item : rail->items()) {
+        SCOPED_TRACE(item->label().toStdString());
+        auto* glyph = item->findChild<QMIconView*>();
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return glyph->isVisible(); }));
+        EXPECT_FALSE(glyph->geometry().isEmpty());
+        // Within its item, in the indicator above the label.
+        const QRect inItem(glyph->mapTo(item, QPoint(0, 0)), glyph->size());
+        EXPECT_TRUE(item->rect().contains(inItem)) << inItem.y() << " in " << item->height();
+        EXPECT_LT(inItem.bottom(), item->findChild<QMLabel*>()->geometry().top());
+        if (QMCountBadge* badge = badgeOf(item)) {
+            EXPECT_TRUE(badge->isVisible());
+            EXPECT_FALSE(badge->geometry().isEmpty());
+            EXPECT_FALSE(badge->isWindow());
+        }
     }
 }
 
