@@ -406,7 +406,8 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
             return FakeResponse::json(200, state->courseReference(text(request.pathParam("courseId"))));
         });
 
-    // The tutoring of the demo staff and tutor (both teach Physics SS2); the student tutors nothing.
+    // The tutoring of the demo staff and tutor (both teach Physics SS2, leading its Waves and optics
+    // and supporting its Mechanics); the student tutors nothing.
     FakeService* where = &service;
     service.route("GET", "/api/v1/me/tutoring", [where](const FakeRequest& request) {
         if (demoAccountKindOf(*where, request) == DemoAccount::student)
@@ -417,7 +418,7 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
                                                         {"title", "Mechanics"},
                                                         {"code", "PHY-L201"}}},
                                  {"rank", "TUTOR"},
-                                 {"classesLed", 1},
+                                 {"classesLed", 0}, // its one class has it as support
                                  {"students", 32},
                                  {"vettingWaiting", 3},
                                  {"tutorQuestionsWaiting", 2},

@@ -200,15 +200,17 @@ TEST_F(TutoringScreens, TheHomeCardSumsTheCoursesAndHidesOnFailure)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].queryValue("size"), "20");
     EXPECT_EQ(read[0].queryValue("page"), "0");
-    EXPECT_EQ(card->summaryLine(), u"You lead 2 classes · 3 to vet · 3 @tutor waiting"_s);
-    // One course, one class led.
+    // Mechanics, where it supports, and Waves and optics, which it leads.
+    EXPECT_EQ(card->summaryLine(), u"You lead 1 class · 3 to vet · 3 @tutor waiting"_s);
+    // Two courses, each leading a class.
     screen.service().route("GET", "/api/v1/me/tutoring", [](const FakeRequest&) {
         return FakeResponse::json(
-            200, QJsonObject{{"items", QJsonArray{QJsonObject{{"classesLed", 1}, {"vettingWaiting", 0}}}}});
+            200, QJsonObject{{"items", QJsonArray{QJsonObject{{"classesLed", 1}, {"vettingWaiting", 0}},
+                                                  QJsonObject{{"classesLed", 1}, {"vettingWaiting", 0}}}}});
     });
     card->launch(card->load());
-    ASSERT_TRUE(screen.waitUntil([&] { return card->classesLed.peek() == 1; }));
-    EXPECT_EQ(card->summaryLine(), u"You lead 1 class · 0 to vet · 0 @tutor waiting"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return card->classesLed.peek() == 2; }));
+    EXPECT_EQ(card->summaryLine(), u"You lead 2 classes · 0 to vet · 0 @tutor waiting"_s);
     screen.service().failNext("GET", "/api/v1/me/tutoring", Failure::status(500));
     card->launch(card->load());
     ASSERT_TRUE(screen.waitUntil([&] { return !card->visible.peek(); }));
