@@ -108,7 +108,7 @@ void installDisciplineBrowseDemo(FakeService& service)
             closed.insert("stageTitle", "SS3");
             QJsonObject provider = offering("space-bio-provider", "Biology Clinic", "PROVIDER", "INACTIVE");
             provider.insert("priceCredits", 20);
-            items = {free, priced, closed, provider, QJsonObject{{"spaceId", "space-bio-plain"}}};
+            items = {free, priced, closed, provider};
         } else if (id == "prog-broken") {
             return FakeResponse::json(500,
                                       fakeErrorBody("UNAVAILABLE", "Classes are not available right now."));

@@ -445,7 +445,13 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
                                                                     {"vettingWaiting", 0},
                                                                     {"tutorQuestionsWaiting", 1}}}}}}));
     });
-    service.route("GET", "/api/v1/me/tutoring/activity", [](const FakeRequest&) {
+    // This month's tutoring work: the tutor's and the staff account's; the student's month holds none.
+    service.route("GET", "/api/v1/me/tutoring/activity", [where](const FakeRequest& request) {
+        if (demoAccountKindOf(*where, request) == DemoAccount::student)
+            return FakeResponse::json(200, QJsonObject{{"from", demo::dayFromToday(-30)},
+                                                       {"to", demo::dayFromToday(0)},
+                                                       {"counts", QJsonArray{}},
+                                                       {"misses", 0}});
         return FakeResponse::json(200,
                                   activity(demo::dayFromToday(-30), demo::dayFromToday(0), 12, 5, 5400, 0));
     });

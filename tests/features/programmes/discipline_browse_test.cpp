@@ -189,7 +189,6 @@ TEST_F(DisciplineBrowseScreen, ClassCardsSayWhatTheyAreAndClosedOnesExplain)
         {"space-bio-closed", "School class", true, false,
          u"Biology Weekend, SS3, School class, closed for joining"_s},
         {"space-bio-provider", "Provider class", false, false, u"Biology Clinic, Provider class"_s},
-        {"space-bio-plain", "Class", false, false, u"Class, Class"_s},
     };
     for (const Case& c : cases) {
         const QString card = u"class-"_s + QLatin1String(c.spaceId);
@@ -212,6 +211,14 @@ TEST_F(DisciplineBrowseScreen, ClassCardsSayWhatTheyAreAndClosedOnesExplain)
     ASSERT_TRUE(screen.waitFor(u"stand-in:"_s + Routes::classJoin));
     EXPECT_EQ(screen.text(u"stand-in:"_s + Routes::classJoin),
               Routes::classJoinPath(u"space-bio-provider"_s));
+
+    // A class the answer gives nothing but its id reads as a class.
+    screen.service().json("GET", "/api/v1/programmes/prog-plain/classes", 200,
+                          R"({"items":[{"spaceId":"space-bio-plain"}],"page":0,"totalElements":1})");
+    ASSERT_TRUE(screen.open(Routes::programmeClassesPath(u"prog-plain"_s)));
+    ASSERT_TRUE(screen.waitFor(u"class-space-bio-plain"_s));
+    EXPECT_EQ(cardLine(u"class-space-bio-plain"_s, u"class-kind"_s), u"Class"_s);
+    EXPECT_EQ(screen.find(u"class-space-bio-plain"_s)->accessibleName(), u"Class, Class"_s);
 }
 
 TEST_F(DisciplineBrowseScreen, AClassThatClosedSinceSaysSoAfterAReloadAndNoLongerOpens)
