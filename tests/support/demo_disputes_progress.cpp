@@ -947,16 +947,18 @@ void installDisputesProgressDemo(FakeService& service)
                                                                   {"questionCount", 10},
                                                                   {"memberCount", own->members},
                                                                   {"submittedCount", 0}}});
+        // Biology 101's: the Cells quiz its results list (four of the class handed theirs in,
+        // 90, 70, 50 and 30 %) and a Genetics check nobody has sat.
         return FakeResponse::json(200, QJsonArray{QJsonObject{{"testId", "demo-class-test-1"},
                                                               {"title", "Cells quiz"},
                                                               {"questionCount", 55},
-                                                              {"memberCount", 6},
+                                                              {"memberCount", int(biologyRoster().size())},
                                                               {"submittedCount", 4},
-                                                              {"averagePercent", 64.0}},
+                                                              {"averagePercent", 60.0}},
                                                   QJsonObject{{"testId", "demo-class-test-2"},
                                                               {"title", "Genetics check"},
                                                               {"questionCount", 10},
-                                                              {"memberCount", 6},
+                                                              {"memberCount", int(biologyRoster().size())},
                                                               {"submittedCount", 0}}});
     });
     for (const char* test : {"demo-class-test-1", "demo-class-test-2", "demo-class-test-chem", "demo-class-test-phy"}) {
