@@ -52,7 +52,7 @@ const char* const kInstitutional =
     R"({"id":"grp-inst","spaceId":"space-grp-inst","name":"Northgate SS2 Biology","courseId":"course-bio","courseTitle":"Biology",)"
     R"("myRole":"OWNER","origin":"INSTITUTIONAL","visibility":"UNLISTED","memberUploadAllowed":true,"memberTestCreateAllowed":false,)"
     R"("requireJoinApproval":true,"coordinatorAnalyticsVisible":false,"coordinatorCancelAllowed":false,)"
-    R"("leaderboardVisibility":"MEMBERS","memberCount":24,"status":"ACTIVE","canManageTests":true,"canAuthorQuestions":true,)"
+    R"("leaderboardVisibility":"MEMBERS","memberCount":5,"status":"ACTIVE","canManageTests":true,"canAuthorQuestions":true,)"
     R"("canVetQuestions":true,"canMarkTaught":true,"canManageMembers":true,"canAppointTutors":false,)"
     R"("leadTutor":{"id":"user-tutor","displayName":"Mrs Okafor"}})";
 

@@ -469,7 +469,7 @@ const char* const kCellsOutline =
     R"({"title":"The cell","children":[{"title":"Membranes","children":[{"title":"Diffusion"},{"title":"Osmosis"}]},)"
     R"({"title":"Organelles"}]},)"
     R"({"title":"Cell division","children":[{"title":"Mitosis"},{"title":"Meiosis"}]},)"
-    R"({"title":"Microscopy"},{}]},)"
+    R"({"title":"Microscopy"}]},)"
     R"({"courseId":"course-lab","title":"Lab skills","topics":[{"title":"Safety"},{"title":"Measuring"}]}]})";
 const char* const kGeneticsOutline =
     R"({"courseId":"course-genetics","title":"Genetics","sections":[)"
@@ -533,7 +533,23 @@ void installClassCoursesDemo(FakeService& service)
     service.route("GET", "/api/v1/class-offerings/demo-vask-1/members",
                   [](const FakeRequest& request) { return membersPage(request, biologyMembers()); });
     const std::string base = "/api/v1/class-offerings/demo-vask-1";
-    service.json("GET", base + "/courses", 200, kBiologyCourses);
+    // The student's courses with her enrolments; its tutors see the courses without a student's.
+    FakeService* where = &service;
+    service.route("GET", base + "/courses", [where](const FakeRequest& request) {
+        const DemoAccount who = demoAccountKindOf(*where, request);
+        if (who != DemoAccount::tutor && who != DemoAccount::staff)
+            return FakeResponse::json(200, kBiologyCourses);
+        QJsonArray courses = QJsonDocument::fromJson(QByteArray(kBiologyCourses)).array();
+        for (auto course : courses) {
+            QJsonObject taught = course.toObject();
+            for (const char* key : {"enrolled", "canEnrol", "removed", "rejoinRequested"})
+                taught.remove(QLatin1String(key));
+            if (taught.value("active").toBool() && !taught.value("archived").toBool())
+                taught.insert("canRun", true);
+            course = taught;
+        }
+        return FakeResponse::json(200, courses);
+    });
     service.json("GET", base + "/subjects", 200, kBiologySubjects);
     service.json("POST", base + "/subjects/:courseId/enrol", 200, R"({"status":"ACTIVE"})");
     service.json("DELETE", base + "/subjects/:courseId/enrol", 200,
@@ -632,8 +648,98 @@ std::optional<DemoSpace> listedVask(const std::string& id)
 
 // A group the tab lists opens under the tab's name (the groups of their own demo answer for
 // their own ids; every other id goes on to the groups installed before).
-FakeResponse listedGroupAnswer(const FakeRequest& request)
+// The group of a course of a class with a page of its own (Biology 101's Cell biology, SS1
+// Chemistry's Further maths...): named after its course, the class's own, which its students
+// belong to and its tutors teach.
+std::optional<QJsonObject> classCourseGroup(const std::string& groupId, DemoAccount who)
 {
+    struct OwnCourses
+    {
+        const char* classId;
+        const char* courses;
+        int students;
+        const demo::DemoPerson* lead;
+        const char* classCoordinatorId; // who runs a course that names no coordinator of its own
+    };
+    const OwnCourses classes[] = {
+        // Members: the students and the tutors (Biology 101's three, SS1 Chemistry's two).
+        {demo::biologyClass.id, kBiologyCourses, int(demo::biologyRoster().size()) + 3, &demo::classTutor,
+         demo::classTutor.id},
+        {demo::chemistryClass.id, kRunClassCourses, 122, &demo::tutorAccount, "user-1"},
+    };
+    const auto coordinatorOf = [](const QJsonObject& course, const OwnCourses& own) {
+        const QString named = course.value("coordinatorName").toString();
+        if (named.isEmpty()) return QString::fromUtf8(own.classCoordinatorId);
+        for (const demo::DemoPerson* person : {&demo::classTutor, &demo::tutorAccount})
+            if (named == QLatin1String(person->name)) return QString::fromUtf8(person->id);
+        return QStringLiteral("user-bassey");
+    };
+    for (const OwnCourses& own : classes) {
+        for (const QJsonValue& value : QJsonDocument::fromJson(QByteArray(own.courses)).array()) {
+            const QJsonObject course = value.toObject();
+            if (course.value("groupId").toString().toStdString() != groupId ||
+                course.value("archived").toBool())
+                continue;
+            const bool teaches = who == DemoAccount::tutor || who == DemoAccount::staff;
+            const QString title = course.value("title").toString();
+            return QJsonObject{
+                {"id", course.value("groupId")},
+                {"spaceId", course.value("groupId")},
+                {"name", title},
+                {"courseId", course.value("courseId")},
+                {"courseTitle", title},
+                {"classId", own.classId},
+                {"coordinatorUserId", coordinatorOf(course, own)},
+                {"myRole", teaches ? "TUTOR" : "MEMBER"},
+                {"origin", "INSTITUTIONAL"},
+                {"visibility", "PRIVATE"},
+                {"memberUploadAllowed", true},
+                {"memberTestCreateAllowed", false},
+                {"requireJoinApproval", false},
+                {"leaderboardVisibility", "MEMBERS"},
+                {"memberCount", own.students},
+                {"status", course.value("active").toBool() ? "ACTIVE" : "INACTIVE"},
+                {"createdAt", demo::isoDaysFromNow(-110)},
+                {"leadTutor", QJsonObject{{"id", QString::fromUtf8(own.lead->id)},
+                                          {"displayName", QString::fromUtf8(own.lead->name)}}}};
+        }
+    }
+    return std::nullopt;
+}
+
+// The members of a Biology 101 course's group: the class's students and its three tutors (the
+// staff view lists the tutors alone; nobody is invited or was removed).
+FakeResponse classCourseMembersAnswer(const FakeRequest& request)
+{
+    const std::optional<QJsonObject> group =
+        classCourseGroup(request.pathParam("groupId"), DemoAccount::student);
+    if (!group || group->value("classId").toString() != QLatin1String(demo::biologyClass.id))
+        return FakeResponse::passToEarlier();
+    const auto member = [](const demo::DemoPerson& person, bool tutor) {
+        return QJsonObject{{"userId", QString::fromUtf8(person.id)},
+                           {"displayName", QString::fromUtf8(person.name)},
+                           {"spaceRole", tutor ? "TUTOR" : "MEMBER"},
+                           {"status", "ACTIVE"},
+                           {"isTutor", tutor},
+                           {"joinedAt", demo::isoAt(-110, 8)}};
+    };
+    QJsonArray all;
+    const std::string status = request.queryValue("status");
+    if (status.empty() || status == "ACTIVE") {
+        for (const demo::DemoPerson* tutor : {&demo::classTutor, &demo::staffAccount, &demo::tutorAccount})
+            all.append(member(*tutor, true));
+        if (request.queryValue("staff") != "true")
+            for (const demo::DemoPerson& student : demo::biologyRoster())
+                all.append(member(student, false));
+    }
+    return membersPage(request, all);
+}
+
+FakeResponse listedGroupAnswer(const FakeService& service, const FakeRequest& request)
+{
+    if (std::optional<QJsonObject> group =
+            classCourseGroup(request.pathParam("groupId"), demoAccountKindOf(service, request)))
+        return FakeResponse::json(200, *group);
     const std::optional<DemoSpace> vask = listedVask(request.pathParam("groupId"));
     if (!vask || vask->kind != QLatin1String("GROUP")) return FakeResponse::passToEarlier();
     if (vask->waiting)
@@ -771,14 +877,16 @@ void installVasksDemo(FakeService& service)
     installClassDemo(service);
     service.extend("GET", "/api/v1/class-offerings/:spaceId",
                    [](const FakeRequest& request) { return listedClassAnswer(request); });
+    FakeService* where = &service;
     service.extend("GET", "/api/v1/groups/:groupId",
-                   [](const FakeRequest& request) { return listedGroupAnswer(request); });
+                   [where](const FakeRequest& request) { return listedGroupAnswer(*where, request); });
+    service.extend("GET", "/api/v1/groups/:groupId/members",
+                   [](const FakeRequest& request) { return classCourseMembersAnswer(request); });
     service.extend("GET", "/api/v1/institutions/:institutionId",
                    [](const FakeRequest& request) { return listedInstitutionAnswer(request); });
     service.extend("GET", "/api/v1/class-offerings/:spaceId/members",
                    [](const FakeRequest& request) { return listedMembersAnswer(request); });
     auto state = std::make_shared<ArchiveState>();
-    FakeService* where = &service;
     service.route("GET", "/api/v1/me/vasks", [state, where](const FakeRequest& request) {
         return spacesPage(request, *state, demoAccountKindOf(*where, request));
     });

@@ -33,12 +33,24 @@ TEST_F(ClassOutlineScreen, ANestedOutlineOpensTopicByTopic)
     EXPECT_TRUE(screen.find("outline-tile-0-0"));
     EXPECT_FALSE(screen.find("outline-line-0-0-1")); // closed at first
     EXPECT_EQ(screen.text("outline-line-0-2"), QStringLiteral("Microscopy"));
-    EXPECT_EQ(screen.text("outline-line-0-3"), QStringLiteral("Untitled"));
+    EXPECT_FALSE(screen.find("outline-line-0-3"));
     ASSERT_TRUE(screen.click("outline-toggle-0-0"));
     ASSERT_TRUE(screen.waitFor("outline-line-0-0-1"));
     EXPECT_EQ(screen.text("outline-line-0-0-1"), QStringLiteral("Organelles"));
     EXPECT_FALSE(screen.find("outline-send"));
     shots(QStringLiteral("class-outline"));
+}
+
+TEST_F(ClassOutlineScreen, ATopicWithoutATitleReadsUntitled)
+{
+    screen.service().json(
+        "GET", "/api/v1/class-offerings/demo-vask-1/subjects/course-plain/outline", 200,
+        R"({"courseId":"course-plain","title":"Plain","sections":[)"
+        R"({"courseId":"course-plain","title":"Plain","topics":[{"title":"Microscopy"},{}]}]})");
+    openOutline(QStringLiteral("course-plain"));
+    ASSERT_TRUE(screen.waitFor("outline-line-0-1"));
+    EXPECT_EQ(screen.text("outline-line-0-0"), QStringLiteral("Microscopy"));
+    EXPECT_EQ(screen.text("outline-line-0-1"), QStringLiteral("Untitled"));
 }
 
 TEST_F(ClassOutlineScreen, ASectionWithoutTopicsSaysSo)
