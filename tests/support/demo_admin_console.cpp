@@ -423,7 +423,8 @@ QJsonObject policyVersionJson(const PolicyVersion& v)
 std::shared_ptr<PolicyBook> makePolicyBook()
 {
     auto book = std::make_shared<PolicyBook>();
-    const QDateTime start(QDate(2024, 9, 2), QTime(9, 0), Qt::UTC);
+    // A version every 12 days, the current one (45) published four weeks before the demo's start.
+    const QDateTime start(demo::demoStart().date().addDays(-28 - 44 * 12), QTime(9, 0), QTimeZone::utc());
     for (int v = 1; v <= 45; ++v) {
         PolicyVersion p;
         p.version = v;
