@@ -287,7 +287,8 @@ QJsonArray generationPending()
                     {"sourceType", "SCANNED_PDF"},
                     {"pageCount", 12},
                     {"estimatedCostMinor", 52500}},
-        QJsonObject{{"sessionId", "gen-bare"}},
+        // A request that says nothing of its material beyond its title.
+        QJsonObject{{"sessionId", "gen-lab-sheet"}, {"resourceTitle", "Chemistry SS2 lab sheet"}},
     };
 }
 
@@ -329,7 +330,8 @@ QJsonObject generationInsights()
                     {"inputTokens", 8000},
                     {"outputTokens", 4100},
                     {"claudeCalls", 2}},
-        QJsonObject{{"resourceId", "res-untitled"},
+        QJsonObject{{"resourceId", "res-geo-notes"},
+                    {"resourceTitle", "Geography field notes"},
                     {"sessions", 1},
                     {"coldSuccess", 1},
                     {"questionsGenerated", 12},
@@ -391,7 +393,7 @@ QJsonArray generationSessions()
     QJsonObject pending = session("ses-5", "WAEC Biology past questions 2019–2023", "PENDING_APPROVAL");
     pending.insert("requestedCount", 40);
     QJsonObject denied = session("ses-6", "Economics revision pack", "DENIED");
-    QJsonObject unknown = session("ses-7", nullptr, nullptr);
+    QJsonObject unknown = session("ses-7", "Geography field notes", nullptr);
     return QJsonArray{ok, warm, failed, running, pending, denied, unknown};
 }
 

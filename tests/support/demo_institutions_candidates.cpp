@@ -1,6 +1,7 @@
 // The demo's class candidates for "space-acc-1": Ada takes a locked compulsory subject, a
 // compulsory one that may be waived and an optional one, and has a compulsory subject to add;
-// Bola takes one subject and has one without a title to add; Chidi has no subjects yet.
+// Bola takes one subject and may add another; Chidi has no subjects yet. A subject without a title
+// lives in a class of its own (space-acc-plain).
 // "space-empty" has no candidates. Adding and dropping change the lists; a subject id
 // "course-refused" is refused.
 #include "demo_data.h"
@@ -48,9 +49,15 @@ std::shared_ptr<Candidates> candidateSeed()
         {"userId", "cand-bola"},
         {"displayName", "Bola Ade"},
         {"subjects", QJsonArray{candidateSubject("course-tax", "Taxation", true, false, false),
-                                candidateSubject("course-untitled", nullptr, false, false, false)}}};
+                                candidateSubject("course-law", "Business Law", false, false, false)}}};
     QJsonObject chidi{{"userId", "cand-chidi"}, {"displayName", "Chidi Okafor"}, {"subjects", QJsonArray{}}};
     seed->bySpace["space-acc-1"] = {ada, bola, chidi};
+    // A class of its own whose one candidate has a subject the answer gives no title.
+    QJsonObject plain{
+        {"userId", "cand-plain"},
+        {"displayName", "Efe Okoro"},
+        {"subjects", QJsonArray{candidateSubject("course-untitled", nullptr, false, false, false)}}};
+    seed->bySpace["space-acc-plain"] = {plain};
     return seed;
 }
 

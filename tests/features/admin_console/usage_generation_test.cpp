@@ -325,12 +325,12 @@ TEST_F(ConsoleScreens, AFailedSearchOverRowsSaysSoAndTheRowsSayWhatTheyAnswer)
 TEST_F(ConsoleScreens, ApprovingTwiceSendsOneRequestAndTheQueueEmpties)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/generation-approvals"_s));
-    ASSERT_TRUE(screen.waitFor("request-gen-bare"));
+    ASSERT_TRUE(screen.waitFor("request-gen-lab-sheet"));
     shots(u"approvals"_s);
     auto c = screen.registry().find<qm::GenerationApprovalController>();
     ASSERT_EQ(c->requests.peek().size(), 3u);
     const qm::PendingGeneration bare = c->requests.peek()[2];
-    EXPECT_EQ(bare.sessionId, u"gen-bare"_s);
+    EXPECT_EQ(bare.sessionId, u"gen-lab-sheet"_s);
     EXPECT_FALSE(bare.parseable);
     qm::test::FakeGate approved;
     screen.service().failNext("POST", "/api/v1/admin/generation-requests/:sessionId/approve",
@@ -340,7 +340,7 @@ TEST_F(ConsoleScreens, ApprovingTwiceSendsOneRequestAndTheQueueEmpties)
     approved.open();
     ASSERT_TRUE(waitForNotice(u"Approved — generation started."_s));
     EXPECT_EQ(requestsTo("POST", "/api/v1/admin/generation-requests/:sessionId/approve"), 1u);
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("request-gen-bare"); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("request-gen-lab-sheet"); }));
     clearNotices();
 
     screen.service().failNext("POST", "/api/v1/admin/generation-requests/:sessionId/deny",

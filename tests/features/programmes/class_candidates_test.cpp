@@ -87,7 +87,6 @@ TEST_F(ClassCandidatesScreen, LockedSubjectsStayAndTheRestCanChange)
     QWidget* chidi = screen.find(u"candidate-cand-chidi"_s);
     ASSERT_TRUE(chidi);
     EXPECT_TRUE(chidi->findChildren<QMChoiceChip*>().isEmpty());
-    EXPECT_EQ(chip("cand-bola", "course-untitled")->label(), u"Untitled"_s);
     shots(u"candidates"_s);
 
     // A locked subject is never sent, even when asked directly.
@@ -114,9 +113,15 @@ TEST_F(ClassCandidatesScreen, AChangeReloadsThenSaysWhatHappened)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].pathParam("studentId"), "cand-ada");
     EXPECT_EQ(sent[0].pathParam("courseId"), "course-tax");
-    ASSERT_TRUE(settled());
+}
 
-    QTest::mouseClick(chip("cand-bola", "course-untitled"), Qt::LeftButton);
+TEST_F(ClassCandidatesScreen, ASubjectWithoutATitleReadsUntitledAndIsAddedAsThatSubject)
+{
+    ASSERT_TRUE(openCandidates(u"space-acc-plain"_s));
+    QMChoiceChip* untitled = chip("cand-plain", "course-untitled");
+    ASSERT_TRUE(untitled);
+    EXPECT_EQ(untitled->label(), u"Untitled"_s);
+    QTest::mouseClick(untitled, Qt::LeftButton);
     ASSERT_TRUE(screen.waitUntil([&] {
         return noticeText() == u"Added that subject. They will see its study plan within the hour."_s;
     }));
