@@ -2,6 +2,7 @@
 
 #include "demo_accounts.h"
 #include "demo_entities.h"
+#include "demo_time.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -388,6 +389,25 @@ QJsonArray demoPageOf(const QJsonArray& all, const DemoPageQuery& query)
     for (qsizetype i = from; i < all.size() && i < from + query.size; ++i)
         items.append(all.at(i));
     return items;
+}
+
+FakeResponse demoPageAnswer(const FakeRequest& request, const QJsonArray& all, int defaultSize)
+{
+    const std::optional<DemoPageQuery> query = demoPageQuery(request, defaultSize);
+    if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
+    return FakeResponse::json(200,
+                              QJsonObject{{"items", demoPageOf(all, *query)},
+                                          {"page", query->page},
+                                          {"size", query->size},
+                                          {"totalElements", int(all.size())},
+                                          {"totalPages", int((all.size() + query->size - 1) / query->size)}});
+}
+
+QJsonObject demoGroupMember(const char* userId, const char* name, const char* role, const char* status,
+                            bool tutor)
+{
+    return QJsonObject{{"userId", userId}, {"displayName", name}, {"spaceRole", role},
+                       {"status", status}, {"isTutor", tutor},    {"joinedAt", demo::isoAt(-110, 8)}};
 }
 
 void refuseDemoAccountsWithout(FakeService& service,

@@ -75,6 +75,12 @@ struct DemoPageQuery
 std::optional<DemoPageQuery> demoPageQuery(const FakeRequest& request, int defaultSize, int maxSize = 100);
 // The items of `all` on that page.
 QJsonArray demoPageOf(const QJsonArray& all, const DemoPageQuery& query);
+// The answer of a paged list over `all`: the page asked for (`defaultSize` unless asked) with
+// "page", "size", "totalElements" and "totalPages", or 400 when page or size is no number.
+FakeResponse demoPageAnswer(const FakeRequest& request, const QJsonArray& all, int defaultSize = 20);
+// A member of a group as its members list carries one.
+QJsonObject demoGroupMember(const char* userId, const char* name, const char* role, const char* status,
+                            bool tutor = false);
 // Lays a refusal (403) over routes already answered, for a demo account that holds none of
 // `roles`; every other caller goes on to the route's own answer.
 //   refuseDemoAccountsWithout(service, {{"GET", "/api/v1/chat/moderation/reports"}}, {"TUTOR", "ADMIN"});

@@ -140,8 +140,7 @@ struct GroupsDemoState
 QJsonObject member(const char* userId, const char* name, const char* role, const char* status,
                    bool tutor = false)
 {
-    return QJsonObject{{"userId", userId}, {"displayName", name}, {"spaceRole", role},
-                       {"status", status}, {"isTutor", tutor},    {"joinedAt", demo::isoAt(-110, 8)}};
+    return demoGroupMember(userId, name, role, status, tutor);
 }
 
 void installGroupMembersDemo(FakeService& service)

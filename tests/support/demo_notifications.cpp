@@ -184,8 +184,6 @@ void installNotificationsDemo(FakeService& service)
         const bool unreadOnly = request.queryValue("unreadOnly") == "true";
         const unsigned mask = maskOf(request);
         std::lock_guard<std::mutex> lock(state->mutex);
-        const std::optional<DemoPageQuery> query = demoPageQuery(request, 20);
-        if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
         // Newest first.
         std::vector<const DemoNotification*> shown;
         for (const auto& item : state->items)
@@ -196,12 +194,7 @@ void installNotificationsDemo(FakeService& service)
         QJsonArray all;
         for (const DemoNotification* item : shown)
             all.append(demoNotificationJson(*item));
-        const QJsonObject page{{"items", demoPageOf(all, *query)},
-                               {"page", query->page},
-                               {"size", query->size},
-                               {"totalElements", all.size()},
-                               {"totalPages", (int(all.size()) + query->size - 1) / query->size}};
-        return FakeResponse::json(200, page);
+        return demoPageAnswer(request, all);
     });
     service.route("GET", "/api/v1/notifications/unread-count", [state, maskOf](const FakeRequest& request) {
         const unsigned mask = maskOf(request);

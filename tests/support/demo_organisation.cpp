@@ -133,15 +133,11 @@ void installClassOfferingsDemo(FakeService& service)
 
 void installGroupsDemo(FakeService& service)
 {
-    service.route("GET", "/api/v1/groups", [](const FakeRequest&) {
+    service.route("GET", "/api/v1/groups", [](const FakeRequest& request) {
         QJsonArray items;
         for (const OrgGroup& group : kOrgGroups)
             items.append(orgGroupJson(group));
-        return FakeResponse::json(200, QJsonObject{{"items", items},
-                                                   {"page", 0},
-                                                   {"size", 20},
-                                                   {"totalElements", int(items.size())},
-                                                   {"totalPages", 1}});
+        return demoPageAnswer(request, items);
     });
     // A group it knows answers for itself; any other id is not there.
     service.route("GET", "/api/v1/groups/:groupId", [](const FakeRequest& request) {

@@ -492,17 +492,17 @@ const char* const kRunClassSubjects =
     R"({"courseId":"course-ss1-fmaths","courseTitle":"Further maths","required":false,"active":true},)"
     R"({"courseId":"course-ss1-phy","courseTitle":"Physics","required":false,"active":true}])";
 
-// A page of a class's members, of the size asked for (20 unless asked).
-FakeResponse membersPage(const FakeRequest& request, const QJsonArray& all)
+// Those course lists as JSON, read once.
+const QJsonArray& biologyCourses()
 {
-    const std::optional<DemoPageQuery> query = demoPageQuery(request, 20);
-    if (!query) return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
-    return FakeResponse::json(200,
-                              QJsonObject{{"items", demoPageOf(all, *query)},
-                                          {"page", query->page},
-                                          {"size", query->size},
-                                          {"totalElements", int(all.size())},
-                                          {"totalPages", int((all.size() + query->size - 1) / query->size)}});
+    static const QJsonArray courses = QJsonDocument::fromJson(QByteArray(kBiologyCourses)).array();
+    return courses;
+}
+
+const QJsonArray& runClassCourses()
+{
+    static const QJsonArray courses = QJsonDocument::fromJson(QByteArray(kRunClassCourses)).array();
+    return courses;
 }
 
 // The members of Biology 101, as its page counts them: its three tutors (Mrs Okafor, its
@@ -531,7 +531,7 @@ void installClassCoursesDemo(FakeService& service)
     service.json("GET", run + "/courses", 200, kRunClassCourses);
     service.json("GET", run + "/subjects", 200, kRunClassSubjects);
     service.route("GET", "/api/v1/class-offerings/demo-vask-1/members",
-                  [](const FakeRequest& request) { return membersPage(request, biologyMembers()); });
+                  [](const FakeRequest& request) { return demoPageAnswer(request, biologyMembers()); });
     const std::string base = "/api/v1/class-offerings/demo-vask-1";
     // The student's courses with her enrolments; its tutors see the courses without a student's.
     FakeService* where = &service;
@@ -539,7 +539,7 @@ void installClassCoursesDemo(FakeService& service)
         const DemoAccount who = demoAccountKindOf(*where, request);
         if (who != DemoAccount::tutor && who != DemoAccount::staff)
             return FakeResponse::json(200, kBiologyCourses);
-        QJsonArray courses = QJsonDocument::fromJson(QByteArray(kBiologyCourses)).array();
+        QJsonArray courses = biologyCourses();
         for (auto course : courses) {
             QJsonObject taught = course.toObject();
             for (const char* key : {"enrolled", "canEnrol", "removed", "rejoinRequested"})
@@ -646,8 +646,6 @@ std::optional<DemoSpace> listedVask(const std::string& id)
     return std::nullopt;
 }
 
-// A group the tab lists opens under the tab's name (the groups of their own demo answer for
-// their own ids; every other id goes on to the groups installed before).
 // The group of a course of a class with a page of its own (Biology 101's Cell biology, SS1
 // Chemistry's Further maths...): named after its course, the class's own, which its students
 // belong to and its tutors teach.
@@ -656,16 +654,16 @@ std::optional<QJsonObject> classCourseGroup(const std::string& groupId, DemoAcco
     struct OwnCourses
     {
         const char* classId;
-        const char* courses;
+        const QJsonArray& courses;
         int students;
         const demo::DemoPerson* lead;
         const char* classCoordinatorId; // who runs a course that names no coordinator of its own
     };
     const OwnCourses classes[] = {
         // Members: the students and the tutors (Biology 101's three, SS1 Chemistry's two).
-        {demo::biologyClass.id, kBiologyCourses, int(demo::biologyRoster().size()) + 3, &demo::classTutor,
+        {demo::biologyClass.id, biologyCourses(), int(demo::biologyRoster().size()) + 3, &demo::classTutor,
          demo::classTutor.id},
-        {demo::chemistryClass.id, kRunClassCourses, 122, &demo::tutorAccount, "user-1"},
+        {demo::chemistryClass.id, runClassCourses(), 122, &demo::tutorAccount, "user-1"},
     };
     const auto coordinatorOf = [](const QJsonObject& course, const OwnCourses& own) {
         const QString named = course.value("coordinatorName").toString();
@@ -674,13 +672,13 @@ std::optional<QJsonObject> classCourseGroup(const std::string& groupId, DemoAcco
             if (named == QLatin1String(person->name)) return QString::fromUtf8(person->id);
         return QStringLiteral("user-bassey");
     };
+    const bool teaches = who == DemoAccount::tutor || who == DemoAccount::staff;
     for (const OwnCourses& own : classes) {
-        for (const QJsonValue& value : QJsonDocument::fromJson(QByteArray(own.courses)).array()) {
+        for (const QJsonValue& value : own.courses) {
             const QJsonObject course = value.toObject();
             if (course.value("groupId").toString().toStdString() != groupId ||
                 course.value("archived").toBool())
                 continue;
-            const bool teaches = who == DemoAccount::tutor || who == DemoAccount::staff;
             const QString title = course.value("title").toString();
             return QJsonObject{
                 {"id", course.value("groupId")},
@@ -716,12 +714,7 @@ FakeResponse classCourseMembersAnswer(const FakeRequest& request)
     if (!group || group->value("classId").toString() != QLatin1String(demo::biologyClass.id))
         return FakeResponse::passToEarlier();
     const auto member = [](const demo::DemoPerson& person, bool tutor) {
-        return QJsonObject{{"userId", QString::fromUtf8(person.id)},
-                           {"displayName", QString::fromUtf8(person.name)},
-                           {"spaceRole", tutor ? "TUTOR" : "MEMBER"},
-                           {"status", "ACTIVE"},
-                           {"isTutor", tutor},
-                           {"joinedAt", demo::isoAt(-110, 8)}};
+        return demoGroupMember(person.id, person.name, tutor ? "TUTOR" : "MEMBER", "ACTIVE", tutor);
     };
     QJsonArray all;
     const std::string status = request.queryValue("status");
@@ -732,9 +725,11 @@ FakeResponse classCourseMembersAnswer(const FakeRequest& request)
             for (const demo::DemoPerson& student : demo::biologyRoster())
                 all.append(member(student, false));
     }
-    return membersPage(request, all);
+    return demoPageAnswer(request, all);
 }
 
+// A group the tab lists opens under the tab's name (the groups of their own demo answer for
+// their own ids; every other id goes on to the groups installed before).
 FakeResponse listedGroupAnswer(const FakeService& service, const FakeRequest& request)
 {
     if (std::optional<QJsonObject> group =
@@ -770,8 +765,6 @@ FakeResponse listedGroupAnswer(const FakeService& service, const FakeRequest& re
                                                {"createdAt", demo::isoDaysFromNow(-90)}});
 }
 
-// A class the tab lists opens under the tab's name: the classes with a detail of their own
-// (kDemoClasses) answer for themselves; every other id goes on to the offerings installed before.
 // Who is in a class the tab lists beyond the classes with pages of their own: its tutors and
 // how many students (the student among them where it is one of hers), and its courses.
 struct ClassRoll
@@ -807,6 +800,8 @@ QString rollStudentName(int n)
     return QString::fromUtf8(given[n % 10]) + QLatin1Char(' ') + QString::fromUtf8(family[(n / 10 + n) % 7]);
 }
 
+// A class the tab lists opens under the tab's name: the classes with a detail of their own
+// (kDemoClasses) answer for themselves; every other id goes on to the offerings installed before.
 FakeResponse listedClassAnswer(const FakeRequest& request)
 {
     const std::string id = request.pathParam("spaceId");
@@ -853,7 +848,7 @@ FakeResponse listedMembersAnswer(const FakeRequest& request)
         student.insert("role", "STUDENT");
         all.append(student);
     }
-    return membersPage(request, all);
+    return demoPageAnswer(request, all);
 }
 
 // A school the tab lists opens under the tab's name: the directory's own institutions answer for
