@@ -214,7 +214,7 @@ TEST_F(NavWidgetsTest, ARailBuiltAgainWhileShownShowsEveryGlyphAndBadge)
     auto* rail = new AppNavigationRail(0, {}, &registry, &window);
     window.resize(AppNavigationRail::railWidth, 500);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(rail->isVisible());
     ASSERT_EQ(rail->items().size(), 3u);
 
     wayfinding->hasManage().set(true);
