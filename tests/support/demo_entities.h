@@ -105,6 +105,12 @@ inline constexpr DemoTestEntity cellStructureTest{"demo-test-3", "Cell structure
 inline constexpr DemoTestEntity geneticsTest{"demo-test-4", "Genetics warm-up", biologyClass.id,
                                              biologyClass.title};
 
+// An invite link in the service's own form: "/invite/<token>" on the app's address.
+inline QString demoInviteUrl(const QString& token)
+{
+    return QStringLiteral("https://quillmere.app/invite/") + token;
+}
+
 // A person as most answers carry one: {"userId", "displayName"}.
 inline QJsonObject demoPersonJson(const DemoPerson& person)
 {

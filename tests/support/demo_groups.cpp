@@ -267,7 +267,7 @@ void installStudyGroupsDemo(FakeService& service)
         std::lock_guard guard(state->lock);
         const QJsonObject body = request.json.object();
         const QString id = QStringLiteral("ginv-new-%1").arg(++state->made);
-        const QString url = QStringLiteral("https://quillmere.app/invite/NewLink2026n%1").arg(state->made);
+        const QString url = demo::demoInviteUrl(QStringLiteral("NewLink2026n%1").arg(state->made));
         QJsonObject made{{"id", id},
                          {"groupId", "grp-inst"},
                          {"roleOnJoin", body.value("roleOnJoin").toString(QStringLiteral("MEMBER"))},

@@ -3,6 +3,7 @@
 // revoked, used-up and expired ones; "space-empty" has none. Creating adds a live shareable
 // link (a use limit when the body carries one); revoking ends a link.
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -27,15 +28,12 @@ struct InviteLinks
     int made = 0;
 };
 
-// An invite link in the service's own form: "/invite/<token>" on the app's address.
-QString inviteLink(const QString& token) { return QStringLiteral("https://quillmere.app/invite/") + token; }
-
 QJsonObject demoInvite(const char* id, bool live, std::optional<qint64> max, qint64 used,
                        const char* shareToken = nullptr)
 {
     QJsonObject invite{{"id", id}, {"live", live}, {"useCount", used}};
     if (max) invite.insert("maxUses", *max);
-    if (shareToken) invite.insert("shareUrl", inviteLink(QString::fromUtf8(shareToken)));
+    if (shareToken) invite.insert("shareUrl", demo::demoInviteUrl(QString::fromUtf8(shareToken)));
     return invite;
 }
 
@@ -79,8 +77,8 @@ void installClassInvitesDemo(FakeService& service)
         const QString token = QStringLiteral("AccFoundation2026n%1").arg(links->made);
         QJsonObject invite{{"id", id},
                            {"token", token},
-                           {"inviteUrl", inviteLink(token)},
-                           {"shareUrl", inviteLink(token)},
+                           {"inviteUrl", demo::demoInviteUrl(token)},
+                           {"shareUrl", demo::demoInviteUrl(token)},
                            {"live", true},
                            {"useCount", 0}};
         const QJsonObject body = request.json.object();

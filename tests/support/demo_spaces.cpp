@@ -415,7 +415,7 @@ struct InviteState
 };
 
 // A link made on SS1 Chemistry's page, in the service's own form.
-QString classInviteUrl(int n) { return QStringLiteral("https://quillmere.app/invite/SS1Chem2026n%1").arg(n); }
+QString classInviteUrl(int n) { return demo::demoInviteUrl(QStringLiteral("SS1Chem2026n%1").arg(n)); }
 
 QJsonArray demoInvites(InviteState& state)
 {
