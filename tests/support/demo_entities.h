@@ -38,6 +38,8 @@ struct DemoCourse
     const char* id;
     const char* title;
     const char* spaceId;
+    // The course's code, as every page that names the course writes it.
+    const char* code;
 };
 
 struct DemoTestEntity
@@ -90,10 +92,13 @@ inline constexpr DemoSpace studentSpace{"space-demo-student", "PERSONAL", "Ada's
 inline constexpr DemoSpace staffSpace{"space-demo-staff", "PERSONAL", "Sam's space", "Your own study"};
 
 // --- Courses ---
-inline constexpr DemoCourse cellBiology{"course-cells", "Cell biology", biologyClass.id};
-inline constexpr DemoCourse genetics{"course-genetics", "Genetics", biologyClass.id};
-inline constexpr DemoCourse mechanics{"course-mech", "Mechanics", physicsClass.id};
-inline constexpr DemoCourse wavesAndOptics{"course-waves", "Waves and optics", physicsClass.id};
+inline constexpr DemoCourse cellBiology{"course-cells", "Cell biology", biologyClass.id, "BIO 101"};
+inline constexpr DemoCourse genetics{"course-genetics", "Genetics", biologyClass.id, "BIO 102"};
+inline constexpr DemoCourse mechanics{"course-mech", "Mechanics", physicsClass.id, "PHY201"};
+inline constexpr DemoCourse wavesAndOptics{"course-waves", "Waves and optics", physicsClass.id, "PHY202"};
+
+// --- Class sizes, as every page that counts a class's students counts them ---
+inline constexpr int physicsClassStudentCount = 19;
 
 // --- The four tests of Biology 101 ---
 inline constexpr DemoTestEntity cellsTest{"demo-test-1", "Cells and energy", biologyClass.id,
