@@ -1,12 +1,14 @@
 // Demo answers of the members of "SS1 Chemistry" (demo-space-class-1): 2 tutors (the tutor
 // account, who owns the class, and Mr Bassey) and 120 students (Bola Ade, the class coordinator,
-// first) over pages of the size asked for.
+// first) over pages of the size asked for. The two students who wait on its join requests page
+// (chemistryJoinRequests) are not among them.
 // A search by name or role (the coordinator picker of the class page) answers the first eight
 // students that match. Removal previews cover every case the question shows: three subjects
 // (the default), one subject, a paid place, one and two course roles to hand over, a tutor who
 // keeps teaching, an owner who keeps the class, and a member whose preview cannot be read.
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_org_facts.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -14,19 +16,42 @@
 #include <QString>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace qm::test {
 
 namespace {
 
-constexpr int kClassMemberStudentCount = 120;
+constexpr int kClassMemberStudentCount = demo::chemistryClassStudentCount;
 const char* const kClassRun = "/api/v1/class-offerings/demo-space-class-1";
 
 const char* const kGivenNames[] = {"Bola",   "Chidi",  "Damilola", "Emeka", "Funke", "Gbenga",
                                    "Halima", "Ifeoma", "Jide",     "Kemi",  "Lanre", "Musa"};
-const char* const kFamilyNames[] = {"Ade", "Okafor", "Bello", "Obi", "Ajayi",
-                                    "Olu", "Musa",   "Nwosu", "Eze", "Adeyemi"};
+const char* const kFamilyNames[] = {"Ade",  "Okafor", "Bello", "Obi",     "Ajayi",  "Olu",
+                                    "Musa", "Nwosu",  "Eze",   "Adeyemi", "Danjuma"};
+constexpr int kGivenCount = int(sizeof(kGivenNames) / sizeof(kGivenNames[0]));
+constexpr int kFamilyCount = int(sizeof(kFamilyNames) / sizeof(kFamilyNames[0]));
+
+// The students' names, Bola Ade first, each once: the names run through every given name with a
+// family name of its own, passing over the students who only asked to join.
+const std::vector<QString>& studentNames()
+{
+    static const std::vector<QString> names = [] {
+        std::set<QString> taken;
+        for (const demo::DemoPerson& waiting : demo::chemistryJoinRequests)
+            taken.insert(QString::fromUtf8(waiting.name));
+        std::vector<QString> found;
+        for (int k = 0; int(found.size()) < kClassMemberStudentCount; ++k) {
+            const QString name = QString::fromUtf8(kGivenNames[k % kGivenCount]) + QLatin1Char(' ') +
+                                 QString::fromUtf8(kFamilyNames[(k / kGivenCount + k) % kFamilyCount]);
+            if (taken.insert(name).second) found.push_back(name);
+        }
+        return found;
+    }();
+    return names;
+}
 
 // Member n of the class, tutors first: the tutor account, who owns the class, and Mr Bassey;
 // then the students, Bola Ade (the class coordinator) first, each with a name of their own.
@@ -41,12 +66,9 @@ QJsonObject demoMember(int n)
         return QJsonObject{
             {"userId", "tutor-2"}, {"displayName", "Mr Bassey"}, {"role", "TUTOR"}, {"removable", true}};
     const int i = n - 1; // students count from 1
-    const int given = (i - 1) % 12;
-    const int family = ((i - 1) / 12 + (i - 1)) % 10;
     QJsonObject member{{"userId", QStringLiteral("user-%1").arg(i)},
-                        {"displayName", QString(QString::fromUtf8(kGivenNames[given]) + QLatin1Char(' ') +
-                                                QString::fromUtf8(kFamilyNames[family]))},
-                        {"role", "STUDENT"}, {"removable", true}};
+                        {"displayName", studentNames()[std::size_t(i - 1)]}, {"role", "STUDENT"},
+                        {"removable", true}};
     if (i == 1) member.insert("coordinator", true); // Bola Ade
     if (i % 3 == 0) member.insert("alias", "Rep");
     if (i == 7) member.insert("removable", false);
@@ -71,7 +93,7 @@ FakeResponse demoMembersPage(const FakeRequest& request)
                                                    {"totalElements", int(items.size())},
                                                    {"totalPages", 1}});
     }
-    const int all = kClassMemberStudentCount + 2;
+    const int all = kClassMemberStudentCount + demo::chemistryClassTutorCount;
     const int size =
         std::max(1, std::stoi(request.queryValue("size").empty() ? "20" : request.queryValue("size")));
     const int page =
@@ -91,7 +113,7 @@ FakeResponse demoRemovalPreview(const FakeRequest& request)
     const QString id = QString::fromStdString(request.pathParam("userId"));
     QJsonObject preview{{"classTitle", "SS1 Chemistry"}, {"canRemove", true}};
     QString name = id;
-    for (int n = 0; n < kClassMemberStudentCount + 2; ++n) {
+    for (int n = 0; n < kClassMemberStudentCount + demo::chemistryClassTutorCount; ++n) {
         const QJsonObject member = demoMember(n);
         if (member.value("userId").toString() == id) name = member.value("displayName").toString();
     }
