@@ -6,6 +6,7 @@
 // request) and ids that answer 403, 404 and 410. State lives for the service's run.
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +36,7 @@ struct DirectoryNode
     qint64 threshold = 10;
     QString locationState{};
     bool requestedByMe = false;
+    QString centreType{};
 };
 
 struct DirectoryDemo
@@ -69,7 +72,7 @@ QJsonObject dirBrowseInstitution(const std::string& id, const DirectoryNode& nod
 {
     return QJsonObject{{"institutionId", QString::fromStdString(id)},
                        {"name", node.name},
-                       {"centreType", "HIGHER_INSTITUTION"},
+                       {"centreType", node.centreType},
                        {"locationState", node.locationState},
                        {"locationCountry", "NG"},
                        {"verificationStatus", node.status},
@@ -78,13 +81,21 @@ QJsonObject dirBrowseInstitution(const std::string& id, const DirectoryNode& nod
                        {"requestedByMe", node.requestedByMe}};
 }
 
+// The level of a class of a programme's stage: "Year N" of a degree is the "N00 Level".
+QString dirLevelOf(const char* stage)
+{
+    const QString title = QLatin1String(stage ? stage : "");
+    if (!title.startsWith(QLatin1String("Year "))) return QStringLiteral("100 Level");
+    return title.mid(5) + QStringLiteral("00 Level");
+}
+
 QJsonObject dirClass(const char* id, const char* title, const char* programme, const char* stage,
                      bool approval, bool joinable, bool canAdmit, int pending)
 {
     QJsonObject klass{
         {"classId", QString(QStringLiteral("class-") + QLatin1String(id))},
          {"spaceId", QString(QStringLiteral("space-") + QLatin1String(id))}, {"title", QLatin1String(title)},
-          {"levelLabel", "100 Level"}, {"academicPeriod", "2026/2027"}, {"approvalRequired", approval},
+          {"levelLabel", dirLevelOf(stage)}, {"academicPeriod", "2026/2027"}, {"approvalRequired", approval},
           {"joinable", joinable}, {"canAdmit", canAdmit}, {"pendingRequests", pending}, {"status", "ACTIVE"}};
     if (programme) {
         klass.insert("programmeTitle", QLatin1String(programme));
@@ -108,24 +119,20 @@ QJsonObject dirProgramme(const char* id, const char* title, const char* kind, in
         {"verificationStatus", verified ? QStringLiteral("VERIFIED") : QStringLiteral("PENDING")}};
 }
 
-// B.Sc Biology: four stages, the last without a class; level labels that differ only in case
-// and blanks.
+// B.Sc Biology: four years, one level each (Year 1 the 100 Level ... Year 4 the 400 Level), the
+// last without a class yet.
 QJsonObject dirBiology()
 {
     QJsonObject programme = dirProgramme("prog-biology", "B.Sc Biology", "DEGREE", 4, true);
     programme.insert("code", "BIO");
     programme.insert("edition", "2026");
-    const auto stage = [](const char* id, const char* title, const char* level, const char* semester) {
-        QJsonObject s{{"stageId", QLatin1String(id)},
-                      {"title", QLatin1String(title)},
-                      {"levelLabel", QLatin1String(level)}};
-        if (semester) s.insert("semesterLabel", QLatin1String(semester));
-        return s;
-    };
-    programme.insert("stages", QJsonArray{stage("stage-year-1", "Year 1", "100 Level", "First semester"),
-                                          stage("stage-year-2", "Year 2", " 200 Level", nullptr),
-                                          stage("stage-year-3", "Year 3", "200 level", "first semester"),
-                                          stage("stage-year-4", "Year 4", "300 Level", nullptr)});
+    QJsonArray stages;
+    for (const char* year : {"Year 1", "Year 2", "Year 3", "Year 4"})
+        stages.append(QJsonObject{
+            {"stageId",
+             QString(QStringLiteral("stage-") + QString::fromLatin1(year).toLower().replace(' ', '-'))},
+             {"title", QLatin1String(year)}, {"levelLabel", dirLevelOf(year)}});
+    programme.insert("stages", stages);
     return programme;
 }
 
@@ -133,10 +140,15 @@ std::shared_ptr<DirectoryDemo> dirSeed()
 {
     auto demo = std::make_shared<DirectoryDemo>();
     auto& n = demo->nodes;
-    n["inst-northgate"] = {"INSTITUTION", "Northgate College", "VERIFIED", 12, 10, "Lagos"};
-    n["inst-riverside"] = {"INSTITUTION", "Riverside Academy", "PENDING", 4, 10, "Oyo"};
-    n["inst-harbour"] = {"INSTITUTION", "Harbour Polytechnic", "PENDING", 0, 10, "Rivers"};
-    n["inst-lakeside"] = {"INSTITUTION", "Lakeside University", "VERIFIED", 20, 10, "Kwara"};
+    for (const demo::DemoDirectoryInstitution& i : demo::directoryInstitutions)
+        n[i.id] = {"INSTITUTION",
+                   QString::fromUtf8(i.name),
+                   i.verified ? "VERIFIED" : "PENDING",
+                   i.supporters,
+                   i.threshold,
+                   QString::fromUtf8(i.state),
+                   false,
+                   QString::fromUtf8(i.centreType)};
     n["div-science"] = {"DIVISION", "Faculty of Science", "VERIFIED", 9, 10};
     n["div-arts"] = {"DIVISION", "Faculty of Arts", "PENDING", 2, 10};
     n["dept-law"] = {"DEPARTMENT", "Department of Law", "VERIFIED", 10, 10};
@@ -175,16 +187,18 @@ QJsonArray northgateSiteClasses()
 // classes with and without admission rights) and its public-site listing.
 void installInstitutionPagesDemo(FakeService& service)
 {
-    const QJsonObject northgate{{"institutionId", "inst-northgate"},
-                                {"spaceId", "space-inst-northgate"},
-                                {"name", "Northgate College"},
-                                {"centreType", "HIGHER_INSTITUTION"},
-                                {"locationState", "Lagos"},
-                                {"verificationStatus", "VERIFIED"},
-                                {"status", "ACTIVE"}};
-    const QJsonObject harbour{{"institutionId", "inst-harbour"}, {"name", "Harbour Tutorial Centre"},
-                              {"centreType", "TUTORIAL_CENTRE"}, {"locationState", "Rivers"},
-                              {"verificationStatus", "PENDING"}, {"status", "ACTIVE"}};
+    // The two the tutor account runs are the directory's own entries.
+    const auto runs = [](const demo::DemoDirectoryInstitution& i) {
+        return QJsonObject{{"institutionId", i.id},
+                           {"name", QString::fromUtf8(i.name)},
+                           {"centreType", i.centreType},
+                           {"locationState", i.state},
+                           {"verificationStatus", i.verified ? "VERIFIED" : "PENDING"},
+                           {"status", "ACTIVE"}};
+    };
+    QJsonObject northgate = runs(demo::northgateCollege);
+    northgate.insert("spaceId", "space-inst-northgate");
+    const QJsonObject harbour = runs(demo::harbourCentre);
     const QJsonObject quiet{{"institutionId", "inst-quiet"},
                             {"name", "Quiet Hills School"},
                             {"centreType", "SECONDARY"},
@@ -364,9 +378,10 @@ void installClassPagesDemo(FakeService& service)
     state->accounting =
         QJsonArray{financial, dirSubject("course-cost", "Cost Accounting", true, false, true, false),
                    taxation, dirSubject("course-audit", "Auditing", false, std::nullopt, false, true), law};
-    const QJsonArray biology{dirSubject("course-cell", "Cell Biology", true, true, true, std::nullopt),
-                             dirSubject("course-eco", "Ecology", false, std::nullopt, true, false),
-                             dirSubject("course-gen", "Genetics", false, std::nullopt, true, false)};
+    const QJsonArray biology{
+        dirSubject("course-cell", demo::cellBiology.title, true, true, true, std::nullopt),
+        dirSubject("course-eco", "Ecology", false, std::nullopt, true, false),
+        dirSubject("course-gen", "Genetics", false, std::nullopt, true, false)};
     service.route("GET", "/api/v1/class-offerings/:spaceId/subjects", [=](const FakeRequest& request) {
         const std::string id = request.pathParam("spaceId");
         if (id == "space-acc-1") {
@@ -541,7 +556,7 @@ void installExpertInterestDemo(FakeService& service)
                 i % 2 ? QStringLiteral("Lecturer") : QStringLiteral("Secondary school teacher")},
                 {"highestQualification", i % 2 ? QStringLiteral("PhD") : QStringLiteral("MSc")},
                  {"yearsExperience", 3 + i % 12},
-                 {"qualifications", "B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos). <b>Not bold</b>"},
+                 {"qualifications", "B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos)."},
                  {"courses",
                   QJsonArray{
                       QJsonObject{{"id", "c-bio"}, {"code", "BIO101"}, {"name", "Biology"}, {"open", true}},
@@ -614,14 +629,19 @@ void installDirectoryDemo(FakeService& service)
     service.route("GET", "/api/v1/browse/institutions", [demo](const FakeRequest& request) {
         const QString q = QString::fromStdString(request.queryValue("q")).trimmed();
         std::lock_guard guard(demo->lock);
-        QJsonArray items;
+        // By name, as a directory reads.
+        std::vector<std::pair<QString, QJsonObject>> found;
         for (const auto& [id, node] : demo->nodes) {
             if (node.type != "INSTITUTION") continue;
             if (!q.isEmpty() && !node.name.contains(q, Qt::CaseInsensitive) &&
                 !node.locationState.contains(q, Qt::CaseInsensitive))
                 continue;
-            items.append(dirBrowseInstitution(id, node));
+            found.emplace_back(node.name, dirBrowseInstitution(id, node));
         }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QJsonArray items;
+        for (const auto& [name, row] : found)
+            items.append(row);
         return FakeResponse::json(200, QJsonObject{{"items", items},
                                                    {"page", 0},
                                                    {"size", 30},
@@ -650,7 +670,7 @@ void installDirectoryDemo(FakeService& service)
                 200,
                 QJsonArray{
                     dirClass("zoo-1", "Zoology 100 Level", "Zoology", "Year 1", false, true, false, 0),
-                    dirClass("acc-1", "Accounting Foundation", "accounting", "Year 1", true, true, true, 3),
+                    dirClass("acc-1", "Accounting Foundation", "Accounting", "Year 1", true, true, true, 3),
                     dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 0),
                     dirClass("bio-2", "Biology 200 Level", "Biology", "Year 2", false, false, false, 0),
                     dirClass("open-day", "Open Day Revision", nullptr, nullptr, false, true, false, 0)});
@@ -693,7 +713,7 @@ void installDirectoryDemo(FakeService& service)
                     200, QJsonObject{{"department", QJsonArray{}}, {"unfiled", QJsonArray{}}});
             return FakeResponse::json(
                 200, QJsonObject{{"department", QJsonArray{dirBiology()}},
-                                 {"unfiled", QJsonArray{dirProgramme("prog-accounting", "accounting",
+                                 {"unfiled", QJsonArray{dirProgramme("prog-accounting", "B.Sc Accounting",
                                                                      "DEGREE", 0, false)}}});
         });
 
@@ -756,16 +776,24 @@ void installDirectoryDemo(FakeService& service)
     installClassPagesDemo(service);
     installExpertInterestDemo(service);
 
-    // Asking for a class: three have asked for a stage's class; a level that has no stage yet.
+    // Asking for a class: two have asked for a stage's class (a level of B.Sc Biology names its
+    // stage); three for a level that has no stage yet.
     service.route("POST", "/api/v1/class-requests", [](const FakeRequest& request) {
         const QJsonObject body = request.json.object();
-        if (!body.contains("programmeStageId"))
+        QJsonValue stageId = body.value("programmeStageId");
+        if (stageId.isUndefined() && body.value("programmeId").toString() == QLatin1String("prog-biology")) {
+            const QString level = body.value("levelLabel").toString().trimmed();
+            for (const QJsonValue stage : dirBiology().value("stages").toArray())
+                if (stage.toObject().value("levelLabel").toString().compare(level, Qt::CaseInsensitive) == 0)
+                    stageId = stage.toObject().value("stageId");
+        }
+        if (stageId.isUndefined())
             return FakeResponse::json(200, QJsonObject{{"programmeId", body.value("programmeId")},
                                                        {"supporters", 3},
                                                        {"threshold", 5},
                                                        {"stageMissing", true}});
         return FakeResponse::json(200, QJsonObject{{"programmeId", body.value("programmeId")},
-                                                   {"stageId", body.value("programmeStageId")},
+                                                   {"stageId", stageId},
                                                    {"supporters", 2},
                                                    {"threshold", 5},
                                                    {"formed", false}});

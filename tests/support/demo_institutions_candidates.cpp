@@ -1,7 +1,8 @@
-// The demo's class candidates for "space-acc-1": Ada takes a locked compulsory subject, a
-// compulsory one that may be waived and an optional one, and has a compulsory subject to add;
-// Bola takes one subject and may add another; Chidi has no subjects yet. A subject without a title
-// lives in a class of its own (space-acc-plain).
+// The demo's class candidates for "space-acc-1", each with the class's five subjects (as its
+// settings page has them): Ada takes the locked compulsory subject and two optional ones, and has
+// a compulsory one that may be waived to add; Bola takes that one and may add others; Chidi has
+// picked none yet. A subject without a title and a candidate without any subjects live in a class
+// of their own (space-acc-plain).
 // "space-empty" has no candidates. Adding and dropping change the lists; a subject id
 // "course-refused" is refused.
 #include "demo_data.h"
@@ -35,29 +36,37 @@ QJsonObject candidateSubject(const char* id, const char* title, bool taking, boo
 std::shared_ptr<Candidates> candidateSeed()
 {
     auto seed = std::make_shared<Candidates>();
-    QJsonObject ada{
-        {"userId", "cand-ada"},
-        {"displayName", "Ada Obi"},
-        {"alias", "ada_o"},
-        {"email", "ada@northgate.test"},
-        {"subjects", QJsonArray{candidateSubject("course-fin-acc", "Financial Accounting", true, true, false),
-                                candidateSubject("course-cost", "Cost Accounting", true, true, true),
-                                candidateSubject("course-tax", "Taxation", false, true, false),
-                                candidateSubject("course-law", "Business Law", true, false, false),
-                                candidateSubject("course-refused", "Auditing", false, false, false)}}};
-    QJsonObject bola{
-        {"userId", "cand-bola"},
-        {"displayName", "Bola Ade"},
-        {"subjects", QJsonArray{candidateSubject("course-tax", "Taxation", true, false, false),
-                                candidateSubject("course-law", "Business Law", false, false, false)}}};
-    QJsonObject chidi{{"userId", "cand-chidi"}, {"displayName", "Chidi Okafor"}, {"subjects", QJsonArray{}}};
+    // The accounting class's five subjects, as every candidate's answer lists them with their own
+    // standing: the ones taken, and whether each is compulsory and may be waived.
+    const auto subjects = [](bool finAcc, bool cost, bool tax, bool law, bool auditing) {
+        return QJsonArray{candidateSubject("course-fin-acc", "Financial Accounting", finAcc, true, false),
+                          candidateSubject("course-cost", "Cost Accounting", cost, false, false),
+                          candidateSubject("course-tax", "Taxation", tax, true, true),
+                          candidateSubject("course-law", "Business Law", law, false, false),
+                          candidateSubject("course-refused", "Auditing", auditing, false, false)};
+    };
+    QJsonObject ada{{"userId", "cand-ada"},
+                    {"displayName", "Ada Obi"},
+                    {"alias", "ada_o"},
+                    {"email", "ada@northgate.test"},
+                    {"subjects", subjects(true, true, false, true, false)}};
+    QJsonObject bola{{"userId", "cand-bola"},
+                     {"displayName", "Bola Ade"},
+                     {"subjects", subjects(false, false, true, false, false)}};
+    // Chidi has enrolled and picked nothing yet: every subject waits for him, the compulsory ones
+    // among them.
+    QJsonObject chidi{{"userId", "cand-chidi"},
+                      {"displayName", "Chidi Okafor"},
+                      {"subjects", subjects(false, false, false, false, false)}};
     seed->bySpace["space-acc-1"] = {ada, bola, chidi};
-    // A class of its own whose one candidate has a subject the answer gives no title.
+    // A class of its own whose one candidate has a subject the answer gives no title, and one
+    // whose answer holds no subjects at all.
     QJsonObject plain{
         {"userId", "cand-plain"},
         {"displayName", "Efe Okoro"},
         {"subjects", QJsonArray{candidateSubject("course-untitled", nullptr, false, false, false)}}};
-    seed->bySpace["space-acc-plain"] = {plain};
+    QJsonObject none{{"userId", "cand-none"}, {"displayName", "Tolu Bakare"}, {"subjects", QJsonArray{}}};
+    seed->bySpace["space-acc-plain"] = {plain, none};
     return seed;
 }
 

@@ -1,7 +1,7 @@
 // The demo's discipline tree for finding a class by subject area: "Sciences" has two child
 // disciplines (and programmes of its own, which its children win over), "Arts and humanities"
 // has programmes only, "Languages" has neither; "Biology" holds programmes with and without
-// titles and editions; "Physics" holds none. The WAEC Biology programme's classes show every
+// editions (and one whose classes fail); "Physics" holds none. The WAEC Biology programme's classes show every
 // state a class card can take (free, priced, approval, an inactive school class that is closed,
 // an inactive provider class that is still open); "prog-no-classes" has none and
 // "prog-broken" loads but its classes fail.
@@ -61,7 +61,8 @@ void installDisciplineBrowseDemo(FakeService& service)
                                  {"code", "WAEC-BIO"},
                                  {"edition", "2026 May/June"},
                                  {"title", "WAEC Biology"}},
-                     QJsonObject{{"programmeId", "prog-neco-bio"}, {"code", "NECO-BIO"}},
+                     QJsonObject{
+                         {"programmeId", "prog-neco-bio"}, {"code", "NECO-BIO"}, {"title", "NECO Biology"}},
                      QJsonObject{
                          {"programmeId", "prog-no-classes"}, {"title", "JAMB Biology"}, {"edition", "2026"}},
                      QJsonObject{{"programmeId", "prog-broken"}, {"title", "Olympiad Biology"}}};
@@ -80,8 +81,9 @@ void installDisciplineBrowseDemo(FakeService& service)
                                                        {"title", "WAEC Biology"},
                                                        {"status", "ACTIVE"}});
         if (id == "prog-neco-bio")
-            return FakeResponse::json(200,
-                                      QJsonObject{{"programmeId", "prog-neco-bio"}, {"code", "NECO-BIO"}});
+            return FakeResponse::json(200, QJsonObject{{"programmeId", "prog-neco-bio"},
+                                                       {"code", "NECO-BIO"},
+                                                       {"title", "NECO Biology"}});
         if (id == "prog-no-classes")
             return FakeResponse::json(
                 200, QJsonObject{{"programmeId", "prog-no-classes"}, {"title", "JAMB Biology"}});
@@ -97,8 +99,8 @@ void installDisciplineBrowseDemo(FakeService& service)
         const std::string id = request.pathParam("programmeId");
         QJsonArray items;
         if (id == "prog-waec-bio") {
+            // A free class carries no price, as every free class of the demo does.
             QJsonObject free = offering("space-bio-free", "Biology Revision", "SCHOOL", "ACTIVE");
-            free.insert("priceCredits", 0);
             free.insert("stageTitle", "SS3");
             QJsonObject priced = offering("space-bio-tutor", "Biology with Mrs Eze", "PLATFORM", "ACTIVE");
             priced.insert("priceCredits", 50);
@@ -116,7 +118,6 @@ void installDisciplineBrowseDemo(FakeService& service)
             items = {offering("space-neco-1", "NECO Biology", "SCHOOL", "ACTIVE")};
         } else if (id != "prog-no-classes") {
             QJsonObject physics = offering("space-phy-ss2", "Physics SS2", "CLASS", "ACTIVE");
-            physics.insert("priceCredits", 0);
             physics.insert("stageTitle", "Senior Secondary 2");
             items = {physics};
         }

@@ -9,6 +9,7 @@
 // Decisions, fulfilments, publishing and declines take entries out of their queues. The pages of a
 // single programme (its stages among them) are answered by the programme management demo.
 #include "demo_data.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -20,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace qm::test {
 
@@ -83,50 +85,42 @@ QJsonArray pqProgrammes()
     return list;
 }
 
+// The directory's entries waiting to be verified, the most asked first: the directory's
+// institutions not verified yet, and a faculty, a department and a programme of one of them.
 QJsonArray pqVerificationQueue()
 {
-    return QJsonArray{
-        QJsonObject{{"targetId", "inst-lasu"},
-                    {"targetType", "INSTITUTION"},
-                    {"name", "Lagos State University"},
-                    {"context", "Ojo, Lagos"},
-                    {"verificationStatus", "PENDING"},
-                    {"supporters", 10},
-                    {"threshold", 10},
-                    {"thresholdMet", true}},
-        QJsonObject{{"targetId", "div-lasu-sci"},
-                    {"targetType", "DIVISION"},
-                    {"name", "Faculty of Science"},
-                    {"context", "Lagos State University"},
-                    {"verificationStatus", "PENDING"},
-                    {"supporters", 6},
-                    {"threshold", 10},
-                    {"thresholdMet", false}},
-        QJsonObject{{"targetId", "dept-lasu-micro"},
-                    {"targetType", "DEPARTMENT"},
-                    {"name", "Microbiology"},
-                    {"context", "Faculty of Science, Lagos State University"},
-                    {"verificationStatus", "PENDING"},
-                    {"supporters", 3},
-                    {"threshold", 5},
-                    {"thresholdMet", false}},
-        QJsonObject{{"targetId", "prog-lasu-micro"},
-                    {"targetType", "PROGRAMME"},
-                    {"name", "BSc Microbiology"},
-                    {"context", "Microbiology, Lagos State University"},
-                    {"verificationStatus", "PENDING"},
-                    {"supporters", 2},
-                    {"threshold", 5},
-                    {"thresholdMet", false}},
-        QJsonObject{{"targetId", "inst-fupre"},
-                    {"targetType", "INSTITUTION"},
-                    {"name", "Federal University of Petroleum Resources"},
-                    {"context", "Effurun, Delta"},
-                    {"verificationStatus", "PENDING"},
-                    {"supporters", 0},
-                    {"threshold", 10},
-                    {"thresholdMet", false}},
+    const auto entry = [](const char* id, const char* type, const QString& name, const QString& context,
+                          int supporters, int threshold) {
+        return QJsonObject{{"targetId", id},
+                           {"targetType", type},
+                           {"name", name},
+                           {"context", context},
+                           {"verificationStatus", "PENDING"},
+                           {"supporters", supporters},
+                           {"threshold", threshold},
+                           {"thresholdMet", supporters >= threshold}};
     };
+    std::vector<QJsonObject> waiting;
+    for (const demo::DemoDirectoryInstitution& i : demo::directoryInstitutions)
+        if (!i.verified)
+            waiting.push_back(entry(i.id, "INSTITUTION", QString::fromUtf8(i.name), QString::fromUtf8(i.town),
+                                    i.supporters, i.threshold));
+    waiting.push_back(
+        entry("div-lasu-sci", "DIVISION",
+              QStringLiteral("Faculty of Science"), QStringLiteral("Lagos State University"), 6, 10));
+    waiting.push_back(entry(
+        "dept-lasu-micro", "DEPARTMENT",
+        QStringLiteral("Microbiology"), QStringLiteral("Faculty of Science, Lagos State University"), 3, 5));
+    waiting.push_back(entry("prog-lasu-micro", "PROGRAMME",
+                            QStringLiteral("BSc Microbiology"),
+                                           QStringLiteral("Microbiology, Lagos State University"), 2, 5));
+    std::stable_sort(waiting.begin(), waiting.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value("supporters").toInt() > b.value("supporters").toInt();
+    });
+    QJsonArray queue;
+    for (const QJsonObject& e : waiting)
+        queue.append(e);
+    return queue;
 }
 
 QJsonArray pqNodeRequests()

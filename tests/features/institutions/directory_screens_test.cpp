@@ -241,12 +241,12 @@ TEST_F(DirectoryScreens, AnInstitutionPageShowsItsTreeAndClassesByProgramme)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().queryValue("ownOnly"), "true");
     EXPECT_TRUE(screen.find(u"browse-programme-prog-waec"_s));
-    // Groups: Biology, Zoology, accounting, then the classes of no programme.
+    // Groups: Accounting, Biology, Zoology, then the classes of no programme.
     std::vector<QString> headings;
     for (auto* label : screen.find(u"browse-classes"_s)->findChildren<QLabel*>(u"browse-group-heading"_s))
         if (label->isVisible()) headings.push_back(label->text());
     EXPECT_EQ(headings,
-              (std::vector<QString>{u"Biology"_s, u"Zoology"_s, u"accounting"_s, u"Other classes"_s}));
+              (std::vector<QString>{u"Accounting"_s, u"Biology"_s, u"Zoology"_s, u"Other classes"_s}));
     QWidget* accounting = screen.find(u"browse-class-space-acc-1"_s);
     ASSERT_TRUE(accounting);
     EXPECT_TRUE(accounting->findChild<QWidget*>(u"class-approval"_s));

@@ -129,25 +129,61 @@ TEST_F(ProgrammePage, StagesListTheirClassesAndOfferAskingWhereNoneRuns)
     EXPECT_EQ(screen.navigator().currentPath(), u"/home/class/space-bio-1/join"_s);
 }
 
+TEST(ProgrammeStageLabels, SuggestionsAreTheLabelsOnceEachWithoutTheirBlanks)
+{
+    struct Case
+    {
+        std::vector<std::optional<QString>> labels;
+        QStringList suggested;
+    };
+    const std::vector<Case> cases{
+        // Labels that differ only in case and blanks are one suggestion, the first one met.
+        {{u"100 Level"_s, u" 200 Level"_s, u"200 level"_s, u"300 Level "_s},
+         {u"100 Level"_s, u"200 Level"_s, u"300 Level"_s}},
+        {{u"First semester"_s, std::nullopt, u"first semester"_s, u"  "_s}, {u"First semester"_s}},
+        {{std::nullopt, u""_s}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgrammeBrowseDetailController::distinct(c.labels), c.suggested)
+            << c.suggested.join(u'|').toStdString();
+}
+
 TEST_F(ProgrammePage, TheAskDialogSuggestsLevelsAndWordsAMissingStage)
 {
     ASSERT_TRUE(openProgramme(u"DEPARTMENT"_s, u"dept-biology"_s, u"prog-biology"_s));
     auto c = controller(u"DEPARTMENT:dept-biology:prog-biology"_s);
-    EXPECT_EQ(c->knownLevels(), (QStringList{u"100 Level"_s, u"200 Level"_s, u"300 Level"_s}));
-    EXPECT_EQ(c->knownSemesters(), (QStringList{u"First semester"_s}));
+    EXPECT_EQ(c->knownLevels(),
+              (QStringList{u"100 Level"_s, u"200 Level"_s, u"300 Level"_s, u"400 Level"_s}));
+    EXPECT_TRUE(c->knownSemesters().isEmpty());
     ASSERT_TRUE(screen.click(u"ask-for-class"_s));
     ASSERT_TRUE(screen.waitFor(u"ask-dialog"_s));
     ASSERT_TRUE(screen.click(u"ask-send"_s));
     ASSERT_TRUE(screen.waitFor(u"ask-error"_s));
     EXPECT_EQ(screen.text(u"ask-error"_s), u"Enter the level, for example \"200 Level\"."_s);
     EXPECT_TRUE(screen.service().requestsTo("POST", "/api/v1/class-requests").empty());
-    ASSERT_TRUE(screen.click(u"ask-level-suggestion-200 Level"_s));
-    ASSERT_TRUE(screen.click(u"ask-semester-suggestion-First semester"_s));
+    // A level the programme has is its stage's class.
+    ASSERT_TRUE(screen.click(u"ask-level-suggestion-400 Level"_s));
     shots(u"programme-ask-dialog"_s);
+    ASSERT_TRUE(screen.click(u"ask-send"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Noted. 2 of 5 so far."_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"ask-dialog"_s) && !c->asking.peek(); }));
+    EXPECT_EQ(screen.service()
+                  .requestsTo("POST", "/api/v1/class-requests")
+                  .back()
+                  .json.object()
+                  .value("levelLabel")
+                  .toString(),
+              u"400 Level"_s);
+
+    // One it does not have yet is worded as a stage still to set up.
+    ASSERT_TRUE(screen.click(u"ask-for-class"_s));
+    ASSERT_TRUE(screen.waitFor(u"ask-dialog"_s));
+    ASSERT_TRUE(screen.type(u"ask-level"_s, u"500 Level"_s));
+    ASSERT_TRUE(screen.type(u"ask-semester"_s, u"First semester"_s));
     ASSERT_TRUE(screen.click(u"ask-send"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
         return noticeText() ==
-               u"Noted. 200 Level First semester is not set up yet — 3 students have asked, and an "
+               u"Noted. 500 Level First semester is not set up yet — 3 students have asked, and an "
                u"administrator will add it."_s;
     }));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"ask-dialog"_s); }));

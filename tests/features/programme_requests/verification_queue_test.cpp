@@ -69,7 +69,7 @@ TEST_F(ProgrammeScreens, TheQueueShowsEveryTypeAndFiltersByTheChosenOne)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/verification-queue"_s));
     ASSERT_TRUE(screen.waitFor("queue-row-inst-lasu"));
-    EXPECT_EQ(screen.text("verification-heading"), u"5 waiting"_s);
+    EXPECT_EQ(screen.text("verification-heading"), u"7 waiting"_s);
     EXPECT_EQ(screen.text("support-inst-fupre"), u"Nobody has asked for this yet"_s);
     EXPECT_EQ(screen.text("support-dept-lasu-micro"), u"3 of 5 asked for this"_s);
     EXPECT_TRUE(screen.find("claim-inst-lasu"));
@@ -79,7 +79,7 @@ TEST_F(ProgrammeScreens, TheQueueShowsEveryTypeAndFiltersByTheChosenOne)
         auto* tab = screen.find<QAbstractButton>(u"verification-tabs-requests"_s);
         return tab && tab->text() == u"Requests (3)"_s;
     }));
-    EXPECT_EQ(screen.find<QAbstractButton>(u"verification-tabs-verify"_s)->text(), u"To verify (5)"_s);
+    EXPECT_EQ(screen.find<QAbstractButton>(u"verification-tabs-verify"_s)->text(), u"To verify (7)"_s);
     shots(u"verification-to-verify"_s);
 
     ASSERT_TRUE(clickShown(u"verification-filter-DIVISION"_s));

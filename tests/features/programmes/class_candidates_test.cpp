@@ -70,8 +70,8 @@ TEST_F(ClassCandidatesScreen, LockedSubjectsStayAndTheRestCanChange)
     };
     const std::vector<Case> cases{
         {"course-fin-acc", true, false, u"Financial Accounting is compulsory for this programme"_s},
-        {"course-cost", true, true, QString()}, // compulsory, but it may be waived
-        {"course-tax", false, true, QString()}, // compulsory and not taken: it can be added
+        {"course-cost", true, true, QString()}, // optional
+        {"course-tax", false, true, QString()}, // compulsory, may be waived, not taken: it can be added
         {"course-law", true, true, QString()},
     };
     for (const Case& c : cases) {
@@ -83,10 +83,11 @@ TEST_F(ClassCandidatesScreen, LockedSubjectsStayAndTheRestCanChange)
     }
     EXPECT_EQ(cardText("cand-ada", "candidate-count"), u"3 of 5 subjects"_s);
     EXPECT_EQ(cardText("cand-ada", "candidate-email"), u"ada@northgate.test"_s);
-    EXPECT_EQ(cardText("cand-chidi", "candidate-count"), u"No subjects yet"_s);
-    QWidget* chidi = screen.find(u"candidate-cand-chidi"_s);
-    ASSERT_TRUE(chidi);
-    EXPECT_TRUE(chidi->findChildren<QMChoiceChip*>().isEmpty());
+    // Nothing picked yet: every subject is there to add, the compulsory ones too.
+    EXPECT_EQ(cardText("cand-chidi", "candidate-count"), u"0 of 5 subjects"_s);
+    ASSERT_TRUE(chip("cand-chidi", "course-fin-acc"));
+    EXPECT_FALSE(chip("cand-chidi", "course-fin-acc")->selected());
+    EXPECT_TRUE(chip("cand-chidi", "course-fin-acc")->isEnabled());
     shots(u"candidates"_s);
 
     // A locked subject is never sent, even when asked directly.
@@ -118,6 +119,11 @@ TEST_F(ClassCandidatesScreen, AChangeReloadsThenSaysWhatHappened)
 TEST_F(ClassCandidatesScreen, ASubjectWithoutATitleReadsUntitledAndIsAddedAsThatSubject)
 {
     ASSERT_TRUE(openCandidates(u"space-acc-plain"_s));
+    // A candidate whose answer holds no subjects says so, with no chips.
+    EXPECT_EQ(cardText("cand-none", "candidate-count"), u"No subjects yet"_s);
+    QWidget* none = screen.find(u"candidate-cand-none"_s);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->findChildren<QMChoiceChip*>().isEmpty());
     QMChoiceChip* untitled = chip("cand-plain", "course-untitled");
     ASSERT_TRUE(untitled);
     EXPECT_EQ(untitled->label(), u"Untitled"_s);

@@ -152,14 +152,17 @@ TEST_F(DisciplineBrowseScreen, ProgrammeCardsFallBackAndOpenTheirClasses)
     ASSERT_TRUE(full);
     EXPECT_EQ(full->titleLabel()->text(), u"WAEC Biology"_s);
     EXPECT_EQ(full->accessibleName(), u"WAEC Biology, 2026 May/June"_s);
-    auto* codeOnly = screen.find<QMListTile>(u"programme-prog-neco-bio"_s);
-    ASSERT_TRUE(codeOnly);
-    EXPECT_EQ(codeOnly->titleLabel()->text(), u"NECO-BIO"_s);
-    EXPECT_EQ(codeOnly->accessibleName(), u"NECO-BIO"_s);
+    auto* noEdition = screen.find<QMListTile>(u"programme-prog-neco-bio"_s);
+    ASSERT_TRUE(noEdition);
+    EXPECT_EQ(noEdition->titleLabel()->text(), u"NECO Biology"_s);
+    EXPECT_EQ(noEdition->accessibleName(), u"NECO Biology"_s);
     shots(u"discipline-programmes"_s);
 
+    // Without a title the code names it, and without either it is a programme.
     qm::api::ProgrammeSummaryDto bare;
     EXPECT_EQ(DisciplineProgrammesController::titleOf(bare), u"Programme"_s);
+    bare.code = u"NECO-BIO"_s;
+    EXPECT_EQ(DisciplineProgrammesController::titleOf(bare), u"NECO-BIO"_s);
 
     ASSERT_TRUE(screen.click(u"programme-prog-waec-bio"_s));
     ASSERT_TRUE(screen.waitFor(u"programmeClassesView"_s));

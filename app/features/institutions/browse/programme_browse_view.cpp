@@ -221,8 +221,13 @@ QWidget* stageBlock(const StageJoinRow& row, Controller_* c, ProgrammeWeak weak)
     QStringList labels;
     if (row.levelLabel) labels << *row.levelLabel;
     if (row.semesterLabel) labels << *row.semesterLabel;
-    if (!labels.isEmpty())
-        header->addWidget(directoryPlain(labels.join(QStringLiteral(" · ")), directorySecondary()));
+    if (!labels.isEmpty()) {
+        // The stage's level on one line beside its title: a short label, never squeezed to wrap.
+        auto* level = directoryPlain(labels.join(QStringLiteral(" · ")), directorySecondary());
+        level->setObjectName(QStringLiteral("stage-level"));
+        level->setWordWrap(false);
+        header->addWidget(level);
+    }
     pbvLayout(inner)->addLayout(header);
     if (row.hasClass()) {
         for (const StageClassOption& option : row.options) {
