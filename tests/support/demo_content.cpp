@@ -539,6 +539,8 @@ void installMaterials(FakeService& service)
 
 } // namespace
 
+QJsonObject demoMechanicsOutline() { return mechanicsOutline(); }
+
 void installContentDemo(FakeService& service)
 {
     installHierarchy(service);

@@ -9,6 +9,8 @@
 // lets a test make pages of another shape.
 #pragma once
 
+#include <QJsonObject>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +21,10 @@ class FakeService;
 
 // The content hierarchy, outline and material routes (demo_content.cpp).
 void installContentDemo(FakeService& service);
+
+// The outline of Mechanics as its course's tree holds it (topics, subtopics, points and their
+// questions), for the areas that show the same course.
+QJsonObject demoMechanicsOutline();
 
 inline std::string pdfEscaped(const std::string& text)
 {

@@ -2,8 +2,8 @@
 // and subject expert) sees it. Disciplines Sciences (Physics, Chemistry) and Arts and humanities
 // (Literature); library courses Mechanics, Waves and optics, Organic chemistry and Literature in
 // English with their curators and tutor pools; requests to become an expert or a tutor waiting
-// for a decision; the experts of each discipline; Sam's own tutoring of Mechanics; and the
-// curations of Physics SS2. Changes (curators, tutors, experts, decisions, curation nodes) are
+// for a decision; the experts of each discipline; and the curations of Physics SS2 (the tutor
+// pools and the tutors' own tutoring are the library tutoring demo's, over demo_org_facts.h). Changes (curators, tutors, experts, decisions, curation nodes) are
 // kept for the life of the service. The discipline tree and the library courses themselves, as
 // everyone browses them and as the staff change them, are the library tutoring demo's
 // (demo_library_tutoring.cpp), over the same disciplines and courses.
@@ -54,7 +54,7 @@ QString nameOf(const QString& userId)
     static const std::map<QString, QString> names{
         {"demo-staff", "Sam Staff"},
         {"user-tutor", "Mrs Okafor"},
-        {"user-bello", "Mr Bello"},
+        {"user-bello", demo::bello.name},
         {"user-eze", "Dr Chioma Eze"},
         {"user-adeyemi", "Tunde Adeyemi"},
         // The people the staff find through the people search.
@@ -121,7 +121,6 @@ struct LibraryState
     std::map<QString, QStringList> disciplineProgrammes{{"disc-sci", {"prog-waec-sci"}},
                                                         {"disc-phy", {"prog-waec-sci"}}};
     std::map<QString, QJsonArray> curators; // by library space
-    std::map<QString, QJsonArray> pools;    // by library course
     QJsonArray requests;
     std::map<QString, QJsonArray> experts; // by discipline
     std::map<QString, QJsonObject> curations;
@@ -158,22 +157,6 @@ QJsonObject curator(const char* id, const char* email, const QString& since)
     return QJsonObject{{"userId", id}, {"displayName", nameOf(id)}, {"email", email}, {"since", since}};
 }
 
-QJsonObject libraryTutor(const char* id, const char* course, const char* userId, const char* rank,
-                         qint64 capacity, bool available, qint64 classesLed, qint64 studentsLed)
-{
-    return QJsonObject{{"id", id},
-                       {"libraryCourseId", course},
-                       {"userId", userId},
-                       {"name", nameOf(userId)},
-                       {"rank", rank},
-                       {"capacityClasses", capacity},
-                       {"available", available},
-                       {"status", "ACTIVE"},
-                       {"classesLed", classesLed},
-                       {"studentsLed", studentsLed},
-                       {"assignedAt", demo::isoAt(-341, 9)}};
-}
-
 QJsonObject curationNode(const char* type, const char* id, const char* title, const char* moduleId = nullptr)
 {
     QJsonObject node{
@@ -192,13 +175,6 @@ void seedLibrary(LibraryState& state)
     state.curators["lib-space-orgchem"] =
         QJsonArray{curator("user-eze", "eze@quillmere.test", demo::isoAt(-441, 8))};
 
-    state.pools["lib-mech"] =
-        QJsonArray{libraryTutor("lt-okafor", "lib-mech", "user-tutor", "PRIMARY", 4, true, 2, 58),
-                   libraryTutor("lt-sam", "lib-mech", kStaffId, "TUTOR", 2, true, 1, 32),
-                   libraryTutor("lt-bello", "lib-mech", "user-bello", "TUTOR", 2, false, 0, 0)};
-    state.pools["lib-waves"] =
-        QJsonArray{libraryTutor("lt-sam-waves", "lib-waves", kStaffId, "PRIMARY", 3, true, 1, 27)};
-
     state.requests = QJsonArray{
         QJsonObject{{"id", "smereq-okafor-chm"},
                     {"kind", "DISCIPLINE"},
@@ -213,7 +189,7 @@ void seedLibrary(LibraryState& state)
         QJsonObject{{"id", "smereq-bello-waves"},
                     {"kind", "TUTOR"},
                     {"status", "PENDING"},
-                    {"requester", libraryPerson("user-bello", "Mr Bello")},
+                    {"requester", libraryPerson(demo::bello.id, demo::bello.name)},
                     {"qualification", "Physics teacher at Northgate College"},
                     {"courseId", "lib-waves"},
                     {"courseCode", "PHY-L202"},
@@ -381,23 +357,11 @@ void installLibraryRoutes(FakeService& service, const std::shared_ptr<LibrarySta
                   });
 }
 
-QJsonObject activity(const QString& from, const QString& to, qint64 answered, qint64 vetted, qint64 median,
-                     qint64 misses)
-{
-    return QJsonObject{
-        {"from", from},
-        {"to", to},
-        {"counts",
-         QJsonArray{QJsonObject{{"kind", "QUESTION_ANSWERED"}, {"count", answered}, {"weightSum", answered}},
-                    QJsonObject{{"kind", "QUESTION_VETTED"}, {"count", vetted}, {"weightSum", vetted * 2}}}},
-        {"medianResponseSeconds", median},
-        {"misses", misses}};
-}
-
 void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
 {
-    // The pool itself (its tutors, classes and leads, the overview, activity and gaps) is
-    // installLibraryTutorPoolDemo's; the course reference reads this library's courses.
+    // The pool itself (its tutors, classes and leads, the overview, activity and gaps, and each
+    // tutor's own tutoring) is installLibraryTutorPoolDemo's; the course reference reads this
+    // library's courses.
     service.route(
         "GET", "/api/v1/admin/library/courses/:courseId/tutors/course", [state](const FakeRequest& request) {
             std::lock_guard lock(state->mutex);
@@ -405,56 +369,6 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
                 return FakeResponse::error(404, "NOT_FOUND", "That library course does not exist.");
             return FakeResponse::json(200, state->courseReference(text(request.pathParam("courseId"))));
         });
-
-    // The tutoring of the demo staff and tutor (both teach Physics SS2, leading its Waves and optics
-    // and supporting its Mechanics); the student tutors nothing.
-    FakeService* where = &service;
-    service.route("GET", "/api/v1/me/tutoring", [where](const FakeRequest& request) {
-        if (demoAccountKindOf(*where, request) == DemoAccount::student)
-            return FakeResponse::json(200, libraryPage(QJsonArray{}));
-        return FakeResponse::json(
-            200, libraryPage(QJsonArray{
-                     QJsonObject{{"course", QJsonObject{{"courseId", "lib-mech"},
-                                                        {"title", "Mechanics"},
-                                                        {"code", "PHY-L201"}}},
-                                 {"rank", "TUTOR"},
-                                 {"classesLed", 0}, // its one class has it as support
-                                 {"students", 32},
-                                 {"vettingWaiting", 3},
-                                 {"tutorQuestionsWaiting", 2},
-                                 {"classes", QJsonArray{QJsonObject{{"classSpaceId", "space-phy-ss2"},
-                                                                    {"className", "Physics SS2"},
-                                                                    {"groupId", "grp-phy-mech"},
-                                                                    {"role", "SUPPORT"},
-                                                                    {"students", 32},
-                                                                    {"vettingWaiting", 3},
-                                                                    {"tutorQuestionsWaiting", 2}}}}},
-                     QJsonObject{{"course", QJsonObject{{"courseId", "lib-waves"},
-                                                        {"title", "Waves and optics"},
-                                                        {"code", "PHY-L202"}}},
-                                 {"rank", "PRIMARY"},
-                                 {"classesLed", 1},
-                                 {"students", 27},
-                                 {"vettingWaiting", 0},
-                                 {"tutorQuestionsWaiting", 1},
-                                 {"classes", QJsonArray{QJsonObject{{"classSpaceId", "space-phy-ss2"},
-                                                                    {"className", "Physics SS2"},
-                                                                    {"groupId", "grp-phy-waves"},
-                                                                    {"role", "LEAD"},
-                                                                    {"students", 27},
-                                                                    {"vettingWaiting", 0},
-                                                                    {"tutorQuestionsWaiting", 1}}}}}}));
-    });
-    // This month's tutoring work: the tutor's and the staff account's; the student's month holds none.
-    service.route("GET", "/api/v1/me/tutoring/activity", [where](const FakeRequest& request) {
-        if (demoAccountKindOf(*where, request) == DemoAccount::student)
-            return FakeResponse::json(200, QJsonObject{{"from", demo::dayFromToday(-30)},
-                                                       {"to", demo::dayFromToday(0)},
-                                                       {"counts", QJsonArray{}},
-                                                       {"misses", 0}});
-        return FakeResponse::json(200,
-                                  activity(demo::dayFromToday(-30), demo::dayFromToday(0), 12, 5, 5400, 0));
-    });
 
     // A class's course: its lead tutor and whether it takes tutors from the library.
     const auto tutoring = [](const FakeRequest& request, bool libraryTutors, const QString& leadId) {

@@ -4,7 +4,9 @@
 // note, free to ask), courses filed under one or two disciplines, a few filed nowhere and over a
 // hundred in all, so pages, "Show more" and the partial unfiled list show. The staff's changes
 // to disciplines and courses and the users' requests are kept for the life of the service.
+#include "demo_content.h"
 #include "demo_data.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -522,149 +524,181 @@ void installDisciplineChanges(FakeService& service, const std::shared_ptr<LtStat
     });
 }
 
-// --- Tutor pools, the tutors overview, gaps and the people search
+// --- Tutor pools, the tutors overview, gaps and the people search, over the Library courses'
+// facts (demo_org_facts.h)
 
 QString ltNameOf(const QString& userId)
 {
     static const std::map<QString, QString> names{
-        {"demo-staff", "Sam Staff"},      {"user-tutor", "Mrs Okafor"},      {"user-bello", "Mr Bello"},
-        {"user-eze", "Dr Chioma Eze"},    {"user-adeyemi", "Tunde Adeyemi"}, {"user-ada", "Ada Obi"},
-        {"user-ngozi", demo::ngozi.name}, {"user-femi", "Femi Lawal"},
+        {demo::staffAccount.id, demo::staffAccount.name},
+        {demo::tutorAccount.id, demo::tutorAccount.name},
+        {demo::classTutor.id, demo::classTutor.name},
+        {demo::bello.id, demo::bello.name},
+        {"user-eze", "Dr Chioma Eze"},
+        {"user-adeyemi", "Tunde Adeyemi"},
+        {"user-ada", "Ada Obi"},
+        {"user-ngozi", demo::ngozi.name},
+        {"user-femi", "Femi Lawal"},
     };
     const auto found = names.find(userId);
     return found == names.end() ? userId : found->second;
 }
 
-QJsonObject ltTutor(const char* id, const char* course, const char* userId, const char* rank,
-                    std::optional<qint64> capacity, bool available, qint64 classesLed, qint64 studentsLed)
+QJsonObject ltPerson(const QString& id) { return QJsonObject{{"userId", id}, {"displayName", ltNameOf(id)}}; }
+
+const demo::DemoLibraryCourseFacts* ltFacts(const QString& courseId)
 {
-    QJsonObject json{{"id", id},
-                     {"libraryCourseId", course},
-                     {"userId", userId},
-                     {"name", ltNameOf(QString::fromLatin1(userId))},
-                     {"rank", rank},
-                     {"available", available},
-                     {"status", "ACTIVE"},
-                     {"classesLed", classesLed},
-                     {"studentsLed", studentsLed},
-                     {"assignedAt", demo::isoAt(-341, 9)}};
-    if (capacity) json["capacityClasses"] = *capacity;
+    for (const demo::DemoLibraryCourseFacts& course : demo::libraryCourseFacts)
+        if (courseId == QLatin1String(course.id)) return &course;
+    return nullptr;
+}
+
+QJsonObject ltCourseReference(const demo::DemoLibraryCourseFacts& course)
+{
+    return QJsonObject{{"courseId", course.id}, {"title", course.title}, {"code", course.code}};
+}
+
+// A pool entry without its leads, which come from the classes when the pool is read.
+QJsonObject ltTutor(const demo::DemoLibraryCourseFacts& course, const demo::DemoLibraryTutor& tutor)
+{
+    QJsonObject json{{"id", tutor.poolEntryId},   {"libraryCourseId", course.id},
+                     {"userId", tutor.person.id}, {"name", QString::fromUtf8(tutor.person.name)},
+                     {"rank", tutor.rank},        {"available", tutor.available},
+                     {"status", "ACTIVE"},        {"assignedAt", demo::isoAt(-341, 9)}};
+    if (tutor.capacityClasses > 0) json["capacityClasses"] = tutor.capacityClasses;
     return json;
+}
+
+QJsonObject ltClass(const demo::DemoLibraryClass& klass)
+{
+    QJsonObject row{{"classSpaceId", klass.classSpaceId}, {"className", klass.className},
+                    {"groupId", klass.groupId},           {"groupSpaceId", klass.classSpaceId},
+                    {"leadSource", klass.leadSource},     {"pinned", klass.pinned},
+                    {"students", klass.students}};
+    if (klass.leadId) row["lead"] = ltPerson(QString::fromUtf8(klass.leadId));
+    if (klass.gap) row["gap"] = klass.gap;
+    return row;
 }
 
 struct LtPools
 {
     std::mutex mutex;
     int made = 0;
-    std::map<QString, QJsonArray> pools{
-        {"lib-mech",
-         QJsonArray{ltTutor("lt-okafor", "lib-mech", "user-tutor", "PRIMARY", std::nullopt, true, 2, 58),
-                    ltTutor("lt-sam", "lib-mech", "demo-staff", "TUTOR", 2, true, 2, 53),
-                    ltTutor("lt-bello", "lib-mech", "user-bello", "TUTOR", 2, false, 0, 0)}},
-        {"lib-waves",
-         QJsonArray{ltTutor("lt-sam-waves", "lib-waves", "demo-staff", "PRIMARY", 3, true, 1, 27)}},
-    };
-    std::map<QString, QJsonArray> leads; // by group: the pinned lead set by staff
+    std::map<QString, QJsonArray> pools;   // by library course, the entries without their leads
+    std::map<QString, QJsonArray> classes; // by library course, with their present leads
+
+    LtPools()
+    {
+        for (const demo::DemoLibraryCourseFacts& course : demo::libraryCourseFacts) {
+            QJsonArray& pool = pools[QString::fromUtf8(course.id)];
+            for (int i = 0; i < course.tutorCount; ++i)
+                pool.append(ltTutor(course, course.tutors[i]));
+            QJsonArray& rows = classes[QString::fromUtf8(course.id)];
+            for (int i = 0; i < course.classCount; ++i)
+                rows.append(ltClass(course.classes[i]));
+        }
+    }
+
+    // The classes of a course that this person leads, and their students.
+    std::pair<qint64, qint64> ledBy(const QString& courseId, const QString& userId)
+    {
+        qint64 led = 0, students = 0;
+        for (const auto& value : classes[courseId]) {
+            const QJsonObject row = value.toObject();
+            if (row.value("lead").toObject().value("userId").toString() != userId) continue;
+            ++led;
+            students += row.value("students").toInteger();
+        }
+        return {led, students};
+    }
+
+    // A pool entry as the pool page reads it: its leads counted from the classes.
+    QJsonObject entryWithLeads(const QString& courseId, QJsonObject entry)
+    {
+        const auto [led, students] = ledBy(courseId, entry.value("userId").toString());
+        entry["classesLed"] = led;
+        entry["studentsLed"] = students;
+        return entry;
+    }
+
+    // Classes of the course that lack a proper lead.
+    qint64 gapClasses(const QString& courseId)
+    {
+        qint64 n = 0;
+        for (const auto& value : classes[courseId])
+            n += value.toObject().contains("gap") ? 1 : 0;
+        return n;
+    }
+
+    QString primaryOf(const QString& courseId)
+    {
+        for (const auto& value : pools[courseId])
+            if (value.toObject().value("rank").toString() == QLatin1String("PRIMARY"))
+                return value.toObject().value("userId").toString();
+        return {};
+    }
 };
 
-QJsonObject ltPerson(const QString& id) { return QJsonObject{{"userId", id}, {"displayName", ltNameOf(id)}}; }
-
-// The classes that teach Mechanics, one of each kind of gap.
-QJsonArray ltClasses(const QString& courseId)
-{
-    if (courseId != QLatin1String("lib-mech")) return {};
-    return QJsonArray{
-        QJsonObject{{"classSpaceId", "space-phy-ss2"},
-                    {"className", "Physics SS2"},
-                    {"groupId", "grp-phy-mech"},
-                    {"groupSpaceId", "space-phy-ss2"},
-                    {"lead", ltPerson("user-tutor")},
-                    {"leadSource", "MANUAL"},
-                    {"pinned", true},
-                    {"students", 32}},
-        QJsonObject{{"classSpaceId", "space-phy-ss2-b"},
-                    {"className", "Physics SS2 (evening)"},
-                    {"groupId", "grp-phy-mech-b"},
-                    {"groupSpaceId", "space-phy-ss2-b"},
-                    {"pinned", false},
-                    {"students", 26},
-                    {"gap", "NO_LEAD"}},
-        QJsonObject{{"classSpaceId", "space-phy-ss3"},
-                    {"className", "Physics SS3"},
-                    {"groupId", "grp-phy-mech-c"},
-                    {"groupSpaceId", "space-phy-ss3"},
-                    {"lead", ltPerson("user-tutor")},
-                    {"leadSource", "LIBRARY"},
-                    {"pinned", false},
-                    {"students", 41},
-                    {"gap", "OVER_CAPACITY"}},
-        QJsonObject{{"classSpaceId", "space-jamb-phy"},
-                    {"className", "JAMB Physics"},
-                    {"groupId", "grp-jamb-mech"},
-                    {"groupSpaceId", "space-jamb-phy"},
-                    {"lead", ltPerson("demo-staff")},
-                    {"leadSource", "LIBRARY"},
-                    {"pinned", false},
-                    {"students", 53}},
-    };
-}
-
-QJsonObject ltActivity(const QString& from, const QString& to, bool full)
+QJsonObject ltActivity(const QString& from, const QString& to, const std::string& userId)
 {
     QJsonArray counts;
-    if (full) {
-        const std::pair<const char*, qint64> kinds[] = {
-            {"QUESTION_AUTHORED", 14}, {"QUESTION_VETTED", 22},  {"FIX_PROPOSED", 5},
-            {"FIX_APPROVED", 4},       {"FIX_REJECTED", 1},      {"QUESTION_OFFERED", 6},
-            {"QUESTION_PROMOTED", 3},  {"TUTOR_REPLY", 31},      {"TEST_SET", 2},
-            {"EXAM_SET", 1},           {"OUTLINE_SUBMITTED", 1}, {"TIMETABLE_PUBLISHED", 8},
-            {"CLASS_LED_DAY", 20},     {"QUESTION_REMOVED", 2},  {"MENTORING_CALL", 3}};
-        for (const auto& [kind, count] : kinds)
-            counts.append(
-                QJsonObject{{"kind", kind},
-                            {"count", count},
-                            {"weightSum",
-                             QLatin1String(kind) == QLatin1String("QUESTION_AUTHORED") ? count * 2 : count}});
-        counts.append(QJsonObject{{"count", 1}, {"weightSum", 1}});
-    } else {
-        counts.append(QJsonObject{{"kind", "QUESTION_VETTED"}, {"count", 5}, {"weightSum", 5}});
-        counts.append(QJsonObject{{"kind", "TUTOR_REPLY"}, {"count", 12}, {"weightSum", 12}});
+    qint64 median = 0, misses = 0;
+    for (const demo::DemoTutorActivity& a : demo::tutorActivities) {
+        if (userId != a.userId) continue;
+        for (int i = 0; i < a.countKinds; ++i) {
+            QJsonObject count{{"count", a.counts[i].count}, {"weightSum", a.counts[i].weightSum}};
+            if (a.counts[i].kind) count["kind"] = a.counts[i].kind;
+            counts.append(count);
+        }
+        median = a.medianResponseSeconds;
+        misses = a.misses;
     }
-    return QJsonObject{{"from", from},
-                       {"to", to},
-                       {"counts", counts},
-                       {"medianResponseSeconds", full ? 2700 : 5400},
-                       {"misses", full ? 1 : 0}};
+    QJsonObject summary{{"from", from}, {"to", to}, {"counts", counts}, {"misses", misses}};
+    if (median > 0) summary["medianResponseSeconds"] = median;
+    return summary;
 }
 
-// 120 courses in use, 70 of them short, so "Show more" shows twice in the short scope.
-QJsonObject ltGap(int i, bool shortOf)
+// The short scope: Mechanics with its classes' gaps, Organic chemistry with no tutor at all and
+// history courses, so "Show more" shows twice; the in-use scope also holds courses without gaps.
+QJsonObject ltGap(LtPools& pools, int i, bool shortOf)
 {
+    if (i == 0) {
+        const demo::DemoLibraryCourseFacts& course = demo::libraryMechanics;
+        const QString id = QString::fromUtf8(course.id);
+        std::map<QString, qint64> byReason;
+        for (const auto& value : pools.classes[id]) {
+            const QString gap = value.toObject().value("gap").toString();
+            if (!gap.isEmpty()) ++byReason[gap];
+        }
+        QJsonArray why;
+        for (const char* reason : {"NO_LEAD", "OVER_CAPACITY"})
+            if (byReason.count(QLatin1String(reason)))
+                why.append(QJsonObject{{"reason", reason}, {"classes", byReason[QLatin1String(reason)]}});
+        return QJsonObject{{"course", ltCourseReference(course)},
+                           {"reasons", why},
+                           {"classes", int(pools.classes[id].size())},
+                           {"openForInterest", true},
+                           {"interests", 1}};
+    }
+    if (i == 1)
+        return QJsonObject{
+            {"course",
+             QJsonObject{{"courseId", "lib-orgchem"}, {"title", "Organic chemistry"}, {"code", "CHM-L210"}}},
+            {"reasons", QJsonArray{QJsonObject{{"reason", "NO_TUTOR"}, {"classes", 2}}}},
+            {"classes", 2},
+            {"openForInterest", false},
+            {"interests", 3}};
     static const char* const reasons[] = {"NO_TUTOR", "NO_PRIMARY", "NO_LEAD", "OVER_CAPACITY"};
-    const QString id = i == 0 ? QStringLiteral("lib-mech")
-                              : i == 1
-        ? QStringLiteral("lib-orgchem")
-                                 : QStringLiteral("lib-his-%1").arg(i);
-    const QString title = i == 0 ? QStringLiteral("Mechanics")
-                                 : i == 1
-        ? QStringLiteral("Organic chemistry")
-                                : ltHistoryTitle(i);
-    const QString code = i == 0 ? QStringLiteral("PHY-L201")
-                                : i == 1
-        ? QStringLiteral("CHM-L210")
-        : QStringLiteral("HIS-L%1").arg(100 + i);
     QJsonArray why;
     if (shortOf) {
         why.append(QJsonObject{{"reason", reasons[i % 4]}, {"classes", 1 + i % 3}});
         if (i % 5 == 0) why.append(QJsonObject{{"reason", reasons[(i + 2) % 4]}, {"classes", 1}});
     }
-    return QJsonObject{{"course", QJsonObject{{"courseId", id}, {"title", title}, {"code", code}}},
-                       {"reasons", why},
-                       {"classes", 1 + i % 3},
-                       {"openForInterest", i % 3 == 0},
-                       {"interests", i == 0       ? 1
-                                     : i % 4 == 1 ? 3
-                                                  : 0}};
+    return QJsonObject{{"course", QJsonObject{{"courseId", QStringLiteral("lib-his-%1").arg(i)},
+                                               {"title", ltHistoryTitle(i)},
+                                               {"code", QStringLiteral("HIS-L%1").arg(100 + i)}}},
+                        {"reasons", why}, {"classes", 1 + i % 3}, {"openForInterest", i % 3 == 0},
+                        {"interests", i % 4 == 1 ? 3 : 0}};
 }
 
 } // namespace
@@ -675,7 +709,10 @@ void installLibraryTutorPoolDemo(FakeService& service)
     service.route("GET", "/api/v1/admin/library/courses/:courseId/tutors",
                   [state](const FakeRequest& request) {
                       std::lock_guard lock(state->mutex);
-                      const QJsonArray& pool = state->pools[ltText(request.pathParam("courseId"))];
+                      const QString courseId = ltText(request.pathParam("courseId"));
+                      QJsonArray pool;
+                      for (const auto& entry : state->pools[courseId])
+                          pool.append(state->entryWithLeads(courseId, entry.toObject()));
                       return FakeResponse::json(200, ltPage(pool, 0, 100, pool.size()));
                   });
     service.route(
@@ -720,16 +757,17 @@ void installLibraryTutorPoolDemo(FakeService& service)
                 }
             QJsonObject added{{"id", QStringLiteral("lt-new-%1").arg(++state->made)},
                                {"libraryCourseId", courseId}, {"userId", userId}, {"name", ltNameOf(userId)},
-                               {"rank", rank}, {"available", true}, {"status", "ACTIVE"}, {"classesLed", 0},
-                               {"studentsLed", 0}, {"assignedAt", demo::isoAt(0, 9)}};
+                               {"rank", rank}, {"available", true}, {"status", "ACTIVE"},
+                               {"assignedAt", demo::isoAt(0, 9)}};
             pool.append(added);
-            return FakeResponse::json(201, added);
+            return FakeResponse::json(201, state->entryWithLeads(courseId, added));
         });
     service.route("PATCH", "/api/v1/admin/library/courses/:courseId/tutors/:id",
                   [state](const FakeRequest& request) {
                       const QJsonObject body = request.json.object();
                       std::lock_guard lock(state->mutex);
-                      QJsonArray& pool = state->pools[ltText(request.pathParam("courseId"))];
+                      const QString courseId = ltText(request.pathParam("courseId"));
+                      QJsonArray& pool = state->pools[courseId];
                       for (qsizetype i = 0; i < pool.size(); ++i) {
                           QJsonObject entry = pool.at(i).toObject();
                           if (entry.value("id").toString() != ltText(request.pathParam("id"))) continue;
@@ -742,12 +780,30 @@ void installLibraryTutorPoolDemo(FakeService& service)
                           for (const char* key : {"rank", "capacityClasses", "available"})
                               if (body.contains(key)) entry[key] = body.value(key);
                           if (body.value("unlimitedCapacity").toBool()) entry.remove("capacityClasses");
-                          if (body.value("reassignLeads").toBool()) {
-                              entry["classesLed"] = 0;
-                              entry["available"] = false;
-                          }
                           pool.replace(i, entry);
-                          return FakeResponse::json(200, entry);
+                          if (body.value("reassignLeads").toBool()) {
+                              // Their classes go to the primary, by the rule; a primary's to nobody.
+                              entry["available"] = false;
+                              pool.replace(i, entry);
+                              const QString userId = entry.value("userId").toString();
+                              const QString primary = state->primaryOf(courseId);
+                              QJsonArray& rows = state->classes[courseId];
+                              for (qsizetype r = 0; r < rows.size(); ++r) {
+                                  QJsonObject row = rows.at(r).toObject();
+                                  if (row.value("lead").toObject().value("userId").toString() != userId)
+                                      continue;
+                                  row["leadSource"] = "LIBRARY";
+                                  row["pinned"] = false;
+                                  if (primary.isEmpty() || primary == userId) {
+                                      row.remove("lead");
+                                      row["gap"] = "NO_LEAD";
+                                  } else {
+                                      row["lead"] = ltPerson(primary);
+                                  }
+                                  rows.replace(r, row);
+                              }
+                          }
+                          return FakeResponse::json(200, state->entryWithLeads(courseId, entry));
                       }
                       return FakeResponse::error(404, "NOT_FOUND", "That tutor is not in this pool.");
                   });
@@ -766,22 +822,7 @@ void installLibraryTutorPoolDemo(FakeService& service)
     service.route("GET", "/api/v1/admin/library/courses/:courseId/tutors/classes",
                   [state](const FakeRequest& request) {
                       std::lock_guard lock(state->mutex);
-                      QJsonArray rows = ltClasses(ltText(request.pathParam("courseId")));
-                      for (qsizetype i = 0; i < rows.size(); ++i) {
-                          QJsonObject row = rows.at(i).toObject();
-                          const auto pinned = state->leads.find(row.value("groupId").toString());
-                          if (pinned == state->leads.end()) continue;
-                          if (pinned->second.isEmpty()) {
-                              row["pinned"] = false;
-                              row["leadSource"] = "LIBRARY";
-                          } else {
-                              row["lead"] = pinned->second.at(0);
-                              row["pinned"] = true;
-                              row["leadSource"] = "LIBRARY";
-                              row.remove("gap");
-                          }
-                          rows.replace(i, row);
-                      }
+                      const QJsonArray& rows = state->classes[ltText(request.pathParam("courseId"))];
                       return FakeResponse::json(200, ltPage(rows, 0, 100, rows.size()));
                   });
     service.route("PUT", "/api/v1/class-offerings/:spaceId/courses/:groupId/lead-tutor",
@@ -789,19 +830,31 @@ void installLibraryTutorPoolDemo(FakeService& service)
                       std::lock_guard lock(state->mutex);
                       const QString userId = request.json.object().value("userId").toString();
                       const QString groupId = ltText(request.pathParam("groupId"));
-                      state->leads[groupId] = userId.isEmpty() ? QJsonArray{} : QJsonArray{ltPerson(userId)};
+                      // The class's row on its course's classes page: a lead pinned, or the rule again.
+                      QJsonObject course = ltCourseReference(demo::libraryMechanics);
+                      for (auto& [courseId, rows] : state->classes)
+                          for (qsizetype r = 0; r < rows.size(); ++r) {
+                              QJsonObject row = rows.at(r).toObject();
+                              if (row.value("groupId").toString() != groupId) continue;
+                              if (const demo::DemoLibraryCourseFacts* facts = ltFacts(courseId))
+                                  course = ltCourseReference(*facts);
+                              row["leadSource"] = "LIBRARY";
+                              row["pinned"] = !userId.isEmpty();
+                              if (!userId.isEmpty()) {
+                                  row["lead"] = ltPerson(userId);
+                                  row.remove("gap");
+                              }
+                              rows.replace(r, row);
+                          }
                       // The group's tutors after the change: the class tutors screen shows them
                       // in place of its list, so a pinned lead is among them.
                       QJsonArray tutors;
                       if (!userId.isEmpty())
-                          tutors.append(QJsonObject{{"assignmentId", QString(QStringLiteral("ta-") + userId)},
-                                                     {"groupId", groupId}, {"tutorUserId", userId},
-                                                     {"tutorName", ltNameOf(userId)}, {"status", "ACTIVE"},
-                                                     {"assignedAt", demo::isoAt(0, 9)}, {"source", "LIBRARY"},
-                                                     {"role", "LEAD"}, {"pinned", true},
-                                                     {"libraryCourse", QJsonObject{{"courseId", "lib-mech"},
-                                                                                   {"title", "Mechanics"},
-                                                                                   {"code", "PHY-L201"}}}});
+                          tutors.append(QJsonObject{
+                              {"assignmentId", QString(QStringLiteral("ta-") + userId)}, {"groupId", groupId},
+                               {"tutorUserId", userId}, {"tutorName", ltNameOf(userId)}, {"status", "ACTIVE"},
+                               {"assignedAt", demo::isoAt(0, 9)}, {"source", "LIBRARY"}, {"role", "LEAD"},
+                               {"pinned", true}, {"libraryCourse", course}});
                       return FakeResponse::json(200, QJsonObject{{"groupId", groupId},
                                                                  {"libraryTutors", true},
                                                                  {"inherits", false},
@@ -811,18 +864,13 @@ void installLibraryTutorPoolDemo(FakeService& service)
     service.route("GET", "/api/v1/admin/tutors", [state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
         std::map<QString, QJsonArray> roles;
-        std::map<QString, qint64> led;
-        static const std::map<QString, std::pair<QString, QString>> courses{
-            {"lib-mech", {"Mechanics", "PHY-L201"}}, {"lib-waves", {"Waves and optics", "PHY-L202"}}};
+        std::map<QString, qint64> led, gaps;
         for (const auto& [courseId, pool] : state->pools) {
-            const auto course = courses.find(courseId);
-            QJsonObject reference{{"courseId", courseId}};
-            if (course != courses.end()) {
-                reference["title"] = course->second.first;
-                reference["code"] = course->second.second;
-            }
+            const demo::DemoLibraryCourseFacts* facts = ltFacts(courseId);
+            const QJsonObject reference =
+                facts ? ltCourseReference(*facts) : QJsonObject{{"courseId", courseId}};
             for (const auto& value : pool) {
-                const QJsonObject entry = value.toObject();
+                const QJsonObject entry = state->entryWithLeads(courseId, value.toObject());
                 const QString userId = entry.value("userId").toString();
                 QJsonObject role{{"course", reference},
                                  {"rank", entry.value("rank")},
@@ -832,6 +880,7 @@ void installLibraryTutorPoolDemo(FakeService& service)
                     role["capacityClasses"] = entry.value("capacityClasses");
                 roles[userId].append(role);
                 led[userId] += entry.value("classesLed").toInteger();
+                gaps[userId] += state->gapClasses(courseId);
             }
         }
         const QString q = ltText(request.queryValue("q")).trimmed();
@@ -842,27 +891,89 @@ void installLibraryTutorPoolDemo(FakeService& service)
                                      {"name", ltNameOf(userId)},
                                      {"courses", held},
                                      {"classesLed", led[userId]},
-                                     {"activity30d", userId == "user-tutor"   ? 41
-                                                     : userId == "demo-staff" ? 17
-                                                                              : 0},
-                                     {"gaps", userId == "user-tutor"   ? 1
-                                              : userId == "user-bello" ? 2
-                                                                       : 0}});
+                                     {"activity30d", demo::tutorActCount(userId.toUtf8().constData())},
+                                     {"gaps", gaps[userId]}});
         }
         return FakeResponse::json(200, ltPage(items, 0, 50, items.size()));
     });
     service.route("GET", "/api/v1/admin/tutors/:userId/activity", [](const FakeRequest& request) {
-        return FakeResponse::json(200, ltActivity(demo::dayFromToday(-30), demo::dayFromToday(0),
-                                                  request.pathParam("userId") == "user-tutor"));
+        return FakeResponse::json(
+            200, ltActivity(demo::dayFromToday(-30), demo::dayFromToday(0), request.pathParam("userId")));
     });
-    service.route("GET", "/api/v1/admin/tutors/gaps", [](const FakeRequest& request) {
+    // Each tutor's own tutoring: the courses whose pool holds them, every class of each course
+    // (led or backed up) with its students and the work waiting; the student tutors nothing. A
+    // caller of no demo account reads as the staff account.
+    FakeService* where = &service;
+    const auto tutorOf = [where](const FakeRequest& request) -> QString {
+        switch (demoAccountKindOf(*where, request)) {
+        case DemoAccount::student:
+            return {};
+        case DemoAccount::tutor:
+            return QString::fromUtf8(demo::tutorAccount.id);
+        default:
+            return QString::fromUtf8(demo::staffAccount.id);
+        }
+    };
+    service.route("GET", "/api/v1/me/tutoring", [state, tutorOf](const FakeRequest& request) {
+        const QString me = tutorOf(request);
+        std::lock_guard lock(state->mutex);
+        QJsonArray courses;
+        for (const demo::DemoLibraryCourseFacts& facts : demo::libraryCourseFacts) {
+            const QString courseId = QString::fromUtf8(facts.id);
+            QJsonObject mine;
+            for (const auto& entry : state->pools[courseId])
+                if (!me.isEmpty() && entry.toObject().value("userId").toString() == me)
+                    mine = entry.toObject();
+            if (mine.isEmpty()) continue;
+            QJsonArray classes;
+            qint64 students = 0, vetting = 0, questions = 0;
+            for (const auto& value : state->classes[courseId]) {
+                const QJsonObject row = value.toObject();
+                qint64 vet = 0, asked = 0;
+                for (int i = 0; i < facts.classCount; ++i)
+                    if (row.value("groupId").toString() == QLatin1String(facts.classes[i].groupId)) {
+                        vet = facts.classes[i].vettingWaiting;
+                        asked = facts.classes[i].tutorQuestionsWaiting;
+                    }
+                const bool leads = row.value("lead").toObject().value("userId").toString() == me;
+                classes.append(QJsonObject{{"classSpaceId", row.value("classSpaceId")},
+                                           {"className", row.value("className")},
+                                           {"groupId", row.value("groupId")},
+                                           {"role", leads ? "LEAD" : "SUPPORT"},
+                                           {"students", row.value("students")},
+                                           {"vettingWaiting", vet},
+                                           {"tutorQuestionsWaiting", asked}});
+                students += row.value("students").toInteger();
+                vetting += vet;
+                questions += asked;
+            }
+            courses.append(QJsonObject{{"course", ltCourseReference(facts)},
+                                       {"rank", mine.value("rank")},
+                                       {"classesLed", state->ledBy(courseId, me).first},
+                                       {"students", students},
+                                       {"vettingWaiting", vetting},
+                                       {"tutorQuestionsWaiting", questions},
+                                       {"classes", classes}});
+        }
+        return FakeResponse::json(200, ltPage(courses, 0, 50, courses.size()));
+    });
+    // This month's tutoring work, the same acts the tutors overview counts; the student, who
+    // tutors nothing, has no tutoring to read.
+    service.route("GET", "/api/v1/me/tutoring/activity", [tutorOf](const FakeRequest& request) {
+        const QString me = tutorOf(request);
+        if (me.isEmpty()) return FakeResponse::error(403, "NOT_A_TUTOR", "You tutor no Library course.");
+        return FakeResponse::json(
+            200, ltActivity(demo::dayFromToday(-30), demo::dayFromToday(0), me.toStdString()));
+    });
+    service.route("GET", "/api/v1/admin/tutors/gaps", [state](const FakeRequest& request) {
         const bool shortScope = request.queryValue("scope") != "IN_USE";
         const qint64 total = shortScope ? 120 : 150;
         const qint64 size = std::max<qint64>(1, ltNumber(request, "size", 50));
         const qint64 pageNumber = std::max<qint64>(0, ltNumber(request, "page", 0));
+        std::lock_guard lock(state->mutex);
         QJsonArray items;
         for (qint64 i = pageNumber * size; i < std::min(total, (pageNumber + 1) * size); ++i)
-            items.append(ltGap(int(i), shortScope || i % 2 == 0));
+            items.append(ltGap(*state, int(i), shortScope || i % 2 == 0));
         return FakeResponse::json(200, ltPage(items, pageNumber, size, total));
     });
 }
@@ -894,9 +1005,35 @@ void installPoolPeopleRoutes(FakeService& service)
 
 } // namespace
 
+namespace {
+
+// The outline of a Library course: Mechanics is its class course's tree (the content demo's),
+// the others have none yet; any other course goes on to the routes installed before.
+void installLibraryOutlineRoute(FakeService& service, const std::shared_ptr<LtState>& state)
+{
+    service.extend("GET", "/api/v1/library-courses/:courseId/outline", [state](const FakeRequest& request) {
+        const QString id = ltText(request.pathParam("courseId"));
+        QString title;
+        {
+            std::lock_guard lock(state->mutex);
+            for (const auto& c : state->courses)
+                if (c.id == id) title = c.title;
+        }
+        if (title.isEmpty()) return FakeResponse::passToEarlier();
+        QJsonObject outline{{"topics", QJsonArray{}}, {"canEdit", true}, {"importsWaiting", 0}};
+        if (id == QLatin1String(demo::libraryMechanics.id)) outline = demoMechanicsOutline();
+        outline["courseId"] = id;
+        outline["title"] = title;
+        return FakeResponse::json(200, outline);
+    });
+}
+
+} // namespace
+
 void installLibraryTutoringDemo(FakeService& service)
 {
     auto state = std::make_shared<LtState>();
+    installLibraryOutlineRoute(service, state);
     installBrowseRoutes(service, state);
     installExpertRoutes(service, state);
     installDisciplineChanges(service, state);

@@ -171,7 +171,7 @@ TEST_F(LibrarySmeScreens, TheWaitingQueueDecidesWithANote)
     EXPECT_EQ(sent[0].json.object().value("rank").toString(), u"PRIMARY"_s);
     EXPECT_EQ(sent[0].json.object().value("note").toString(), u"Welcome aboard"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"sme-request-smereq-bello-waves"_s); }));
-    EXPECT_EQ(noticeText(), u"Approved. Mr Bello joins the course's tutors."_s);
+    EXPECT_EQ(noticeText(), u"Approved. Mr Musa Bello joins the course's tutors."_s);
 }
 
 TEST_F(LibrarySmeScreens, ARefusedDecisionKeepsTheDialogOpen)

@@ -233,7 +233,7 @@ TEST_F(TutoringPoolScreens, BothTabsShowThePoolAndTheClasses)
     ASSERT_TRUE(screen.waitFor(u"library-tutor-lt-okafor"_s));
     EXPECT_TRUE(screen.find(u"library-tutor-primary-lt-okafor"_s));
     EXPECT_TRUE(screen.find(u"library-tutor-unavailable-lt-bello"_s));
-    EXPECT_EQ(screen.text(u"library-tutor-line-lt-sam"_s), u"Leads 2 of 2 classes · 53 students"_s);
+    EXPECT_EQ(screen.text(u"library-tutor-line-lt-sam"_s), u"Leads 2 of 2 classes · 75 students"_s);
     ASSERT_TRUE(screen.waitFor(u"tutorActions-lt-okafor"_s));
     EXPECT_FALSE(screen.find(u"tutorActions-lt-okafor"_s)->findChild<QAction*>(u"tutor-make-primary"_s));
     EXPECT_EQ(entry(u"tutorActions-lt-bello"_s, u"tutor-available"_s)->text(), u"Take new classes again"_s);
@@ -456,7 +456,7 @@ TEST_F(TutoringGapsScreens, ThreePagesShowMoreTwiceAndTheOfferSwitch)
     EXPECT_EQ(gaps().shortTotal.peek(), 120);
     EXPECT_TRUE(screen.find(u"tutorGap-offers-lib-mech"_s));
     EXPECT_TRUE(screen.find(u"tutorGaps-offers"_s));
-    EXPECT_EQ(screen.text(u"tutorGap-reason-lib-orgchem-0"_s), u"No primary · 2 classes"_s);
+    EXPECT_EQ(screen.text(u"tutorGap-reason-lib-orgchem-0"_s), u"No tutor yet · 2 classes"_s);
     shots(u"tutor-gaps"_s);
     ASSERT_TRUE(screen.click(u"tutorGaps-more"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return gaps().items.peek().size() == 100; }));
@@ -520,7 +520,7 @@ TEST_F(TutoringGapsScreens, TheTutorsOverviewOpensATutorsActivity)
     ASSERT_TRUE(screen.open(u"/home/admin/tutors"_s));
     ASSERT_TRUE(screen.waitFor(u"tutor-card-user-tutor"_s));
     EXPECT_FALSE(onUnknownLink());
-    EXPECT_EQ(screen.text(u"tutor-acts-user-tutor"_s), u"41 acts in the last 30 days"_s);
+    EXPECT_EQ(screen.text(u"tutor-acts-user-tutor"_s), u"124 acts in the last 30 days"_s);
     EXPECT_EQ(screen.text(u"tutor-gaps-user-bello"_s), u"2 classes on their courses need a tutor"_s);
     shots(u"tutors-overview"_s);
     ASSERT_TRUE(screen.click(u"tutor-card-user-tutor"_s));

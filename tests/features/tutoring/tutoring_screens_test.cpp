@@ -123,7 +123,10 @@ TEST_F(TutoringScreens, MyTutoringListsTheCoursesWithThisMonth)
     ASSERT_TRUE(screen.waitFor(u"my-tutoring-course-1"_s));
     EXPECT_FALSE(onUnknownLink());
     EXPECT_EQ(screen.text(u"my-tutoring-heading-0"_s), u"PHY-L201 · Mechanics"_s);
-    EXPECT_EQ(screen.text(u"my-tutoring-role-1"_s), u"Primary tutor · leads 1 class · 27 students"_s);
+    // Sam Staff backs up three classes of Mechanics and leads two; the students are its five
+    // classes' together.
+    EXPECT_EQ(screen.text(u"my-tutoring-role-0"_s), u"Tutor · leads 2 classes · 161 students"_s);
+    EXPECT_EQ(screen.text(u"my-tutoring-role-1"_s), u"Primary tutor · leads 1 class · 19 students"_s);
     ASSERT_TRUE(screen.waitFor(u"my-tutoring-month"_s));
     EXPECT_TRUE(screen.find(u"activity-summary"_s));
     EXPECT_FALSE(screen.find(u"my-tutoring-empty"_s));
@@ -200,8 +203,8 @@ TEST_F(TutoringScreens, TheHomeCardSumsTheCoursesAndHidesOnFailure)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].queryValue("size"), "20");
     EXPECT_EQ(read[0].queryValue("page"), "0");
-    // Mechanics, where it supports, and Waves and optics, which it leads.
-    EXPECT_EQ(card->summaryLine(), u"You lead 1 class · 3 to vet · 3 @tutor waiting"_s);
+    // Two classes of Mechanics and the one of Waves and optics.
+    EXPECT_EQ(card->summaryLine(), u"You lead 3 classes · 4 to vet · 3 @tutor waiting"_s);
     // Two courses, each leading a class.
     screen.service().route("GET", "/api/v1/me/tutoring", [](const FakeRequest&) {
         return FakeResponse::json(
