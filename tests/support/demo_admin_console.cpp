@@ -5,9 +5,11 @@
 // kept for the life of the service. Also the app usage report (all students over 30 days, a
 // school, 45 classes to page, a class too small to show detail), AI generation (3 requests
 // waiting, one of them bare; insights with 30 trend snapshots with gaps and 4 spaces; sessions
-// of every status; materials) and 45 published versions of the chat policy.
+// of every status; materials) and the 45 published versions of the chat policy, the newest the one
+// everyone reads.
 #include "demo_accounts.h"
 #include "demo_data.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -422,27 +424,21 @@ QJsonObject policyVersionJson(const PolicyVersion& v)
     return o;
 }
 
+// Every version published so far: the newest is the policy everyone reads (demo_org_facts.h), the
+// older ones had one rule fewer.
 std::shared_ptr<PolicyBook> makePolicyBook()
 {
     auto book = std::make_shared<PolicyBook>();
-    // A version every 12 days, the current one (45) published four weeks before the demo's start.
-    const QDateTime start(demo::demoStart().date().addDays(-28 - 44 * 12), QTime(9, 0), QTimeZone::utc());
-    for (int v = 1; v <= 45; ++v) {
+    for (int v = 1; v <= demo::chatPolicyVersion; ++v) {
         PolicyVersion p;
         p.version = v;
-        p.publishedAt = start.addDays((v - 1) * 12).toString(Qt::ISODate).toStdString();
+        p.publishedAt = demo::chatPolicyPublishedAt(v).toString(Qt::ISODate).toStdString();
         p.by = v == 1 ? "" : (v % 2 ? "Sam Staff" : "Segun Ade");
-        p.acceptances = v == 45 ? 1234 : (v == 44 ? 1 : 40 * v + 7);
-        p.purpose =
-            QStringLiteral("Chat is for **learning together**: questions about the course, sharing notes, "
-                                   "planning study time and helping each other revise.");
-        p.offLimits =
-            QStringLiteral("- Insults, bullying or threats\n- Sharing answers to a live test\n- Adverts, "
-                                     "links to unknown sites and anything not for school");
-        p.consequences =
-            QStringLiteral("A first break of the rules gets a warning. After that a moderator may mute you "
-                                        "for a day, and repeated breaks close chat for you. Version ") +
-                           QString::number(v) + QStringLiteral(".");
+        p.acceptances =
+            v == demo::chatPolicyVersion ? 1234 : (v == demo::chatPolicyVersion - 1 ? 1 : 40 * v + 7);
+        p.purpose = demo::chatPolicyPurpose();
+        p.offLimits = demo::chatPolicyOffLimits(v);
+        p.consequences = demo::chatPolicyConsequences();
         book->versions.push_back(p);
     }
     return book;

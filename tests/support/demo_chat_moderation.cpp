@@ -6,6 +6,7 @@
 // pages change lives as long as the fake service.
 #include "demo_chat_state.h"
 #include "demo_data.h"
+#include "demo_org_facts.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -31,7 +32,7 @@ namespace {
 // One account's view of the policy.
 struct DemoPolicyState
 {
-    int version = 3;
+    int version = demo::chatPolicyVersion;
     bool staleShown = false; // the demo switch's newer version was published once
     bool accepted = false;
     QString acceptedAt;
@@ -44,57 +45,17 @@ struct DemoPolicies
     std::map<std::string, DemoPolicyState> byAccount;
 };
 
-QString policyParagraphs(const QStringList& lines) { return lines.join(QStringLiteral("\n\n")); }
-
+// The policy as one account reads it: the staff's current version (demo_org_facts.h), or the
+// one published while it was being read.
 QJsonObject demoPolicy(const DemoPolicyState& state)
 {
-    const bool newer = state.version > 3;
+    const bool newer = state.version > demo::chatPolicyVersion;
     QJsonObject policy{
         {"version", state.version},
-        {"purpose",
-         policyParagraphs({
-             "Chat is for **learning together**: asking and answering questions about the course, "
-             "sharing notes and study plans, and organising revision.",
-             "Keep conversations about the class. A question that only the tutor can answer "
-             "goes to the tutor: start it with @tutor.",
-             "Be kind. Everyone here is learning, and a question that seems simple to you may have "
-             "taken courage to ask.",
-             "Write so that others can follow: one idea a message, and a reply to the message you "
-             "answer, so the conversation stays easy to read later.",
-             "Pictures are for photographing a question or a page of notes. A picture follows the same "
-             "rules as a message.",
-             "Polls help a class decide things together: a revision day, a topic to go over again. "
-             "Keep them about the class too.",
-             "Staff and the class coordinator keep chat useful for everyone. They may pause chat, make "
-             "it announcements only, or set quiet hours at night.",
-         })},
-        {"offLimits",
-         policyParagraphs({
-             "- Bullying, harassment, threats or insults, in words or pictures.",
-             "- Sharing answers while a test is open, or asking for them.",
-             "- Personal details of anyone: phone numbers, addresses, passwords.",
-             "- Advertising, chain messages and links to things that have nothing to do with the "
-             "class.",
-             "- Anything you would not say in the classroom with the tutor listening.",
-             "- Spreading rumours about classmates, staff or anyone else.",
-             "- Cheating of any kind, including sharing a test's questions after it closed.",
-             newer ? "- Pictures of other people taken without asking them first."
-                   : "- Pretending to be someone else.",
-         })},
-        {"consequences",
-         policyParagraphs({
-             "Members can report a message. A moderator reads the report and may remove the "
-             "message, mute its author for a day, or dismiss the report.",
-             "Repeated or serious breaks of these rules are recorded and may lead to a suspension "
-             "from chat in every Vask, decided by the service's staff.",
-             "A direct message is not supervised; it is only read when it was reported, and each "
-             "opening is recorded.",
-             "If you think a decision was wrong, write to the service team from your inbox.",
-             "Reports are read by people. A false report on purpose breaks these rules too.",
-             "Blocking someone stops their direct messages to you; it does not remove them from a "
-             "Vask's chat.",
-         })},
-        {"publishedAt", newer ? isoAt(30) : isoAt(35 * 24 * 60)},
+        {"purpose", demo::chatPolicyPurpose()},
+        {"offLimits", demo::chatPolicyOffLimits(state.version)},
+        {"consequences", demo::chatPolicyConsequences()},
+        {"publishedAt", newer ? isoAt(30) : demo::chatPolicyPublishedAt().toString(Qt::ISODate)},
         {"accepted", state.accepted},
     };
     if (state.accepted) policy.insert("acceptedAt", state.acceptedAt);
@@ -116,7 +77,7 @@ void installPolicyDemo(FakeService& service)
         // Behind its demo switch: the first acceptance finds a newer version published meanwhile.
         if (!state->staleShown && demoSwitchOn(*where, demoSwitchChatPolicyUpdatedWhileRead)) {
             state->staleShown = true;
-            state->version = 4;
+            state->version = demo::chatPolicyVersion + 1;
             return FakeResponse::error(409, "POLICY_VERSION_STALE",
                                        "A newer version of the chat policy was published.");
         }

@@ -62,15 +62,15 @@ TEST_F(ChatPolicyPage, AgreeingNeedsTheEndAndAStaleAnswerAsksForTheNewVersion)
     auto answer = askToAgree();
     auto* c = policyPage();
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->policy.peek()->version, 3);
+    EXPECT_EQ(c->policy.peek()->version, 45);
     screen.settle();
     EXPECT_FALSE(c->readToEnd.peek());
     EXPECT_FALSE(screen.find(u"chat-policy-agree"_s)->isEnabled()) << "a long policy is not read yet";
     EXPECT_TRUE(screen.find(u"chat-policy-hint"_s));
-    // Version 3 came out five weeks before the demo started.
+    // Version 45 came out four weeks before the demo started.
     EXPECT_EQ(screen.text(u"chat-policy-version"_s),
-              u"Version 3 · updated "_s +
-                  qm::test::demo::demoStart().date().addDays(-35).toString(u"d MMM yyyy"_s));
+              u"Version 45 · updated "_s +
+                  qm::test::demo::demoStart().date().addDays(-28).toString(u"d MMM yyyy"_s));
     EXPECT_FALSE(screen.find(u"chat-policy-agreed"_s)) << "the agreement line is for reading only";
     screen.shotSet(u"chat/policy-prompt"_s);
 
@@ -79,10 +79,10 @@ TEST_F(ChatPolicyPage, AgreeingNeedsTheEndAndAStaleAnswerAsksForTheNewVersion)
     EXPECT_FALSE(screen.find(u"chat-policy-hint"_s));
     screen.shotSet(u"chat/policy-prompt-read"_s);
 
-    // The first acceptance is too late: version 4 was published meanwhile.
+    // The first acceptance is too late: version 46 was published meanwhile.
     ASSERT_TRUE(screen.click(u"chat-policy-agree"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return c->updatedWhileReading.peek(); }));
-    EXPECT_EQ(c->policy.peek()->version, 4);
+    EXPECT_EQ(c->policy.peek()->version, 46);
     EXPECT_FALSE(c->readToEnd.peek());
     ASSERT_TRUE(screen.waitFor(u"chat-policy-updated"_s));
     EXPECT_EQ(view<qm::ChatPolicyView>()->text()->verticalScrollBar()->value(), 0) << "back at the top";
@@ -98,8 +98,8 @@ TEST_F(ChatPolicyPage, AgreeingNeedsTheEndAndAStaleAnswerAsksForTheNewVersion)
     EXPECT_TRUE(answer->value.value_or(false));
     const auto sent = screen.service().requestsTo("POST", "/api/v1/chat/policy/acceptance");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].json.object().value("version").toInt(), 3);
-    EXPECT_EQ(sent[1].json.object().value("version").toInt(), 4);
+    EXPECT_EQ(sent[0].json.object().value("version").toInt(), 45);
+    EXPECT_EQ(sent[1].json.object().value("version").toInt(), 46);
     EXPECT_EQ(sent[1].json.object().value("appVersion").toString(), u"1.4.0"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() != qm::Routes::chatPolicy; }));
     EXPECT_FALSE(keeper->promptPending());
@@ -192,7 +192,7 @@ TEST_F(ChatPolicyPage, OpenedToReadBeforeAgreeingOffersTheBarAndStays)
     c->notices = recordNotices();
     EXPECT_EQ(screen.text(u"chat-policy-agreed"_s), u"You have not agreed to this version yet."_s);
     ASSERT_TRUE(screen.find(u"chat-policy-bar"_s));
-    // The demo's first acceptance is stale; read version 4 and agree.
+    // The demo's first acceptance is stale; read version 46 and agree.
     for (int round = 0; round < 2; ++round) {
         // The newer text of the second round can still be laying out and growing the page: read
         // on to its end as a person would, until the page takes it as read.
@@ -210,7 +210,7 @@ TEST_F(ChatPolicyPage, OpenedToReadBeforeAgreeingOffersTheBarAndStays)
     EXPECT_EQ(screen.navigator().currentPath(), qm::Routes::chatPolicy) << "the page stays";
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"chat-policy-bar"_s); }));
     EXPECT_EQ(screen.text(u"chat-policy-agreed"_s),
-              u"You agreed to version 4 on "_s +
+              u"You agreed to version 46 on "_s +
                   qm::test::demo::demoStart().date().toString(u"d MMM yyyy"_s) + u'.');
     // Back leaves normally.
     ASSERT_TRUE(screen.navigator().back());
