@@ -2,13 +2,15 @@
 // "CHM 210 - Pharmacy, Northgate University" (submission "ms-sub-ready") against the library's
 // Organic chemistry, and a submission the server is still comparing ("ms-sub-aligning").
 //
-// The preview holds every kind of change (new, moved, renamed, folded in, removed), a curator's
-// own hand edit, suggestions still waiting, accepted ones and two pasted lines without a place.
+// The preview holds every kind of change (new, moved, renamed, folded in, removed), suggestions
+// still waiting, accepted ones and two pasted lines without a place; the curator's own hand edits
+// join it as they are made.
 // The proposal holds every kind of line (same as a library entry, new, not placed, carved out,
 // no longer cited) with a matcher's confidence, a remembered name, a move, a rename and a merge.
 // Hand edits, undo, decisions, apply, withdraw and compare-again change one shared state, so the
 // two screens agree. Requests for any other submission go on to the routes installed before.
 #include "demo_data.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -42,7 +44,8 @@ struct ReviewNode
     QString decision;
     bool hand = false;
     bool removed = false;
-    int questions = 0;
+    int questions = 0; // filed on this entry itself
+    bool questionsMoved = false;
     std::vector<ReviewNode> children;
 };
 
@@ -87,19 +90,32 @@ ReviewNode reviewChanged(ReviewNode n, QString change, QString opId, QString dec
     return n;
 }
 
-// The preview as the server compared it, before any hand edit or decision.
+// The questions filed under an entry: its own and those of everything below it (an entry whose
+// questions went to another when it was removed holds none).
+int reviewQuestions(const ReviewNode& n)
+{
+    if (n.questionsMoved) return 0;
+    int sum = n.questions;
+    for (const ReviewNode& child : n.children)
+        sum += reviewQuestions(child);
+    return sum;
+}
+
+// The preview as the server compared it, before any hand edit or decision: the library's
+// Organic chemistry (the questions filed on its points and childless entries, as its outline
+// counts them) with the pasted outline's changes.
 std::vector<ReviewNode> reviewBaseTree()
 {
     ReviewNode alkanes = reviewChanged(
         reviewEntry(
-            "N:ms-sub-alkanes", "SUBTOPIC", "ms-sub-alkanes", "Alkanes and cycloalkanes", 22,
+            "N:ms-sub-alkanes", "SUBTOPIC", "ms-sub-alkanes", "Alkanes and cycloalkanes", 0,
             {reviewEntry("N:ms-kp-naming", "KP", "ms-kp-naming", "Naming alkanes", 9),
              reviewEntry("N:ms-kp-isomers", "KP", "ms-kp-isomers", "Structural isomers", 8),
              reviewEntry("N:ms-kp-combustion", "KP", "ms-kp-combustion", "Combustion of alkanes", 5)}),
         "RENAMED", "op-ren-1", "PENDING", "Was \u201cAlkanes\u201d in the library");
     alkanes.outlineTitle = QStringLiteral("Saturated hydrocarbons");
     ReviewNode alkynes =
-        reviewChanged(reviewEntry("N:ms-sub-alkynes", "SUBTOPIC", "ms-sub-alkynes", "Alkynes", 3), "MERGED",
+        reviewChanged(reviewEntry("N:ms-sub-alkynes", "SUBTOPIC", "ms-sub-alkynes", "Alkynes"), "MERGED",
                       "op-match-2", "PENDING", "Folds into Alkenes");
     ReviewNode substitution =
         reviewChanged(reviewEntry("OP:op-ext-1", "SUBTOPIC", "", "Substitution reactions"), "NEW", "op-ext-1",
@@ -121,15 +137,15 @@ std::vector<ReviewNode> reviewBaseTree()
         reviewChanged(reviewEntry("OP:op-new-2", "MODULE", "", "Spectroscopy", 0, {infrared}), "NEW",
                       "op-new-2", "PENDING");
     ReviewNode alkenes =
-        reviewEntry("N:ms-sub-alkenes", "SUBTOPIC", "ms-sub-alkenes", "Alkenes", 18,
+        reviewEntry("N:ms-sub-alkenes", "SUBTOPIC", "ms-sub-alkenes", "Alkenes", 0,
                     {reviewEntry("N:ms-kp-addition", "KP", "ms-kp-addition", "Addition reactions", 18)});
     alkenes.outlineTitle = QStringLiteral("Alkenes and alkynes");
     return {
-        reviewEntry("N:ms-mod-hydro", "MODULE", "ms-mod-hydro", "Hydrocarbons", 48,
+        reviewEntry("N:ms-mod-hydro", "MODULE", "ms-mod-hydro", "Hydrocarbons", 0,
                     {alkanes, alkenes, alkynes,
                      reviewEntry("N:ms-sub-aromatic", "SUBTOPIC", "ms-sub-aromatic", "Aromatic compounds", 8),
                      substitution}),
-        reviewEntry("N:ms-mod-functional", "MODULE", "ms-mod-functional", "Functional groups", 12,
+        reviewEntry("N:ms-mod-functional", "MODULE", "ms-mod-functional", "Functional groups", 0,
                     {reviewEntry("N:ms-sub-alcohols", "SUBTOPIC", "ms-sub-alcohols", "Alcohols", 12), acids,
                      ethers, esters}),
         polymers,
@@ -264,7 +280,8 @@ void reviewHandEdit(std::vector<ReviewNode>& topics, const ReviewEdit& edit)
         n->opId = edit.opId;
         const QString into = b.value("intoKey").toString();
         if (ReviewNode* target = into.isEmpty() ? nullptr : reviewFind(topics, into)) {
-            target->questions += n->questions;
+            target->questions += reviewQuestions(*n);
+            n->questionsMoved = true;
             n->note = QStringLiteral("Its questions go to ") + target->title;
         }
     }
@@ -334,7 +351,7 @@ QJsonObject reviewNodeJson(const ReviewNode& n)
                   {"change", n.change},
                   {"hand", n.hand},
                   {"removed", n.removed},
-                  {"questionCount", n.questions},
+                  {"questionCount", reviewQuestions(n)},
                   {"children", children}};
     if (!n.nodeId.isEmpty()) o.insert("nodeId", n.nodeId);
     if (!n.note.isEmpty()) o.insert("note", n.note);
@@ -358,7 +375,7 @@ QJsonObject reviewPreview(const ReviewState& state)
                                     {"decision", "PENDING"},
                                     {"rationale", line.rationale}});
     QJsonObject o{{"submissionId", kReviewReady},
-                  {"label", "CHM 210 - Pharmacy, Northgate University"},
+                  {"label", demo::pharmacyOutlineLabel},
                   {"status", state.status},
                   {"canDecide", true},
                   {"undecided", reviewPending(tree.topics) + int(tree.unplaced.size())},
@@ -379,8 +396,8 @@ QJsonObject reviewSubmission(const ReviewState& state, const char* id = kReviewR
                        {"libraryCourseId", "ms-course-chem"},
                        {"libraryCourseTitle", "Organic chemistry"},
                        {"label", QLatin1String(id) == QLatin1String(kReviewAligning)
-                                     ? "CHM 101 - Foundation chemistry"
-                                     : "CHM 210 - Pharmacy, Northgate University"},
+                                     ? demo::generalChemistryOutlineLabel
+                                     : demo::pharmacyOutlineLabel},
                        {"forSpaceId", "space-target-1"},
                        {"forSpaceName", "Pharmacy year 2"},
                        {"status", aligning ? QStringLiteral("ALIGNING") : state.status},
@@ -415,7 +432,7 @@ QJsonObject reviewProposal(const ReviewState& state)
         op("op-match-1", "MATCH", 1, "Hydrocarbons", "ACCEPTED",
            {{"node", reviewOutlineNode("MODULE", "ms-mod-hydro", "Hydrocarbons", "Organic chemistry")},
             {"source", "EXACT"},
-            {"citedBy", QJsonArray{"CHM 101 - Foundation chemistry"}}}),
+            {"citedBy", QJsonArray{demo::generalChemistryOutlineLabel}}}),
         op("op-ren-1", "MATCH", 2, "Saturated hydrocarbons", "PENDING",
            {{"node",
              reviewOutlineNode("SUBTOPIC", "ms-sub-alkanes", "Alkanes", "Organic chemistry / Hydrocarbons")},
@@ -449,7 +466,7 @@ QJsonObject reviewProposal(const ReviewState& state)
            {{"parent",
              reviewOutlineNode("MODULE", "ms-mod-functional", "Functional groups", "Organic chemistry")},
             {"source", "NONE"},
-            {"keeps", QJsonArray{"CHM 210 - Pharmacy"}}}),
+            {"keeps", QJsonArray{demo::pharmacyOutlineShortLabel}}}),
         op("op-new-4", "ADD", 2, "Esters", "ACCEPTED",
            {{"parent",
              reviewOutlineNode("MODULE", "ms-mod-functional", "Functional groups", "Organic chemistry")},
@@ -462,7 +479,7 @@ QJsonObject reviewProposal(const ReviewState& state)
            {{"parentOpId", "op-new-2"},
             {"newTitle", "Infrared (IR) spectroscopy"},
             {"source", "NONE"},
-            {"alsoReaches", QJsonArray{"CHM 101 - Foundation chemistry"}}}),
+            {"alsoReaches", QJsonArray{demo::generalChemistryOutlineLabel}}}),
         op("op-un-1", "UNMATCHED", 1, "Green chemistry", "PENDING",
            {{"source", "NONE"}, {"rationale", "No library entry is close to this line."}}),
         op("op-un-2", "UNMATCHED", 3, "Laboratory safety", "PENDING", {{"source", "NONE"}}),
@@ -497,16 +514,22 @@ QJsonObject reviewProposal(const ReviewState& state)
         {"ops", ops}};
 }
 
-const char* const kReviewAligningPreview = R"({"submissionId":"ms-sub-aligning",
-  "label":"CHM 101 - Foundation chemistry","status":"ALIGNING","canDecide":true,"undecided":0,
-  "topics":[],"unplaced":[]})";
+QJsonObject reviewAligningPreview()
+{
+    return QJsonObject{{"submissionId", kReviewAligning},
+                       {"label", demo::generalChemistryOutlineLabel},
+                       {"status", "ALIGNING"},
+                       {"canDecide", true},
+                       {"undecided", 0},
+                       {"topics", QJsonArray{}},
+                       {"unplaced", QJsonArray{}}};
+}
 
 } // namespace
 
 void installOutlineReviewDemo(FakeService& service)
 {
     auto state = std::make_shared<ReviewState>();
-    state->edits.push_back({QStringLiteral("hand-0"), QStringLiteral("ADD"), QJsonObject{{"kind", "ADD"}, {"title", "Reaction mechanisms"}}});
     auto ready = [](const FakeRequest& r) { return r.pathParam("submissionId") == kReviewReady; };
     auto aligning = [](const FakeRequest& r) { return r.pathParam("submissionId") == kReviewAligning; };
 
@@ -522,7 +545,7 @@ void installOutlineReviewDemo(FakeService& service)
                    });
     service.route("GET", "/api/v1/outline-submissions/:submissionId/preview",
                   [state, ready, aligning](const FakeRequest& r) {
-                      if (aligning(r)) return FakeResponse::json(200, std::string(kReviewAligningPreview));
+                      if (aligning(r)) return FakeResponse::json(200, reviewAligningPreview());
                       if (!ready(r)) return FakeResponse::passToEarlier();
                       std::lock_guard lock(state->mutex);
                       return FakeResponse::json(200, reviewPreview(*state));
@@ -538,7 +561,7 @@ void installOutlineReviewDemo(FakeService& service)
             if (kind == QLatin1String("REMOVE") && !body.contains("intoKey")) {
                 ReviewTree tree = reviewTreeOf(*state);
                 const ReviewNode* n = reviewFind(tree.topics, body.value("key").toString());
-                if (n && !n->key.startsWith(QLatin1String("OP:")) && n->questions > 0)
+                if (n && !n->key.startsWith(QLatin1String("OP:")) && reviewQuestions(*n) > 0)
                     return FakeResponse::error(409, "OUTLINE_NODE_IN_USE",
                                                "Questions are filed under it, and another course uses it.");
             }

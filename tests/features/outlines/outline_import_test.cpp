@@ -317,7 +317,7 @@ TEST_F(ImportReview, ShowsTheReadyPreviewOpenedWhereThingsChange)
     EXPECT_EQ(screen.text("import-heading"), QStringLiteral("CHM 210 - Pharmacy, Northgate University"));
     EXPECT_EQ(
         screen.text("import-status"),
-        QStringLiteral("The outline as it will be once you apply this import. 6 new, 1 moved, 1 renamed, "
+        QStringLiteral("The outline as it will be once you apply this import. 5 new, 1 moved, 1 renamed, "
                              "1 folded in, 1 removed. Nothing changes in the library until you apply."));
     EXPECT_EQ(screen.text("import-decision-line"),
               QStringLiteral("7 suggestions wait for a decision; 2 items need a place."));
@@ -331,10 +331,10 @@ TEST_F(ImportReview, ShowsTheReadyPreviewOpenedWhereThingsChange)
     EXPECT_FALSE(screen.find("import-row-N:ms-kp-naming"));
     EXPECT_EQ(controller()->expanded.peek(),
               (QSet<QString>{QStringLiteral("N:ms-mod-hydro"), QStringLiteral("N:ms-mod-functional"), QStringLiteral("OP:op-new-2")}));
-    auto* hand = screen.find<qm::QMPill>("import-badge-OP:hand-0");
-    ASSERT_TRUE(hand);
-    EXPECT_EQ(hand->label(), QStringLiteral("New \u00b7 yours"));
     EXPECT_EQ(screen.find<qm::QMPill>("import-badge-N:ms-sub-alkynes")->label(), QStringLiteral("Folded in"));
+    // A topic's questions are those filed below it.
+    ASSERT_TRUE(controller()->preview.peek() && controller()->preview.peek()->topics);
+    EXPECT_EQ(controller()->preview.peek()->topics->front().questionCount, std::optional<qint64>(48));
     EXPECT_TRUE(screen.find("import-accept-N:ms-sub-alkanes"));
     EXPECT_FALSE(screen.find("import-accept-N:ms-sub-acids")); // decided already
     auto* struck = screen.find<QLabel>("import-title-N:ms-mod-polymers");
@@ -342,17 +342,24 @@ TEST_F(ImportReview, ShowsTheReadyPreviewOpenedWhereThingsChange)
     EXPECT_TRUE(struck->font().strikeOut());
     // The removed topic offers nothing (its removal is the server's suggestion, not a hand edit).
     EXPECT_FALSE(screen.find("import-menu-N:ms-mod-polymers"));
-    EXPECT_EQ(
-        entries(QStringLiteral("import-menu-OP:hand-0")),
-                (std::vector<QString>{QStringLiteral("Undo my change"),
-                    QStringLiteral("Add a subtopic"),
-                                   QStringLiteral("Rename"), QStringLiteral("Move up"),
-                                                                            QStringLiteral("Leave out")}));
     EXPECT_EQ(entries(
         QStringLiteral("import-menu-N:ms-sub-alkanes")),
         (std::vector<QString>{QStringLiteral("Add a point"),
             QStringLiteral("Rename"), QStringLiteral("Move down"), QStringLiteral("Move to another topic"),
                                                                                   QStringLiteral("Remove")}));
+
+    // The curator's own topic joins the preview, marked as theirs.
+    controller()->launch(controller()->addTopic(QStringLiteral("Reaction mechanisms")));
+    ASSERT_TRUE(screen.waitFor("import-badge-OP:hand-1"));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(screen.find<qm::QMPill>("import-badge-OP:hand-1")->label(), QStringLiteral("New \u00b7 yours"));
+    EXPECT_TRUE(screen.text("import-status").contains(QStringLiteral("6 new, 1 moved")));
+    EXPECT_EQ(
+        entries(QStringLiteral("import-menu-OP:hand-1")),
+                (std::vector<QString>{QStringLiteral("Undo my change"),
+                    QStringLiteral("Add a subtopic"),
+                                   QStringLiteral("Rename"), QStringLiteral("Move up"),
+                                                                            QStringLiteral("Leave out")}));
     importShots(QStringLiteral("import-ready"));
 
     // A later load leaves the tree as the user left it.

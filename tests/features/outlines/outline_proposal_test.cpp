@@ -417,7 +417,7 @@ TEST_F(ProposalReview, ShowsTheSummaryAndEveryKindOfLine)
     EXPECT_TRUE(nested.contains(QStringLiteral("New entry: Infrared (IR) spectroscopy")));
     EXPECT_TRUE(nested.contains(QStringLiteral("under the new entry above it")));
     EXPECT_TRUE(nested.contains(
-        QStringLiteral("Also appears in CHM 101 - Foundation chemistry, which include everything there.")));
+        QStringLiteral("Also appears in CHM 101 - General chemistry, which include everything there.")));
     EXPECT_TRUE(textsIn(QStringLiteral("proposal-library-op-new-2"))
                             .contains(QStringLiteral("as a new topic of Organic chemistry")));
     const QStringList carved = textsIn(QStringLiteral("proposal-library-op-ext-1"));
