@@ -1,9 +1,10 @@
 // Demo answers of the notices feature and the admin inbox, kept in one state for the life of the
 // fake service: a class (Physics SS2, at Northgate College) with 25 notices, one of them
 // withdrawn (replying answers 409), each account's own replies to them (the student's seeded, the
-// tutor's and the staff account's its own), the tutor's @admin alerts (the student and the staff
-// account have raised none), the student's conversation with the service team (the tutor has
-// none yet: NOT_YET; the staff account is on the team), and on the staff side the inbox summary
+// tutor's and the staff account's its own), the tutor's @admin alerts (its side of the staff's
+// alerts it raised; the student and the staff account have raised none), the student's and the
+// tutor's conversations with the service team (the staff account is on the team: NOT_YET), and on
+// the staff side the inbox summary
 // with its counts, alerts open and handled with the people who raised them, sent notices
 // (withdrawn, edited, one with 25 reply threads and unread replies), direct conversations with
 // the demo's student and tutor (about labels, an erased and a suspended member), the people
@@ -13,6 +14,7 @@
 // per client request id) and direct messages.
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -20,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -138,9 +141,13 @@ struct DemoNoticesState
     // Each account's own replies to the notices (the student's are seeded).
     std::map<DemoAccount, std::map<QString, QJsonArray>> noticeReplies;
     // The tutor's @admin alerts (the coordinators' and tutors' way to the team).
+    // Each one the tutor's view of a staff alert ("my-alert-1" is "alert-1"): its conversation is
+    // the alert's thread, its status the alert's.
     QJsonArray myAlerts;
-    std::map<QString, QJsonArray> myAlertMessages;
+    // The conversations with the service team: the student's, and the tutor's (the team wrote about
+    // the programme it asked for).
     QJsonArray quillmereMessages;
+    QJsonArray tutorQuillmereMessages;
     // Staff side.
     QJsonArray alerts;
     QJsonArray adminNotices;
@@ -153,6 +160,31 @@ struct DemoNoticesState
     std::map<QString, QString> messagedByRequest; // clientRequestId -> thread id
 
     QString fresh(const char* prefix) { return QString::fromLatin1(prefix) + QString::number(nextId++); }
+
+    // The staff's alert behind one of the tutor's ("my-alert-1" is "alert-1").
+    QJsonObject staffAlertOf(const QString& myAlertId) const
+    {
+        const int i = indexOf(myAlerts, "id", myAlertId);
+        const int a =
+            i < 0 ? -1 : indexOf(alerts, "id", myAlerts.at(i).toObject().value("alertId").toString());
+        return a < 0 ? QJsonObject{} : alerts.at(a).toObject();
+    }
+
+    // One of the tutor's alerts as its pages read it: the staff's alert, its answers counted.
+    QJsonObject myAlert(const QString& myAlertId) const
+    {
+        const QJsonObject staff = staffAlertOf(myAlertId);
+        const int i = indexOf(myAlerts, "id", myAlertId);
+        QJsonObject alert{{"id", myAlertId},
+                          {"status", staff.value("status")},
+                          {"place", staff.value("place")},
+                          {"body", staff.value("body")},
+                          {"raisedAt", staff.value("raisedAt")},
+                          {"messageCount", std::max(0, staff.value("messageCount").toInt() - 1)},
+                          {"hasUnreadAnswer", myAlerts.at(i).toObject().value("hasUnreadAnswer")}};
+        if (staff.contains("handledAt")) alert["handledAt"] = staff.value("handledAt");
+        return alert;
+    }
 
     int indexOf(const QJsonArray& list, const QString& key, const QString& id) const
     {
@@ -176,6 +208,73 @@ struct DemoNoticesState
                            {"messagesOn", true}, {"unreadDirectThreads", unreadDirect}};
     }
 };
+
+// The classes and courses notices go to, with their sizes: Physics SS2 and its two courses (every
+// student takes both), Chemistry SS2 and its course, and two classes of other schools.
+struct NoticeTarget
+{
+    const char* spaceId;
+    const char* kind;
+    QString name;
+    QString code;
+    QString className;
+    int students;
+    int tutors;
+};
+
+std::vector<NoticeTarget> noticeTargets()
+{
+    const QString physics = QString::fromUtf8(demo::physicsClass.title);
+    const QString chemistry = QString::fromUtf8(demo::chemistryClassSs2.title);
+    return {
+        {demo::physicsClass.id, "CLASS", physics, {}, {}, demo::physicsClassStudentCount, 2},
+        {"space-phy-101", "COURSE", QString::fromUtf8(demo::mechanics.title),
+         QString::fromUtf8(demo::mechanics.code), physics, demo::physicsClassStudentCount, 1},
+        {"space-phy-204", "COURSE", QString::fromUtf8(demo::wavesAndOptics.title),
+         QString::fromUtf8(demo::wavesAndOptics.code), physics, demo::physicsClassStudentCount, 1},
+        {demo::chemistryClassSs2.id, "CLASS", chemistry, {}, {}, demo::chemistrySs2StudentCount, 2},
+        {"space-chm-110", "COURSE",
+         QStringLiteral("Organic chemistry"),
+                        QStringLiteral("CHM 110"), chemistry, demo::chemistrySs2StudentCount, 1},
+         {"space-bio-ss2", "CLASS", QStringLiteral("Biology SS2"), {}, {}, 1, 1},
+          {"space-mth-ss2", "CLASS", QStringLiteral("Mathematics SS2"), {}, {}, 64, 3},
+         };
+}
+
+const NoticeTarget* noticeTarget(const QString& spaceId)
+{
+    static const std::vector<NoticeTarget> all = noticeTargets();
+    for (const NoticeTarget& t : all)
+        if (spaceId == QLatin1String(t.spaceId)) return &t;
+    return nullptr;
+}
+
+// Where a notice or an alert is, as the answers carry it.
+QJsonObject placeOf(const char* spaceId)
+{
+    const NoticeTarget* t = noticeTarget(QString::fromLatin1(spaceId));
+    return place(QString::fromLatin1(spaceId), QString::fromLatin1(t->kind), t->name, t->code, t->className);
+}
+
+// The people a notice to these places reaches: their students and tutors, a course's only once
+// when its class is among them.
+int recipientsOf(const QJsonArray& places)
+{
+    QSet<QString> classes;
+    for (const auto& p : places)
+        if (p.toObject().value("kind").toString() == QLatin1String("CLASS"))
+            classes.insert(p.toObject().value("name").toString());
+    int people = 0;
+    for (const auto& p : places) {
+        const QJsonObject o = p.toObject();
+        if (o.value("kind").toString() == QLatin1String("COURSE") &&
+            classes.contains(o.value("className").toString()))
+            continue;
+        if (const NoticeTarget* t = noticeTarget(o.value("spaceId").toString()))
+            people += t->students + t->tutors;
+    }
+    return people;
+}
 
 void seedMember(DemoNoticesState& s)
 {
@@ -234,59 +333,59 @@ void seedMember(DemoNoticesState& s)
     replies["notice-withdrawn"] = QJsonArray{message(
         "r-gone-1", true, kStudentName, "Is the mock exam still on Monday?", 4 * 24 * 60 - 60, false)};
 
-    s.myAlerts = QJsonArray{
-        QJsonObject{{"id", "my-alert-1"},
-                    {"status", "OPEN"},
-                    {"place", place("space-phy-ss2", "CLASS", "Physics SS2")},
-                    {"body", "A student keeps posting answers to the weekly test in the class chat."},
-                    {"raisedAt", agoIso(5 * 60)},
-                    {"messageCount", 2},
-                    {"hasUnreadAnswer", true}},
-        QJsonObject{{"id", "my-alert-2"},
-                    {"status", "HANDLED"},
-                    {"place", place("space-phy-ss2", "COURSE", "Waves and optics", "PHY 204", "Physics SS2")},
-                    {"body", "The optics videos do not play for half of the class."},
-                    {"raisedAt", agoIso(6 * 24 * 60)},
-                    {"handledAt", agoIso(5 * 24 * 60)},
-                    {"messageCount", 2},
-                    {"hasUnreadAnswer", false}}};
-    s.myAlertMessages["my-alert-1"] = QJsonArray{
-        message("ma1-1", false, "Quillmere",
-                "Thanks for flagging this. We have hidden the messages and are talking to the student.",
-                4 * 60, true),
-        message("ma1-2", false, "Quillmere", "The weekly test is being replaced for this class.", 60, true)};
-    s.myAlertMessages["my-alert-2"] = QJsonArray{
-        message("ma2-1", false, "Quillmere", "The videos are fixed now. Please tell us if any still fail.",
-                5 * 24 * 60, true),
-        message("ma2-2", true, kTutorName, "All of them play now, thank you.", 5 * 24 * 60 - 30, false)};
+    // The tutor's alerts: its side of the staff's alert-1 and alert-2 (seedStaff), read live.
+    s.myAlerts =
+        QJsonArray{QJsonObject{{"id", "my-alert-1"}, {"alertId", "alert-1"}, {"hasUnreadAnswer", true}},
+                   QJsonObject{{"id", "my-alert-2"}, {"alertId", "alert-2"}, {"hasUnreadAnswer", false}}};
 
     s.quillmereMessages = QJsonArray{
         message("msg-welcome", false, "Quillmere", "Welcome to Quillmere! Write to us here any time.",
                 7 * 24 * 60, true),
         message("msg-verify", false, "Quillmere",
-                "We verified Kings College Lagos, which you added. It is now listed in the directory.",
-                3 * 24 * 60, true),
-        message("msg-thanks", true, kStudentName, "Thank you! My classmates can find it now.",
-                3 * 24 * 60 - 45, false),
-        // The team has the last word, so the notification centre's card quotes the team.
-        message("msg-glad", false, "Quillmere", "Glad it helps. Write to us here any time.", 3 * 24 * 60 - 60,
-                true)};
+                QStringLiteral("We verified %1, which you added. It is now listed in the directory.") .arg(
+                                   QString::fromUtf8(demo::kingsCollege.name)),
+                               3 * 24 * 60, true),
+                message("msg-thanks", true, kStudentName, "Thank you! My classmates can find it now.",
+                        3 * 24 * 60 - 45, false),
+                // The team has the last word, so the notification centre's card quotes the team.
+                message("msg-glad", false, "Quillmere", "Glad it helps. Write to us here any time.",
+                        3 * 24 * 60 - 60, true)};
     QJsonObject about{{"type", "INSTITUTION"},
-                      {"ref", "inst-kings"},
-                      {"label", "Kings College Lagos"},
+                      {"ref", demo::kingsCollege.id},
+                      {"label", QString::fromUtf8(demo::kingsCollege.name)},
                       {"relation", "ADDED_IT"},
                       {"state", "LISTED"}};
     QJsonObject verify = s.quillmereMessages.at(1).toObject();
     verify["about"] = about;
     s.quillmereMessages[1] = verify;
+
+    // The tutor asked for the programme of its classes to be listed; the team wrote when it was.
+    QJsonObject asked = message("msg-t-programme", false, "Quillmere",
+                                "Hello! A quick word about Senior Secondary Sciences, which you asked for.",
+                                26 * 60 + 60, true);
+    asked["about"] = QJsonObject{{"type", "PROGRAMME"},
+                                 {"ref", "prog-waec-sci"},
+                                 {"label", "Senior Secondary Sciences"},
+                                 {"relation", "ASKED_FOR_IT"},
+                                 {"state", "LISTED"}};
+    s.tutorQuillmereMessages =
+        QJsonArray{asked, message("msg-t-listed", false, "Quillmere",
+                                  "We added the programme; it shows in the directory now.", 26 * 60, true)};
 }
 
 void seedStaff(DemoNoticesState& s)
 {
-    const QJsonObject phy = place("space-phy-ss2", "CLASS", "Physics SS2");
-    const QJsonObject chm = place("space-chm-ss2", "CLASS", "Chemistry SS2");
-    const QJsonObject optics = place("space-phy-204", "COURSE", "Waves and optics", "PHY 204", "Physics SS2");
-    // Alerts, each with its thread.
+    const QJsonObject phy = placeOf(demo::physicsClass.id);
+    const QJsonObject chm = placeOf(demo::chemistryClassSs2.id);
+    const QJsonObject optics = placeOf("space-phy-204");
+    // Alerts, each with its thread: the raiser's words first, then the answers, the tutor's two
+    // being the ones its own alert pages show. Newest first.
+    struct Reply
+    {
+        bool fromTeam;
+        const char* body;
+        qint64 ago;
+    };
     struct A
     {
         const char* id;
@@ -296,43 +395,81 @@ void seedStaff(DemoNoticesState& s)
         const char* body;
         qint64 ago;
         bool unread;
+        std::vector<Reply> replies;
     };
     const std::vector<A> alerts{
-        {"alert-1", "OPEN", phy, demo::tutorAccount.name,
-         "A student keeps posting answers to the weekly test in the class chat.", 5 * 60, true},
-        {"alert-2", "HANDLED", optics, demo::tutorAccount.name,
-         "The optics videos do not play for half of the class.", 6 * 24 * 60, false},
-        {"alert-3", "HANDLED", chm, "Chiamaka Eze", "Two students were added to the wrong class.",
-         3 * 24 * 60, false},
-        {"alert-4", "OPEN", chm, "Kelechi Obi",
-         "Please check the titration practical marks, several look wrong.", 4 * 24 * 60, true},
+        {"alert-1",
+         "OPEN",
+         phy,
+         demo::tutorAccount.name,
+         "A student keeps posting answers to the weekly test in the class chat.",
+         5 * 60,
+         true,
+         {{true, "Thanks for flagging this. We have hidden the messages and are talking to the student.",
+           4 * 60},
+          {true, "We are replacing the weekly test for this class and will close this once it is done.",
+           60}}},
+        {"alert-3",
+         "HANDLED",
+         chm,
+         "Chiamaka Eze",
+         "Two students were added to the wrong class.",
+         3 * 24 * 60,
+         false,
+         {{true, "Thanks, we are looking into it now.", 3 * 24 * 60 - 30}}},
+        {"alert-4",
+         "OPEN",
+         chm,
+         "Kelechi Obi",
+         "Please check the titration practical marks, several look wrong.",
+         4 * 24 * 60,
+         true,
+         {{true, "Thanks, we are looking into it now.", 4 * 24 * 60 - 30}}},
+        {"alert-2",
+         "HANDLED",
+         optics,
+         demo::tutorAccount.name,
+         "The optics videos do not play for half of the class.",
+         6 * 24 * 60,
+         false,
+         {{true, "The videos are fixed now. Please tell us if any still fail.", 5 * 24 * 60},
+          {false, "All of them play now, thank you.", 5 * 24 * 60 - 30}}},
     };
     for (const A& a : alerts) {
         const QString threadId = QStringLiteral("thread-") + a.id;
-        QJsonObject alert{{"id", a.id},        {"status", a.status},        {"place", a.where},
-                          {"body", a.body},    {"raisedAt", agoIso(a.ago)}, {"threadId", threadId},
-                          {"messageCount", 2}, {"unread", a.unread}};
+        DemoThread t;
+        t.withName = *a.by ? a.by : "";
+        t.about = QString(a.body).left(40);
+        const QString raiser = *a.by ? QString::fromUtf8(a.by) : QStringLiteral("Coordinator");
+        t.messages.append(message(threadId + "-1", false, raiser, a.body, a.ago, false));
+        int n = 1;
+        for (const Reply& reply : a.replies)
+            t.messages.append(message(threadId + QStringLiteral("-%1").arg(++n), reply.fromTeam,
+                                                                reply.fromTeam ? kStaffName : raiser,
+                                                                reply.body, reply.ago, reply.fromTeam));
+        QJsonObject alert{{"id", a.id},
+                          {"status", a.status},
+                          {"place", a.where},
+                          {"body", a.body},
+                          {"raisedAt", agoIso(a.ago)},
+                          {"threadId", threadId},
+                          {"messageCount", int(t.messages.size())},
+                          {"unread", a.unread}};
         if (*a.by)
             alert["raisedBy"] =
                 noticePerson(QString(a.by) == kTutorName ? QString::fromUtf8(demo::tutorAccount.id)
                                                          : QStringLiteral("u-") + a.id, a.by);
         if (QString(a.status) == "HANDLED") {
-            alert["handledAt"] = agoIso(a.ago - 120);
+            alert["handledAt"] = agoIso(a.replies.front().ago);
             alert["handledBy"] = noticePerson(QString::fromUtf8(demo::staffAccount.id), kStaffName);
         }
         s.alerts.append(alert);
-        DemoThread t;
-        t.withName = *a.by ? a.by : "";
-        t.about = QString(a.body).left(40);
-        t.messages =
-            QJsonArray{message(threadId + "-1", false, *a.by ? a.by : "Coordinator", a.body, a.ago, false),
-                       message(threadId + "-2", true, kStaffName, "Thanks, we are looking into it now.",
-                               a.ago - 30, true)};
         s.threads[threadId] = t;
     }
     // Sent notices.
     auto adminNotice = [&](const QString& id, const QString& title, const QString& body, qint64 ago,
-                           QJsonArray places, int recipients, int replies, int unread) {
+                           QJsonArray places, int replies, int unread) {
+        const int recipients = recipientsOf(places);
         return QJsonObject{{"id", id},
                            {"title", title},
                            {"body", body},
@@ -348,17 +485,17 @@ void seedStaff(DemoNoticesState& s)
         adminNotice("anotice-revision", "Revision week timetable",
                     "Revision week starts on Monday. Each class has two sessions a day; the timetable "
                     "is on the class page. Reply to this notice if a session clashes with an exam.",
-                    10 * 60, QJsonArray{phy, chm, optics}, 84, 25, 3));
+                    10 * 60, QJsonArray{phy, chm, optics}, 25, 3));
     QJsonObject edited =
         adminNotice("anotice-outline", "No course outline yet",
                     "This course does not have an outline yet. We are working on it and will post here "
                     "when it is ready. Reply to this notice if you have a question.",
-                    3 * 24 * 60, QJsonArray{optics}, 1, 1, 0);
+                    3 * 24 * 60, QJsonArray{optics}, 1, 0);
     edited["editedAt"] = agoIso(2 * 24 * 60);
     s.adminNotices.append(edited);
     QJsonObject withdrawn =
         adminNotice("anotice-mock", "Mock exam moved", "The mock exam moves to Wednesday.", 4 * 24 * 60,
-                    QJsonArray{phy}, 31, 4, 0);
+                    QJsonArray{phy}, 4, 0);
     withdrawn["withdrawnAt"] = agoIso(4 * 24 * 60 - 90);
     withdrawn["editedAt"] = agoIso(4 * 24 * 60 - 100);
     s.adminNotices.append(withdrawn);
@@ -366,7 +503,7 @@ void seedStaff(DemoNoticesState& s)
         adminNotice("anotice-tutor", "Your tutor has been appointed",
                     "A tutor has been appointed for this course. You’ll see them on the course page. "
                     "Reply to this notice if you have a question.",
-                    9 * 24 * 60, QJsonArray{chm}, 30, 0, 0));
+                    9 * 24 * 60, QJsonArray{chm}, 0, 0));
     // The revision notice's 25 reply threads, newest first (the newest an hour ago, the oldest
     // after the notice went out); the first three unread.
     const QStringList names{kStudentName, "Kelechi Obi", "Chiamaka Eze", "Ifeoma Nwosu", "Bayo Ogun"};
@@ -434,7 +571,7 @@ void seedStaff(DemoNoticesState& s)
     const std::vector<D> direct{
         // The student's conversation with the team, as her own page tells it (rewritten below).
         {"thread-dm-1", demo::studentAccount.id, demo::studentAccount.name, demo::studentAccount.email,
-         "Kings College Lagos", "", false, true, "Glad it helps. Write to us here any time.",
+         demo::kingsCollege.name, "", false, true, "Glad it helps. Write to us here any time.",
          3 * 24 * 60 - 60},
         {"thread-dm-2", demo::tutorAccount.id, demo::tutorAccount.name, demo::tutorAccount.email,
          "Senior Secondary Sciences", "", false, true,
@@ -488,6 +625,21 @@ void seedStaff(DemoNoticesState& s)
         withStudent.append(m);
     }
     s.threads["thread-dm-1"].messages = withStudent;
+    // And of the tutor's.
+    QJsonArray withTutor;
+    for (const QJsonValue& v : s.tutorQuillmereMessages) {
+        QJsonObject m = v.toObject();
+        const bool team = m.value("fromTeam").toBool();
+        m["mine"] = team;
+        m["authorName"] = team ? kStaffName : kTutorName;
+        withTutor.append(m);
+    }
+    s.threads["thread-dm-2"].messages = withTutor;
+    for (int i = 0; i < s.direct.size(); ++i) {
+        QJsonObject row = s.direct.at(i).toObject();
+        row["messageCount"] = int(s.threads[row.value("threadId").toString()].messages.size());
+        s.direct[i] = row;
+    }
     // Newest first.
     QList<QJsonValue> rows(s.direct.begin(), s.direct.end());
     std::stable_sort(rows.begin(), rows.end(), [](const QJsonValue& a, const QJsonValue& b) {
@@ -529,26 +681,17 @@ void seedStaff(DemoNoticesState& s)
             memberName(i).toLower().replace(QLatin1Char(' '), QLatin1Char('.')) +
                 QStringLiteral("@quillmere.test"), QJsonArray{"STUDENT"}, qint64(i) * 9 * 24 * 60));
     // Notice targets.
-    auto target = [](const QString& id, const QString& kind, const QString& name, const QString& code,
-                     const QString& className, int students, int tutors) {
-        QJsonObject t{{"spaceId", id},
-                      {"kind", kind},
-                      {"name", name},
+    for (const NoticeTarget& t : noticeTargets()) {
+        QJsonObject o{{"spaceId", t.spaceId},
+                      {"kind", t.kind},
+                      {"name", t.name},
                       {"institutionName", "Northgate College"},
-                      {"studentCount", students},
-                      {"tutorCount", tutors}};
-        if (!code.isEmpty()) t["courseCode"] = code;
-        if (!className.isEmpty()) t["className"] = className;
-        return t;
-    };
-    s.targets =
-        QJsonArray{target("space-phy-ss2", "CLASS", "Physics SS2", "", "", 31, 2),
-                   target("space-phy-101", "COURSE", "Mechanics", "PHY 101", "Physics SS2", 31, 1),
-                   target("space-phy-204", "COURSE", "Waves and optics", "PHY 204", "Physics SS2", 29, 1),
-                   target("space-chm-ss2", "CLASS", "Chemistry SS2", "", "", 30, 2),
-                   target("space-chm-110", "COURSE", "Organic chemistry", "CHM 110", "Chemistry SS2", 28, 1),
-                   target("space-bio-ss2", "CLASS", "Biology SS2", "", "", 1, 1),
-                   target("space-mth-ss2", "CLASS", "Mathematics SS2", "", "", 64, 3)};
+                      {"studentCount", t.students},
+                      {"tutorCount", t.tutors}};
+        if (!t.code.isEmpty()) o["courseCode"] = t.code;
+        if (!t.className.isEmpty()) o["className"] = t.className;
+        s.targets.append(o);
+    }
 }
 
 QString lowerOf(const QJsonObject& o, const char* key) { return o.value(key).toString().toLower(); }
@@ -652,21 +795,24 @@ void installNoticesInboxDemo(FakeService& service)
         const QString space = QString::fromStdString(r.queryValue("spaceId"));
         QJsonArray list;
         if (own)
-            for (const auto& a : s->myAlerts)
-                if (a.toObject().value("place").toObject().value("spaceId").toString() == space ||
+            for (const auto& a : s->myAlerts) {
+                const QJsonObject alert = s->myAlert(a.toObject().value("id").toString());
+                if (alert.value("place").toObject().value("spaceId").toString() == space ||
                     space == "space-phy-ss2")
-                    list.append(a);
+                    list.append(alert);
+            }
         return FakeResponse::json(200, noticePageOf(list, 0, 3));
     });
     service.route("GET", "/api/v1/me/admin-alerts/:alertId", [s, alertsOf](const FakeRequest& r) {
         const bool own = alertsOf(r);
         std::lock_guard lock(s->mutex);
-        const int i =
-            own ? s->indexOf(s->myAlerts, "id", QString::fromStdString(r.pathParam("alertId"))) : -1;
+        const QString id = QString::fromStdString(r.pathParam("alertId"));
+        const int i = own ? s->indexOf(s->myAlerts, "id", id) : -1;
         if (i < 0) return FakeResponse::error(404, "NOT_FOUND", "This message is not there any more.");
-        QJsonObject alert = s->myAlerts.at(i).toObject();
-        alert["hasUnreadAnswer"] = false;
-        s->myAlerts[i] = alert;
+        const QJsonObject alert = s->myAlert(id);
+        QJsonObject mine = s->myAlerts.at(i).toObject();
+        mine["hasUnreadAnswer"] = false;
+        s->myAlerts[i] = mine;
         return FakeResponse::json(200, alert);
     });
     service.route("GET", "/api/v1/me/admin-alerts/:alertId/messages", [s, alertsOf](const FakeRequest& r) {
@@ -675,7 +821,17 @@ void installNoticesInboxDemo(FakeService& service)
         const QString id = QString::fromStdString(r.pathParam("alertId"));
         if (!own || s->indexOf(s->myAlerts, "id", id) < 0)
             return FakeResponse::error(404, "NOT_FOUND", "This message is not there any more.");
-        QJsonObject p = noticePageOf(s->myAlertMessages[id], pageParam(r), kMessagePage);
+        // The alert's thread as its raiser reads it: the answers after its own first words.
+        QJsonArray answers;
+        const QJsonArray& thread = s->threads[s->staffAlertOf(id).value("threadId").toString()].messages;
+        for (int m = 1; m < thread.size(); ++m) {
+            QJsonObject message = thread.at(m).toObject();
+            const bool team = message.value("fromTeam").toBool();
+            message["mine"] = !team;
+            message["authorName"] = team ? QStringLiteral("Quillmere") : kTutorName;
+            answers.append(message);
+        }
+        QJsonObject p = noticePageOf(answers, pageParam(r), kMessagePage);
         p["canWrite"] = true;
         return FakeResponse::json(200, p);
     });
@@ -683,49 +839,66 @@ void installNoticesInboxDemo(FakeService& service)
         const bool own = alertsOf(r);
         std::lock_guard lock(s->mutex);
         const QString id = QString::fromStdString(r.pathParam("alertId"));
-        const int i = own ? s->indexOf(s->myAlerts, "id", id) : -1;
-        if (i < 0) return FakeResponse::error(404, "NOT_FOUND", "This message is not there any more.");
-        QJsonObject alert = s->myAlerts.at(i).toObject();
-        alert["status"] = "OPEN";
-        alert.remove("handledAt");
-        s->myAlerts[i] = alert;
+        if (!own || s->indexOf(s->myAlerts, "id", id) < 0)
+            return FakeResponse::error(404, "NOT_FOUND", "This message is not there any more.");
+        // Writing again opens the alert for the team.
+        const int a = s->indexOf(s->alerts, "id", s->staffAlertOf(id).value("id").toString());
+        QJsonObject alert = s->alerts.at(a).toObject();
         const QJsonObject m =
-            message(s->fresh("ma-"), true, kTutorName, r.json.object().value("body").toString(), 0, false);
-        s->myAlertMessages[id].append(m);
-        return FakeResponse::json(201, m);
+            message(s->fresh("ma-"), false, kTutorName, r.json.object().value("body").toString(), 0, false);
+        s->threads[alert.value("threadId").toString()].messages.append(m);
+        alert["status"] = "OPEN";
+        alert["unread"] = true;
+        alert["messageCount"] = alert.value("messageCount").toInt() + 1;
+        alert.remove("handledAt");
+        alert.remove("handledBy");
+        s->alerts[a] = alert;
+        QJsonObject mine = m;
+        mine["mine"] = true;
+        return FakeResponse::json(201, mine);
     });
-    // The conversation with the service team is the student's; the tutor has none yet and the
-    // staff account is on the team.
-    const auto studentsOwn = [memberOf](const FakeRequest& r) { return memberOf(r) == DemoAccount::student; };
-    service.route("GET", "/api/v1/me/quillmere-messages", [s, studentsOwn](const FakeRequest& r) {
-        const bool own = studentsOwn(r);
+    // The conversations with the service team: the student's and the tutor's; the staff account
+    // is on the team and has none.
+    const auto conversationOf = [memberOf](DemoNoticesState& state, const FakeRequest& r) -> QJsonArray* {
+        switch (memberOf(r)) {
+        case DemoAccount::student:
+            return &state.quillmereMessages;
+        case DemoAccount::tutor:
+            return &state.tutorQuillmereMessages;
+        default:
+            return nullptr;
+        }
+    };
+    service.route("GET", "/api/v1/me/quillmere-messages", [s, conversationOf](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
+        const QJsonArray* own = conversationOf(*s, r);
         if (!own) {
             QJsonObject p = noticePageOf(QJsonArray{}, 0, kMessagePage);
             p["canWrite"] = false;
             p["cannotWriteReason"] = "NOT_YET";
             return FakeResponse::json(200, p);
         }
-        QJsonObject p = noticePageOf(s->quillmereMessages, pageParam(r), kMessagePage);
+        QJsonObject p = noticePageOf(*own, pageParam(r), kMessagePage);
         p["canWrite"] = true;
         return FakeResponse::json(200, p);
     });
-    service.route("POST", "/api/v1/me/quillmere-messages", [s, studentsOwn](const FakeRequest& r) {
-        const bool own = studentsOwn(r);
+    service.route("POST", "/api/v1/me/quillmere-messages",
+                  [s, conversationOf, memberOf](const FakeRequest& r) {
+                      std::lock_guard lock(s->mutex);
+                      QJsonArray* own = conversationOf(*s, r);
+                      if (!own)
+                          return FakeResponse::error(409, "NOT_YET",
+                                                     "You can write here once the team has written to you.");
+                      const QJsonObject m = message(s->fresh("qm-"), true, writerName(memberOf(r)),
+                                                    r.json.object().value("body").toString(), 0, false);
+                      own->append(m);
+                      return FakeResponse::json(201, m);
+                  });
+    service.route("GET", "/api/v1/me/quillmere-messages/summary", [s, conversationOf](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
-        if (!own)
-            return FakeResponse::error(409, "NOT_YET",
-                                       "You can write here once the team has written to you.");
-        const QJsonObject m =
-            message(s->fresh("qm-"), true, kStudentName, r.json.object().value("body").toString(), 0, false);
-        s->quillmereMessages.append(m);
-        return FakeResponse::json(201, m);
-    });
-    service.route("GET", "/api/v1/me/quillmere-messages/summary", [s, studentsOwn](const FakeRequest& r) {
-        const bool own = studentsOwn(r);
-        std::lock_guard lock(s->mutex);
-        if (!own) return FakeResponse::json(200, QJsonObject{{"exists", false}});
-        const QJsonObject last = s->quillmereMessages.last().toObject();
+        const QJsonArray* own = conversationOf(*s, r);
+        if (!own || own->isEmpty()) return FakeResponse::json(200, QJsonObject{{"exists", false}});
+        const QJsonObject last = own->last().toObject();
         return FakeResponse::json(200, QJsonObject{{"exists", true},
                                                    {"unread", !last.value("mine").toBool()},
                                                    {"lastMessage", last.value("body")},
@@ -914,6 +1087,19 @@ void installNoticesInboxDemo(FakeService& service)
         const QJsonObject m =
             message(s->fresh("team-"), true, kStaffName, r.json.object().value("body").toString(), 0, true);
         found->second.messages.append(m);
+        const int a = s->indexOf(s->alerts, "threadId", id);
+        if (a >= 0) {
+            QJsonObject alert = s->alerts.at(a).toObject();
+            alert["messageCount"] = int(found->second.messages.size());
+            s->alerts[a] = alert;
+            // The tutor sees the answer as new.
+            for (int i = 0; i < s->myAlerts.size(); ++i) {
+                QJsonObject mine = s->myAlerts.at(i).toObject();
+                if (mine.value("alertId") != alert.value("id")) continue;
+                mine["hasUnreadAnswer"] = true;
+                s->myAlerts[i] = mine;
+            }
+        }
         return FakeResponse::json(201, m);
     });
     service.route("GET", "/api/v1/admin/inbox/direct", [s](const FakeRequest& r) {

@@ -211,7 +211,8 @@ TEST_F(ComposeScreen, WritesChoosesConfirmsAndSends)
     ASSERT_TRUE(screen.waitFor("notice-target-space-phy-204"));
     ASSERT_TRUE(screen.click("notice-target-space-phy-204"));
     ASSERT_TRUE(screen.waitFor("notice-chosen-space-phy-204"));
-    EXPECT_EQ(screen.text("notice-compose-send"), u"Send to about 63 people"_s);
+    // Physics SS2 and its Waves and optics: their students and tutors.
+    EXPECT_EQ(screen.text("notice-compose-send"), u"Send to about 41 people"_s);
     qm::test::letAnimationsEnd();
     screen.shotSet(shotName(u"compose-create"_s));
     ASSERT_TRUE(screen.click("notice-compose-send"));
@@ -247,7 +248,7 @@ TEST_F(ComposeScreen, EditsANoticeSent)
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxEditNoticePath(u"anotice-outline"_s)));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("notice-compose-title") == u"No course outline yet"_s; }));
-    EXPECT_EQ(screen.text("notice-compose-sent-to"), u"PHY 204 · Physics SS2"_s);
+    EXPECT_EQ(screen.text("notice-compose-sent-to"), u"PHY202 · Physics SS2"_s);
     EXPECT_EQ(screen.text("notice-compose-send"), u"Save changes"_s);
     EXPECT_FALSE(screen.find("notice-compose-search"));
     qm::test::letAnimationsEnd();

@@ -7,6 +7,8 @@
 #include "app/features/notices/widgets/inbox_conversation_widgets.h"
 #include "notices_screen_rig.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -70,7 +72,7 @@ TEST_F(NoticesScreens, AHandledAlertOpensAgainWhenTheMemberWrites)
     EXPECT_TRUE(screen.text("my-alert-status").startsWith(u"Status: Handled "_s));
     ASSERT_TRUE(screen.waitFor("my-alert-field-note"));
     EXPECT_EQ(screen.text("my-alert-field-note"), u"Writing again opens this for the team."_s);
-    EXPECT_EQ(screen.text("my-alert-where").section(u" · "_s, 0, 1), u"PHY 204 · Physics SS2 chat"_s);
+    EXPECT_EQ(screen.text("my-alert-where").section(u" · "_s, 0, 1), u"PHY202 · Physics SS2 chat"_s);
     screen.shotSet(shotName(u"my-alert-handled"_s));
 
     ASSERT_TRUE(screen.type("my-alert-field", u"It happened again today."_s));
@@ -94,7 +96,16 @@ TEST_F(NoticesScreens, TheTeamConversationWordsWhatAMessageIsAbout)
 
 TEST_F(NoticesScreens, NobodyHasWrittenYet)
 {
-    signInAs(qm::test::demoTutorEmail);
+    // A conversation the team has not begun: nothing to read and no way to write yet.
+    screen.service().route("GET", "/api/v1/me/quillmere-messages", [](const qm::test::FakeRequest&) {
+        return qm::test::FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}},
+                                                             {"page", 0},
+                                                             {"size", 50},
+                                                             {"totalElements", 0},
+                                                             {"totalPages", 1},
+                                                             {"canWrite", false},
+                                                             {"cannotWriteReason", "NOT_YET"}});
+    });
     ASSERT_TRUE(screen.open(qm::Routes::quillmereMessages));
     ASSERT_TRUE(screen.waitFor("quillmere-not-yet"));
     EXPECT_EQ(screen.text("quillmere-not-yet"), u"Quillmere hasn’t written to you yet."_s);

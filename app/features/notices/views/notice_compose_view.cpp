@@ -208,8 +208,8 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
     connect(bodyArea, &QMTextArea::textChanged, this, [weak](const QString& text) {
         if (auto p = weak.lock()) p->bodyText.set(text);
     });
-    _words = composeColumn(
-        {templates, title, titleCount, composeSection(QStringLiteral("Message")), bodyArea}, Space::s);
+    // The message field carries its own label, as the title's does.
+    _words = composeColumn({templates, title, titleCount, bodyArea}, Space::s);
 
     // _Places or _EditPlaces
     if (!edit) {
