@@ -12,6 +12,8 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPlainTextEdit>
 
 namespace {
@@ -145,8 +147,7 @@ TEST_F(ExpertInterestScreens, TheEntryPageSendsTheNoteOnlyWhenChanged)
     ASSERT_TRUE(screen.waitFor(u"interest-note"_s));
     EXPECT_TRUE(screen.find(u"interest-phone"_s));
     EXPECT_EQ(screen.text(u"interest-qualifications"_s),
-              u"B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos). <b>Not bold</b>"_s);
-    EXPECT_EQ(screen.find<QLabel>(u"interest-qualifications"_s)->textFormat(), Qt::PlainText);
+              u"B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos)."_s);
     shots(u"interest-detail"_s);
 
     // An unchanged note: only the status goes.
@@ -176,6 +177,31 @@ TEST_F(ExpertInterestScreens, TheEntryPageSendsTheNoteOnlyWhenChanged)
     // Back on the list, which reads its entries again once the page it opened has closed.
     screen.navigator().back();
     ASSERT_TRUE(screen.waitUntil([&] { return list() && list()->jobs().active() == 0; }));
+}
+
+TEST_F(ExpertInterestScreens, WhatAnApplicantTypedShowsAsTyped)
+{
+    // Markup in an entry is the applicant's text, never formatting.
+    const QString typed = u"B.Sc Biology. <b>Not bold</b> <a href=\"x\">no link</a>"_s;
+    screen.service().route("GET", kExpertInterestListPath, [typed](const FakeRequest&) {
+        const QJsonObject entry{{"id", "interest-typed"},      {"status", "NEW"},
+                                {"wantsTutor", true},          {"wantsSme", false},
+                                {"fullName", "Ade Markup"},    {"highestQualification", "MSc"},
+                                {"qualifications", typed},     {"courses", QJsonArray{}},
+                                {"disciplines", QJsonArray{}}, {"createdAt", "2026-03-12T10:00:00Z"}};
+        return FakeResponse::json(200, QJsonObject{{"items", QJsonArray{entry}},
+                                                   {"page", 0},
+                                                   {"size", 20},
+                                                   {"totalElements", 1},
+                                                   {"totalPages", 1},
+                                                   {"counts", QJsonObject{{"newCount", 1}}}});
+    });
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(screen.waitFor(u"interest-interest-typed"_s));
+    ASSERT_TRUE(screen.click(u"interest-interest-typed"_s));
+    ASSERT_TRUE(screen.waitFor(u"interest-qualifications"_s));
+    EXPECT_EQ(screen.text(u"interest-qualifications"_s), typed);
+    EXPECT_EQ(screen.find<QLabel>(u"interest-qualifications"_s)->textFormat(), Qt::PlainText);
 }
 
 TEST_F(ExpertInterestScreens, AnEntryPageOpenedWithoutItsEntryLeaves)

@@ -67,6 +67,8 @@ TEST_F(SubscriptionsScreen, ListsPlansAndKeepsSubscribeOffWhileOneIsActive)
     EXPECT_EQ(cost->plainText(), QString::fromUtf8("$1.23 (\u20A61842.50)"));
     EXPECT_FALSE(screen.find("subscriptions-subscribe")->isEnabled());
     EXPECT_EQ(screen.text("subscriptions-subscribe-off"), QStringLiteral("You already have an active subscription."));
+    // The checkout sentence is for a button that can be pressed.
+    EXPECT_FALSE(screen.find("subscriptions-explainer"));
     shots(QStringLiteral("subscriptions"));
 }
 
@@ -96,6 +98,7 @@ TEST_F(SubscriptionsScreen, NoPlanSubscribesThroughAnHttpsCheckoutOnly)
     ASSERT_TRUE(screen.waitFor("subscriptions-none"));
     ASSERT_TRUE(screen.waitForEnabled("subscriptions-subscribe"));
     EXPECT_FALSE(screen.find("subscriptions-subscribe-off"));
+    EXPECT_TRUE(screen.find("subscriptions-explainer"));
     shots(QStringLiteral("subscriptions-none"));
 
     screen.service().json("POST", kCheckoutRoute, 200, R"({"authorizationUrl":"http://pay.example.com/x"})");

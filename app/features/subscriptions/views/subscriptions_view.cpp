@@ -157,7 +157,10 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
     auto* explainer = spacesText(QStringLiteral("Opens Paystack checkout in your browser. Your subscription "
                                                 "activates automatically once payment is confirmed."),
                                                 spacesStyle::bodySmallSecondary());
+    explainer->setObjectName(QStringLiteral("subscriptions-explainer"));
     explainer->setAlignment(Qt::AlignHCenter);
+    // What pressing "Subscribe" does, said only while it can be pressed.
+    bindVisible(explainer, [c] { return !c->loaded() || c->canSubscribe(); });
     list->addWidget(explainer);
     list->addStretch(1);
 
