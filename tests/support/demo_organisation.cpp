@@ -109,9 +109,12 @@ void installClassOfferingsDemo(FakeService& service)
 {
     service.json(
         "GET", "/api/v1/class-offerings/:spaceId", 200,
-        R"({"spaceId":"space-phy-ss2","classId":"class-phy","kind":"CLASS","title":"Physics SS2","institutionName":"Northgate College",)"
-        R"("programmeCode":"WAEC-SCI","programmeEdition":"2026","programmeTitle":"Senior Secondary Sciences","stageTitle":"Senior Secondary 2",)"
-        R"("stageLevelLabel":"SS2","studentCount":34,"tutorCount":2,"courseCount":3,"approvalRequired":false,"canInvite":false,"canLeave":true})");
+        (QStringLiteral(
+             R"({"spaceId":"space-phy-ss2","classId":"class-phy","kind":"CLASS","title":"Physics SS2","institutionName":"Northgate College",)"
+             R"("programmeCode":"WAEC-SCI","programmeEdition":"2026","programmeTitle":"Senior Secondary Sciences","stageTitle":"Senior Secondary 2",)"
+             R"("stageLevelLabel":"SS2","studentCount":%1,"tutorCount":2,"courseCount":3,"approvalRequired":false,"canInvite":false,"canLeave":true})")
+                 .arg(demo::physicsClassStudentCount))
+             .toStdString());
     // Installed after the space's own route, so that "mine" wins over ":spaceId".
     service.route("GET", "/api/v1/class-offerings/mine", [](const FakeRequest&) {
         return FakeResponse::json(
