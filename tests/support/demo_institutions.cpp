@@ -686,7 +686,7 @@ void installDirectoryDemo(FakeService& service)
         if (request.pathParam("departmentId") != "dept-biology") return FakeResponse::json(200, "[]");
         return FakeResponse::json(
             200,
-            QJsonArray{dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 1),
+            QJsonArray{dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 0),
                        dirClass("bio-2", "Biology 200 Level", "Biology", "Year 2", true, true, false, 0),
                        dirClass("bio-3", "Biology 300 Level", "Biology", "Year 3", false, false, false, 0),
                        dirClass("lab-skills", "Lab Skills Clinic", nullptr, nullptr, true, true, false, 0)});

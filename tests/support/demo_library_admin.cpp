@@ -184,7 +184,7 @@ void seedLibrary(LibraryState& state)
                     {"disciplineId", "disc-chm"},
                     {"disciplineName", "Chemistry"},
                     {"disciplinePath", "Sciences / Chemistry"},
-                    {"courseCount", 1},
+                    {"courseCount", 2}, // Organic chemistry and Introductory biochemistry, below it
                     {"createdAt", demo::isoAt(-3, 15, 20)}},
         QJsonObject{{"id", "smereq-bello-waves"},
                     {"kind", "TUTOR"},
