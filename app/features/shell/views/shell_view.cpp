@@ -26,6 +26,8 @@ namespace qm {
 namespace {
 
 constexpr int kShellDividerWidth = 1;
+// The study plans take the content's width up to a column's; what is left falls to both sides.
+constexpr int kShellColumnStretch = 1000;
 
 } // namespace
 
@@ -34,25 +36,33 @@ ShellBody::ShellBody(ShellController& controller, ServiceRegistry* registry, QWi
 {
     setObjectName(QStringLiteral("shell-ready"));
     ServiceRegistry* where = registry ? registry : &ServiceRegistry::instance();
-    // A column: "My study plans" first (no space while guided study is off), then the rail and
-    // the tab's placeholder filling the rest.
-    auto* column = new QVBoxLayout(this);
+    // A row: the rail and its divider down the whole body's height (a wide body only), then the
+    // content column: "My study plans" at its top (no space while guided study is off), within
+    // the page's insets and no wider than a page's column, and the tab's placeholder filling the
+    // rest.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("shell-content"));
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* studyFeed = new StudyFeedSection(where->findOrNull<StudyFeedController>(), this);
+    auto* studyFeed = new StudyFeedSection(where->findOrNull<StudyFeedController>(), content);
     if (!studyFeed->isHidden()) {
-        auto* holder = new QWidget(this);
-        auto* padded = new QVBoxLayout(holder);
+        auto* holder = new QWidget(content);
+        holder->setObjectName(QStringLiteral("shell-study-plans"));
+        auto* padded = new QHBoxLayout(holder);
         padded->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::m));
-        padded->addWidget(studyFeed);
+        studyFeed->setMaximumWidth(kScreenColumnWidth);
+        // Centred as a page's column is, once the content is wider than it.
+        padded->addStretch(1);
+        padded->addWidget(studyFeed, kShellColumnStretch);
+        padded->addStretch(1);
         column->addWidget(holder);
     } else {
         column->addWidget(studyFeed);
     }
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    column->addLayout(row, 1);
     ShellController* shell = &controller;
     _rail = new AppNavigationRail(
         controller.selectedIndex.peek(), [shell](int index) { shell->selectIndex(index); }, registry, this);
@@ -66,10 +76,11 @@ ShellBody::ShellBody(ShellController& controller, ServiceRegistry* registry, QWi
     palette.setColor(QPalette::Window, activeTheme().colorScheme.outlineVariant);
     _divider->setPalette(palette);
     row->addWidget(_divider);
-    auto* placeholderHolder = new QWidget(this);
+    row->addWidget(content, 1);
+    auto* placeholderHolder = new QWidget(content);
     auto* holderLayout = new QVBoxLayout(placeholderHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(placeholderHolder, 1);
+    column->addWidget(placeholderHolder, 1);
     autorun(this, std::function<void()>([this, shell, where, holderLayout, placeholderHolder] {
                 const int index = shell->selectedIndex.value();
                 _rail->setIndex(index);
@@ -132,16 +143,15 @@ ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistr
 
     // The tab shell: the back arrow only while a page lies below it, and its own actions only.
     auto* page = new ScreenPage(QStringLiteral("shell"),
-                                {.title = QStringLiteral("Quillmere"),
-                                 .actions = actions,
-                                 .retry = [weak] {
-                                     if (auto c = weak.lock()) c->retry();
-                                 },
-                                 .globalActions = false,
-                                 .names = {.view = QStringLiteral("shellView"),
-                                           .loading = QStringLiteral("shell-spinner"),
-                                           .error = QStringLiteral("shell-error")}},
-                                this);
+        {.title = QStringLiteral("Quillmere"), .actions = actions,
+             .retry =
+                 [weak] {
+                     if (auto c = weak.lock()) c->retry();
+                 },
+             .globalActions = false,
+             .names = {.view = QStringLiteral("shellView"),
+                                              .loading = QStringLiteral("shell-spinner"), .error = QStringLiteral("shell-error")}},
+                       this);
     bindVisible(subscription, [registry] { return creditsEnabled(registry); });
     _ready = new ShellBody(shell, registry, page);
     page->setContent(_ready);

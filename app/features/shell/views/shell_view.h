@@ -1,17 +1,18 @@
 #pragma once
 // ShellView: the tab shell's page. While the profile loads, a spinner; after a failure, the
-// message with "Retry"; once ready, the body shows "My study plans" at its top (nothing while
-// guided study is off), then the rail, a 1-pixel divider and the chosen tab's placeholder when it
-// is at least 800 pixels wide, the placeholder alone when narrower, and the bottom bar below
-// (which itself shows nothing at 800 or more).
+// message with "Retry"; once ready, the body shows, when it is at least 800 pixels wide, the rail
+// and a 1-pixel divider down its whole height and beside them the content: "My study plans" at
+// its top (nothing while guided study is off; within the page insets, a page column wide at most)
+// and the chosen tab's placeholder under it; narrower, the content alone, and the bottom bar below
+// (which itself shows nothing at 800 or more). The study plans are the page's content, so they
+// stand beside the rail, never above it.
 //
 // On the one page frame. Keys: "shell-spinner", "shell-error" (its button "shell-retry"),
-// "shell-ready", "shell-rail", "shell-divider", "shell-bottom-nav", "shell-insights",
-// "shell-subscription", "shell-logout".
+// "shell-ready", "shell-rail", "shell-divider", "shell-content", "shell-study-plans",
+// "shell-bottom-nav", "shell-insights", "shell-subscription", "shell-logout".
 #include <QWidget>
 
 #include <memory>
-
 
 namespace qm {
 
@@ -23,8 +24,8 @@ class PlaceholderView;
 class ServiceRegistry;
 class ShellController;
 
-// The ready body: the study plans over the rail and divider beside the placeholder, following
-// its own width.
+// The ready body: the rail and divider beside the content (the study plans over the
+// placeholder), following its own width.
 class ShellBody : public QWidget
 {
     Q_OBJECT
