@@ -131,4 +131,13 @@ inline constexpr DemoPerson biologyStudents[]{studentAccount, bola, chidi, ngozi
 // A subject expert beside the staff account, who settles disputes and corrects keys in the library.
 inline constexpr DemoPerson kemi{"user-kemi", "Kemi Ojo", "kemi.ojo@quillmere.test"};
 
+// --- Study groups and their invite links (demo_groups.cpp) ---
+// The peer group every demo account is a member of; its invite link is the one its members pass
+// on, so it opens as a group the account is already in (joining it again is refused).
+inline constexpr DemoSpace saturdayCircle{"grp-peer-open", "GROUP", "Saturday physics circle", "Study group"};
+inline constexpr char saturdayCircleInviteToken[] = "SatPhys2026friends";
+// A peer group no demo account is in yet, to which Bola's invite link leads.
+inline constexpr DemoSpace wavesCircle{"grp-peer-waves", "GROUP", "Waves revision circle", "Study group"};
+inline constexpr char wavesCircleInviteToken[] = "WavesCircle2026";
+
 } // namespace qm::test::demo

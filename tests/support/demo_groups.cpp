@@ -7,9 +7,13 @@
 // - "grp-inst": an institutional group the tutor owns, without a coordinator, the student one of
 //   its members (its invites and settings refused to her);
 // - the invite links of "grp-inst" in every state, a paid friends link of "grp-paid", previews
-//   of the tokens "SatPhys2026friends" (a group), "NorthClass2026" (a class that approves),
-//   "Missing404tok", "Expired410tok" and "OtherAcct403" (refused), and joins answering 200, 202
-//   ("Approval202tok") and 409 ("Conflict409tok");
+//   of the tokens "SatPhys2026friends" (the Saturday circle's own link, which its members pass
+//   on: joining with it is refused as the caller is in the group already, 409),
+//   "WavesCircle2026" (Bola's link to the Waves revision circle, which no demo account is in
+//   until it joins: 200, and the group opens for that account from then on), "Approval202tok"
+//   (a join that waits for approval, 202), "NorthClass2026" (a class that approves),
+//   "Missing404tok", "Expired410tok" and "OtherAcct403" (refused); any other token is unknown
+//   (404);
 // - the members of "grp-inst": the tutor who owns it, active ones, its tutor, one waiting
 //   (INVITED), one removed, and staff;
 // - elections in every state: "el-runoff", "el-decided", "el-canceled", "el-recall" (a
@@ -26,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace qm::test {
 
@@ -40,6 +45,11 @@ std::string groupsPage(const std::string& items, int total)
 const char* const kPeerOpen =
     R"({"id":"grp-peer-open","spaceId":"space-grp-peer-open","name":"Saturday physics circle","courseTitle":"Waves and optics",)"
     R"("myRole":"MEMBER","origin":"PEER","visibility":"PRIVATE","memberUploadAllowed":true,"memberCount":6,"status":"ACTIVE",)"
+    R"("canShareInvite":true})";
+
+const char* const kWavesCircle =
+    R"({"id":"grp-peer-waves","spaceId":"space-grp-peer-waves","name":"Waves revision circle","courseTitle":"Waves and optics",)"
+    R"("myRole":"MEMBER","origin":"PEER","visibility":"PRIVATE","memberUploadAllowed":true,"memberCount":4,"status":"ACTIVE",)"
     R"("canShareInvite":true})";
 
 const char* const kPeerSeated =
@@ -66,6 +76,7 @@ QJsonObject demoGroup(const char* json)
     const QString id = group.value("id").toString();
     const int daysAgo = id == QLatin1String("grp-inst")          ? 120
                         : id == QLatin1String("grp-peer-seated") ? 75
+                        : id == QLatin1String("grp-peer-waves")  ? 20
                                                                  : 60;
     group.insert("createdAt", demo::isoAt(-daysAgo, 8));
     return group;
@@ -130,6 +141,8 @@ struct GroupsDemoState
     QJsonArray invites;
     int made = 0;
     std::map<std::string, QJsonObject> elections;
+    // The demo accounts that joined the Waves revision circle through Bola's link.
+    std::set<DemoAccount> inWavesCircle;
     QJsonObject recall{{"targetUserId", "user-bola"},
                        {"signatureCount", 4},
                        {"electorateSize", 10},
@@ -311,22 +324,42 @@ void installStudyGroupsDemo(FakeService& service)
                                                        {"stageTitle", "Senior Secondary 2"},
                                                        {"inviterName", "Mrs Okafor"},
                                                        {"requiresApproval", true}});
-        QJsonObject group{{"targetType", "GROUP"},
-                          {"groupId", "grp-peer-open"},
-                          {"groupName", "Saturday physics circle"},
-                          {"inviterName", "Bola Ade"},
-                          {"requiresApproval", token == "Approval202tok"}};
-        return FakeResponse::json(200, group);
+        const auto groupInvite = [](const demo::DemoSpace& group, bool approval) {
+            return FakeResponse::json(200, QJsonObject{{"targetType", "GROUP"},
+                                                       {"groupId", group.id},
+                                                       {"groupName", group.title},
+                                                       {"inviterName", demo::bola.name},
+                                                       {"requiresApproval", approval}});
+        };
+        if (token == demo::wavesCircleInviteToken) return groupInvite(demo::wavesCircle, false);
+        if (token == demo::saturdayCircleInviteToken) return groupInvite(demo::saturdayCircle, false);
+        if (token == "Approval202tok") return groupInvite(demo::saturdayCircle, true);
+        return FakeResponse::error(404, "NOT_FOUND", "No such invite.");
     });
-    service.route("POST", "/api/v1/groups/join", [](const FakeRequest& request) {
-        const QString token = request.json.object().value("token").toString();
-        if (token == QStringLiteral("Conflict409tok"))
-            return FakeResponse::error(409, "ALREADY_MEMBER", "You are already in this group.");
-        if (token == QStringLiteral("Missing404tok"))
-            return FakeResponse::error(404, "NOT_FOUND", "No such invite.");
-        FakeResponse answer = FakeResponse::json(200, demoGroup(kPeerOpen));
-        if (token == QStringLiteral("Approval202tok")) answer.status = 202;
-        return answer;
+    FakeService* where = &service;
+    service.route("POST", "/api/v1/groups/join", [state, where](const FakeRequest& request) {
+        const std::string token = request.json.object().value("token").toString().toStdString();
+        // Every demo account is in the Saturday circle already: its own link joins nobody.
+        if (token == demo::saturdayCircleInviteToken)
+            return FakeResponse::error(409, "ALREADY_MEMBER", "You are already in Saturday physics circle.");
+        if (token == demo::wavesCircleInviteToken) {
+            std::lock_guard guard(state->lock);
+            state->inWavesCircle.insert(demoAccountKindOf(*where, request));
+            return FakeResponse::json(200, demoGroup(kWavesCircle));
+        }
+        if (token == "Approval202tok") {
+            FakeResponse answer = FakeResponse::json(200, demoGroup(kPeerOpen));
+            answer.status = 202;
+            return answer;
+        }
+        return FakeResponse::error(404, "NOT_FOUND", "No such invite.");
+    });
+    // The Waves revision circle opens for an account once it joined.
+    service.route("GET", "/api/v1/groups/grp-peer-waves", [state, where](const FakeRequest& request) {
+        std::lock_guard guard(state->lock);
+        if (!state->inWavesCircle.count(demoAccountKindOf(*where, request)))
+            return FakeResponse::error(403, "FORBIDDEN", "You are not in this group.");
+        return FakeResponse::json(200, demoGroup(kWavesCircle));
     });
 
     service.json("GET", "/api/v1/groups/grp-peer-open", 200, QJsonDocument(demoGroup(kPeerOpen)));
@@ -339,15 +372,16 @@ void installStudyGroupsDemo(FakeService& service)
                                {"PATCH", "/api/v1/groups/grp-inst"}},
                               {"TUTOR", "ADMIN"});
     service.json("GET", "/api/v1/groups/grp-peer-open/invite-link", 200,
-                 QJsonDocument(QJsonObject{{"available", true},
-                                           {"inviteId", "inv-friends"},
-                                           {"shareUrl", "https://quillmere.app/invite/SatPhys2026friends"},
-                                           {"targetType", "GROUP"},
-                                           {"spaceName", "Saturday physics circle"},
-                                           {"usesLeft", 12},
-                                           {"requiresApproval", false},
-                                           {"paid", false},
-                                           {"expiresAt", demo::isoAt(30, 12)}}));
+                 QJsonDocument(QJsonObject{
+                     {"available", true},
+                     {"inviteId", "inv-friends"},
+                     {"shareUrl", demo::demoInviteUrl(QString::fromLatin1(demo::saturdayCircleInviteToken))},
+                     {"targetType", "GROUP"},
+                     {"spaceName", "Saturday physics circle"},
+                     {"usesLeft", 12},
+                     {"requiresApproval", false},
+                     {"paid", false},
+                     {"expiresAt", demo::isoAt(30, 12)}}));
     service.route("GET", "/api/v1/groups/grp-peer-open/elections/active", [state](const FakeRequest&) {
         std::lock_guard guard(state->lock);
         return FakeResponse::json(200, state->elections["el-open"]);

@@ -252,8 +252,8 @@ protected:
     }
     // Presses "Join" once it takes input.
     bool pressJoin() { return screen.waitForEnabled(u"join-join"_s) && screen.click(u"join-join"_s); }
-    // Opens the join page for `token`, signed in or not.
-    bool openJoin(const QString& token, bool signedIn = true)
+    // Opens the join page for `token`, signed in or not (pushed over the page on top when `over`).
+    bool openJoin(const QString& token, bool signedIn = true, bool over = false)
     {
         screen.registry().lazyPut<qm::GroupJoinController>(
             [this, token, signedIn] {
@@ -266,7 +266,8 @@ protected:
                 return std::make_shared<qm::GroupJoinController>(std::move(deps), token);
             },
             token);
-        if (!screen.open(u"/invite/"_s + QString::fromLatin1(QUrl::toPercentEncoding(token)))) return false;
+        const QString path = u"/invite/"_s + QString::fromLatin1(QUrl::toPercentEncoding(token));
+        if (!(over ? screen.push(path) : screen.open(path))) return false;
         return screen.waitUntil([&] {
             auto c = screen.registry().findOrNull<qm::GroupJoinController>(token);
             return c && !c->checkingSignIn.peek() && !c->loadingPreview.peek() && !c->joining.peek();
@@ -316,9 +317,9 @@ TEST_F(GroupJoin, RefusedPreviewsSayWhy)
 
 TEST_F(GroupJoin, JoiningStraightAwayOrWaitingForApproval)
 {
-    ASSERT_TRUE(openJoin(u"SatPhys2026friends"_s));
+    ASSERT_TRUE(openJoin(u"WavesCircle2026"_s));
     ASSERT_TRUE(screen.waitFor(u"join-card"_s));
-    EXPECT_EQ(screen.text(u"join-title"_s), u"Join <b>Saturday physics circle</b>?"_s);
+    EXPECT_EQ(screen.text(u"join-title"_s), u"Join <b>Waves revision circle</b>?"_s);
     EXPECT_EQ(screen.text(u"join-invited-by"_s), u"Invited by Bola Ade"_s);
     // Every part of the card is the page's, shown or not: a part without a parent outlives it.
     for (const QWidget* part : QApplication::allWidgets())
@@ -326,11 +327,13 @@ TEST_F(GroupJoin, JoiningStraightAwayOrWaitingForApproval)
             EXPECT_EQ(part->window(), &screen.window()) << part->objectName().toStdString();
         }
     shots(u"join-card"_s);
-    finish(invites->remember(u"SatPhys2026friends"_s));
+    finish(invites->remember(u"WavesCircle2026"_s));
     ASSERT_TRUE(pressJoin());
     ASSERT_TRUE(screen.waitFor(u"join-joined"_s));
     EXPECT_FALSE(invites->take().has_value()); // forgotten once joined
     shots(u"join-joined"_s);
+    ASSERT_TRUE(screen.click(u"action"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return currentPath() == u"/home/group/grp-peer-waves"_s; }));
 
     ASSERT_TRUE(openJoin(u"Approval202tok"_s));
     ASSERT_TRUE(screen.waitFor(u"join-approval"_s));
@@ -340,13 +343,17 @@ TEST_F(GroupJoin, JoiningStraightAwayOrWaitingForApproval)
     shots(u"join-awaiting"_s);
 }
 
-TEST_F(GroupJoin, AConflictStaysOnTheCardAndAClassGoesOn)
+TEST_F(GroupJoin, AMembersOwnLinkSaysSoOnTheCardAndAClassGoesOn)
 {
-    ASSERT_TRUE(openJoin(u"Conflict409tok"_s));
+    // The Saturday circle's link, which its members pass on: joining with it says she is in.
+    ASSERT_TRUE(openJoin(u"SatPhys2026friends"_s));
+    ASSERT_TRUE(screen.waitFor(u"join-card"_s));
+    EXPECT_EQ(screen.text(u"join-title"_s), u"Join <b>Saturday physics circle</b>?"_s);
     ASSERT_TRUE(pressJoin());
     ASSERT_TRUE(screen.waitFor(u"join-error"_s));
-    EXPECT_EQ(screen.text(u"join-error"_s), u"You are already in this group."_s);
+    EXPECT_EQ(screen.text(u"join-error"_s), u"You are already in Saturday physics circle."_s);
     EXPECT_TRUE(screen.find(u"join-join"_s));
+    EXPECT_FALSE(screen.find(u"join-joined"_s));
     shots(u"join-conflict"_s);
 
     ASSERT_TRUE(openJoin(u"NorthClass2026"_s));
@@ -358,6 +365,33 @@ TEST_F(GroupJoin, AConflictStaysOnTheCardAndAClassGoesOn)
     ASSERT_TRUE(screen.click(u"join-continue"_s));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return currentPath() == u"/home/class/space-acc-1/join?inviteToken=NorthClass2026"_s; }));
+}
+
+// The card and a refused link each have their way out without joining: "Not now" goes back to
+// the page below (the home feed when there is none), "Back to Home" to the home feed.
+TEST_F(GroupJoin, NotNowAndBackToHomeLeaveWithoutJoining)
+{
+    ASSERT_TRUE(openJoin(u"WavesCircle2026"_s));
+    ASSERT_TRUE(screen.waitFor(u"join-not-now"_s));
+    ASSERT_TRUE(screen.click(u"join-not-now"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return currentPath() == qm::Routes::homeFeed; }));
+
+    ASSERT_TRUE(screen.open(qm::Routes::groups));
+    ASSERT_TRUE(openJoin(u"WavesCircle2026"_s, true, true));
+    ASSERT_TRUE(screen.waitFor(u"join-card"_s));
+    ASSERT_TRUE(screen.click(u"join-not-now"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return currentPath() == qm::Routes::groups; }));
+    EXPECT_EQ(requestsTo("POST", "/api/v1/groups/join"), 0u);
+
+    for (const char* token : {"Missing404tok", "UnknownToken2026"}) {
+        ASSERT_TRUE(openJoin(QString::fromLatin1(token)));
+        auto* refused = screen.waitFor<qm::GroupsState>(u"join-preview-error"_s);
+        ASSERT_TRUE(refused) << token;
+        ASSERT_TRUE(refused->actionButton()) << token;
+        EXPECT_EQ(refused->actionButton()->text(), u"Back to Home"_s);
+        ASSERT_TRUE(screen.click(u"action"_s));
+        ASSERT_TRUE(screen.waitUntil([&] { return currentPath() == qm::Routes::homeFeed; })) << token;
+    }
 }
 
 TEST_F(GroupJoin, ALowerCaseClassIsAGroup)

@@ -145,4 +145,8 @@ void GroupJoinController::goToMyGroups() { _deps.navigation.toNamed(Routes::grou
 
 void GroupJoinController::goToLogin() { _deps.navigation.toNamed(Routes::login); }
 
+void GroupJoinController::notNow() { _deps.navigation.backOr(Routes::homeFeed); }
+
+void GroupJoinController::backToHome() { _deps.navigation.toRoot(Routes::homeFeed); }
+
 } // namespace qm

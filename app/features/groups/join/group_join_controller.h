@@ -3,7 +3,8 @@
 // previews the invite and joins a study group with its token, or hands a class invite on to the
 // class join screen; signed out, it remembers the token for after sign-in. A token that is not a
 // well-formed invite token (8 or more of A-Z a-z 0-9 _ -) is refused at once: no request, nothing
-// remembered, signed in or not. "Join" sends one request at a time. UI thread only.
+// remembered, signed in or not. "Join" sends one request at a time. The card's "Not now" and a
+// refused link's "Back to Home" leave without joining. UI thread only.
 #include "app/core/navigation/navigation_service.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
@@ -69,6 +70,11 @@ public:
     void openGroup();
     void goToMyGroups();
     void goToLogin();
+    // The way out without joining: back to the page the link was opened over, or the home feed
+    // when it was opened on its own.
+    void notNow();
+    // The way out of a link that cannot be used: the home feed.
+    void backToHome();
 
 private:
     Deps _deps;

@@ -55,16 +55,18 @@ GroupJoinView::GroupJoinView(const RouteContext& route, QWidget* parent)
                          new GroupsState(QStringLiteral("Log in or create an account to accept this invite."), QMIconKind::lock,
                              QStringLiteral("Log in"), act([](GroupJoinController& g) { g.goToLogin(); })),
                                          JoinShows::logIn);
-    auto* refused =
-        state(QStringLiteral("join-preview-error"), new GroupsState(QString(), QMIconKind::linkOff),
-                             JoinShows::previewError);
+    // A link that cannot be used leaves the way a link the app cannot open does: to the home feed.
+    const auto backToHome = act([](GroupJoinController& g) { g.backToHome(); });
+    auto* refused = state(QStringLiteral("join-preview-error"),
+                                         new GroupsState(QString(), QMIconKind::linkOff,
+                                                         QStringLiteral("Back to Home"), backToHome),
+                                                         JoinShows::previewError);
     bindText(refused->messageLabel(), [c]() -> QString { return c->previewError().value_or(QString()); });
     state(QStringLiteral("join-invalid"),
-        new GroupsState(
-            QStringLiteral("This invite link is invalid, expired, or has been revoked. Ask the group "
+                         new GroupsState(QStringLiteral("This invite link is invalid, expired, or has been revoked. Ask the group "
                                           "owner or coordinator for a new one."),
-                           QMIconKind::linkOff),
-            JoinShows::invalid);
+                             QMIconKind::linkOff, QStringLiteral("Back to Home"), backToHome),
+                                         JoinShows::invalid);
     state(QStringLiteral("join-awaiting"),
         new GroupsState(QStringLiteral("Request sent. A coordinator or the group owner needs to approve you "
                                           "before you can access the group."),
@@ -83,10 +85,8 @@ GroupJoinView::GroupJoinView(const RouteContext& route, QWidget* parent)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::m));
-    column->addWidget(
-        new QMIconView(QMIconKind::groups, kJoinIcon,
-                       QMIconView::ThemeColor(accentColor)),
-        0, Qt::AlignHCenter);
+    column->addWidget(new QMIconView(QMIconKind::groups, kJoinIcon, QMIconView::ThemeColor(accentColor)), 0,
+                      Qt::AlignHCenter);
     // The group's name is server text: escaped before it goes into the bold title.
     auto* title = new QMLabel(QString(), [](const AppTheme& t) { return t.textTheme.titleLarge; });
     title->setObjectName(QStringLiteral("join-title"));
@@ -154,6 +154,12 @@ GroupJoinView::GroupJoinView(const RouteContext& route, QWidget* parent)
     next->setFullWidth(true);
     bindVisible(next, [c] { return c->isClassInvite(); });
     column->addWidget(next);
+    // The way out without joining, under the one primary button.
+    auto* later = new QMButton(QStringLiteral("Not now"), act([](GroupJoinController& g) { g.notNow(); }),
+                                              QMButtonVariant::text);
+    later->setObjectName(QStringLiteral("join-not-now"));
+    bindEnabled(later, [c] { return !c->joining(); });
+    column->addWidget(later, 0, Qt::AlignHCenter);
     bindVisible(card, [shows] { return shows() == JoinShows::card; });
     states->addWidget(card);
 

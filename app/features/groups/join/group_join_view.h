@@ -1,7 +1,7 @@
 #pragma once
 // GroupJoinView: the invite page ("/invite/:token"), drawn from GroupJoinController: the
-// log-in state, the preview's refusals, the joined states, or the invite card with "Join" (or
-// "Continue" for a class).
+// log-in state, the preview's refusals (each with "Back to Home"), the joined states, or the
+// invite card with "Join" (or "Continue" for a class) and "Not now", the way out without joining.
 #include "platform/state/router.h"
 
 #include <QWidget>
