@@ -1,7 +1,10 @@
 # The app walk's support: the whole application in one window over the demo service (WalkApp),
-# the table of routes it walks, the rules it holds each page to and its contact sheet; and
+# the table of routes it walks, the rules it holds each page to, the pairs of pages whose counts
+# must agree and its contact sheet; and
 # `walk_shot`, the program behind `./dev shot`, which renders one route signed in as a demo account.
 add_library(qm_walk STATIC
+  "${CMAKE_CURRENT_LIST_DIR}/walk_agreements.h"
+  "${CMAKE_CURRENT_LIST_DIR}/walk_agreements.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/walk_app.h"
   "${CMAKE_CURRENT_LIST_DIR}/walk_app.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/walk_checks.h"

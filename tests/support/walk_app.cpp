@@ -10,6 +10,7 @@
 #include "app/core/markdown/markdown_plain_text.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_flag_service.h"
 #include "app/root_view.h"
 #include "avatar/qm_image_source.h"
 #include "brand/quillmere_mark.h"
@@ -35,6 +36,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -48,6 +51,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <utility>
 
 namespace qm::test {
@@ -119,6 +124,26 @@ struct WalkApp::Counting : qm::api::Transport
     std::shared_ptr<int> inFlight = std::make_shared<int>(0);
     // Every request sent so far.
     std::shared_ptr<int> sent = std::make_shared<int>(0);
+};
+
+// The feature switches the demo service answers while some are turned off: what the application
+// had stored of them when the first went off, those turned off as such. With none off, the
+// demo's own answer.
+struct WalkApp::SwitchesOff
+{
+    std::mutex lock;
+    QMap<QString, bool> answered;
+    std::set<QString> off;
+
+    FakeResponse answer()
+    {
+        std::lock_guard guard(lock);
+        if (off.empty()) return FakeResponse::passToEarlier();
+        QJsonArray flags;
+        for (auto it = answered.constBegin(); it != answered.constEnd(); ++it)
+            flags.append(QJsonObject{{"key", it.key()}, {"enabled", it.value() && !off.count(it.key())}});
+        return FakeResponse::json(200, QJsonObject{{"flags", flags}});
+    }
 };
 
 QString walkAccountName(WalkAccount account)
@@ -271,6 +296,49 @@ QStringList WalkApp::visibleTexts() const
         if (!text.isEmpty() && walkShown(widget)) texts << text;
     }
     return texts;
+}
+
+std::vector<WalkShownWidget> WalkApp::shownWidgets() const
+{
+    std::vector<WalkShownWidget> shown;
+    QWidget* top = navigator().currentPage();
+    if (!top) return shown;
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty() || !walkShown(widget)) continue;
+        WalkShownWidget named{widget->objectName(), {}};
+        if (const QString own = walkSaidBy(widget).trimmed(); !own.isEmpty()) named.texts << own;
+        for (QWidget* inner : widget->findChildren<QWidget*>()) {
+            if (!walkShown(inner)) continue;
+            if (const QString said = walkSaidBy(inner).trimmed(); !said.isEmpty()) named.texts << said;
+        }
+        shown.push_back(std::move(named));
+    }
+    return shown;
+}
+
+bool WalkApp::setServerSwitch(const QString& name, bool on)
+{
+    auto flags = ServiceRegistry::instance().findOrNull<FeatureFlagService>();
+    if (!flags) return false;
+    if (!_switchesOff) {
+        _switchesOff = std::make_shared<SwitchesOff>();
+        std::shared_ptr<SwitchesOff> state = _switchesOff;
+        _service.extend("GET", "/api/v1/feature-flags",
+                        [state](const FakeRequest&) { return state->answer(); });
+    }
+    bool expected = false;
+    {
+        std::lock_guard guard(_switchesOff->lock);
+        if (_switchesOff->off.empty()) _switchesOff->answered = flags->stored().peek();
+        if (on)
+            _switchesOff->off.erase(name);
+        else
+            _switchesOff->off.insert(name);
+        expected = on && _switchesOff->answered.value(name, false);
+    }
+    auto fetched = qm::testing::watch(flags->fetchAndCache());
+    return waitUntil([&] { return fetched->done; }) && fetched->succeeded() &&
+           flags->isEnabled(name) == expected;
 }
 
 bool WalkApp::signIn(WalkAccount account)

@@ -42,6 +42,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -59,6 +60,14 @@ QString walkAccountName(WalkAccount account);
 std::optional<WalkAccount> walkAccountNamed(const QString& name);
 // The demo account's e-mail address.
 QString walkAccountEmail(WalkAccount account);
+
+// A shown widget of the page that carries an object name, with what it says: its own text, then
+// its shown children's, in widget order (what the agreement rule reads, walk_agreements.h).
+struct WalkShownWidget
+{
+    QString name;
+    QStringList texts;
+};
 
 struct WalkPage
 {
@@ -138,6 +147,14 @@ public:
     QWidget* findShown(const QString& objectName) const;
     // The visible texts of the window's labels and buttons, in widget order.
     QStringList visibleTexts() const;
+    // The shown widgets of the page on top that carry an object name, with what each says.
+    std::vector<WalkShownWidget> shownWidgets() const;
+
+    // Turns a feature switch off (or back on) on the demo service, as staff do on the feature
+    // switches page, and has the application read the switches again, as its warm-up does; true
+    // once it read them. What the application stored of the switches before is what the service
+    // answers then, with the switches turned off as such.
+    bool setServerSwitch(const QString& name, bool on);
 
     // Saves the window as a PNG; false when it could not be written.
     bool shot(const QString& path) const;
@@ -156,6 +173,7 @@ public:
 
 private:
     struct Counting;
+    struct SwitchesOff;
 
     bool quiet() const;
     WalkPage read() const;
@@ -166,6 +184,7 @@ private:
     QTemporaryDir _home;
     FakeService _service;
     std::shared_ptr<Counting> _counting;
+    std::shared_ptr<SwitchesOff> _switchesOff;
     std::unique_ptr<QWidget> _window;
     RootView* _root = nullptr;
     std::optional<WalkAccount> _signedIn;

@@ -2,6 +2,8 @@
 
 #include "app/core/frame/app_nav_destinations.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/test_review/curated_test_draft.h"
 #include "demo_entities.h"
 
@@ -57,6 +59,13 @@ WalkRoute tapping(WalkRoute r, const QString& below, const QString& tapped)
 {
     r.over = below;
     r.tap = tapped;
+    return r;
+}
+
+// A page reached while a switch is off (the guard's fallback).
+WalkRoute switching(WalkRoute r, const QString& off)
+{
+    r.switchOff = off;
     return r;
 }
 
@@ -194,6 +203,8 @@ QString walkRuleName(WalkRule rule)
         return QStringLiteral("fallback name");
     case WalkRule::switches:
         return QStringLiteral("switches");
+    case WalkRule::agreement:
+        return QStringLiteral("agreement");
     }
     return {};
 }
@@ -224,6 +235,8 @@ bool walkIsTabRoot(const QString& pattern)
 
 bool walkHasNoBackArrow(const QString& pattern, bool signedIn)
 {
+    // The tab shell is reached over another page (the guard's fallback) and shows its arrow then.
+    if (pattern == Routes::home) return false;
     if (walkIsTabRoot(pattern)) return true;
     if (pattern == Routes::login || pattern == Routes::verifyEmail || pattern == Routes::verifyEmailNudge)
         return true;
@@ -238,7 +251,7 @@ QStringList walkBelow(const WalkRoute& row)
     QStringList below;
     if (row.signedOut) {
         if (!row.over.isEmpty()) below << Routes::login;
-    } else if (row.pattern != Routes::homeFeed && row.pattern != Routes::home) {
+    } else if (row.pattern != Routes::homeFeed) {
         // A tab's root from the rail lies over the home feed, the tab's pages over the root.
         below << Routes::homeFeed;
         if (!row.tab.isEmpty() && row.tab != Routes::homeFeed && row.tab != row.pattern) below << row.tab;
@@ -254,6 +267,8 @@ QString WalkRoute::shotName() const
         if (!c.isLetterOrNumber() && c != u'-') c = u'_';
     while (name.startsWith(u'_'))
         name.remove(0, 1);
+    // The same path walked with a switch off shows another page.
+    if (!switchOff.isEmpty()) name += u'-' + QString(switchOff).replace(u'.', u'_') + u"-off"_s;
     return name;
 }
 
@@ -305,8 +320,9 @@ const std::vector<WalkRoute>& walkRoutes()
             leaving(row(R::providerClassStudents, u"/home/provider/class/pc-algebra/students"_s, T),
                     u"the learners' names: a roster row names no learner"_s),
         });
-        // The shell and My Space.
-        t.at(All, {R::home});
+        // The shell and My Space. The tab shell is where the feature-switch guard sends a page
+        // whose switch is off: a person reaches it tapping the profile while avatars are off.
+        t.add({switching(landing(row(R::home, R::accountProfile, All), R::home), switches::avatars)});
         // A level of My Space is titled by its level ("Modules"), not by the course it opens.
         t.add({
             row(R::mySpace, All),
@@ -318,7 +334,14 @@ const std::vector<WalkRoute>& walkRoutes()
                         u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro/subtopic/ms-sub-alkanes"_s,
                         All),
                     u"the subtopic's name: the level is its title"_s),
-            row(R::resourceList, u"/home/resources/SUBTOPIC/ms-sub-alkanes"_s, All),
+            // Opened from the subtopic's row on its module's page ("Resources" in its menu), which
+            // hands the list the subtopic's name.
+            naming(with(over(row(R::resourceList, u"/home/resources/SUBTOPIC/ms-sub-alkanes"_s, All),
+                             u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro"_s),
+                        [] {
+                            return mapOf({{"title", u"Alkanes"_s}});
+                        }),
+                   "Alkanes"),
             naming(row(R::resourceDetail, u"/home/resource/res-newton-notes"_s, TA),
                    "Newton's laws — class notes"),
             row(R::materialViewer, u"/home/resource/res-newton-notes/read"_s, All),
@@ -419,7 +442,8 @@ const std::vector<WalkRoute>& walkRoutes()
             row(R::classArchivedCourses, u"/home/class/demo-vask-1/courses/archived"_s, All),
             naming(row(R::classOutline, u"/home/class/demo-vask-1/courses/course-cells/outline"_s, All),
                    demo::cellBiology.title),
-            naming(row(R::groupDetail, u"/home/group/grp-peer-open"_s, All), "Saturday physics circle"),
+            naming(row(R::groupDetail, R::groupDetailPath(QString::fromUtf8(demo::saturdayCircle.id)), All),
+                   demo::saturdayCircle.title),
             naming(row(R::groupMembers, u"/home/group/grp-inst/members"_s, All), demo::bola.name),
             naming(row(R::groupSettings, u"/home/group/grp-inst/settings"_s, TA), "Northgate SS2 Biology"),
             row(R::groupInvites, u"/home/group/grp-inst/invites"_s, TA),
@@ -431,8 +455,11 @@ const std::vector<WalkRoute>& walkRoutes()
                     u"the coordinator's name: the recall page does not name the coordinator"_s),
             naming(row(R::electionBallot, u"/home/election/el-open"_s, All),
                    {{QString::fromUtf8(demo::bola.name)}, {QString::fromUtf8(demo::chidi.name)}}),
-            naming(row(R::groupJoin, u"/invite/SatPhys2026friends"_s, All),
-                   {{u"Saturday physics circle"_s}, {QString::fromUtf8(demo::bola.name)}}),
+            // Bola's link to a group the account is not in yet (a member's own link is refused
+            // when joined with: the screen tests show it).
+            naming(
+                row(R::groupJoin, R::groupJoinPath(QString::fromLatin1(demo::wavesCircleInviteToken)), All),
+                {{QString::fromUtf8(demo::wavesCircle.title)}, {QString::fromUtf8(demo::bola.name)}}),
         });
         t.inTab({});
         // Programmes and institutions.
@@ -540,13 +567,34 @@ const std::vector<WalkRoute>& walkRoutes()
 
 const std::vector<WalkGuardRoute>& walkGuardRoutes()
 {
-    // The chat-policy guard shows the policy over a chat page until the account agreed.
-    static const std::vector<WalkGuardRoute> rows{
-        {WalkAccount::tutor, Routes::chat, Routes::chatPolicy, {}},
-        {WalkAccount::tutor, Routes::chatSearch, Routes::chatPolicy, {}},
-        {WalkAccount::tutor, u"/home/chat/c/demo-chat-bio"_s, Routes::chatPolicy, {}},
-    };
+    static const std::vector<WalkGuardRoute> rows = [] {
+        std::vector<WalkGuardRoute> rows{
+            // The chat-policy guard shows the policy over a chat page until the account agreed.
+            // The student and the staff account agree at the start of their walk.
+            {WalkAccount::tutor, Routes::chat, Routes::chatPolicy, {}},
+            {WalkAccount::tutor, Routes::chatSearch, Routes::chatPolicy, {}},
+            {WalkAccount::tutor, u"/home/chat/c/demo-chat-bio"_s, Routes::chatPolicy, {}},
+        };
+        // The pages behind a feature switch, with the switch off: the avatar and name pages land
+        // on the tab shell, the wallet on the home feed with its notice.
+        for (WalkAccount account : {WalkAccount::student, WalkAccount::tutor, WalkAccount::staff}) {
+            rows.push_back({account, Routes::accountProfile, Routes::home, {}, switches::avatars});
+            rows.push_back({account, Routes::accountName, Routes::home, {}, switches::nameVisibility});
+            rows.push_back({account, Routes::wallet, Routes::homeFeed, u"Credits are not available yet."_s,
+                            FeatureFlagService::creditsWalletFlag});
+        }
+        return rows;
+    }();
     return rows;
+}
+
+QString walkGuardsNone(WalkAccount account)
+{
+    for (const WalkGuardRoute& row : walkGuardRoutes())
+        if (row.account == account) return {};
+    return walkAccountName(account) +
+           u" is refused no route: every switch is on in the demo, and the account agrees to the chat "
+           u"policy at the start of its walk"_s;
 }
 
 const std::vector<WalkTableGap>& walkTableGaps()

@@ -17,7 +17,8 @@
 // mends it (`gaps`: what is wrong and which work mends it).
 //
 // walkGuardRoutes() lists what a route's guard promises an account that may not open it: the
-// route it lands on instead and the notice it shows. walkFreshSignIn() lists what a first
+// route it lands on instead and the notice it shows (each pushed over the home feed, as a person
+// taps it there). walkGuardsNone() says why an account has no such route, when it has none. walkFreshSignIn() lists what a first
 // sign-in on an empty store shows once the session's warm-up answered.
 #include "walk_app.h"
 
@@ -57,6 +58,8 @@ enum class WalkRule {
     fallbackName,
     // After a first sign-in on an empty store, the entries that follow a switch show.
     switches,
+    // A page that states a count of a list and the page it opens agree (walk_agreements.h).
+    agreement,
 };
 
 // "back arrow", "loading placeholder", … as the walk's output and the contact sheet say it.
@@ -105,6 +108,9 @@ struct WalkRoute
     QString tap = {};
     // The tab whose root lies below it (empty: the home feed's, where most pages are reached).
     QString tab = {};
+    // A feature switch the demo service turns off while the row is walked (a page a person
+    // reaches only while one is off: the feature-switch guard's fallback); on again after.
+    QString switchOff = {};
     // What the page names, and what it leaves out by its own rule (empty: nothing).
     std::vector<WalkName> names = {};
     QString leavesOut = {};
@@ -122,11 +128,12 @@ struct WalkRoute
 
 // Whether the pattern is a tab's root (the home feed, the Vasks, Progress, Manage, the tab shell).
 bool walkIsTabRoot(const QString& pattern);
-// Whether the page has no back arrow by its rule: a tab's root, and the sign-in family ("Log in",
-// "Email verification", the verification nudge, "Verify your email" while signed out).
+// Whether the page has no back arrow by its rule: a tab's root but the tab shell (which shows its
+// arrow over the page the guard sent a person from), and the sign-in family ("Log in", "Email
+// verification", the verification nudge, "Verify your email" while signed out).
 bool walkHasNoBackArrow(const QString& pattern, bool signedIn);
 // The paths a person passes on the way to the row, bottom first (empty: the row replaces the
-// stack, as a tab's root, the sign-in page or a page opened from a link does).
+// stack, as the home feed, the sign-in page or a page opened from a link does).
 QStringList walkBelow(const WalkRoute& row);
 
 struct WalkGuardRoute
@@ -136,6 +143,9 @@ struct WalkGuardRoute
     // Where the guard sends the account, and the notice it shows there (empty: none).
     QString landsOn;
     QString notice;
+    // The feature switch the demo service turns off first, as staff do on the feature switches
+    // page (empty: none); on again after.
+    QString switchOff = {};
 };
 
 // An entry that follows a switch: the widget (its object name) a person sees, and what it is.
@@ -157,6 +167,8 @@ struct WalkFreshSignIn
 
 const std::vector<WalkRoute>& walkRoutes();
 const std::vector<WalkGuardRoute>& walkGuardRoutes();
+// Why the account is refused no route ("" when walkGuardRoutes() lists some of its own).
+QString walkGuardsNone(WalkAccount account);
 const std::vector<WalkTableGap>& walkTableGaps();
 const WalkFreshSignIn& walkFreshSignIn();
 

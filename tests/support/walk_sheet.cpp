@@ -14,6 +14,7 @@ namespace qm::test {
 namespace {
 
 const QString kListName = QStringLiteral("shots.tsv");
+const QString kNoteName = QStringLiteral("note.txt");
 
 QString htmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -62,21 +63,30 @@ bool WalkSheet::add(const WalkApp& app, const QString& route, const QString& nam
     return true;
 }
 
+void WalkSheet::judgeLast(std::size_t count, const QString& said, Verdict verdict)
+{
+    for (std::size_t i = _shots.size() > count ? _shots.size() - count : 0; i < _shots.size(); ++i) {
+        if (!said.isEmpty()) _shots[i].said += QStringLiteral(" — ") + said;
+        _shots[i].verdict = verdict;
+    }
+}
+
 bool WalkSheet::write() const
 {
     QString list;
     for (const Shot& shot : _shots)
         list += listField(shot.file) + u'\t' + listField(shot.route) + u'\t' + listField(shot.said) + u'\t' +
                 kVerdictNames[int(shot.verdict)] + u'\n';
-    if (!writeWhole(QDir(QDir(folder()).filePath(_account)).filePath(kListName), list)) return false;
+    const QDir own(QDir(folder()).filePath(_account));
+    if (!writeWhole(own.filePath(kListName), list)) return false;
+    if (!_note.isEmpty() && !writeWhole(own.filePath(kNoteName), _note + u'\n')) return false;
 
     // The walk's parts run in processes side by side: one at a time reads every list and writes
     // the index, so the last index written holds every list written before it.
     QLockFile indexLock(QDir(folder()).filePath(QStringLiteral("index.lock")));
     if (!indexLock.lock()) return false;
 
-    QString html =
-        QStringLiteral(
+    QString html = QStringLiteral(
         "<!doctype html>\n<meta charset=\"utf-8\">\n<title>Quillmere: the app walk</title>\n"
         "<style>body{font-family:sans-serif;margin:16px;background:#f4f4f6}"
         "h2{margin:24px 0 8px}.sheet{display:flex;flex-wrap:wrap;gap:12px}"
@@ -85,7 +95,7 @@ bool WalkSheet::write() const
         "figcaption{font:12px monospace;word-break:break-all;margin-top:4px}"
         "figcaption span{display:block;color:#666;font-family:sans-serif}"
         "figure.failed{outline:4px solid #c62828}figure.failed span{color:#c62828}"
-        "figure.gap{outline:4px solid #f9a825}ul.failing{font:13px monospace}</style>\n"
+        "figure.gap{outline:4px solid #f9a825}ul.failing{font:13px monospace}p.note{color:#444}</style>\n"
         "<h1>The app walk</h1>\n");
     QString sheets;
     QStringList failing;
@@ -103,8 +113,13 @@ bool WalkSheet::write() const
     for (const QString& account : lists) {
         QFile file(QDir(QDir(folder()).filePath(account)).filePath(kListName));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
-        sheets +=
-            QStringLiteral("<h2>") + htmlEscaped(account) + QStringLiteral("</h2>\n<div class=\"sheet\">\n");
+        sheets += QStringLiteral("<h2>") + htmlEscaped(account) + QStringLiteral("</h2>\n");
+        QFile note(QDir(QDir(folder()).filePath(account)).filePath(kNoteName));
+        if (note.open(QIODevice::ReadOnly | QIODevice::Text))
+            sheets += QStringLiteral("<p class=\"note\">") +
+                                     htmlEscaped(QString::fromUtf8(note.readAll()).trimmed()) +
+                                     QStringLiteral("</p>\n");
+        sheets += QStringLiteral("<div class=\"sheet\">\n");
         QTextStream lines(&file);
         while (!lines.atEnd()) {
             const QStringList fields = lines.readLine().split(u'\t');

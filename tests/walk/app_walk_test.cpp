@@ -9,7 +9,9 @@
 // One shot per route and account goes to <shots>/walk/<account>/, and <shots>/walk/index.html
 // is the contact sheet of them. `./dev walk` runs it alone; with QM_WALK_TEXTS=<file> it appends
 // what each page said (account, route, text; one line each) to that file, to see why a page
-// failed its names.
+// failed its names, and with QM_WALK_NAMES=<file> the widgets with an object name on each page and
+// what they say (account, route, name, texts), to see what the agreement rule can read.
+#include "walk_agreements.h"
 #include "walk_app.h"
 #include "walk_checks.h"
 #include "walk_routes.h"
@@ -22,6 +24,7 @@
 #include "app/core/chat/chat_policy_keeper.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/screen/screen_page.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 
@@ -40,7 +43,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+
+namespace qm::test {
+// How an account is named in the test's listing.
+void PrintTo(WalkAccount account, std::ostream* out) { *out << walkAccountName(account).toStdString(); }
+} // namespace qm::test
 
 namespace {
 
@@ -63,22 +72,49 @@ using qm::test::WalkVerdict;
 // a page read at the first quiet moment is given a longer quiet one before it counts as failing.
 constexpr int kRecheckQuietTurns = 12;
 
+// A page opened as the walk opens its row, with what went wrong on the way there ("" when
+// nothing did).
+struct OpenedRow
+{
+    WalkPage page;
+    QString tapped;
+};
+
+// Opens the row as a person gets there: pushed over the pages below it, or by tapping its widget
+// on the page below; the row's switch, if any, is off meanwhile (turned on again by the caller
+// through switchBackOn).
+OpenedRow openRow(WalkApp& app, const WalkRoute& route)
+{
+    OpenedRow opened;
+    const QStringList below = qm::test::walkBelow(route);
+    if (!route.switchOff.isEmpty() && !app.setServerSwitch(route.switchOff, false))
+        opened.tapped = u"could not turn the switch "_s + route.switchOff + u" off"_s;
+    if (route.tap.isEmpty()) {
+        opened.page = app.openOver(below, route.path, route.argumentsValue());
+    } else {
+        // The page below is the row's `over`; the row's page is what tapping there opens.
+        app.openOver(below.first(below.size() - 1), below.back());
+        if (!app.tap(route.tap)) opened.tapped = u"no "_s + route.tap + u" to tap on "_s + route.over;
+        opened.page = app.settle();
+    }
+    return opened;
+}
+
+// Turns the row's switch on again once its page was read.
+void switchBackOn(WalkApp& app, const WalkRoute& route, WalkReport& report,
+                  std::optional<WalkAccount> account)
+{
+    if (route.switchOff.isEmpty() || app.setServerSwitch(route.switchOff, true)) return;
+    report.addFailure(route.path, account,
+                      u"could not turn the switch "_s + route.switchOff + u" on again"_s);
+}
+
 // Opens the row as a person gets there, holds its page to the rules, reports what it found and
 // adds its shot to the sheet.
 void walkRow(WalkApp& app, WalkSheet& sheet, WalkReport& report, const WalkRoute& route,
              std::optional<WalkAccount> account)
 {
-    const QStringList below = qm::test::walkBelow(route);
-    WalkPage page;
-    QString tapped;
-    if (route.tap.isEmpty()) {
-        page = app.openOver(below, route.path, route.argumentsValue());
-    } else {
-        // The page below is the row's `over`; the row's page is what tapping there opens.
-        app.openOver(below.first(below.size() - 1), below.back());
-        if (!app.tap(route.tap)) tapped = u"no "_s + route.tap + u" to tap on "_s + route.over;
-        page = app.settle();
-    }
+    auto [page, tapped] = openRow(app, route);
     const auto findingsOf = [&](const WalkPage& shown) {
         std::vector<WalkFinding> findings = qm::test::walkFindings(route, account, shown);
         if (tapped.isEmpty() && !route.tap.isEmpty() && shown.path != route.path)
@@ -101,10 +137,21 @@ void walkRow(WalkApp& app, WalkSheet& sheet, WalkReport& report, const WalkRoute
                 dump.write(QString(who + u'\t' + route.path + u'\t' + text.simplified() + u'\n').toUtf8());
         }
     }
+    if (qEnvironmentVariableIsSet("QM_WALK_NAMES")) {
+        QFile dump(qEnvironmentVariable("QM_WALK_NAMES"));
+        if (dump.open(QIODevice::Append | QIODevice::Text)) {
+            const QString who = account ? walkAccountName(*account) : u"signed-out"_s;
+            for (const qm::test::WalkShownWidget& widget : app.shownWidgets())
+                dump.write(QString(who + u'\t' + route.path + u'\t' + widget.name + u'\t' +
+                                   widget.texts.join(u" | "_s).simplified().left(300) + u'\n')
+                               .toUtf8());
+        }
+    }
     QString said = page.describe();
     if (const QString judged = verdict.describe(); !judged.isEmpty()) said += u" — "_s + judged;
     if (!route.leavesOut.isEmpty()) said += u" · by its rule it leaves out "_s + route.leavesOut;
     sheet.add(app, route.path, route.shotName(), said, qm::test::walkSheetVerdict(verdict));
+    switchBackOn(app, route, report, account);
 }
 
 // The first visit to the chat as a person makes it: the chat-policy guard asks for agreement,
@@ -179,20 +226,37 @@ std::string walkPartName(const WalkPart& part)
     return QString(account + u'_' + QString::number(part.number).rightJustified(2, u'0')).toStdString();
 }
 
-void walkGuards(WalkApp& app, WalkSheet& sheet, WalkAccount account)
+// The routes the account's guards refuse it, each tapped on the home feed as a person does (a
+// switch turned off on the server first where the route follows one), the page it lands on shot.
+void walkGuards(WalkApp& app, WalkSheet& sheet, WalkReport& report, WalkAccount account)
 {
     for (const qm::test::WalkGuardRoute& guarded : qm::test::walkGuardRoutes()) {
         if (guarded.account != account) continue;
         SCOPED_TRACE(guarded.path.toStdString());
-        app.open(qm::Routes::homeFeed); // from where a person comes
-        const WalkPage page = app.open(guarded.path);
-        sheet.add(app, guarded.path, WalkRoute{.path = guarded.path}.shotName() + u"-refused"_s,
-                  page.describe());
-        EXPECT_EQ(page.pattern, guarded.landsOn) << page.describe().toStdString();
-        if (!guarded.notice.isEmpty()) {
-            EXPECT_TRUE(page.notices.join(u' ').contains(guarded.notice)) << page.describe().toStdString();
+        if (!guarded.switchOff.isEmpty() && !app.setServerSwitch(guarded.switchOff, false)) {
+            report.addFailure(guarded.path, account,
+                              u"could not turn the switch "_s + guarded.switchOff + u" off"_s);
+            continue;
         }
+        app.open(qm::Routes::homeFeed); // from where a person comes
+        const WalkPage page = app.push(guarded.path);
+        QString said = page.describe();
+        if (!guarded.switchOff.isEmpty()) said += u" · with the switch "_s + guarded.switchOff + u" off"_s;
+        const bool landed = page.pattern == guarded.landsOn;
+        const bool noticed = guarded.notice.isEmpty() || page.notices.join(u' ').contains(guarded.notice);
+        sheet.add(app, guarded.path, WalkRoute{.path = guarded.path}.shotName() + u"-refused"_s, said,
+                  landed && noticed ? WalkSheet::Verdict::passed : WalkSheet::Verdict::failed);
+        if (!landed)
+            report.addFailure(guarded.path, account,
+                              u"landed at "_s + page.describe() + u", not "_s + guarded.landsOn);
+        if (!noticed)
+            report.addFailure(guarded.path, account,
+                              u"no notice \""_s + guarded.notice + u"\": "_s + page.describe());
+        if (!guarded.switchOff.isEmpty() && !app.setServerSwitch(guarded.switchOff, true))
+            report.addFailure(guarded.path, account,
+                              u"could not turn the switch "_s + guarded.switchOff + u" on again"_s);
     }
+    if (const QString none = qm::test::walkGuardsNone(account); !none.isEmpty()) sheet.setNote(none);
 }
 
 // How a part is named in the test's listing and its failures.
@@ -215,7 +279,7 @@ TEST_P(AppWalkPart, OpensEachRouteAsTheAccount)
     WalkSheet sheet(QString::fromStdString(walkPartName(part)).replace(u'_', u'-'));
     WalkReport report;
     if (part.guards) {
-        walkGuards(app, sheet, part.account);
+        walkGuards(app, sheet, report, part.account);
     } else {
         const std::vector<const WalkRoute*> rows = rowsWalkedAs(part.account);
         for (std::size_t i = part.first; i < part.first + part.count; ++i)
@@ -228,6 +292,93 @@ TEST_P(AppWalkPart, OpensEachRouteAsTheAccount)
 INSTANTIATE_TEST_SUITE_P(AppWalk, AppWalkPart, ::testing::ValuesIn(walkParts()),
                          [](const ::testing::TestParamInfo<WalkPart>& info) {
                              return walkPartName(info.param);
+                         });
+
+// The agreement rule (walk_agreements.h), one part an account: each pair whose stating page the
+// account reads, every page of it opened as the walk opens its row (a page of another account
+// read signed in as that account), its number read off the settled page, the pages compared.
+// Every page read is shot to the "<account>-agreement" sheet with the pair's verdict.
+class AppWalkAgreement : public ::testing::TestWithParam<WalkAccount>
+{
+protected:
+    // Reads one page of a pair: opened as the walk opens its row, unless it is the page that was
+    // read last (the same page states a count and shows its list), read as it stands.
+    qm::test::WalkCountReading read(const qm::test::WalkCountPage& side)
+    {
+        qm::test::WalkCountReading reading;
+        if (!signInAs(side.account)) {
+            reading.error = u"could not sign in as "_s + walkAccountName(side.account);
+            return reading;
+        }
+        if (side.pattern.startsWith(qm::Routes::chat) && !agreeToTheChatPolicy(walkApp())) {
+            reading.error = u"the chat policy was not agreed to"_s;
+            return reading;
+        }
+        const std::optional<WalkRoute> row = qm::test::walkCountPageRow(side);
+        if (!row) {
+            reading.error = u"no row of the route table for "_s + side.pattern;
+            return reading;
+        }
+        WalkApp& app = walkApp();
+        WalkPage page;
+        if (_last == std::pair{side.account, row->path} && app.navigator().currentPath() == row->path) {
+            page = app.settle();
+        } else {
+            OpenedRow opened = openRow(app, *row);
+            if (!opened.tapped.isEmpty()) reading.error = opened.tapped;
+            page = opened.page;
+        }
+        for (const WalkFinding& finding : qm::test::walkFindings(*row, side.account, page))
+            if (finding.rule == qm::test::WalkRule::finished && reading.error.isEmpty())
+                reading.error = finding.detail;
+        if (reading.error.isEmpty())
+            reading = qm::test::walkReadCount(side.count, page.texts, app.shownWidgets());
+        _sheet.add(app, row->path, QString::number(++_shots).rightJustified(2, u'0') + u'-' + row->shotName(),
+                   walkAccountName(side.account) + u": "_s + page.describe());
+        _last = {side.account, row->path};
+        if (!row->switchOff.isEmpty()) app.setServerSwitch(row->switchOff, true);
+        return reading;
+    }
+
+    WalkSheet _sheet{walkAccountName(GetParam()) + u"-agreement"_s};
+    int _shots = 0;
+    std::pair<WalkAccount, QString> _last{WalkAccount::student, QString()};
+};
+
+TEST_P(AppWalkAgreement, EachCountAgreesWithTheListItOpens)
+{
+    const WalkAccount account = GetParam();
+    WalkReport report;
+    for (const qm::test::WalkAgreement& pair : qm::test::walkAgreements()) {
+        if (pair.states.account != account) continue;
+        SCOPED_TRACE(pair.what.toStdString());
+        const int before = _shots;
+        const qm::test::WalkCountReading stated = read(pair.states);
+        std::vector<qm::test::WalkCountReading> opened;
+        for (const qm::test::WalkCountPage& side : pair.opens)
+            opened.push_back(read(side));
+        std::vector<WalkFinding> findings;
+        if (auto finding = qm::test::walkAgreementFinding(pair, stated, opened)) findings.push_back(*finding);
+        const WalkVerdict verdict =
+            qm::test::walkVerdict(qm::test::walkAgreementRow(pair), account, findings);
+        report.add(pair.what, account, verdict);
+        const QString judged = verdict.describe();
+        std::printf("[ PAIR     ] %s: %s\n", qPrintable(qm::test::walkAgreementLine(pair)),
+                    judged.isEmpty() ? "agree" : qPrintable(judged));
+        std::fflush(stdout);
+        _sheet.judgeLast(std::size_t(_shots - before),
+                         qm::test::walkAgreementLine(pair) +
+                             (judged.isEmpty() ? u": agree"_s : u": "_s + judged),
+                         qm::test::walkSheetVerdict(verdict));
+    }
+    EXPECT_TRUE(_sheet.write()) << WalkSheet::indexPath().toStdString();
+    EXPECT_FALSE(report.failed()) << "the pairs that disagree:\n" << report.failures().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AppWalk, AppWalkAgreement,
+                         ::testing::Values(WalkAccount::student, WalkAccount::tutor, WalkAccount::staff),
+                         [](const ::testing::TestParamInfo<WalkAccount>& info) {
+                             return walkAccountName(info.param).toStdString();
                          });
 
 } // namespace
@@ -551,6 +702,35 @@ TEST(AppWalkHome, MyStudyPlansShowOnTheShellAndTheProgressPageAndNotOnTheHomeFee
     EXPECT_FALSE(app.findShown(u"study-feed"_s));
 }
 
+// The tab shell as a person reaches it (the profile tapped on the home feed while avatars are
+// off): its rail runs down the whole body from its top, and the study plans stand in the content
+// beside it, never across the rail's column.
+TEST(AppWalkHome, TheTabShellsStudyPlansStandBesideItsRail)
+{
+    ASSERT_TRUE(signInAs(WalkAccount::student));
+    WalkApp& app = walkApp();
+    ASSERT_TRUE(app.waitUntil([] { return qm::guidedStudyEnabled(); }));
+    ASSERT_TRUE(app.setServerSwitch(qm::switches::avatars, false));
+    // On again whatever the checks find: the process's later tests read the switches as they were.
+    const std::shared_ptr<void> on(nullptr,
+                                   [&app](void*) { app.setServerSwitch(qm::switches::avatars, true); });
+    app.open(qm::Routes::homeFeed);
+    const WalkPage page = app.push(qm::Routes::accountProfile);
+    EXPECT_EQ(page.pattern, qm::Routes::home) << page.describe().toStdString();
+    EXPECT_TRUE(page.backArrow) << "the feed lies below";
+    ASSERT_TRUE(app.waitUntil([&] { return app.findShown(u"study-feed-card-plan-mech"_s) != nullptr; }));
+    QWidget* body = app.findShown(u"shell-ready"_s);
+    QWidget* rail = app.findShown(u"shell-rail"_s);
+    QWidget* plans = app.findShown(u"study-feed"_s);
+    ASSERT_TRUE(body && rail && plans);
+    const QRect railBox(rail->mapTo(body, QPoint(0, 0)), rail->size());
+    const QRect plansBox(plans->mapTo(body, QPoint(0, 0)), plans->size());
+    EXPECT_EQ(railBox.top(), 0) << "the rail starts at the body's top";
+    EXPECT_GE(railBox.height(), body->height() * 9 / 10) << "the rail runs down the body";
+    EXPECT_GE(plansBox.left(), railBox.right()) << "the study plans stand right of the rail";
+    EXPECT_LE(plansBox.width(), qm::kScreenColumnWidth);
+}
+
 } // namespace
 
 namespace {
@@ -616,6 +796,10 @@ TEST(AppWalkRules, TheBackArrowRuleFollowsHowThePageWasReached)
         {qm::Routes::verifyEmailCode, 3, false, false, false},
         {qm::Routes::verifyEmailCode, 2, true, false, true},
         {qm::Routes::register_, 2, false, true, false},
+        // The tab shell, where a guard sends a person: its arrow leads back to where they were.
+        {qm::Routes::home, 2, true, false, true},
+        {qm::Routes::home, 2, true, true, false},
+        {qm::Routes::home, 1, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString(c.pattern + u" at depth "_s + QString::number(c.depth)).toStdString());
@@ -684,6 +868,132 @@ TEST(AppWalkRules, AGapMarkCoversItsRuleAndAccountAndSaysWhenItIsMended)
                                                      {{WalkRule::finished, u"failed at /home/my-space"_s}});
     EXPECT_EQ(unread.status(), WalkVerdict::Status::failed);
     EXPECT_TRUE(unread.mended.empty()) << "a page that never finished mends nothing";
+}
+
+} // namespace
+
+namespace {
+
+using qm::test::WalkAgreement;
+using qm::test::WalkCountPage;
+using qm::test::WalkCountReading;
+using qm::test::WalkShownWidget;
+
+// A Vasks page, a course's questions page and two people lists, as the agreement rule reads them.
+const std::vector<WalkShownWidget>& fixtureWidgets()
+{
+    static const std::vector<WalkShownWidget> widgets{
+        {u"vask-demo-vask-1"_s, {u"Biology 101"_s, u"120 questions · 80% vetted"_s}},
+        {u"vask-space-phy-ss2"_s, {u"Physics SS2"_s, u"8 questions · 13% vetted · 3 of 4 topics under 5"_s}},
+        {u"chat-row-bio"_s, {u"Biology 101"_s, u"3"_s}},
+        {u"chat-unread-bio"_s, {u"3"_s}},
+        {u"chat-unread-maths"_s, {u"2 new"_s}},
+        {u"member-row-halima"_s, {u"Halima Musa"_s, u"Student"_s}},
+        {u"member-row-halima-menu"_s, {u"Remove"_s}},
+        {u"member-row-mrs-okafor"_s, {u"Mrs Okafor"_s, u"Tutor"_s}},
+    };
+    return widgets;
+}
+
+// Each way of reading a number, from a page's texts and named widgets.
+TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
+{
+    using qm::test::walkCountNames;
+    using qm::test::walkCountRows;
+    using qm::test::walkCountSum;
+    using qm::test::walkCountText;
+    struct Case
+    {
+        const char* what;
+        qm::test::WalkCount count;
+        std::optional<qint64> number; // none: nothing can be read
+    };
+    const QStringList texts{u"My classes"_s, u"Needs your attention"_s, u"2 join requests"_s};
+    const std::vector<Case> cases{
+        {"a text of the page", walkCountText(u"(\\d+) join requests?"_s), 2},
+        {"a text of one card", walkCountText(u"^(\\d+) questions"_s, u"vask-space-phy-ss2"_s), 8},
+        {"the first card that says it", walkCountText(u"^(\\d+) questions"_s, u"vask-.*"_s), 120},
+        {"no text says it", walkCountText(u"(\\d+) disputes?"_s), std::nullopt},
+        {"no card of that name", walkCountText(u"(\\d+) questions"_s, u"vask-nowhere"_s), std::nullopt},
+        {"rows named so, whole names only", walkCountRows(u"member-row-[a-z]+"_s), 1},
+        {"rows of every name that starts so", walkCountRows(u"member-row-.*"_s), 3},
+        {"rows saying a text", walkCountRows(u"member-row-[a-z-]+"_s, u"^Student$"_s), 1},
+        {"no row", walkCountRows(u"request-row-.*"_s), 0},
+        {"the widgets' own numbers", walkCountSum(u"chat-unread-bio"_s), 3},
+        {"a number each says", walkCountSum(u"chat-unread-.*"_s, u"(\\d+)"_s), 5},
+        {"a widget without a number counts 0", walkCountSum(u"chat-unread-.*"_s), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WalkCountReading reading = qm::test::walkReadCount(c.count, texts, fixtureWidgets());
+        EXPECT_EQ(reading.read(), c.number.has_value()) << reading.error.toStdString();
+        if (c.number) {
+            EXPECT_EQ(reading.number, c.number) << reading.shown.toStdString();
+        }
+    }
+    const WalkCountReading people =
+        qm::test::walkReadCount(walkCountNames(u"member-row-[a-z-]+(?<!-menu)"_s), texts, fixtureWidgets());
+    EXPECT_EQ(people.names, (QStringList{u"Halima Musa"_s, u"Mrs Okafor"_s}));
+}
+
+// A pair that agrees passes; one that disagrees fails naming both routes and both numbers; a
+// page that could not be read fails the pair; two lists with a person on both fail, naming them.
+TEST(AppWalkRules, AnAgreementPairPassesWhenItsNumbersAgreeAndNamesBothWhenNot)
+{
+    WalkAgreement pair;
+    pair.what = u"Physics SS2's questions"_s;
+    pair.states = {WalkAccount::staff, qm::Routes::groups, {}, {}, u"N questions"_s};
+    pair.opens = {{WalkAccount::staff, qm::Routes::questionBrowse, u"/courses/mech"_s},
+                  {WalkAccount::staff, qm::Routes::questionBrowse, u"/courses/waves"_s}};
+    const auto number = [](qint64 n) { return WalkCountReading{.number = n, .shown = u"shown"_s}; };
+
+    EXPECT_FALSE(qm::test::walkAgreementFinding(pair, number(73), {number(73), number(0)}));
+    const auto finding = qm::test::walkAgreementFinding(pair, number(8), {number(73), number(0)});
+    ASSERT_TRUE(finding);
+    EXPECT_EQ(finding->rule, qm::test::WalkRule::agreement);
+    for (const QString& part : {u"8 against 73"_s, u"/home/groups says 8"_s,
+                                u"/courses/mech + /courses/waves"_s, u"73 (shown) + 0 (shown)"_s})
+        EXPECT_TRUE(finding->detail.contains(part))
+            << part.toStdString() << " in " << finding->detail.toStdString();
+
+    const auto unread = qm::test::walkAgreementFinding(
+        pair, number(8), {number(8), WalkCountReading{.error = u"no text says it"_s}});
+    ASSERT_TRUE(unread);
+    EXPECT_TRUE(unread->detail.contains(u"could not read /courses/waves: no text says it"_s))
+        << unread->detail.toStdString();
+
+    WalkAgreement people;
+    people.what = u"SS1 Chemistry's members and requests"_s;
+    people.relation = qm::test::WalkRelation::noneInCommon;
+    people.states = {WalkAccount::tutor, qm::Routes::classMembers};
+    people.opens = {{WalkAccount::tutor, qm::Routes::classRequests}};
+    const auto names = [](QStringList list) {
+        return WalkCountReading{.names = list, .shown = list.join(u", "_s)};
+    };
+    EXPECT_FALSE(qm::test::walkAgreementFinding(people, names({u"Bola Ade"_s}), {names({u"Halima Musa"_s})}));
+    const auto both = qm::test::walkAgreementFinding(people, names({u"Bola Ade"_s, u"Halima Musa"_s}),
+                                                     {names({u"Halima Musa"_s, u"Ifeoma Nwosu"_s})});
+    ASSERT_TRUE(both);
+    EXPECT_TRUE(both->detail.contains(u"on both pages: Halima Musa ("_s)) << both->detail.toStdString();
+}
+
+// A pair marked as a known gap for an account reports its disagreement as a gap for that account
+// only, and says when the mark can go.
+TEST(AppWalkRules, AnAgreementGapMarkCoversItsAccountsAndSaysWhenItIsMended)
+{
+    WalkAgreement pair;
+    pair.what = u"Mechanics' questions"_s;
+    pair.states = {WalkAccount::tutor, qm::Routes::questionBrowse};
+    pair.opens = {{WalkAccount::tutor, qm::Routes::questionBrowse}};
+    pair.gaps = {{qm::test::WalkRule::agreement, qm::test::walkTutor, u"demo data"_s}};
+    const std::vector<WalkFinding> disagree{{qm::test::WalkRule::agreement, u"73 against 4"_s}};
+    const WalkRoute row = qm::test::walkAgreementRow(pair);
+    EXPECT_EQ(row.pattern, qm::Routes::questionBrowse);
+    EXPECT_EQ(qm::test::walkVerdict(row, WalkAccount::tutor, disagree).status(), WalkVerdict::Status::gap);
+    EXPECT_EQ(qm::test::walkVerdict(row, WalkAccount::staff, disagree).status(), WalkVerdict::Status::failed);
+    const WalkVerdict mended = qm::test::walkVerdict(row, WalkAccount::tutor, {});
+    EXPECT_EQ(mended.status(), WalkVerdict::Status::passed);
+    EXPECT_TRUE(mended.describe().contains(u"remove the mark"_s));
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// The app walk's agreement rule: a page that states a count of a list ("8 questions" on a Vasks
+// card, "2 join requests" on the home feed) and the page it opens, which shows that list, agree.
+// The table (walkAgreements()) holds one pair per count, each with the account that reads it,
+// the page that states the count and how the number is read there, and the page (or pages, whose
+// numbers add up) it opens and how the number is read there:
+//
+//   {.what = u"Physics SS2's questions"_s,
+//    .states = {WalkAccount::staff, Routes::groups, {}, walkCountText(u"(\\d+) questions"_s, u"vask-space-phy-ss2"_s)},
+//    .opens = {{WalkAccount::staff, Routes::questionBrowse, mechanicsQuestions, walkCountText(…)},
+//              {WalkAccount::staff, Routes::questionBrowse, wavesQuestions, walkCountText(…)}}}
+//
+// The walk opens each page as it opens the page's row of the route table (walk_routes.h: pushed
+// over the pages a person passes, with the row's arguments), once it settled reads the number
+// off what is on screen (WalkCount), and compares: the same number (the pages' numbers added
+// up), or, for two lists of people, no name on both. A pair that disagrees is listed with its
+// account, both routes and both numbers, and fails the walk, unless it carries a gap mark (the
+// rule `agreement`, with what disagrees and the work that mends it), as the other rules' rows do.
+//
+// How a number is read (WalkCount), from the page's texts and its shown widgets that carry an
+// object name (WalkShownWidget):
+// - text:  the first text matching `pattern`, whose first capture is the number; looked for in
+//          the widgets named `widgets` (a regular expression matched whole), or the whole page;
+// - rows:  the number of shown widgets named `widgets`, only those saying `withText` if given;
+// - sum:   the numbers of the widgets named `widgets` added up, each the first capture of
+//          `pattern` in what it says (the widget's own text when `pattern` is empty), 0 without;
+// - names: the first text of each widget named `widgets`, as a set of names (for `noneInCommon`).
+#include "walk_app.h"
+#include "walk_checks.h"
+#include "walk_routes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace qm::test {
+
+struct WalkCount
+{
+    enum class Take { text, rows, sum, names };
+    Take take = Take::text;
+    QString pattern = {};
+    QString widgets = {};
+    QString withText = {};
+};
+
+WalkCount walkCountText(QString pattern, QString within = {});
+WalkCount walkCountRows(QString widgets, QString withText = {});
+WalkCount walkCountSum(QString widgets, QString pattern = {});
+WalkCount walkCountNames(QString widgets);
+
+// What was read of one page: the number (or the names), and what showed it, as a person reads
+// it ("\"8 questions · 13% vetted\"", "3 rows"); `error` when nothing could be read.
+struct WalkCountReading
+{
+    std::optional<qint64> number = {};
+    QStringList names = {};
+    QString shown = {};
+    QString error = {};
+
+    bool read() const { return error.isEmpty(); }
+};
+
+WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
+                               const std::vector<WalkShownWidget>& widgets);
+
+// One page of a pair: who reads it, the route pattern whose walk row says how the walk reaches
+// it, the path it is opened at (empty: the row's own) and how its number is read.
+struct WalkCountPage
+{
+    WalkAccount account = WalkAccount::student;
+    QString pattern;
+    QString path = {};
+    WalkCount count = {};
+    // What the number is, as the page says it ("the card's \"N questions\"").
+    QString says = {};
+};
+
+enum class WalkRelation {
+    // The page's number is the number of the page it opens (their numbers added up).
+    same,
+    // The two pages name no person in common.
+    noneInCommon,
+};
+
+struct WalkAgreement
+{
+    QString what;
+    WalkCountPage states;
+    std::vector<WalkCountPage> opens;
+    WalkRelation relation = WalkRelation::same;
+    // Marks of the rule `agreement` for the accounts that still disagree (as a row's gaps).
+    std::vector<WalkGap> gaps = {};
+};
+
+// The path the page is opened at: its own, or its row's.
+QString walkCountPagePath(const WalkCountPage& page);
+// The row of the route table the page is opened as, at the page's path.
+std::optional<WalkRoute> walkCountPageRow(const WalkCountPage& page);
+
+// The finding of a pair, given what was read of each page (in the order of `opens`); none when
+// they agree. A page that could not be read fails the pair too, saying which.
+std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const WalkCountReading& stated,
+                                                const std::vector<WalkCountReading>& opened);
+// The pair as a row of the route table, for its verdict and report: the stating page's pattern
+// and path, with the pair's marks.
+WalkRoute walkAgreementRow(const WalkAgreement& pair);
+// "Physics SS2's questions: /home/groups (the card's "N questions") ↔ …" (one line).
+QString walkAgreementLine(const WalkAgreement& pair);
+
+const std::vector<WalkAgreement>& walkAgreements();
+
+} // namespace qm::test
