@@ -1,5 +1,7 @@
 #include "walk_agreements.h"
 
+#include "app/core/navigation/routes.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -23,8 +25,10 @@ std::optional<std::pair<qint64, QString>> firstNumber(const QRegularExpression& 
     for (const QString& text : texts) {
         const QRegularExpressionMatch match = pattern.match(text.simplified());
         if (!match.hasMatch()) continue;
+        const QString captured = match.captured(1);
+        if (captured.compare(u"no"_s, Qt::CaseInsensitive) == 0) return std::pair{qint64(0), text};
         bool ok = false;
-        const qint64 number = match.captured(1).toLongLong(&ok);
+        const qint64 number = captured.toLongLong(&ok);
         if (ok) return std::pair{number, text};
     }
     return std::nullopt;
@@ -46,9 +50,23 @@ WalkCount walkCountText(QString pattern, QString within)
     return {.take = WalkCount::Take::text, .pattern = std::move(pattern), .widgets = std::move(within)};
 }
 
+WalkCount walkCountTextOrZero(QString pattern, QString within)
+{
+    WalkCount count = walkCountText(std::move(pattern), std::move(within));
+    count.zeroWhenAbsent = true;
+    return count;
+}
+
 WalkCount walkCountRows(QString widgets, QString withText)
 {
     return {.take = WalkCount::Take::rows, .widgets = std::move(widgets), .withText = std::move(withText)};
+}
+
+WalkCount walkCountRowsUnder(QString widgets, QString heading)
+{
+    WalkCount count = walkCountRows(std::move(widgets));
+    count.after = std::move(heading);
+    return count;
 }
 
 WalkCount walkCountSum(QString widgets, QString pattern)
@@ -66,16 +84,26 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
 {
     WalkCountReading reading;
     const QRegularExpression named = wholeName(count.widgets);
+    const QRegularExpression heading = wholeName(count.after);
     std::vector<const WalkShownWidget*> matching;
-    if (!count.widgets.isEmpty())
-        for (const WalkShownWidget& widget : widgets)
-            if (named.match(widget.name).hasMatch()) matching.push_back(&widget);
+    bool under = count.after.isEmpty();
+    if (!count.widgets.isEmpty()) {
+        for (const WalkShownWidget& widget : widgets) {
+            under = under || heading.match(widget.name).hasMatch();
+            if (under && named.match(widget.name).hasMatch()) matching.push_back(&widget);
+        }
+    }
     const QRegularExpression pattern(count.pattern);
 
     switch (count.take) {
     case WalkCount::Take::text: {
         QStringList where = texts;
         if (!count.widgets.isEmpty()) {
+            if (matching.empty() && count.zeroWhenAbsent) {
+                reading.number = 0;
+                reading.shown = u"no "_s + count.widgets;
+                return reading;
+            }
             if (matching.empty()) {
                 reading.error = u"no widget named "_s + count.widgets;
                 return reading;
@@ -84,9 +112,14 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
             for (const WalkShownWidget* widget : matching)
                 where << widget->texts;
         }
-        if (const auto found = firstNumber(pattern, where)) {
+        auto found = firstNumber(pattern, where);
+        if (!found) found = firstNumber(pattern, {where.join(u" | "_s)});
+        if (found) {
             reading.number = found->first;
             reading.shown = quotedText(found->second);
+        } else if (count.zeroWhenAbsent) {
+            reading.number = 0;
+            reading.shown = u"nothing says "_s + count.pattern;
         } else {
             reading.error = u"no text says "_s + count.pattern +
                             (count.widgets.isEmpty() ? QString() : u" in "_s + count.widgets);
@@ -104,7 +137,8 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
         }
         reading.number = rows;
         reading.shown = pluralRows(rows) + u" named "_s + count.widgets +
-                        (count.withText.isEmpty() ? QString() : u" saying "_s + count.withText);
+                        (count.withText.isEmpty() ? QString() : u" saying "_s + count.withText) +
+                        (count.after.isEmpty() ? QString() : u" under "_s + count.after);
         return reading;
     }
     case WalkCount::Take::sum: {
@@ -129,7 +163,8 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
     }
     case WalkCount::Take::names: {
         for (const WalkShownWidget* widget : matching)
-            if (!widget->texts.isEmpty()) reading.names << widget->texts.front().simplified();
+            if (!widget->texts.isEmpty())
+                reading.names << widget->texts.front().section(u" · "_s, 0, 0).simplified();
         reading.shown = reading.names.isEmpty() ? u"nobody"_s : reading.names.join(u", "_s);
         return reading;
     }
@@ -159,6 +194,19 @@ std::optional<WalkRoute> walkCountPageRow(const WalkCountPage& page)
     return std::nullopt;
 }
 
+QString walkAgreementShown(const WalkAgreement& pair, const WalkCountReading& stated,
+                           const std::vector<WalkCountReading>& opened)
+{
+    QStringList openedPaths;
+    QStringList openedShown;
+    for (std::size_t i = 0; i < opened.size() && i < pair.opens.size(); ++i) {
+        openedPaths << walkCountPagePath(pair.opens[i]);
+        openedShown << readingShown(opened[i]);
+    }
+    return walkCountPagePath(pair.states) + u" says "_s + readingShown(stated) + u", "_s +
+           openedPaths.join(u" + "_s) + u" say "_s + openedShown.join(u" + "_s);
+}
+
 std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const WalkCountReading& stated,
                                                 const std::vector<WalkCountReading>& opened)
 {
@@ -171,14 +219,7 @@ std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const
     if (!unread.isEmpty())
         return WalkFinding{WalkRule::agreement, pair.what + u": could not read "_s + unread.join(u"; "_s)};
 
-    QStringList openedPaths;
-    QStringList openedShown;
-    for (std::size_t i = 0; i < opened.size(); ++i) {
-        openedPaths << walkCountPagePath(pair.opens[i]);
-        openedShown << readingShown(opened[i]);
-    }
-    const QString both = statedPath + u" says "_s + readingShown(stated) + u", "_s +
-                         openedPaths.join(u" + "_s) + u" say "_s + openedShown.join(u" + "_s);
+    const QString both = walkAgreementShown(pair, stated, opened);
 
     switch (pair.relation) {
     case WalkRelation::same: {
@@ -228,9 +269,232 @@ QString walkAgreementLine(const WalkAgreement& pair)
     return pair.what + u": "_s + side(pair.states) + relation + opened.join(u" + "_s);
 }
 
+namespace {
+
+using R = Routes;
+
+WalkCountPage page(WalkAccount account, const QString& pattern, const QString& path, WalkCount count,
+                   const QString& says)
+{
+    return {account, pattern, path, std::move(count), says};
+}
+
+WalkCountPage page(WalkAccount account, const QString& pattern, WalkCount count, const QString& says)
+{
+    return page(account, pattern, QString(), std::move(count), says);
+}
+
+// The pair's disagreement is the demo's, which the demo's developers are mending.
+std::vector<WalkGap> demoData(unsigned who, const QString& what)
+{
+    return {{WalkRule::agreement, who, u"demo data: "_s + what}};
+}
+
+const QString kMechanicsQuestions = u"/home/space/space-phy-ss2/course/course-mech/questions"_s;
+const QString kWavesQuestions = u"/home/space/space-phy-ss2/course/course-waves/questions"_s;
+const QString kBiologyMembers = u"/home/class/demo-vask-1/members"_s;
+// A course's question header: "73 questions · 53 vetted (73%) · …", "No questions yet".
+const QString kQuestionsLine = u"^(\\d+|No) questions?"_s;
+// The disputes still running, by the status each card shows.
+const QString kOpenDispute = u"^(With your tutor|Tutor has ruled|Awaiting approval|Open|With an expert)$"_s;
+
+} // namespace
+
 const std::vector<WalkAgreement>& walkAgreements()
 {
-    static const std::vector<WalkAgreement> pairs{};
+    static const std::vector<WalkAgreement> pairs = [] {
+        std::vector<WalkAgreement> pairs;
+        const WalkAccount student = WalkAccount::student;
+        const WalkAccount tutor = WalkAccount::tutor;
+        const WalkAccount staff = WalkAccount::staff;
+
+        for (WalkAccount who : {tutor, staff}) {
+            // A course's header and its list under the "All" filter.
+            pairs.push_back({
+                .what = u"Mechanics' questions"_s,
+                .states = page(who, R::questionBrowse, kMechanicsQuestions,
+                               walkCountText(kQuestionsLine, u"browse-current-line"_s), u"the header"_s),
+                .opens = {page(who, R::questionBrowse, kMechanicsQuestions,
+                               walkCountText(u"^(\\d+|No) questions?"_s, u"browse-count"_s),
+                               u"the \"All\" list's count"_s)},
+                .gaps = demoData(walkBitOf(who), u"the header counts 73, the list holds 4"_s),
+            });
+            // The class's card on the Vasks page counts the questions of its two courses.
+            pairs.push_back({
+                .what = u"Physics SS2's questions"_s,
+                .states = page(who, R::groups, walkCountText(kQuestionsLine, u"vask-info-space-phy-ss2"_s),
+                               u"its card's \"N questions\""_s),
+                .opens = {page(who, R::questionBrowse, kMechanicsQuestions,
+                               walkCountText(kQuestionsLine, u"browse-current-line"_s),
+                               u"the Mechanics header"_s),
+                          page(who, R::questionBrowse, kWavesQuestions,
+                               walkCountText(kQuestionsLine, u"browse-current-line"_s),
+                               u"the Waves and optics header"_s)},
+                .gaps =
+                    demoData(walkBitOf(who), u"the Vasks card and the courses' question banks count apart"_s),
+            });
+        }
+
+        // The home feed's unread messages and the Messages list's (a conversation read since
+        // counts on neither).
+        pairs.push_back({
+            .what = u"the student's unread messages"_s,
+            .states =
+                page(student, R::homeFeed, walkCountText(u"^(\\d+) unread messages?$"_s, u"home-unread"_s),
+                     u"\"N unread messages\""_s),
+            .opens = {page(student, R::chat, walkCountSum(u"conversationUnread"_s, u"^(\\d+) unread"_s),
+                           u"each conversation's unread messages added up"_s)},
+        });
+
+        // Flash's Mechanics card and the course's topics page.
+        pairs.push_back({
+            .what = u"Mechanics' topics ready for their test"_s,
+            .states =
+                page(student, R::flash, walkCountText(u"^(\\d+) ready$"_s, u"flash-subject-course-mech"_s),
+                     u"the PHY201 card's \"N ready\""_s),
+            .opens = {page(
+                student, R::flashTopics,
+                walkCountTextOrZero(u"(?i)^ready for the test · (\\d+)$"_s, u"flash-topics-section-ready"_s),
+                u"\"Ready for the test · N\""_s)},
+            .gaps = demoData(walkStudent, u"the Flash card and the topics page count apart"_s),
+        });
+        pairs.push_back({
+            .what = u"Mechanics' topics preparing"_s,
+            .states = page(student, R::flash,
+                           walkCountText(u"^(\\d+) preparing$"_s, u"flash-subject-course-mech"_s),
+                           u"the PHY201 card's \"M preparing\""_s),
+            .opens = {page(
+                student, R::flashTopics,
+                walkCountTextOrZero(u"(?i)^preparing · (\\d+)$"_s, u"flash-topics-section-preparing"_s),
+                u"\"Preparing · M\""_s)},
+            .gaps = demoData(walkStudent, u"the Flash card and the topics page count apart"_s),
+        });
+
+        // The student's disputes and her list of them.
+        pairs.push_back({
+            .what = u"the student's disputes waiting for her"_s,
+            .states =
+                page(student, R::homeFeed, walkCountText(u"^(\\d+) disputes?$"_s, u"attention-disputes"_s),
+                     u"Needs your attention's \"N dispute\""_s),
+            .opens = {page(student, R::disputes,
+                           walkCountRows(u"dispute-demo-dispute-\\d+"_s, u"^Tutor has ruled$"_s),
+                           u"the disputes whose tutor has ruled"_s)},
+        });
+        pairs.push_back({
+            .what = u"the student's disputes in progress"_s,
+            .states = page(student, R::tests,
+                           walkCountText(u"^(\\d+) disputes? in progress$"_s, u"tests-disputes"_s),
+                           u"the gavel's \"N disputes in progress\""_s),
+            .opens = {page(student, R::disputes, walkCountRows(u"dispute-demo-dispute-\\d+"_s, kOpenDispute),
+                           u"the disputes still running"_s)},
+            .gaps =
+                demoData(walkStudent, u"the tests page's dispute count and the disputes list count apart"_s),
+        });
+        pairs.push_back({
+            .what = u"the student's open disputes"_s,
+            .states = page(
+                student, R::analytics,
+                walkCountText(u"Questions you challenged · (\\d+) open"_s, u"progress-challenged-title"_s),
+                u"\"Questions you challenged · N open\""_s),
+            .opens = {page(student, R::disputes, walkCountRows(u"dispute-demo-dispute-\\d+"_s, kOpenDispute),
+                           u"the disputes still running"_s)},
+        });
+
+        // The home feed's pending tests and the tests list, which opens on the tests to do.
+        for (WalkAccount who : {student, tutor, staff})
+            pairs.push_back({
+                .what = u"the pending tests"_s,
+                .states = page(who, R::homeFeed, walkCountText(u"^(\\d+) tests?$"_s, u"section-count"_s),
+                               u"\"Pending tests · N tests\""_s),
+                .opens = {page(who, R::tests, walkCountRows(u"tests-row-.*"_s), u"the tests to do"_s)},
+            });
+
+        // SS1 Chemistry's join requests: counted on the tutor's home, none of them a member yet.
+        pairs.push_back({
+            .what = u"SS1 Chemistry's join requests"_s,
+            .states = page(tutor, R::homeFeed,
+                           walkCountText(u"^(\\d+) join requests?$"_s, u"attention-classJoinRequests"_s),
+                           u"Needs your attention's \"N join requests\""_s),
+            .opens = {page(tutor, R::classRequests, walkCountRows(u"request-enr-.*"_s),
+                           u"the requests listed"_s)},
+        });
+        pairs.push_back({
+            .what = u"SS1 Chemistry's members and its join requests"_s,
+            .states = page(tutor, R::classMembers, walkCountNames(u"member-name-.*"_s), u"the members"_s),
+            .opens = {page(tutor, R::classRequests, walkCountNames(u"request-name"_s), u"the applicants"_s)},
+            .relation = WalkRelation::noneInCommon,
+            .gaps = demoData(walkTutor, u"two applicants are listed as students already"_s),
+        });
+
+        // A file's pages on its page and in its reader.
+        for (WalkAccount who : {tutor, staff})
+            pairs.push_back({
+                .what = u"Newton's laws notes' pages"_s,
+                .states = page(who, R::resourceDetail,
+                               walkCountText(u"Pages \\| (\\d+)"_s, u"parse-summary-card"_s),
+                               u"the parse summary's \"Pages N\""_s),
+                .opens = {page(who, R::materialViewer,
+                               walkCountText(u"^Page \\d+ of (\\d+)$"_s, u"material-viewer-position"_s),
+                               u"the reader's \"Page 1 of N\""_s)},
+                .gaps =
+                    demoData(walkBitOf(who), u"the parse summary and the reading copy count pages apart"_s),
+            });
+
+        // An outline's undecided lines: the review's button and the import's decision line (the
+        // suggestions waiting and the lines still to place, as the import counts them apart).
+        pairs.push_back({
+            .what = u"CHM 210's undecided outline lines"_s,
+            .states = page(staff, R::outlineProposal,
+                           walkCountText(u"^(\\d+) to decide$"_s, u"proposal-apply"_s), u"\"N to decide\""_s),
+            .opens = {page(staff, R::adminOutlineImport,
+                           walkCountTextOrZero(u"(\\d+) suggestions? waits?"_s, u"import-decision-line"_s),
+                           u"\"W suggestions wait\""_s),
+                      page(staff, R::adminOutlineImport,
+                           walkCountTextOrZero(u"(\\d+) items? needs? a place"_s, u"import-decision-line"_s),
+                           u"\"P items need a place\""_s)},
+        });
+
+        // Biology 101's class size: its page, its members, and who sat its class test.
+        for (WalkAccount who : {tutor, staff}) {
+            pairs.push_back({
+                .what = u"Biology 101's students and its members"_s,
+                .states =
+                    page(who, R::myClass, walkCountText(u"^(\\d+) students?"_s, u"class-members-subtitle"_s),
+                         u"\"N students\""_s),
+                .opens = {page(who, R::classMembers, kBiologyMembers,
+                               walkCountRowsUnder(u"member-name-.*"_s, u"members-students-heading"_s),
+                               u"the students listed"_s),
+                          page(
+                              who, R::classMembers, kBiologyMembers,
+                              walkCountTextOrZero(u"^Show more \\((\\d+) more\\)$"_s, u"members-show-more"_s),
+                              u"the students still to show"_s)},
+            });
+            pairs.push_back({
+                .what = u"Biology 101's students and its class test"_s,
+                .states =
+                    page(who, R::myClass, walkCountText(u"^(\\d+) students?"_s, u"class-members-subtitle"_s),
+                         u"\"N students\""_s),
+                .opens = {page(who, R::classTestResults,
+                               walkCountText(u" of (\\d+) sat"_s, u"class-test-summary"_s),
+                               u"\"M of N sat\""_s)},
+            });
+        }
+
+        // A topic test as the student sees it and as the tutor checks it.
+        pairs.push_back({
+            .what = u"the Forces topic test's questions"_s,
+            .states =
+                page(student, R::flashTopics,
+                     walkCountText(u"^Topic test · (\\d+) questions?"_s, u"flash-topic-line-topic-forces"_s),
+                     u"\"Topic test · N questions\""_s),
+            .opens = {page(tutor, R::topicTestReview,
+                           walkCountText(u"^Question 1 of (\\d+)"_s, u"review-question-0"_s),
+                           u"the tutor's \"Question 1 of N\""_s)},
+            .gaps = demoData(walkStudent,
+                             u"the student's topic test and the tutor's review hold different questions"_s),
+        });
+        return pairs;
+    }();
     return pairs;
 }
 

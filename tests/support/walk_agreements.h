@@ -19,12 +19,17 @@
 //
 // How a number is read (WalkCount), from the page's texts and its shown widgets that carry an
 // object name (WalkShownWidget):
-// - text:  the first text matching `pattern`, whose first capture is the number; looked for in
-//          the widgets named `widgets` (a regular expression matched whole), or the whole page;
-// - rows:  the number of shown widgets named `widgets`, only those saying `withText` if given;
+// - text:  the first text matching `pattern`, whose first capture is the number ("No" reads as
+//          0: "No questions yet"); looked for in the widgets named `widgets` (a regular
+//          expression matched whole), or the whole page; when no text matches, the texts joined
+//          by " | " are tried, so a label and its value read as one ("Pages | 9"); with
+//          `zeroWhenAbsent`, a page that does not say it says 0 (a part left out when it is 0);
+// - rows:  the number of shown widgets named `widgets`, only those saying `withText` if given,
+//          and only those after the widget named `after` if given (the rows under a heading);
 // - sum:   the numbers of the widgets named `widgets` added up, each the first capture of
 //          `pattern` in what it says (the widget's own text when `pattern` is empty), 0 without;
-// - names: the first text of each widget named `widgets`, as a set of names (for `noneInCommon`).
+// - names: the first text of each widget named `widgets` up to a " · " (a name and its role:
+//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon`).
 #include "walk_app.h"
 #include "walk_checks.h"
 #include "walk_routes.h"
@@ -44,10 +49,16 @@ struct WalkCount
     QString pattern = {};
     QString widgets = {};
     QString withText = {};
+    QString after = {};
+    bool zeroWhenAbsent = false;
 };
 
 WalkCount walkCountText(QString pattern, QString within = {});
+// A text that the page leaves out when its number is 0.
+WalkCount walkCountTextOrZero(QString pattern, QString within = {});
 WalkCount walkCountRows(QString widgets, QString withText = {});
+// The rows named `widgets` under the heading named `heading` (after it, in widget order).
+WalkCount walkCountRowsUnder(QString widgets, QString heading);
 WalkCount walkCountSum(QString widgets, QString pattern = {});
 WalkCount walkCountNames(QString widgets);
 
@@ -104,6 +115,9 @@ std::optional<WalkRoute> walkCountPageRow(const WalkCountPage& page);
 // they agree. A page that could not be read fails the pair too, saying which.
 std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const WalkCountReading& stated,
                                                 const std::vector<WalkCountReading>& opened);
+// What was read of both pages, as one line ("/home/groups says 8 (\"8 questions\"), … say 73 (…) + 0 (…)").
+QString walkAgreementShown(const WalkAgreement& pair, const WalkCountReading& stated,
+                           const std::vector<WalkCountReading>& opened);
 // The pair as a row of the route table, for its verdict and report: the stating page's pattern
 // and path, with the pair's marks.
 WalkRoute walkAgreementRow(const WalkAgreement& pair);

@@ -109,6 +109,20 @@ void switchBackOn(WalkApp& app, const WalkRoute& route, WalkReport& report,
                       u"could not turn the switch "_s + route.switchOff + u" on again"_s);
 }
 
+// With QM_WALK_NAMES set: appends the page's widgets that carry an object name and what each
+// says to that file (account, route, name, texts).
+void dumpNames(const WalkApp& app, std::optional<WalkAccount> account, const QString& path)
+{
+    if (!qEnvironmentVariableIsSet("QM_WALK_NAMES")) return;
+    QFile dump(qEnvironmentVariable("QM_WALK_NAMES"));
+    if (!dump.open(QIODevice::Append | QIODevice::Text)) return;
+    const QString who = account ? walkAccountName(*account) : u"signed-out"_s;
+    for (const qm::test::WalkShownWidget& widget : app.shownWidgets())
+        dump.write(QString(who + u'\t' + path + u'\t' + widget.name + u'\t' +
+                           widget.texts.join(u" | "_s).simplified().left(300) + u'\n')
+                       .toUtf8());
+}
+
 // Opens the row as a person gets there, holds its page to the rules, reports what it found and
 // adds its shot to the sheet.
 void walkRow(WalkApp& app, WalkSheet& sheet, WalkReport& report, const WalkRoute& route,
@@ -137,16 +151,7 @@ void walkRow(WalkApp& app, WalkSheet& sheet, WalkReport& report, const WalkRoute
                 dump.write(QString(who + u'\t' + route.path + u'\t' + text.simplified() + u'\n').toUtf8());
         }
     }
-    if (qEnvironmentVariableIsSet("QM_WALK_NAMES")) {
-        QFile dump(qEnvironmentVariable("QM_WALK_NAMES"));
-        if (dump.open(QIODevice::Append | QIODevice::Text)) {
-            const QString who = account ? walkAccountName(*account) : u"signed-out"_s;
-            for (const qm::test::WalkShownWidget& widget : app.shownWidgets())
-                dump.write(QString(who + u'\t' + route.path + u'\t' + widget.name + u'\t' +
-                                   widget.texts.join(u" | "_s).simplified().left(300) + u'\n')
-                               .toUtf8());
-        }
-    }
+    dumpNames(app, account, route.path);
     QString said = page.describe();
     if (const QString judged = verdict.describe(); !judged.isEmpty()) said += u" — "_s + judged;
     if (!route.leavesOut.isEmpty()) said += u" · by its rule it leaves out "_s + route.leavesOut;
@@ -333,6 +338,7 @@ protected:
                 reading.error = finding.detail;
         if (reading.error.isEmpty())
             reading = qm::test::walkReadCount(side.count, page.texts, app.shownWidgets());
+        dumpNames(app, side.account, row->path);
         _sheet.add(app, row->path, QString::number(++_shots).rightJustified(2, u'0') + u'-' + row->shotName(),
                    walkAccountName(side.account) + u": "_s + page.describe());
         _last = {side.account, row->path};
@@ -348,6 +354,11 @@ protected:
 TEST_P(AppWalkAgreement, EachCountAgreesWithTheListItOpens)
 {
     const WalkAccount account = GetParam();
+    // As the account's walk starts: signed in, and (but the tutor) agreed to the chat policy.
+    ASSERT_TRUE(signInAs(account));
+    if (account != WalkAccount::tutor) {
+        ASSERT_TRUE(agreeToTheChatPolicy(walkApp())) << "the first \"I agree\" went through";
+    }
     WalkReport report;
     for (const qm::test::WalkAgreement& pair : qm::test::walkAgreements()) {
         if (pair.states.account != account) continue;
@@ -362,13 +373,16 @@ TEST_P(AppWalkAgreement, EachCountAgreesWithTheListItOpens)
         const WalkVerdict verdict =
             qm::test::walkVerdict(qm::test::walkAgreementRow(pair), account, findings);
         report.add(pair.what, account, verdict);
-        const QString judged = verdict.describe();
+        // What the pair found: its numbers when they agree (and a mark it no longer needs), else
+        // the disagreement with its mark.
+        QString judged = verdict.describe();
+        if (findings.empty())
+            judged = u"agree: "_s + qm::test::walkAgreementShown(pair, stated, opened) +
+                     (judged.isEmpty() ? QString() : u"; "_s + judged);
         std::printf("[ PAIR     ] %s: %s\n", qPrintable(qm::test::walkAgreementLine(pair)),
-                    judged.isEmpty() ? "agree" : qPrintable(judged));
+                    qPrintable(judged));
         std::fflush(stdout);
-        _sheet.judgeLast(std::size_t(_shots - before),
-                         qm::test::walkAgreementLine(pair) +
-                             (judged.isEmpty() ? u": agree"_s : u": "_s + judged),
+        _sheet.judgeLast(std::size_t(_shots - before), qm::test::walkAgreementLine(pair) + u": "_s + judged,
                          qm::test::walkSheetVerdict(verdict));
     }
     EXPECT_TRUE(_sheet.write()) << WalkSheet::indexPath().toStdString();
@@ -919,6 +933,8 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
         {"rows of every name that starts so", walkCountRows(u"member-row-.*"_s), 3},
         {"rows saying a text", walkCountRows(u"member-row-[a-z-]+"_s, u"^Student$"_s), 1},
         {"no row", walkCountRows(u"request-row-.*"_s), 0},
+        {"rows under a heading",
+         qm::test::walkCountRowsUnder(u"member-row-.*"_s, u"member-row-halima-menu"_s), 2},
         {"the widgets' own numbers", walkCountSum(u"chat-unread-bio"_s), 3},
         {"a number each says", walkCountSum(u"chat-unread-.*"_s, u"(\\d+)"_s), 5},
         {"a widget without a number counts 0", walkCountSum(u"chat-unread-.*"_s), 3},
