@@ -99,8 +99,10 @@ QWidget* VerifyCodeView::buildForm()
     resend->setFullWidth(true);
     bindProperty(resend, &QMButton::setBusy, c->sending);
 
-    auto* hint =
-        emailCodeSmallText(QStringLiteral("No email? Look in Spam or Promotions, or send a new code."));
+    // Centred, as the same hint is on the password reset page.
+    auto* hint = emailCodeSmallText(QStringLiteral("No email? Look in Spam or Promotions, or send a new code."),
+                                    nullptr, true);
+    hint->setObjectName(QStringLiteral("verify-code-hint"));
     auto* later = new QMButton(
         c->signedIn()
         ? QStringLiteral("Not now")
