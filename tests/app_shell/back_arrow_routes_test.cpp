@@ -164,6 +164,13 @@ void pushAndGoBack(const WalkRoute& route, Way way)
     WalkApp& a = app();
     QStringList below = qm::test::walkBelow(route);
     if (below.isEmpty()) below << Routes::homeFeed; // a page opened from a link, over the feed
+    // A page reached only while a switch is off (the guard's fallback): off meanwhile.
+    if (!route.switchOff.isEmpty()) {
+        ASSERT_TRUE(a.setServerSwitch(route.switchOff, false)) << route.switchOff.toStdString();
+    }
+    const std::shared_ptr<void> switchedBack(nullptr, [&a, &route](void*) {
+        if (!route.switchOff.isEmpty()) a.setServerSwitch(route.switchOff, true);
+    });
     WalkPage page;
     if (route.tap.isEmpty()) {
         page = a.openOver(below, route.path, route.argumentsValue());
