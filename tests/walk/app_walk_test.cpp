@@ -5,7 +5,10 @@
 // (not the unknown-link page, not a failed load, not still loading), a pushed page shows its
 // back arrow, no text still shows a loading placeholder, the page names what it is about, and
 // no person shows a fallback name. Each part of the walk lists every failing route and account
-// at its end, and prints the known gaps its rows mark and the marks they no longer need.
+// at its end, and prints the known gaps its rows mark and the marks they no longer need. Each
+// account's guards part pushes the routes its guards refuse it over the home feed and checks
+// where they land; its agreement part reads the pairs of walk_agreements.h (a count and the list
+// it opens) and fails on a pair that disagrees unless it is marked.
 // One shot per route and account goes to <shots>/walk/<account>/, and <shots>/walk/index.html
 // is the contact sheet of them. `./dev walk` runs it alone; with QM_WALK_TEXTS=<file> it appends
 // what each page said (account, route, text; one line each) to that file, to see why a page
