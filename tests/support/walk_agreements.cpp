@@ -423,7 +423,6 @@ const std::vector<WalkAgreement>& walkAgreements()
             .states = page(tutor, R::classMembers, walkCountNames(u"member-name-.*"_s), u"the members"_s),
             .opens = {page(tutor, R::classRequests, walkCountNames(u"request-name"_s), u"the applicants"_s)},
             .relation = WalkRelation::noneInCommon,
-            .gaps = demoData(walkTutor, u"two applicants are listed as students already"_s),
         });
 
         // A file's pages on its page and in its reader.
