@@ -1,9 +1,11 @@
-// The drawn avatar: the built face's value and its layers, initials and colours from names,
+// The drawn avatar: the built face's value and its layers, initials and colours from names (and
+// the one shortening of a name they come from),
 // what shows for which input, the artwork in the bundle, and pictures that arrive late or fail.
 #include "avatar/asset_images.h"
 #include "avatar/avatar_parts.h"
 #include "avatar/qm_avatar.h"
 #include "avatar/qm_image_source.h"
+#include "format/person_names.h"
 #include "theme/theme_host.h"
 
 #include <QImage>
@@ -62,6 +64,50 @@ TEST(AvatarNames, InitialsTakeTheFirstAndLastWords)
     for (const auto& [name, initials] : rows)
         EXPECT_EQ(QMAvatar::initialsOf(QString::fromUtf16(name)), QString::fromUtf16(initials))
             << QString::fromUtf16(name).toStdString();
+}
+
+// Every shortening of a name over one table: the first name a prompt addresses, the avatar's
+// initials, the first name and initial, and the titled short name of a notice.
+TEST(PersonNames, ALeadingHonorificIsNeitherTheFirstNameNorAnInitial)
+{
+    const struct
+    {
+        const char16_t* name;
+        const char16_t* first;
+        const char16_t* initials;
+        const char16_t* firstAndInitial;
+        const char16_t* titledShort;
+    } rows[] = {
+        {u"Ada Obi", u"Ada", u"AO", u"Ada O.", u"Ada"},
+        {u"Mr Tunde Bello", u"Tunde", u"TB", u"Tunde B.", u"Mr Tunde"},
+        {u"Mr Musa Bello", u"Musa", u"MB", u"Musa B.", u"Mr Musa"},
+        {u"Mrs Okafor", u"Mrs Okafor", u"O", u"Mrs O.", u"Mrs Okafor"},
+        {u"Mr Bassey", u"Mr Bassey", u"B", u"Mr B.", u"Mr Bassey"},
+        {u"Dr. Ada Nkem Obi", u"Ada", u"AO", u"Ada O.", u"Dr. Ada"},
+        {u"prof  chidi   okeke", u"chidi", u"CO", u"chidi O.", u"prof chidi"},
+        {u"MISS Ngozi Eze", u"Ngozi", u"NE", u"Ngozi E.", u"MISS Ngozi"},
+        {u"Ms. Funke Ade", u"Funke", u"FA", u"Funke A.", u"Ms. Funke"},
+        {u"Dr", u"Dr", u"D", u"Dr", u"Dr"},
+        {u"  Dr.  ", u"Dr.", u"D", u"Dr.", u"Dr."},
+        // Words that only begin like an honorific are names.
+        {u"Mrsa Dare", u"Mrsa", u"MD", u"Mrsa D.", u"Mrsa"},
+        {u"Drew Carey", u"Drew", u"DC", u"Drew C.", u"Drew"},
+        {u"Promise Eke", u"Promise", u"PE", u"Promise E.", u"Promise"},
+        {u"Solo", u"Solo", u"S", u"Solo", u"Solo"},
+        {u"Dr \U0001D49Clex Bo", u"\U0001D49Clex", u"\U0001D49CB", u"\U0001D49Clex B.", u"Dr \U0001D49Clex"},
+        {u"the coordinator", u"the", u"TC", u"the C.", u"the"},
+        {u"   ", u"", u"", u"", u""},
+        {u"", u"", u"", u"", u""},
+    };
+    for (const auto& r : rows) {
+        const QString name = QString::fromUtf16(r.name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(personFirstName(name), QString::fromUtf16(r.first));
+        EXPECT_EQ(personInitials(name), QString::fromUtf16(r.initials));
+        EXPECT_EQ(QMAvatar::initialsOf(name), QString::fromUtf16(r.initials));
+        EXPECT_EQ(personFirstNameAndInitial(name), QString::fromUtf16(r.firstAndInitial));
+        EXPECT_EQ(personTitledShortName(name), QString::fromUtf16(r.titledShort));
+    }
 }
 
 TEST(AvatarPartsTest, SlotsReadAndReplaceByName)

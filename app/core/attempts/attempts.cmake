@@ -19,5 +19,6 @@ add_library(qm_core_attempts OBJECT
   core/attempts/player_types.cpp
 )
 target_include_directories(qm_core_attempts PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(qm_core_attempts PUBLIC qm_core_local_db qm_core_preferences qm_core_services platform quillmere_api_client Qt6::Core
+target_link_libraries(qm_core_attempts PUBLIC qm_core_local_db qm_core_preferences qm_core_services platform quillmere_api_client
+                      quillmere_ui Qt6::Core
                       QCoro6::Core)

@@ -1,25 +1,16 @@
 #include "app/core/attempts/dispute_words.h"
 
 #include "app/core/attempts/player_types.h"
-
-#include <QRegularExpression>
-#include <QSet>
+#include "format/person_names.h"
 
 namespace qm {
 
 std::optional<QString> shortPersonName(const std::optional<QString>& name)
 {
     if (!name) return std::nullopt;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList words = name->trimmed().split(blanks, Qt::SkipEmptyParts);
-    if (words.isEmpty()) return std::nullopt;
-    static const QSet<QString> titles{
-        QStringLiteral("Mr"),   QStringLiteral("Mrs"), QStringLiteral("Ms"),
-                                                                      QStringLiteral("Miss"), QStringLiteral("Dr"),  QStringLiteral("Prof")};
-    QString first = words.first();
-    if (words.size() >= 2 && titles.contains(QString(first).remove(QLatin1Char('.'))))
-        return first + QLatin1Char(' ') + words.at(1);
-    return first;
+    const QString shortName = personTitledShortName(*name);
+    if (shortName.isEmpty()) return std::nullopt;
+    return shortName;
 }
 
 QString joinNames(const QStringList& names)

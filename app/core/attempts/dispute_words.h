@@ -19,7 +19,7 @@
 namespace qm {
 
 // The name trimmed and cut to its first word, or a title and the next word ("Mrs Ada Obi" ->
-// "Mrs Ada"); none for a blank name.
+// "Mrs Ada"): personTitledShortName; none for a blank name.
 std::optional<QString> shortPersonName(const std::optional<QString>& name);
 // "", "Ada", "Ada and Ben", "Ada, Ben and Chi".
 QString joinNames(const QStringList& names);

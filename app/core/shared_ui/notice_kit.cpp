@@ -1,5 +1,6 @@
 #include "app/core/shared_ui/notice_kit.h"
 
+#include "format/person_names.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
 #include "widgets/device_handover.h"
@@ -309,9 +310,8 @@ QString quotedBody(const std::optional<QString>& body)
 
 QString firstWordOf(const std::optional<QString>& name, const QString& fallback)
 {
-    if (!name || name->isEmpty()) return fallback;
-    const qsizetype space = name->indexOf(QLatin1Char(' '));
-    return space < 0 ? *name : name->left(space);
+    const QString first = name ? personFirstName(*name) : QString();
+    return first.isEmpty() ? fallback : first;
 }
 
 QMCard* noticeCard(QWidget* child, int padding, std::function<void()> onTap)

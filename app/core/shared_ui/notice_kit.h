@@ -122,7 +122,8 @@ void addNoticeRefreshKeys(QWidget* widget, std::function<void()> refresh);
 // “body”, with typographic double quotation marks; the marks alone when there is no body.
 QString quotedBody(const std::optional<QString>& body);
 
-// The text up to the first space of `name`, or `fallback` when the name is absent or empty.
+// How a prompt addresses the person: the first name of `name` (personFirstName, a leading
+// honorific skipped: "Mr Tunde Bello" is "Tunde"), or `fallback` when the name is absent or blank.
 QString firstWordOf(const std::optional<QString>& name, const QString& fallback);
 
 // A card that runs `onTap` when clicked, Return or Space; `padding` inside.

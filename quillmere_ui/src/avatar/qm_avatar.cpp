@@ -1,6 +1,7 @@
 #include "avatar/qm_avatar.h"
 
 #include "avatar/asset_images.h"
+#include "format/person_names.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_icon.h"
 
@@ -133,17 +134,7 @@ QString QMAvatar::partAsset(const QString& layerPath)
     return QStringLiteral("assets/avatars/parts/") + layerPath + QStringLiteral(".png");
 }
 
-QString QMAvatar::initialsOf(const QString& name)
-{
-    const QStringList pieces = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (pieces.isEmpty()) return {};
-    auto first = [](const QString& piece) {
-        const int length = piece.at(0).isHighSurrogate() && piece.size() > 1 ? 2 : 1;
-        return piece.left(length).toUpper();
-    };
-    if (pieces.size() == 1) return first(pieces.front());
-    return first(pieces.front()) + first(pieces.back());
-}
+QString QMAvatar::initialsOf(const QString& name) { return personInitials(name); }
 
 int QMAvatar::derivedColourIndex(const QString& name)
 {

@@ -85,6 +85,7 @@ public:
     static bool hasIllustration(const std::optional<QString>& key);
     static QString illustrationAsset(const QString& key);
     static QString partAsset(const QString& layerPath);
+    // The initials of a name (personInitials: a leading honorific is skipped).
     static QString initialsOf(const QString& name);
     static int derivedColourIndex(const QString& name);
 

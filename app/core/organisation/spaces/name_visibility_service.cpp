@@ -4,6 +4,7 @@
 #include "app/core/organisation/service_answers.h"
 #include "app/core/session/auth_service.h"
 #include "app/core/session/storage_writes.h"
+#include "format/person_names.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
 #include "quillmere_api_client/model/profile_decision_request.h"
@@ -11,7 +12,6 @@
 #include "quillmere_api_client/model/update_name_policy_request.h"
 
 #include <QJsonValue>
-#include <QRegularExpression>
 
 #include <utility>
 
@@ -226,11 +226,7 @@ std::optional<QString> NameVisibilityService::realNameShown(const NameVisibility
 
 QString NameVisibilityService::firstNameInitial(const QString& name)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QString trimmed = name.trimmed();
-    const QStringList words = trimmed.split(blanks, Qt::SkipEmptyParts);
-    if (words.size() < 2) return trimmed;
-    return words.first() + QLatin1Char(' ') + words.last().left(1).toUpper() + QLatin1Char('.');
+    return personFirstNameAndInitial(name);
 }
 
 QCoro::Task<qm::api::NamePolicyDto> NameVisibilityService::namePolicy(QString spaceId)

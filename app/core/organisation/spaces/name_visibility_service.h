@@ -138,7 +138,8 @@ public:
     // How a real name shows in a context under these settings.
     static std::optional<QString> realNameShown(const qm::api::NameVisibilityDto& settings,
                                                 NameContext context, const std::optional<QString>& realName);
-    // "Alpha Beta Gamma" -> "Alpha G."; fewer than two words: the name trimmed.
+    // "Alpha Beta Gamma" -> "Alpha G."; fewer than two words: the name trimmed; a leading
+    // honorific is not the first name ("Mr Tunde Bello" -> "Tunde B.", personFirstNameAndInitial).
     static QString firstNameInitial(const QString& name);
 
     // --- Space name policy

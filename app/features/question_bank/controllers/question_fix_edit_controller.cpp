@@ -3,8 +3,7 @@
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/study_bank/question_bank_service.h"
-
-#include <QRegularExpression>
+#include "format/person_names.h"
 
 namespace qm {
 
@@ -77,18 +76,7 @@ QString QuestionFixEditController::recipient() const
     return trimmed.isEmpty() ? QStringLiteral("them") : trimmed;
 }
 
-QString QuestionFixEditController::shortOf(const QString& name)
-{
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    const QStringList words = name.trimmed().split(spaces, Qt::SkipEmptyParts);
-    if (words.isEmpty()) return name.trimmed();
-    static const QStringList titles{
-        QStringLiteral("Mr"),   QStringLiteral("Mrs"), QStringLiteral("Ms"),
-                                                                      QStringLiteral("Miss"), QStringLiteral("Dr"),  QStringLiteral("Prof")};
-    if (words.size() >= 2 && titles.contains(QString(words[0]).remove(QLatin1Char('.'))))
-        return words[0] + QLatin1Char(' ') + words[1];
-    return words[0];
-}
+QString QuestionFixEditController::shortOf(const QString& name) { return personTitledShortName(name); }
 
 QString QuestionFixEditController::recipientShort() const { return shortOf(recipient()); }
 
