@@ -8,6 +8,7 @@
 #include "qt_printers.h"
 
 #include <QCoro/QCoroTask>
+#include <QLocale>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -75,20 +76,48 @@ TEST(MoneyText, MinorUnitsFromIntegersAlone)
         qint64 minor;
         const char* full;
         const char* shortForm;
-    } rows[] = {{0, "0.00", "0"},
-                {5, "0.05", "0.05"},
-                {-5, "-0.05", "-0.05"},
-                {1200, "12.00", "12"},
-                {1250, "12.50", "12.50"},
-                {9007199254740993, "90071992547409.93", "90071992547409.93"},
-                {std::numeric_limits<qint64>::min(), "-92233720368547758.08", "-92233720368547758.08"}};
+        const char* grouped;
+        const char* groupedShort;
+    } rows[] = {{0, "0.00", "0", "0.00", "0"},
+                {5, "0.05", "0.05", "0.05", "0.05"},
+                {-5, "-0.05", "-0.05", "-0.05", "-0.05"},
+                {1200, "12.00", "12", "12.00", "12"},
+                {1250, "12.50", "12.50", "12.50", "12.50"},
+                {99999, "999.99", "999.99", "999.99", "999.99"},
+                {250000, "2500.00", "2500", "2,500.00", "2,500"},
+                {-1250050, "-12500.50", "-12500.50", "-12,500.50", "-12,500.50"},
+                {9007199254740993, "90071992547409.93", "90071992547409.93", "90,071,992,547,409.93",
+                 "90,071,992,547,409.93"},
+                {std::numeric_limits<qint64>::min(), "-92233720368547758.08", "-92233720368547758.08",
+                 "-92,233,720,368,547,758.08", "-92,233,720,368,547,758.08"}};
     for (const auto& r : rows) {
         EXPECT_EQ(formatMinorUnits(r.minor), QLatin1String(r.full)) << r.minor;
         EXPECT_EQ(formatMinorUnitsShort(r.minor), QLatin1String(r.shortForm)) << r.minor;
+        EXPECT_EQ(formatMinorUnits(r.minor, DigitGrouping::grouped), QLatin1String(r.grouped)) << r.minor;
+        EXPECT_EQ(formatMinorUnitsShort(r.minor, DigitGrouping::grouped), QLatin1String(r.groupedShort))
+            << r.minor;
     }
     EXPECT_EQ(nairaMinorToUsCents(150000, 0), std::nullopt);
     EXPECT_EQ(nairaMinorToUsCents(150000, -3), std::nullopt);
     EXPECT_EQ(nairaMinorToUsCents(std::numeric_limits<qint64>::max(), 0.5), std::nullopt);
+}
+
+// Counts as the app's locale groups them, whatever the machine's own locale says.
+TEST(NumberText, CountsAreGroupedInThousands)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::pair<qint64, const char*> rows[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1840, "1,840"},
+        {-12500, "-12,500"},
+        {67500, "67,500"},
+        {std::numeric_limits<qint64>::max(), "9,223,372,036,854,775,807"}};
+    for (const auto& [n, text] : rows)
+        EXPECT_EQ(formatNumber(n), QLatin1String(text)) << n;
+    QLocale::setDefault(before);
 }
 
 TEST(CostText, NairaRunIsItalicAndSecondary)

@@ -1,16 +1,12 @@
 #include "app/features/admin_console/console_formats.h"
 
-#include <QLocale>
+#include "format/qm_format.h"
 
 #include <cmath>
 
 namespace qm {
 
-QString groupedCount(qint64 n)
-{
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(n);
-}
+QString groupedCount(qint64 n) { return formatNumber(n); }
 
 QString percentText(std::optional<double> fraction)
 {

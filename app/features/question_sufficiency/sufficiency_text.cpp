@@ -2,25 +2,15 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/vetting/course_label.h"
+#include "format/qm_format.h"
 
-#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace qm {
 
-namespace {
-
-const QLocale& sftNumbers()
-{
-    static const QLocale numbers(QLocale::English, QLocale::UnitedStates);
-    return numbers;
-}
-
-} // namespace
-
-QString SufficiencyText::count(qint64 n) { return sftNumbers().toString(n); }
+QString SufficiencyText::count(qint64 n) { return formatNumber(n); }
 
 QString SufficiencyText::plural(qint64 n, const QString& word)
 {

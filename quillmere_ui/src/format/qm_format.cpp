@@ -1,5 +1,7 @@
 #include "format/qm_format.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -25,19 +27,37 @@ std::optional<QString> formatQuestionCount(std::optional<int> count)
     return QString::number(*count) + QStringLiteral(" questions");
 }
 
-QString formatMinorUnits(qint64 minor)
+namespace {
+
+const QLocale& formatLocale()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+QString formatWholeUnits(quint64 whole, DigitGrouping grouping)
+{
+    return grouping == DigitGrouping::grouped ? formatLocale().toString(qulonglong(whole))
+                                              : QString::number(whole);
+}
+
+} // namespace
+
+QString formatNumber(qint64 n) { return formatLocale().toString(qlonglong(n)); }
+
+QString formatMinorUnits(qint64 minor, DigitGrouping grouping)
 {
     const quint64 magnitude = minor < 0 ? quint64(0) - quint64(minor) : quint64(minor);
     const QString cents = QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
-    return (minor < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) +
+    return (minor < 0 ? QStringLiteral("-") : QString()) + formatWholeUnits(magnitude / 100, grouping) +
             QLatin1Char('.') + cents;
 }
 
-QString formatMinorUnitsShort(qint64 minor)
+QString formatMinorUnitsShort(qint64 minor, DigitGrouping grouping)
 {
     const quint64 magnitude = minor < 0 ? quint64(0) - quint64(minor) : quint64(minor);
-    if (magnitude % 100 != 0) return formatMinorUnits(minor);
-    return (minor < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100);
+    if (magnitude % 100 != 0) return formatMinorUnits(minor, grouping);
+    return (minor < 0 ? QStringLiteral("-") : QString()) + formatWholeUnits(magnitude / 100, grouping);
 }
 
 std::optional<qint64> nairaMinorToUsCents(qint64 kobo, double ngnPerUsd)

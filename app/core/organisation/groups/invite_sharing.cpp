@@ -1,19 +1,8 @@
 #include "app/core/organisation/groups/invite_sharing.h"
 
+#include "format/qm_format.h"
+
 namespace qm {
-
-namespace {
-
-// Digits with a comma between thousands (en_US grouping).
-QString isGrouped(quint64 whole)
-{
-    QString digits = QString::number(whole);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char(','));
-    return digits;
-}
-
-} // namespace
 
 QString inviteFriendsLine(const qm::api::ShareableInviteDto& invite, bool creditsOn)
 {
@@ -54,11 +43,7 @@ QString inviteFriendsFooter(const qm::api::ShareableInviteDto& invite)
 QString formatJoinPrice(qint64 amountMinor, const std::optional<QString>& currency)
 {
     const QString code = currency ? currency->toUpper() : QStringLiteral("NGN");
-    const bool negative = amountMinor < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(amountMinor) : quint64(amountMinor);
-    QString number = isGrouped(magnitude / 100);
-    if (magnitude % 100 != 0) number += QStringLiteral(".%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    if (negative) number.prepend(u'-');
+    const QString number = formatMinorUnitsShort(amountMinor, DigitGrouping::grouped);
     if (code == QStringLiteral("NGN")) return QStringLiteral("\u20A6") + number;
     return code + u' ' + number;
 }

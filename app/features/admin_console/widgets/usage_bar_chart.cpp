@@ -1,5 +1,6 @@
 #include "app/features/admin_console/widgets/usage_bar_chart.h"
 
+#include "format/qm_format.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_label.h"
@@ -11,7 +12,6 @@
 #include <QEasingCurve>
 #include <QGraphicsLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -36,11 +36,7 @@ constexpr int kChartTipGap = 6;
 constexpr int kChartTopRoom = 8;
 constexpr int kChartEndRoom = 18;
 
-QString chartCount(qint64 n)
-{
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(n);
-}
+QString chartCount(qint64 n) { return formatNumber(n); }
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/chat/controllers/chat_storage_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
+#include "format/qm_format.h"
 #include "platform/state/async.h"
 #include "platform/state/router.h"
 #include "theme/app_theme.h"
@@ -71,8 +72,8 @@ QWidget* storageLineRow(ChatStorageController* c, const StorageLine& line)
     title->setObjectName(QStringLiteral("chat-storage-line-title"));
     texts->addWidget(title);
     auto* size =
-        chatSmallLabel(QString::number(line.held) +
-                       QStringLiteral(" messages · ") + ChatStorageController::formatBytes(line.bytes));
+        chatSmallLabel(formatNumber(line.held) + QStringLiteral(" messages · ") +
+                       ChatStorageController::formatBytes(line.bytes));
     size->setObjectName(QStringLiteral("chat-storage-line-size"));
     texts->addWidget(size);
     layout->addLayout(texts, 1);

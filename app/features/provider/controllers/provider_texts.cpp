@@ -55,7 +55,8 @@ QString providerPriceLine(std::optional<qint64> priceCredits, std::optional<qint
     const QString term = QString::number(termMonths.value_or(0)) + QStringLiteral(" month term");
     if (price == 0) return QStringLiteral("Free \u00B7 ") + term;
     if (creditsOn)
-        return QStringLiteral("\u20A6") + formatMinorUnitsShort(price) + QStringLiteral(" \u00B7 ") + term;
+        return QStringLiteral("\u20A6") + formatMinorUnitsShort(price, DigitGrouping::grouped) +
+               QStringLiteral(" \u00B7 ") + term;
     return term;
 }
 
