@@ -23,8 +23,10 @@ QString studyNumberText(const qm::api::Number& number)
 {
     if (number.isInteger()) return QString::number(number.toInteger());
     const double value = number.toDouble();
-    if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15)
-        return QString::number(value, 'f', 1);
+    // A fraction to one decimal, as the plan's pages write every percentage: a score worked out
+    // as 200/3 reads 66.7, never 66.66666666666667; a whole one keeps its ".0" (80.0).
+    if (std::isfinite(value) && std::abs(value) < 1e15)
+        return QString::number(std::round(value * 10) / 10, 'f', 1);
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 

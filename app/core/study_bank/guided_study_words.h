@@ -29,7 +29,8 @@ inline constexpr unsigned studyCapstoneColor = 0x16A085;
 // "2025-03-07": the year, then month and day in two digits, joined by hyphens.
 QString studyDateText(const qm::api::Date& date);
 QDate studyQDate(const qm::api::Date& date);
-// A number as it came: an integer without decimals, a fraction as sent ("72", "72.5", "80.0").
+// A number as it came: an integer without decimals, a fraction to one decimal ("72", "72.5",
+// "80.0"; 66.66666666666667 gives "66.7").
 QString studyNumberText(const qm::api::Number& number);
 // The largest whole number not above it, with "%" ("72.9" gives "72%").
 QString studyFloorPercent(double value);

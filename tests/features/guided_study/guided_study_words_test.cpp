@@ -34,6 +34,10 @@ TEST(StudyWords, DatesNumbersAndDaysLeft)
     EXPECT_EQ(qm::studyNumberText(Number(qint64(72))), u"72"_s);
     EXPECT_EQ(qm::studyNumberText(Number(72.5)), u"72.5"_s);
     EXPECT_EQ(qm::studyNumberText(Number(80.0)), u"80.0"_s);
+    // A score worked out by the server reads as the page's other percentages, to one decimal.
+    EXPECT_EQ(qm::studyNumberText(Number(200.0 / 3)), u"66.7"_s);
+    EXPECT_EQ(qm::studyNumberText(Number(100.0 / 3)), u"33.3"_s);
+    EXPECT_EQ(qm::studyNumberText(Number(79.96)), u"80.0"_s);
     EXPECT_EQ(qm::studyFloorPercent(72.9), u"72%"_s);
     // Dates, not 24-hour steps: 30 March to 2 April 2024 is three days, clock change or not.
     EXPECT_EQ(qm::studyDaysLeft(QDate(2024, 3, 30), Date{2024, 4, 2}), 3);
