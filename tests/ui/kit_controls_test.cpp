@@ -681,13 +681,13 @@ TEST_F(KitControls, TimesFollowTheLocalesClock)
     EXPECT_FALSE(usesTwelveHourClock(QLocale(QStringLiteral("en_GB"))));
     EXPECT_TRUE(usesTwelveHourClock(QLocale(QStringLiteral("en_US"))));
     EXPECT_EQ(timeText(QTime(7, 30), QLocale(QStringLiteral("en_GB"))), QStringLiteral("07:30"));
-    EXPECT_EQ(timeText(QTime(19, 5), QLocale(QStringLiteral("en_US"))), QStringLiteral("7:05 PM"));
-    EXPECT_EQ(timeText(QTime(0, 0), QLocale(QStringLiteral("en_US"))), QStringLiteral("12:00 AM"));
+    EXPECT_EQ(timeText(QTime(19, 5), QLocale(QStringLiteral("en_US"))), QStringLiteral("7:05 pm"));
+    EXPECT_EQ(timeText(QTime(0, 0), QLocale(QStringLiteral("en_US"))), QStringLiteral("12:00 am"));
     QMTimePicker picker;
     picker.setLocale(QLocale(QStringLiteral("en_US")));
     picker.setStepMinutes(30);
     ASSERT_EQ(picker.list()->count(), 48);
-    EXPECT_EQ(picker.list()->item(15)->text(), QStringLiteral("7:30 AM"));
+    EXPECT_EQ(picker.list()->item(15)->text(), QStringLiteral("7:30 am"));
 }
 
 TEST_F(KitControls, TimePickerWordsItsTimesAsTheAppDoesAndStillReadsThem)

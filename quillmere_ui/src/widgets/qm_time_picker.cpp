@@ -50,7 +50,7 @@ QString timeText(QTime time, const QLocale& locale)
         return QStringLiteral("%1:%2 %3")
                                   .arg(hour12)
                                   .arg(time.minute(), 2, 10, QLatin1Char('0'))
-                                  .arg(time.hour() < 12 ? locale.amText() : locale.pmText());
+                                  .arg((time.hour() < 12 ? locale.amText() : locale.pmText()).toLower());
     }
     return QStringLiteral("%1:%2").arg(time.hour(), 2, 10, QLatin1Char('0')).arg(time.minute(), 2, 10, QLatin1Char('0'));
 }

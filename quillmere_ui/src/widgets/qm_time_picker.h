@@ -35,7 +35,8 @@ class QMLabel;
 std::optional<QTime> parseTimeText(const QString& text, const QLocale& locale = QLocale());
 // Whether the locale writes times in 12-hour form.
 bool usesTwelveHourClock(const QLocale& locale);
-// The time as the locale writes it, hours and minutes only ("07:30", "7:30 AM").
+// The time as the locale writes it, hours and minutes only, its am/pm in lower case as every
+// time of the app is ("07:30", "7:30 am").
 QString timeText(QTime time, const QLocale& locale);
 
 class QMTimePicker : public QWidget
