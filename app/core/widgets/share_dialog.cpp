@@ -42,7 +42,7 @@ const ShareEntry& shareEntry(ShareOffer::Choice choice)
     static const ShareEntry entries[] = {
         {ShareOffer::Choice::copyLink, QMIconKind::link, "Copy link", "share-copy-link"},
         {ShareOffer::Choice::copyText, QMIconKind::copy, "Copy text", "share-copy-text"},
-        {ShareOffer::Choice::email, QMIconKind::mail, "Send by e-mail", "share-email"},
+        {ShareOffer::Choice::email, QMIconKind::mail, "Send by email", "share-email"},
         {ShareOffer::Choice::savePicture, QMIconKind::folder, "Save picture", "share-save-picture"},
     };
     return entries[int(choice)];

@@ -8,7 +8,7 @@
 // The dialog ("Share", key "share-dialog") offers, each where it applies:
 //   "Copy link"       (key "share-copy-link")    the first web address in the text
 //   "Copy text"       (key "share-copy-text")    the whole text
-//   "Send by e-mail"  (key "share-email")        a new message in the desktop's mail program
+//   "Send by email"   (key "share-email")        a new message in the desktop's mail program
 //                                                (a mailto: address with the text as its body)
 //   "Save picture"    (key "share-save-picture") each shared PNG, to a file the person picks,
 //                                                named "quillmere-result.png" at first
@@ -66,7 +66,7 @@ public:
     static inline const QString copiedMessage = QStringLiteral("Copied");
     static inline const QString savedMessage = QStringLiteral("Saved");
     static inline const QString noMailMessage =
-        QStringLiteral("No e-mail program opened. Copy the text and paste it into a message instead.");
+        QStringLiteral("No email program opened. Copy the text and paste it into a message instead.");
     static inline const QString notSavedMessage = QStringLiteral("The picture could not be saved.");
 
     DesktopShareBackend();

@@ -6,6 +6,7 @@
 
 #include "app/core/markdown/passage_fold.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/widgets/share_dialog.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "overlay_settle.h"
@@ -45,6 +46,8 @@ struct PageSetup
     bool mascot = false;
     bool withChat = false;
     bool topicStates = false;
+    // The desktop's share dialog (in the window) behind the share, over these hooks.
+    std::optional<qm::DesktopShareBackend::Hooks> desktopShare = std::nullopt;
 };
 
 class ResultScreenTest : public ::testing::Test
@@ -85,6 +88,9 @@ protected:
                     deps.tutorFirstDisputes = setup.tutorFirst;
                     deps.flashTopicStates = setup.topicStates;
                     if (setup.withChat) deps.chat = rig->recordingChat();
+                    if (setup.desktopShare)
+                        deps.share = std::make_shared<qm::ShareService>(
+                            std::make_shared<qm::DesktopShareBackend>(*setup.desktopShare));
                     return std::make_shared<TestResultController>(std::move(deps));
                 },
                 TestResultBinding::tagOf(route));
@@ -304,6 +310,44 @@ TEST_F(ResultScreenTest, SharingTheCardCarriesTheInviteWhenTheGroupApproves)
     EXPECT_TRUE(bench.clipboard->copied.endsWith(
         "Make your own tests from any material. https://quillmere.test/app"));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/attempts/demo-attempt-2/share-context").size(), 1u);
+}
+
+QCoro::Task<> resultRecordCopy(std::shared_ptr<QStringList> copied, QString text)
+{
+    copied->append(text);
+    co_return;
+}
+
+// The desktop's share dialog takes the place of the share sheet once the card is captured: one
+// dialog in the window, whose choice is done and told; Cancel leaves the result page as it was.
+TEST_F(ResultScreenTest, TheDesktopShareDialogTakesThePlaceOfTheShareSheet)
+{
+    auto copied = std::make_shared<QStringList>();
+    auto told = std::make_shared<QStringList>();
+    qm::DesktopShareBackend::Hooks hooks;
+    hooks.copy = [copied](QString text) { return resultRecordCopy(copied, std::move(text)); };
+    hooks.tell = [told](const QString& message, bool) { told->append(message); };
+    routes(PageSetup{.desktopShare = hooks});
+    ASSERT_TRUE(openResult("demo-test-2", "demo-attempt-2"));
+    qm::OverlayLayer* overlays = qm::OverlayLayer::current();
+    ASSERT_NE(overlays, nullptr);
+
+    for (const char* choice : {"share-cancel", "share-copy-text"}) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(screen.click("result-share-button"));
+        ASSERT_TRUE(screen.waitFor<QWidget>("result-share"));
+        screen.click("result-share");
+        ASSERT_TRUE(screen.waitFor<QWidget>("share-dialog"));
+        ASSERT_TRUE(screen.waitUntil([&] { return !screen.find<QWidget>("result-share-sheet"); }));
+        EXPECT_EQ(overlays->openOverlayCount(), 1) << "the share dialog alone";
+        if (std::string_view(choice) == "share-cancel") screen.shotSet("result/share-dialog");
+        screen.click(choice);
+        ASSERT_TRUE(screen.waitUntil([&] { return overlays->openOverlayCount() == 0; }));
+    }
+    ASSERT_EQ(copied->size(), 1);
+    EXPECT_TRUE(copied->front().startsWith("I scored 75% (3 of 4 correct) on Quillmere"));
+    EXPECT_EQ(*told, QStringList{qm::DesktopShareBackend::copiedMessage}) << "Cancel tells nothing";
+    EXPECT_NE(screen.find<QWidget>("result-share-button"), nullptr) << "still on the result page";
 }
 
 TEST_F(ResultScreenTest, AskingInChatSendsToTheChosenConversation)

@@ -96,6 +96,13 @@ QWidget* makeShareResultSheet(std::shared_ptr<TestResultController> controller, 
     share->setFullWidth(true);
     QPointer<QWidget> alive(sheet);
     QPointer<QWidget> boundary(card);
+    // The desktop's share dialog opens once the card has been captured: the sheet gives way to
+    // it, so one dialog stands in the window (what it does is told by its own notice).
+    if (OverlayLayer* overlays = OverlayLayer::current()) {
+        QObject::connect(overlays, &OverlayLayer::overlayOpened, sheet, [share, close] {
+            if (!share->isEnabled()) close();
+        });
+    }
     share->setOnPressed([controller, share, alive, boundary, close] {
         if (!share->isEnabled()) return;
         share->setLabel(kSheetSharing);
@@ -107,11 +114,12 @@ QWidget* makeShareResultSheet(std::shared_ptr<TestResultController> controller, 
                     button->setLabel(kSheetShare);
                     button->setEnabled(true);
                 }
-                if (!alive) return;
-                if (failure)
+                // A failure is told also when the sheet already gave way to the share dialog.
+                if (failure) {
                     NoticeService::error(*failure);
-                else
-                    close();
+                    return;
+                }
+                if (alive) close();
             }));
     });
     column->addWidget(share);
