@@ -122,6 +122,26 @@ TEST_F(ChatScreens, TheConversationShowsItsMessagesTicksAndCards)
     screen.shotSet(u"chat/conversation-older"_s);
 }
 
+// The back arrow shows however the conversation was opened: over the Messages list it goes back
+// there; opened alone (a notification, a link) it leads to the Messages list over the home feed.
+TEST_F(ChatScreens, TheConversationHasItsBackArrowHoweverItWasOpened)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-sam"_s, u"Sam Staff"_s));
+    EXPECT_EQ(screen.navigator().depth(), 1);
+    auto* alone = screen.find(u"app-bar-back"_s);
+    ASSERT_NE(alone, nullptr) << "a conversation alone still shows its back arrow";
+    ASSERT_TRUE(screen.click(u"app-bar-back"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPattern() == qm::Routes::chat; }));
+    EXPECT_EQ(screen.navigator().depth(), 2) << "the Messages list over the home feed";
+
+    ASSERT_TRUE(screen.push(qm::Routes::chatConversationPath(u"demo-chat-bio"_s),
+                            QVariantMap{{u"title"_s, u"Biology 101"_s}}));
+    ASSERT_TRUE(screen.waitUntil([&] { return controller() && !controller()->loading.peek(); }));
+    ASSERT_TRUE(screen.click(u"app-bar-back"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPattern() == qm::Routes::chat; }));
+    EXPECT_EQ(screen.navigator().depth(), 2) << "back to the list it was opened from";
+}
+
 TEST_F(ChatScreens, SendingShowsTheMessageOnceAndStartsTheSlowWait)
 {
     ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));

@@ -5,6 +5,7 @@
 #include "app/core/cache/network_status_service.h"
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
+#include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/spaces/name_visibility_service.h"
 #include "app/core/platform/clipboard_adapter.h"
@@ -1128,6 +1129,11 @@ Job<> ChatController::searchHere()
     const auto result =
         co_await _deps.navigator->pushForResult(QString(Routes::chatSearch), QVariant(arguments));
     if (result && result->typeId() == QMetaType::QString) co_await jumpToMessage(result->toString());
+}
+
+void ChatController::leave()
+{
+    if (_deps.navigator) NavigationService(_deps.navigator).backOr(Routes::chat);
 }
 
 qm::api::ReplyPreviewDto ChatController::previewOf(const qm::api::MessageDto& message) const

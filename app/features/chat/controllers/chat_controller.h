@@ -220,6 +220,9 @@ public:
     [[nodiscard]] Job<> retryPending(OutboxMessage row);
     [[nodiscard]] Job<> discardPending(OutboxMessage row);
     [[nodiscard]] Job<> searchHere();
+    // The app bar's back arrow: back to the page below, or, for a conversation opened alone (from
+    // a notification, a link), to the Messages list over the home feed.
+    void leave();
     qm::api::ReplyPreviewDto previewOf(const qm::api::MessageDto& message) const;
     std::optional<qm::api::ReplyPreviewDto> localQuote(const std::optional<QString>& messageId) const;
     [[nodiscard]] Job<> openLink(QString address);

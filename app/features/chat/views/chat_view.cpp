@@ -1,5 +1,6 @@
 #include "app/features/chat/views/chat_view.h"
 
+#include "app/core/frame/back_arrow.h"
 #include "app/core/people/person_avatar.h"
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
@@ -520,10 +521,16 @@ void ChatView::build()
         name->setObjectName(QStringLiteral("chatTitle"));
         titleSlotRow->addWidget(name, 1, Qt::AlignVCenter);
     });
+    // The back arrow shows however the conversation was opened: with nothing below it (a
+    // notification, a link) it leads to the Messages list.
+    auto* back = new QMIconButton(QMIconKind::arrowBack, BackArrow::label);
+    back->setObjectName(BackArrow::objectName);
+    connect(back, &QAbstractButton::clicked, this, [c] { c->leave(); });
     auto* banner = oversightBanner();
     _page = new ScreenPage(QStringLiteral("chat"),
                            {.actions = actions,
                             .retry = [c] { c->launch(c->load()); },
+                            .leading = back,
                             .titleContent = titleBox,
                             .barBottom = banner,
                             .names = {.loading = QStringLiteral("chatSpinner"),
