@@ -218,6 +218,15 @@ HomeController::~HomeController() = default;
 void HomeController::onInit()
 {
     feed.watchResumes(_deps.registry, [this] { onShown(); });
+    // The first home after a sign-in on a new device is built before the warm-up brought the
+    // switches: the chat is read again once its switch comes on, so the unread row and the bars'
+    // badges hold every conversation without the Messages list being opened.
+    followSwitches(
+        lifetime(), [this] { return std::vector<bool>{_deps.chatSwitch()}; },
+        [this] {
+            if (_deps.chat && _deps.chatSwitch())
+                detach(homecRefreshChat(_deps.chat), lcHome(), QStringLiteral("chat refresh"));
+        });
     reload();
 }
 
