@@ -117,6 +117,9 @@ TEST(NumberText, CountsAreGroupedInThousands)
         {std::numeric_limits<qint64>::max(), "9,223,372,036,854,775,807"}};
     for (const auto& [n, text] : rows)
         EXPECT_EQ(formatNumber(n), QLatin1String(text)) << n;
+    // The counted nouns take the grouped count.
+    EXPECT_EQ(formatCount(1240, QStringLiteral("attempt")), QStringLiteral("1,240 attempts"));
+    EXPECT_EQ(formatQuestionCount(1500), QStringLiteral("1,500 questions"));
     QLocale::setDefault(before);
 }
 

@@ -24,7 +24,7 @@ std::optional<QString> formatQuestionCount(std::optional<int> count)
 {
     if (!count || *count == 0) return std::nullopt;
     if (*count == 1) return QStringLiteral("1 question");
-    return QString::number(*count) + QStringLiteral(" questions");
+    return formatNumber(*count) + QStringLiteral(" questions");
 }
 
 namespace {
@@ -81,7 +81,7 @@ std::optional<qint64> nairaMinorToUsCents(qint64 kobo, double ngnPerUsd)
 QString formatCount(qint64 count, const QString& one, const QString& many)
 {
     const QString noun = count == 1 ? one : (many.isEmpty() ? one + QLatin1Char('s') : many);
-    return QString::number(count) + QLatin1Char(' ') + noun;
+    return formatNumber(count) + QLatin1Char(' ') + noun;
 }
 
 } // namespace qm

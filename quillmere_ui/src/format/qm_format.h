@@ -9,10 +9,10 @@ namespace qm {
 
 // "0 B" for negative counts; B without decimals, KB..TB with one (1536 → "1.5 KB").
 QString formatFileSize(qint64 bytes);
-// None for none and 0, "1 question", "N questions".
+// None for none and 0, "1 question", "N questions" (grouped: "1,500 questions").
 std::optional<QString> formatQuestionCount(std::optional<int> count);
 // A count with its noun in the right number, never "attempt(s)": "1 attempt", "3 attempts",
-// "0 attempts"; `many` defaults to `one` + "s" ("1 child", "2 children" needs it).
+// "0 attempts", "1,240 attempts"; `many` defaults to `one` + "s" ("1 child", "2 children" needs it).
 QString formatCount(qint64 count, const QString& one, const QString& many = {});
 
 // Whether whole units are grouped in thousands as the app's locale groups them (English,
