@@ -3,11 +3,16 @@
 // ratio and the absolute time (targets: at most 3x the plain text, at most 5 ms), and the
 // layout of one formula alone. The page is painted at its content's height (about 1,300 pixels
 // here), not over the whole canvas (see layOutAndPaint). The two texts take turns, each sample a fresh view as a screen
-// makes one; the times are the thread's processor time (all the work is on this thread).
+// makes one; the times are the thread's processor time (all the work is on this thread). It also
+// prints the build of the question's document alone (parsing and inline syntaxes into the text
+// document, formulas laid out, nothing painted), for the same question and for one whose
+// formulas stand in quotes, list items and table cells.
+#include "app/core/markdown/markdown_document.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "bench_figures.h"
 #include "platform/math/math_formula.h"
 #include "platform/state/registry.h"
+#include "theme/app_theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +63,43 @@ QString question(bool withMath)
         }
     }
     return text;
+}
+
+// The same formulas in the blocks a question's working is written in: quotes, list items and
+// table cells, a display formula across the lines of a quote.
+QString questionInBlocks()
+{
+    QString text = QStringLiteral("A question with working shown in quotes, lists and a table.\n\n");
+    for (int i = 0; i < kFormulas; ++i) {
+        switch (i % kDisplayEvery) {
+        case 0:
+            text += QStringLiteral("> Step %1 uses $%2$ and **carries on**.\n\n").arg(i).arg(
+                QLatin1String(kInline[i % 10]));
+            break;
+        case 1:
+            text +=
+                QStringLiteral("- step %1: $%2$ then *more*\n\n").arg(i).arg(QLatin1String(kInline[i % 10]));
+            break;
+        case 2:
+            text += QStringLiteral("| step | value |\n|---|---|\n| %1 | $%2$ |\n\n").arg(i).arg(
+                QLatin1String(kInline[i % 10]));
+            break;
+        case 3:
+            text += QStringLiteral("Step %1 uses $%2$ and then carries on.\n\n").arg(i).arg(
+                QLatin1String(kInline[i % 10]));
+            break;
+        default:
+            text += QStringLiteral("> $$\n> %1\n> $$\n\n").arg(QLatin1String(kDisplay[i % 4]));
+            break;
+        }
+    }
+    return text;
+}
+
+void buildDocument(const QString& text, const qm::MarkdownStyle& style)
+{
+    auto doc = qm::MarkdownDocument::build(text, std::nullopt, style);
+    benchmark::DoNotOptimize(doc);
 }
 
 // As a screen shows it: the view in a column of the page's width, laid out by the column (which
@@ -104,6 +147,24 @@ void BM_QuestionPlainWords(benchmark::State& state)
 }
 BENCHMARK(BM_QuestionPlainWords)->Unit(benchmark::kMillisecond);
 
+void BM_QuestionDocumentBuild(benchmark::State& state)
+{
+    const QString text = question(true);
+    const qm::MarkdownStyle style = qm::MarkdownStyle::fromTheme(qm::AppTheme::light(), 1.0);
+    for (auto _ : state)
+        buildDocument(text, style);
+}
+BENCHMARK(BM_QuestionDocumentBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_QuestionInBlocksDocumentBuild(benchmark::State& state)
+{
+    const QString text = questionInBlocks();
+    const qm::MarkdownStyle style = qm::MarkdownStyle::fromTheme(qm::AppTheme::light(), 1.0);
+    for (auto _ : state)
+        buildDocument(text, style);
+}
+BENCHMARK(BM_QuestionInBlocksDocumentBuild)->Unit(benchmark::kMicrosecond);
+
 void BM_OneFormulaLayout(benchmark::State& state)
 {
     const QString tex = QLatin1String(kDisplay[0]);
@@ -131,10 +192,17 @@ int main(int argc, char** argv)
         auto f = qm::math::MathFormula::layout(tex, qm::math::MathStyle::Display, 16);
         benchmark::DoNotOptimize(f);
     });
+    const qm::MarkdownStyle style = qm::MarkdownStyle::fromTheme(qm::AppTheme::light(), 1.0);
+    const QString inBlocks = questionInBlocks();
+    const qm::bench::Samples built = qm::bench::timesMs(kRuns, [&] { buildDocument(math, style); });
+    const qm::bench::Samples builtInBlocks =
+        qm::bench::timesMs(kRuns, [&] { buildDocument(inBlocks, style); });
     const std::string what = "markdown question of " + std::to_string(kFormulas) + " formulas";
     qm::bench::reportAtMost(what + ", laid out and painted", turns.ours, 5.0, " ms");
     qm::bench::reportPlain("the same text with plain words", turns.peer, " ms");
     qm::bench::reportAtMost(what + ", ratio over plain words", turns.ratio, 3.0, "x");
+    qm::bench::reportPlain(what + ", document built", built, " ms", 3);
+    qm::bench::reportPlain(what + " in quotes, lists and tables, document built", builtInBlocks, " ms", 3);
     qm::bench::Samples oneUs;
     for (double ms : one.values)
         oneUs.add(ms * 1000);
