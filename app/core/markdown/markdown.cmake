@@ -1,6 +1,6 @@
-# Question markdown with math: our inline pre-pass, md4c (GitHub dialect, raw HTML and md4c's
-# own math off) into a QTextDocument, the markdown view, scrolling math, question figures, the
-# reading scale and the passage fold. Included from app/CMakeLists.txt, so paths are relative
+# Question markdown with math: our inline syntaxes on each block's text, md4c (GitHub dialect,
+# raw HTML and md4c's own math off) into a QTextDocument, the markdown view, scrolling math,
+# question figures, the reading scale and the passage fold. Included from app/CMakeLists.txt, so paths are relative
 # to app/. The TeX layout comes from platform_math.
 find_package(md4c REQUIRED CONFIG GLOBAL)
 add_library(qm_core_markdown OBJECT

@@ -389,7 +389,7 @@ public:
         const QByteArray utf8 = _pass.markdown.toUtf8();
         MD_PARSER parser{};
         parser.abi_version = 0;
-        parser.flags = MD_DIALECT_GITHUB | MD_FLAG_NOHTML;
+        parser.flags = markdownParserFlags();
         parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
             static_cast<MarkdownDocumentBuilder*>(self)->enterBlock(type, detail);
             return 0;

@@ -1,7 +1,7 @@
 #pragma once
-// Question markdown as a QTextDocument: our pre-pass (math, underline, cloze gap), then md4c in
-// the GitHub dialect (raw HTML and md4c's own math off), built block by block through
-// QTextCursor. Server text is never read as HTML.
+// Question markdown as a QTextDocument: our inline syntaxes (math, underline, cloze gap) found on
+// each block's inline text, then md4c in the GitHub dialect (raw HTML and md4c's own math off),
+// built block by block through QTextCursor. Server text is never read as HTML.
 //
 //   auto doc = qm::MarkdownDocument::build(text, gap, qm::MarkdownStyle::fromTheme(theme, 1.0));
 //   doc->document().setTextWidth(width);

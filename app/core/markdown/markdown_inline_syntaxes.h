@@ -1,6 +1,6 @@
 #pragma once
-// Our inline syntaxes of question markdown, found in one left-to-right pass before md4c reads
-// the text:
+// Our inline syntaxes of question markdown, found on each block's inline text before md4c
+// reads the text's inlines:
 //
 //   cloze gap      "**(2)** ____"  -> the highlighted gap "(2)" (only the first, only when asked)
 //   display math   "$$x^2$$"       -> "math-block" with "x^2"
@@ -11,13 +11,20 @@
 //   md_parse(pass.markdown ...);              // each element stands there as one placeholder
 //   if (auto* e = pass.elementAt(ch)) ...     // character U+E000 + index of the element
 //
-// At every position the syntaxes are tried in that order; one that declines (blank content)
-// leaves the character as ordinary text. A code span, a fenced code block or a backslash escape
-// that starts earlier wins, so "\$5" is text and "`$x$`" is code. The element's text is kept
-// exactly as matched; only the blank test trims. Replacing matches by single private-use
-// characters shields math from md4c's emphasis rules; a private-use character of the source
-// itself becomes a literal element, so every placeholder in md4c's output is ours. Text without
-// any of the syntaxes comes out unchanged.
+// md4c first reads the blocks: a block's inline text is its lines without their container
+// marks (a quote's "> ", a list item's indentation, a table cell's pipes), so a formula never
+// holds a quote marker and a dollar pair never joins two cells; code blocks are never ours. On
+// that text, at every position the syntaxes are tried in the order above; one that declines
+// (blank content) leaves the character as ordinary text. A code span or a backslash escape that
+// starts earlier wins, so "\$5" is text and "`$x$`" is code. The element's text is kept exactly
+// as matched there (display math across the lines of a quote holds its line breaks, not the
+// markers); only the blank test trims. In a table cell "\|" is a pipe of the text, so
+// "$\|x\|$" is the formula "|x|". Each match's source characters (markers included) become one
+// private-use character, which shields math from md4c's emphasis rules and leaves the blocks as
+// they were; a private-use character of the source itself becomes a literal element, so every
+// placeholder in md4c's output is ours. A match whose removal would change md4c's blocks (a
+// formula that takes the backtick out of "```a `b", or joins the lines of a paragraph above a
+// table's delimiter row) stays text. Text without any of the syntaxes comes out unchanged.
 #include <QRegularExpression>
 #include <QString>
 
@@ -126,5 +133,9 @@ struct MarkdownPrePass
 
 // The pass over `text`; with a gap number the cloze syntax is tried first at every position.
 MarkdownPrePass markdownPrePass(const QString& text, std::optional<int> clozeGap = std::nullopt);
+
+// The md4c flags question text is read with: the GitHub dialect, raw HTML off (and md4c's own
+// math off).
+unsigned markdownParserFlags();
 
 } // namespace qm
