@@ -276,6 +276,13 @@ public:
             painter->drawText(QPointF(rect.left() + kGapPaddingX, baseline), slot.text);
         } else if (slot.formula && slot.formula->ok()) {
             slot.formula->paint(painter, QPointF(rect.left(), baseline), slot.colour);
+            if (slot.font.strikeOut()) {
+                // Struck through as the text around it is (a formula draws no decoration).
+                const QFontMetricsF fm(slot.font);
+                const qreal y = baseline - fm.strikeOutPos();
+                painter->setPen(QPen(slot.colour, qMax<qreal>(1, fm.lineWidth())));
+                painter->drawLine(QPointF(rect.left(), y), QPointF(rect.left() + own, y));
+            }
         } else {
             QFont italic = slot.font;
             italic.setItalic(true);
@@ -493,6 +500,7 @@ private:
 
     void enterBlock(MD_BLOCKTYPE type, void* detail)
     {
+        _afterBlockSlot = false;
         switch (type) {
         case MD_BLOCK_DOC:
             break;
@@ -798,6 +806,19 @@ private:
 
     void insertPlain(const QString& s)
     {
+        if (_afterBlockSlot) {
+            // The text after a formula or figure of its own block starts its line: the blank or
+            // line break between them is not an indent.
+            qsizetype blank = 0;
+            while (blank < s.size() && s.at(blank).isSpace())
+                ++blank;
+            if (blank == s.size()) return;
+            _afterBlockSlot = false;
+            if (blank > 0) {
+                insertPlain(s.mid(blank));
+                return;
+            }
+        }
         ensureInlineBlock();
         const qsizetype taken = keepWithInlineSlot(s);
         if (taken < s.size()) _cursor.insertText(taken ? s.mid(taken) : s, span().format);
@@ -857,6 +878,7 @@ private:
 
     void insertElement(const MarkdownInlineElement& e)
     {
+        if (e.tag != MarkdownElementTag::literal) _afterBlockSlot = false;
         switch (e.tag) {
         case MarkdownElementTag::literal:
             insertPlain(e.text);
@@ -956,6 +978,7 @@ private:
         _blockFresh = false;
         _itemBlockOpen = false;
         _resume = resume;
+        _afterBlockSlot = true;
     }
 
     void insertImage()
@@ -983,6 +1006,7 @@ private:
     bool _tight = false;
     bool _codeBlock = false;
     bool _codeNewlinePending = false;
+    bool _afterBlockSlot = false; // nothing inline yet since a block slot
     int _quoteDepth = 0;
     QTextTable* _table = nullptr;
     int _row = -1, _col = 0;

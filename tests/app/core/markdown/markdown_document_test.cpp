@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 
 namespace qm {
@@ -134,7 +136,7 @@ TEST(MarkdownDocument, LongInlineMathAndDisplayMathScrollInBlocksOfTheirOwn)
             EXPECT_EQ(blockTexts(*doc), QStringList({QString("see ") + kObject + " here"}));
         } else {
             // The paragraph goes on after the block of the formula.
-            EXPECT_EQ(blockTexts(*doc), QStringList({"see ", QString(kObject), " here"}));
+            EXPECT_EQ(blockTexts(*doc), QStringList({"see ", QString(kObject), "here"}));
             const QTextBlock block = doc->document().findBlock(slot.position);
             EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, c.alignment);
             EXPECT_EQ(formatAt(*doc, slot.position).objectType(), MarkdownDocument::blockObjectType);
@@ -301,6 +303,153 @@ TEST(MarkdownDocument, PunctuationKeptWithAFormulaIsDrawnAfterIt)
     // The text after it starts past the stop.
     const QTextLine line = doc->document().begin().layout()->lineAt(0);
     EXPECT_GE(line.cursorToX(slot.position + 1) + 0.5, own.right() + stop);
+}
+
+// What a document shows, element by element: each run of text of one kind in a block, and
+// each object (a formula, the gap, a picture) with its text.
+struct ShownElement
+{
+    QString kind; // "text", "code", "underline", "math-inline", "math-block", "cloze-gap", "image"
+    QString text;
+    bool struck = false;
+    friend bool operator==(const ShownElement&, const ShownElement&) = default;
+};
+
+void PrintTo(const ShownElement& e, std::ostream* os)
+{
+    *os << '{' << e.kind.toStdString() << " \"" << e.text.toStdString() << '"' << (e.struck ? " struck" : "")
+        << '}';
+}
+
+std::vector<ShownElement> shownElements(const MarkdownDocument& doc)
+{
+    std::vector<ShownElement> out;
+    for (QTextBlock b = doc.document().begin(); b.isValid(); b = b.next()) {
+        bool fresh = true; // a block never continues the last block's text
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            if (cf.isImageFormat() || cf.objectType() != QTextFormat::NoObject) {
+                for (qsizetype k = 0; k < f.text().size(); ++k) {
+                    const MarkdownSlot& slot =
+                        doc.slots()[std::size_t(cf.intProperty(MarkdownDocument::slotProperty))];
+                    QString kind = QStringLiteral("image");
+                    if (slot.kind == MarkdownSlotKind::clozeGap) kind = QStringLiteral("cloze-gap");
+                    if (slot.kind == MarkdownSlotKind::inlineMath ||
+                        slot.kind == MarkdownSlotKind::scrollingMath) {
+                        kind = slot.mathStyle == math::MathStyle::Display ? QStringLiteral("math-block")
+                                                                          : QStringLiteral("math-inline");
+                    }
+                    out.push_back({kind, slot.text, slot.font.strikeOut()});
+                }
+                fresh = true;
+                continue;
+            }
+            QString kind = QStringLiteral("text");
+            if (cf.fontFamilies().toStringList().contains(QStringLiteral("DejaVu Sans Mono"))) {
+                kind = QStringLiteral("code");
+            } else if (cf.fontUnderline()) {
+                kind = QStringLiteral("underline");
+            }
+            const bool struck = cf.fontStrikeOut();
+            if (!fresh && out.back().kind == kind && out.back().struck == struck) {
+                out.back().text += f.text();
+            } else {
+                out.push_back({kind, f.text(), struck});
+            }
+            fresh = false;
+        }
+    }
+    return out;
+}
+
+// The inline syntaxes work on each block's text: inside quotes, list items and table cells they
+// see what md4c does, and code keeps its dollars.
+TEST(MarkdownDocument, InlineSyntaxesInsideBlocks)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        std::optional<int> gap;
+        std::vector<ShownElement> shown;
+    };
+    const std::vector<Case> cases{
+        {"display math in a quote, then the quote's text",
+         "> $$\n> E = mc^2\n> $$\n> follows.",
+         {},
+         {{"math-block", "\nE = mc^2\n"}, {"text", "follows."}}},
+        {"a table of prices",
+         "| Small | Large |\n|---|---|\n| $2 | $3 |",
+         {},
+         {{"text", "Small"}, {"text", "Large"}, {"text", "$2"}, {"text", "$3"}}},
+        {"math and underline in cells",
+         "| ++a++ | $b$ |\n|---|---|\n| $\\|x\\|$ | c |",
+         {},
+         {{"underline", "a"}, {"math-inline", "b"}, {"math-inline", "|x|"}, {"text", "c"}}},
+        {"display math in a list item",
+         "- $$\n   \\int_0^1 x^2\\,dx\n   $$\n- next",
+         {},
+         {{"math-block", "\n\\int_0^1 x^2\\,dx\n"}, {"text", "next"}}},
+        {"prices that pair in a list item",
+         "1. Costs $5 and $10",
+         {},
+         {{"text", "Costs "}, {"math-inline", "5 and "}, {"text", "10"}}},
+        {"strike-through around math",
+         "~~$x = 3$~~ and ~~gone~~",
+         {},
+         {{"math-inline", "x = 3", true}, {"text", " and "}, {"text", "gone", true}}},
+        {"a code span keeps its dollars",
+         "`$x$` costs $y$",
+         {},
+         {{"code", "$x$"}, {"text", " costs "}, {"math-inline", "y"}}},
+        {"a fence keeps its dollars", "```\n$x$ and $$y$$\n```", {}, {{"code", "$x$ and $$y$$"}}},
+        {"a fence in a quote keeps its dollars",
+         "> ```\n> $x$\n> ```\n> $y$",
+         {},
+         {{"code", "$x$"}, {"math-inline", "y"}}},
+        {"underline in a quote", "> ++word++ here", {}, {{"underline", "word"}, {"text", " here"}}},
+        {"the gap in a list item", "1. **(2)** ____ here", 2, {{"cloze-gap", "(2)"}, {"text", " ____ here"}}},
+        {"the gap in a quote, once",
+         "> Fill (2) ___\n\n- (2) ___",
+         2,
+         {{"text", "Fill "}, {"cloze-gap", "(2)"}, {"text", " ___"}, {"text", "(2) ___"}}},
+        {"the gap in a cell", "| (2) ___ |\n|---|", 2, {{"cloze-gap", "(2)"}, {"text", " ___"}}},
+        {"text after display math on the same line",
+         "See $$x^2$$ follows.",
+         {},
+         {{"text", "See "}, {"math-block", "x^2"}, {"text", "follows."}}},
+    };
+    for (const Case& c : cases) {
+        auto doc = build(c.text, c.gap);
+        EXPECT_EQ(shownElements(*doc), c.shown) << c.name;
+    }
+}
+
+TEST(MarkdownDocument, StruckMathIsDrawnWithItsStrikeLine)
+{
+    // The longest row of ink across the formula: a strike line crosses all of it.
+    const auto longestInkRow = [](const QString& text) {
+        auto doc = build(text);
+        EXPECT_EQ(doc->slots().size(), 1u);
+        QImage canvas(480, 80, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        {
+            QPainter p(&canvas);
+            doc->document().drawContents(&p);
+        }
+        const QRect r = doc->slotRect(0).toAlignedRect().intersected(canvas.rect());
+        double longest = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            int ink = 0;
+            for (int x = r.left(); x <= r.right(); ++x)
+                ink += qGray(canvas.pixel(x, y)) < 160;
+            longest = std::max(longest, double(ink) / r.width());
+        }
+        return longest;
+    };
+    EXPECT_GT(longestInkRow("~~$x = 3$~~"), 0.9);
+    EXPECT_LT(longestInkRow("$x = 3$"), 0.9);
 }
 
 TEST(MarkdownDocument, GarbageNeverFails)
