@@ -6,8 +6,9 @@
 // makes one; the times are the thread's processor time (all the work is on this thread). It also
 // prints the build of the question's document alone (parsing and inline syntaxes into the text
 // document, formulas laid out, nothing painted), for the same question and for one whose
-// formulas stand in quotes, list items and table cells.
+// formulas stand in quotes, list items and table cells, and the inline syntaxes' pass alone.
 #include "app/core/markdown/markdown_document.h"
+#include "app/core/markdown/markdown_inline_syntaxes.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "bench_figures.h"
 #include "platform/math/math_formula.h"
@@ -165,6 +166,26 @@ void BM_QuestionInBlocksDocumentBuild(benchmark::State& state)
 }
 BENCHMARK(BM_QuestionInBlocksDocumentBuild)->Unit(benchmark::kMicrosecond);
 
+void BM_QuestionInlineSyntaxes(benchmark::State& state)
+{
+    const QString text = question(true);
+    for (auto _ : state) {
+        auto pass = qm::markdownPrePass(text);
+        benchmark::DoNotOptimize(pass);
+    }
+}
+BENCHMARK(BM_QuestionInlineSyntaxes)->Unit(benchmark::kMicrosecond);
+
+void BM_QuestionInBlocksInlineSyntaxes(benchmark::State& state)
+{
+    const QString text = questionInBlocks();
+    for (auto _ : state) {
+        auto pass = qm::markdownPrePass(text);
+        benchmark::DoNotOptimize(pass);
+    }
+}
+BENCHMARK(BM_QuestionInBlocksInlineSyntaxes)->Unit(benchmark::kMicrosecond);
+
 void BM_OneFormulaLayout(benchmark::State& state)
 {
     const QString tex = QLatin1String(kDisplay[0]);
@@ -201,8 +222,21 @@ int main(int argc, char** argv)
     qm::bench::reportAtMost(what + ", laid out and painted", turns.ours, 5.0, " ms");
     qm::bench::reportPlain("the same text with plain words", turns.peer, " ms");
     qm::bench::reportAtMost(what + ", ratio over plain words", turns.ratio, 3.0, "x");
+    const auto inlineSyntaxesUs = [&](const QString& text) {
+        const qm::bench::Samples ms = qm::bench::timesMs(kRuns, [&] {
+            auto pass = qm::markdownPrePass(text);
+            benchmark::DoNotOptimize(pass);
+        });
+        qm::bench::Samples us;
+        for (double value : ms.values)
+            us.add(value * 1000);
+        return us;
+    };
     qm::bench::reportPlain(what + ", document built", built, " ms", 3);
     qm::bench::reportPlain(what + " in quotes, lists and tables, document built", builtInBlocks, " ms", 3);
+    qm::bench::reportPlain(what + ", inline syntaxes found", inlineSyntaxesUs(math), " us", 1);
+    qm::bench::reportPlain(what + " in quotes, lists and tables, inline syntaxes found",
+                           inlineSyntaxesUs(inBlocks), " us", 1);
     qm::bench::Samples oneUs;
     for (double ms : one.values)
         oneUs.add(ms * 1000);
