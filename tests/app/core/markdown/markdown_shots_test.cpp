@@ -1,6 +1,6 @@
 // Screen shots of question text a person can look at: a passage with a highlighted cloze gap,
-// a figure, inline and display math, in both themes, wide and narrow. Written to
-// $QM_SHOTS_DIR/markdown/.
+// a figure, inline and display math, math in quotes, list items and table cells, in both themes,
+// wide and narrow. Written to $QM_SHOTS_DIR/markdown/.
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/markdown/passage_fold.h"
 #include "fake_question_figure_service.h"
@@ -85,6 +85,21 @@ QWidget* buildPage(ServiceRegistry& registry)
     return scroll;
 }
 
+// Worked steps as authors write them: a quoted formula, a list of steps with a display formula,
+// a table of prices, a struck-out wrong step.
+QString blocksText()
+{
+    return QStringLiteral(
+        "Einstein's relation, as the textbook quotes it:\n\n"
+        "> $$\n> E = mc^2\n> $$\n> where $c$ is the speed of light.\n\n"
+        "1. Write the area under the curve:\n"
+        "   $$\n   \\int_0^1 x^2\\,dx = \\frac{1}{3}\n   $$\n"
+        "   so the mean value is $\\tfrac{1}{3}$.\n"
+        "2. ~~$x = 3$ is the root~~ check the sign first: $x = -3$.\n\n"
+        "| Size | Small | Large |\n|---|---|---|\n| Price | $2 | $3 |\n| Area | $\\pi r^2$ | ++doubled++ |\n\n"
+        "The shop sells $$\\frac{3}{2}$$ times as many small cups.");
+}
+
 void settleShot()
 {
     for (int i = 0; i < 5; ++i)
@@ -119,6 +134,37 @@ TEST(MarkdownShots, QuestionWithPassageFigureGapAndMath)
     ThemeHost::instance().setBrightness(Brightness::light);
     EXPECT_FALSE(figures->asked.empty());
     EXPECT_TRUE(figures->discarded.empty());
+}
+
+TEST(MarkdownShots, MathInQuotesListsAndTables)
+{
+    const QString dir = qEnvironmentVariable("QM_SHOTS_DIR") + QStringLiteral("/markdown");
+    QDir().mkpath(dir);
+    ServiceRegistry registry;
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        ThemeHost::instance().setBrightness(brightness);
+        for (const QSize size : {QSize(1280, 720), QSize(600, 900)}) {
+            QWidget page;
+            page.setAutoFillBackground(true);
+            QPalette pal = page.palette();
+            pal.setColor(QPalette::Window, activeTheme().scaffoldBackground);
+            page.setPalette(pal);
+            auto* layout = new QVBoxLayout(&page);
+            layout->setContentsMargins(24, 24, 24, 24);
+            layout->addWidget(new MarkdownV1View(blocksText(), registry));
+            layout->addStretch(1);
+            page.resize(size);
+            page.show();
+            settleShot();
+            const QString name =
+                QStringLiteral("%1/blocks_%2_%3x%4.png")
+                    .arg(dir, brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                    .arg(size.width())
+                    .arg(size.height());
+            EXPECT_TRUE(page.grab().save(name)) << name.toStdString();
+        }
+    }
+    ThemeHost::instance().setBrightness(Brightness::light);
 }
 
 TEST(MarkdownShots, FoldedPassagesWithKeyboardFocus)
