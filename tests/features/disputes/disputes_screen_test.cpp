@@ -2,6 +2,7 @@
 // click, accepting and asking an expert, the thread) and the thread screen (the newest page
 // first, earlier pages, sending, a failed send keeping its text, a closed thread) over the demo.
 #include "app/core/attempts/dispute_words.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/controllers/dispute_thread_controller.h"
 #include "quality_rig.h"
@@ -201,6 +202,26 @@ TEST_F(DisputesScreen, AClosedThreadShowsItsNewestPageAndEarlierOnes)
     ASSERT_TRUE(screen.click("thread-earlier"));
     ASSERT_TRUE(screen.waitFor("message-c1"));
     EXPECT_FALSE(screen.find("thread-earlier"));
+}
+
+TEST_F(DisputesScreen, AThreadNamesTheQuestionItsDisputeIsAbout)
+{
+    ASSERT_TRUE(screen.open(u"/home/disputes/demo-dispute-1/messages"_s));
+    ASSERT_TRUE(screen.waitFor("thread-about"));
+    EXPECT_EQ(screen.find<qm::MarkdownV1View>("thread-about-stem")->source(),
+              u"Choose the word for the gap: the plant gives off ___ as a by-product."_s);
+    EXPECT_EQ(screen.text("thread-about-line"), u"Ref BIO-Q4 · Biology 101"_s);
+    // A dispute the user's list does not hold, or a list that fails, leaves the thread as it is.
+    screen.service().failNext("GET", "/api/v1/disputes", Failure::status(500, "BOOM", "No list."));
+    ASSERT_TRUE(screen.open(u"/home/disputes/demo-dispute-2/messages"_s));
+    ASSERT_TRUE(screen.waitFor("message-c23"));
+    screen.settle();
+    EXPECT_FALSE(screen.find("thread-about"));
+    ASSERT_TRUE(screen.open(u"/home/disputes/tut-1/messages"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return !screen.service().requestsTo("GET", "/api/v1/disputes").empty(); }));
+    screen.settle();
+    EXPECT_FALSE(screen.find("thread-about"));
 }
 
 TEST_F(DisputesScreen, SendingAddsTheMessageAndAFailureKeepsTheText)

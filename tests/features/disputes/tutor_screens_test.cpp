@@ -6,6 +6,7 @@
 #include "quality_rig.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_radio_group.h"
+#include "widgets/qm_status_chip.h"
 
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -22,6 +23,11 @@ TEST(ClassDisputeWords, ChipAndLine)
 {
     qm::api::ClassDisputeDto d;
     EXPECT_EQ(qm::ClassDisputesController::chipOf(d), u"Waiting"_s);
+    EXPECT_TRUE(qm::ClassDisputesController::waiting(d));
+    // Open: waiting for classmates' votes, or, where the tutor rules first, open.
+    d.status = u"OPEN"_s;
+    EXPECT_EQ(qm::ClassDisputesController::chipOf(d), u"Waiting for other students"_s);
+    EXPECT_EQ(qm::ClassDisputesController::chipOf(d, true), u"Open"_s);
     EXPECT_TRUE(qm::ClassDisputesController::waiting(d));
     d.status = u"ACKNOWLEDGED"_s;
     EXPECT_EQ(qm::ClassDisputesController::chipOf(d), u"ACKNOWLEDGED"_s);
@@ -75,6 +81,10 @@ TEST_F(TutorScreens, AClassListsTwentyThenTheRest)
     EXPECT_EQ(
         screen.service().requestsTo("GET", "/api/v1/spaces/demo-class/disputes").back().queryValue("status"),
         "ALL");
+    // With the tutor ruling first an open dispute reads as open, not as waiting for votes.
+    auto* chip = screen.find("class-dispute-cls-1")->findChild<qm::QMStatusChip*>(u"class-dispute-status"_s);
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->label(), u"Open"_s);
     shots(u"class-disputes"_s);
     ASSERT_TRUE(screen.click("class-disputes-more"));
     ASSERT_TRUE(screen.waitFor("class-dispute-cls-23"));

@@ -53,7 +53,8 @@ void ClassDisputesBinding::dependencies(const RouteContext& route)
         [registry, spaceId, toNamed] {
             return std::make_shared<ClassDisputesController>(
                 registry->find<DisputeService>(), spaceId, toNamed,
-                [registry] { return disputeMessagesEnabled(registry); });
+                [registry] { return disputeMessagesEnabled(registry); },
+                [registry] { return tutorFirstDisputesEnabled(registry); });
         },
         spaceId);
 }

@@ -13,11 +13,13 @@ namespace qm {
 
 ClassDisputesController::ClassDisputesController(std::shared_ptr<DisputeService> disputes, QString id,
                                                  std::function<void(const QString&)> toNamed,
-                                                 std::function<bool()> messages)
+                                                 std::function<bool()> messages,
+                                                 std::function<bool()> tutorFirst)
     : spaceId(std::move(id)),
       _disputes(std::move(disputes)),
       _toNamed(std::move(toNamed)),
-      _messages(std::move(messages))
+      _messages(std::move(messages)),
+      _tutorFirst(std::move(tutorFirst))
 {}
 
 ClassDisputesController::Items ClassDisputesController::items() const { return shownItems(list()); }
@@ -58,7 +60,7 @@ void ClassDisputesController::openThread(const QString& disputeId)
     if (!disputeId.isEmpty() && _toNamed) _toNamed(Routes::disputeThreadPath(disputeId));
 }
 
-QString ClassDisputesController::chipOf(const qm::api::ClassDisputeDto& d)
+QString ClassDisputesController::chipOf(const qm::api::ClassDisputeDto& d, bool tutorFirst)
 {
     QString day;
     if (d.ruledAt)
@@ -69,7 +71,8 @@ QString ClassDisputesController::chipOf(const qm::api::ClassDisputeDto& d)
     if (outcome == u"WITHDRAWN") return QStringLiteral("Withdrawn") + day;
     if (outcome == u"KEY_STANDS") return QStringLiteral("Dismissed") + day;
     if (!d.status) return QStringLiteral("Waiting");
-    if (*d.status == u"OPEN") return QStringLiteral("Waiting for other students");
+    if (*d.status == u"OPEN")
+        return tutorFirst ? QStringLiteral("Open") : QStringLiteral("Waiting for other students");
     if (*d.status == u"ESCALATED") return QStringLiteral("Waiting for an expert");
     if (*d.status == u"RESOLVED") return QStringLiteral("Settled") + day;
     if (*d.status == u"DISMISSED") return QStringLiteral("Dismissed") + day;

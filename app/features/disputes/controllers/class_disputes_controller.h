@@ -27,7 +27,8 @@ public:
     };
 
     ClassDisputesController(std::shared_ptr<DisputeService> disputes, QString spaceId,
-                            std::function<void(const QString&)> toNamed, std::function<bool()> messages);
+                            std::function<void(const QString&)> toNamed, std::function<bool()> messages,
+                            std::function<bool()> tutorFirst = {});
 
     const QString spaceId;
     Loadable<Listed> list;
@@ -43,9 +44,12 @@ public:
     Items items() const;
     bool hasMore() const;
     bool messagesOn() const { return _messages && _messages(); }
+    bool tutorFirstOn() const { return _tutorFirst && _tutorFirst(); }
 
-    // The chip: the ruling first ("Upheld · 3 Mar"), else the status in words.
-    static QString chipOf(const qm::api::ClassDisputeDto& dispute);
+    // The chip: the ruling first ("Upheld · 3 Mar"), else the status in words. An open dispute
+    // waits for other students' votes, unless disputes go to the tutor first: then it is open, with
+    // the tutor to rule or the student to answer the tutor's ruling.
+    static QString chipOf(const qm::api::ClassDisputeDto& dispute, bool tutorFirst = false);
     static bool waiting(const qm::api::ClassDisputeDto& dispute);
     // "Biology 101 · BIO-104 · chose A, key B".
     static QString lineOf(const qm::api::ClassDisputeDto& dispute);
@@ -54,6 +58,7 @@ private:
     std::shared_ptr<DisputeService> _disputes;
     std::function<void(const QString&)> _toNamed;
     std::function<bool()> _messages;
+    std::function<bool()> _tutorFirst;
 };
 
 } // namespace qm

@@ -5,6 +5,7 @@
 #include "platform/state/overlays.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -15,7 +16,35 @@ DisputeThreadController::DisputeThreadController(std::shared_ptr<DisputeService>
     : disputeId(std::move(id)), thread(*clock), _disputes(std::move(disputes)), _clock(clock)
 {}
 
-void DisputeThreadController::onInit() { launch(open()); }
+void DisputeThreadController::onInit()
+{
+    launch(open());
+    launch(findAbout());
+}
+
+Job<> DisputeThreadController::findAbout()
+{
+    try {
+        auto listing = _disputes->listMine();
+        const auto listed = co_await std::move(listing);
+        for (const auto& d : listed.items)
+            if (d.id == disputeId) {
+                about.set(d);
+                break;
+            }
+    } catch (...) {
+        // The thread reads without it.
+    }
+}
+
+QString DisputeThreadController::aboutLine(const qm::api::DisputeSummary& d)
+{
+    QStringList parts;
+    if (d.referenceCode && !d.referenceCode->trimmed().isEmpty())
+        parts << QStringLiteral("Ref ") + d.referenceCode->trimmed();
+    if (d.courseLabel && !d.courseLabel->trimmed().isEmpty()) parts << d.courseLabel->trimmed();
+    return parts.join(QStringLiteral(" · "));
+}
 
 void DisputeThreadController::reload()
 {

@@ -20,9 +20,9 @@ QWidget* classDisputeCard(ClassDisputesController* c, std::weak_ptr<ClassDispute
                           const ClassDisputeDto& d)
 {
     const QString id = d.id.value_or(QString());
-    auto* chip = new QMStatusChip(
-        ClassDisputesController::chipOf(d),
-        ClassDisputesController::waiting(d) ? QMStatusTone::caution : QMStatusTone::neutral);
+    auto* chip =
+        new QMStatusChip(ClassDisputesController::chipOf(d, c->tutorFirstOn()),
+                         ClassDisputesController::waiting(d) ? QMStatusTone::caution : QMStatusTone::neutral);
     chip->setObjectName(QStringLiteral("class-dispute-status"));
     auto* name = pageText(DisputeWords::nameOf(d.raisedBy, QStringLiteral("A student")), pageTitleStyle(),
                                                QStringLiteral("class-dispute-name"));

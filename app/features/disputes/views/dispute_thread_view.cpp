@@ -1,4 +1,5 @@
 #include "app/features/disputes/views/dispute_thread_view.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/page_cards.h"
 
@@ -98,6 +99,30 @@ DisputeThreadView::DisputeThreadView(std::shared_ptr<DisputeThreadController> co
         if (auto p = weak.lock()) p->reload();
     }}, this);
     page->setEmpty(QMIconKind::forum, QStringLiteral("No messages yet."));
+    // The question disputed, once the user's disputes name it.
+    auto* about = new QWidget;
+    about->setObjectName(QStringLiteral("thread-about"));
+    auto* aboutLayout = new QVBoxLayout(about);
+    aboutLayout->setContentsMargins(0, 0, 0, 0);
+    autorun(about, [c, aboutLayout] {
+        const auto dispute = c->about();
+        clearPageRows(aboutLayout);
+        if (!dispute) return;
+        QWidget* stem = nullptr;
+        if (dispute->questionStem && !dispute->questionStem->trimmed().isEmpty()) {
+            auto* text = new MarkdownV1View(*dispute->questionStem);
+            text->setPlain(true);
+            text->setLineLimit(2);
+            text->setObjectName(QStringLiteral("thread-about-stem"));
+            stem = text;
+        }
+        const QString line = DisputeThreadController::aboutLine(*dispute);
+        aboutLayout->addWidget(pageCard(
+            {stem, line.isEmpty() ? nullptr
+                                  : pageText(line, pageHintStyle(), QStringLiteral("thread-about-line"))}));
+    });
+    bindVisible(about, [c] { return c->about().has_value(); });
+    page->addHeader(about);
     auto* earlier =
         pageButton(QStringLiteral("Show earlier messages"), QStringLiteral("thread-earlier"), [weak] {
             if (auto p = weak.lock()) p->launch(p->earlier());
