@@ -20,6 +20,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -536,6 +538,179 @@ QJsonArray ownClassNodes(const ProgressClass& klass, bool aggregate, const QStri
     return nodes;
 }
 
+// Biology 101's syllabus, as Progress and its coverage pages count one student's answers: each
+// knowledge point with the questions answered and answered right, every node above it the sum of
+// its children (a child counts as practised once it has an answer).
+struct CoverageNode
+{
+    const char* type;
+    const char* id;
+    const char* title;
+    int attempted = 0; // a knowledge point's own; a parent's is its children's sum
+    int correct = 0;
+    std::vector<CoverageNode> children = {};
+};
+
+const std::vector<CoverageNode>& biologySyllabus()
+{
+    static const std::vector<CoverageNode> courses{
+        {"COURSE",
+         cellBiology.id,
+         cellBiology.title,
+         0,
+         0,
+         {{"MODULE",
+           "mod-organelles",
+           "Organelles",
+           0,
+           0,
+           {{"SUBTOPIC",
+             "sub-energy",
+             "Energy in the cell",
+             0,
+             0,
+             {{"KNOWLEDGE_POINT", "kp-resp", "Aerobic respiration", 30, 25},
+              {"KNOWLEDGE_POINT", "kp-atp", "ATP", 10, 6}}},
+            {"SUBTOPIC",
+             "sub-proteins",
+             "Making proteins",
+             0,
+             0,
+             {{"KNOWLEDGE_POINT", "kp-ribosomes", "Ribosomes"},
+              {"KNOWLEDGE_POINT", "kp-transcription", "Transcription"},
+              {"KNOWLEDGE_POINT", "kp-translation", "Translation"}}}}},
+          {"MODULE",
+           "mod-membranes",
+           "Membranes",
+           0,
+           0,
+           {{"SUBTOPIC",
+             "sub-transport",
+             "Moving across the membrane",
+             0,
+             0,
+             {{"KNOWLEDGE_POINT", "kp-diffusion", "Diffusion", 14, 10},
+              {"KNOWLEDGE_POINT", "kp-osmosis", "Osmosis", 10, 6}}}}},
+          {"MODULE",
+           "mod-division",
+           "Cell division",
+           0,
+           0,
+           {{"SUBTOPIC",
+             "sub-mitosis",
+             "Mitosis",
+             0,
+             0,
+             {{"KNOWLEDGE_POINT", "kp-mitosis", "Stages of mitosis"}}},
+            {"SUBTOPIC",
+             "sub-meiosis",
+             "Meiosis",
+             0,
+             0,
+             {{"KNOWLEDGE_POINT", "kp-meiosis", "Stages of meiosis"}}}}}}},
+        {"COURSE",
+         genetics.id,
+         genetics.title,
+         0,
+         0,
+         {{"MODULE",
+           "mod-inheritance",
+           "Inheritance",
+           0,
+           0,
+           {{"SUBTOPIC",
+             "sub-mendel",
+             "Mendel's laws",
+             0,
+             0,
+             {{"KNOWLEDGE_POINT", "kp-dominance", "Dominant and recessive", 6, 4}}}}},
+          {"MODULE",
+           "mod-dna",
+           "DNA and genes",
+           0,
+           0,
+           {{"SUBTOPIC",
+             "sub-dna",
+             "The structure of DNA",
+             0,
+             0,
+             {{"KNOWLEDGE_POINT", "kp-helix", "The double helix"}}}}},
+          {"MODULE",
+           "mod-variation",
+           "Variation",
+           0,
+           0,
+           {{"SUBTOPIC",
+             "sub-variation",
+             "Kinds of variation",
+             0,
+             0,
+             {{"KNOWLEDGE_POINT", "kp-continuous", "Continuous variation"}}}}},
+          {"MODULE",
+           "mod-engineering",
+           "Genetic engineering",
+           0,
+           0,
+           {{"SUBTOPIC",
+             "sub-engineering",
+             "Changing genes",
+             0,
+             0,
+             {{"KNOWLEDGE_POINT", "kp-modified", "Modified crops"}}}}}}},
+    };
+    return courses;
+}
+
+struct CoverageCount
+{
+    int attempted = 0;
+    int correct = 0;
+};
+
+CoverageCount countOf(const CoverageNode& n)
+{
+    if (n.children.empty()) return {n.attempted, n.correct};
+    CoverageCount sum;
+    for (const CoverageNode& child : n.children) {
+        const CoverageCount c = countOf(child);
+        sum.attempted += c.attempted;
+        sum.correct += c.correct;
+    }
+    return sum;
+}
+
+// A node as the performance summary carries it, its answers times `scale` (the class as a whole
+// answered as often as each of its students did).
+QJsonObject coverageJson(const CoverageNode& n, int scale, bool withUntouched)
+{
+    const CoverageCount count = countOf(n);
+    int practised = 0;
+    QJsonArray untouched;
+    for (const CoverageNode& child : n.children) {
+        if (countOf(child).attempted > 0)
+            ++practised;
+        else
+            untouched.append(
+                QJsonObject{{"nodeType", child.type}, {"nodeId", child.id}, {"title", child.title}});
+    }
+    const int children = int(n.children.size());
+    QJsonObject json =
+        node(n.type, QString::fromUtf8(n.id), QString::fromUtf8(n.title), count.attempted * scale,
+             count.correct * scale, children > 0 ? 100.0 * practised / children : 0.0, children, practised);
+    if (withUntouched && !untouched.isEmpty()) json.insert("untouchedChildren", untouched);
+    return json;
+}
+
+const CoverageNode* findCoverageNode(const std::vector<CoverageNode>& nodes, const QString& type,
+                                     const QString& id)
+{
+    for (const CoverageNode& n : nodes) {
+        if (id == QLatin1String(n.id) && type == QLatin1String(n.type)) return &n;
+        if (const CoverageNode* inside = findCoverageNode(n.children, type, id)) return inside;
+    }
+    return nullptr;
+}
+
 QJsonObject performance(const FakeRequest& r)
 {
     const bool aggregate = r.queryValue("aggregate") == "true";
@@ -547,27 +722,13 @@ QJsonObject performance(const FakeRequest& r)
     if (own) {
         nodes = ownClassNodes(*own, aggregate, nodeType, nodeId);
     } else if (nodeId.isEmpty()) {
-        nodes.append(node("COURSE", "course-cells", "Cell biology", 64 * scale, 47 * scale, 66.7, 3, 2));
-        nodes.append(node("COURSE", "course-genes", "Genetics", 6 * scale, 4 * scale, 25.0, 4, 1));
-    } else if (nodeType == "COURSE") {
-        nodes.append(node("COURSE", nodeId, nodeId == "course-genes" ? "Genetics" : "Cell biology", 64, 47,
-                          66.7, 3, 2));
-        nodes.append(node("MODULE", "mod-organelles", "Organelles", 40, 31, 50.0, 2, 1));
-        nodes.append(node("MODULE", "mod-membranes", "Membranes", 24, 16, 100.0, 1, 1));
-        nodes.append(node("MODULE", "mod-division", "Cell division", 0, 0, 0.0, 2, 0));
-        QJsonObject own = nodes.at(0).toObject();
-        own.insert("untouchedChildren",
-                   QJsonArray{QJsonObject{
-                       {"nodeType", "MODULE"}, {"nodeId", "mod-division"}, {"title", "Cell division"}}});
-        nodes.replace(0, own);
-    } else if (nodeType == "MODULE") {
-        nodes.append(node("MODULE", nodeId, "Organelles", 40, 31, 50.0, 2, 1));
-        nodes.append(node("SUBTOPIC", "sub-energy", "Energy in the cell", 40, 31, 100.0, 2, 2));
-        nodes.append(node("SUBTOPIC", "sub-proteins", "Making proteins", 0, 0, 0.0, 3, 0));
-    } else {
-        nodes.append(node("SUBTOPIC", nodeId, "Energy in the cell", 40, 31, 100.0, 2, 2));
-        nodes.append(node("KNOWLEDGE_POINT", "kp-resp", "Aerobic respiration", 30, 25, 0, 0, 0));
-        nodes.append(node("KNOWLEDGE_POINT", "kp-atp", "ATP", 10, 6, 0, 0, 0));
+        for (const CoverageNode& course : biologySyllabus())
+            nodes.append(coverageJson(course, scale, false));
+    } else if (const CoverageNode* found = findCoverageNode(biologySyllabus(), nodeType, nodeId)) {
+        // The node itself first, then its children.
+        nodes.append(coverageJson(*found, scale, true));
+        for (const CoverageNode& child : found->children)
+            nodes.append(coverageJson(child, scale, false));
     }
     QJsonObject summary{{"spaceId", QString::fromStdString(r.queryValue("spaceId"))},
                         {"aggregate", aggregate},
@@ -577,141 +738,269 @@ QJsonObject performance(const FakeRequest& r)
     return summary;
 }
 
-// The class test's papers: the first five students of the roster opened it (four handed theirs
-// in, one is still writing); the rest of the class has not started.
-constexpr int kClassTestStudents = 5;
+// --- The Cells quiz: Biology 101's class test ----------------------------------------------------
 
-QJsonArray classResults()
+// Its ten one-point questions, each with its key (A) and one wrong option (B).
+struct QuizQuestion
+{
+    const char* stem;
+    const char* key;
+    const char* wrong;
+};
+
+constexpr QuizQuestion kCellsQuiz[] = {
+    {"Which organelle carries out aerobic respiration?", "Mitochondrion", "Ribosome"},
+    {"What does the cell membrane do?", "Controls what enters and leaves the cell", "Makes proteins"},
+    {"Where is a cell's DNA kept?", "In the nucleus", "In the cell wall"},
+    {"Which organelle makes proteins?", "Ribosome", "Vacuole"},
+    {"What do chloroplasts carry out?", "Photosynthesis", "Digestion"},
+    {"Which cells have a cell wall?", "Plant cells", "Animal cells"},
+    {"What fills most of the cell?", "Cytoplasm", "Plasma"},
+    {"Which molecule carries the cell's energy?", "ATP", "Glucose"},
+    {"What is the smallest unit of life?", "The cell", "The atom"},
+    {"Which organelle stores water in a plant cell?", "The vacuole", "The nucleus"},
+};
+constexpr int kCellsQuizLength = int(std::size(kCellsQuiz));
+// The question that a key change is re-marking now.
+constexpr int kCellsQuizRemarking = 2;
+
+QString quizQuestionId(int index) { return QStringLiteral("q-%1").arg(index + 1); }
+
+QString quizOptionId(int index, bool key)
+{
+    return quizQuestionId(index) + (key ? QStringLiteral("-a") : QStringLiteral("-b"));
+}
+
+// One attempt at the quiz: whose (the roster's index), which of the student's attempts, how it
+// was handed in (none: still answering) and the questions answered wrong and left blank (Q1 is
+// the lowest bit). The points are the questions answered right.
+struct QuizPaper
+{
+    const char* attemptId;
+    int student;
+    int number;
+    const char* submittedBy;
+    unsigned wrong = 0;
+    unsigned blank = 0;
+
+    bool submitted() const { return submittedBy != nullptr; }
+    bool answeredWrong(int q) const { return (wrong >> q) & 1u; }
+    bool leftBlank(int q) const { return (blank >> q) & 1u; }
+    int points() const
+    {
+        int right = 0;
+        for (int q = 0; q < kCellsQuizLength; ++q)
+            if (!answeredWrong(q) && !leftBlank(q)) ++right;
+        return right;
+    }
+};
+
+constexpr unsigned questions(std::initializer_list<int> numbers)
+{
+    unsigned mask = 0;
+    for (int n : numbers)
+        mask |= 1u << (n - 1);
+    return mask;
+}
+
+// The first five students of the roster opened it: the student account twice (8, then 9 of 10),
+// Bola 7, Chidi 5, Ngozi 3 (one left blank); Amaka is still writing. The rest of the class has
+// not started.
+const std::vector<QuizPaper>& quizPapers()
+{
+    static const std::vector<QuizPaper> papers{
+        {"demo-paper-1", 0, 1, "TIME_UP", questions({2, 5})},
+        {"demo-paper-1b", 0, 2, "TEST_ENDED", questions({2})},
+        {"demo-paper-2", 1, 1, "TIME_UP", questions({2, 9, 10})},
+        {"demo-paper-3", 2, 1, "TIME_UP", questions({1, 2, 7, 8, 9})},
+        {"demo-paper-4", 3, 1, "TIME_UP", questions({1, 2, 5, 6, 7, 8}), questions({10})},
+        {"demo-paper-5", 4, 1, nullptr},
+    };
+    return papers;
+}
+
+// Bola's paper was re-marked after a key change: a point up.
+constexpr int kRemarkedStudent = 1;
+
+// The student's handed-in paper that counts under the basis (FIRST, BEST or LATEST), or null.
+const QuizPaper* countedPaper(int student, const std::string& basis)
+{
+    const QuizPaper* counted = nullptr;
+    for (const QuizPaper& paper : quizPapers()) {
+        if (paper.student != student || !paper.submitted()) continue;
+        if (!counted || (basis == "FIRST" && paper.number < counted->number) ||
+            (basis == "BEST" && paper.points() > counted->points()) ||
+            (basis != "FIRST" && basis != "BEST" && paper.number > counted->number))
+            counted = &paper;
+    }
+    return counted;
+}
+
+std::string basisOf(const FakeRequest& r)
+{
+    return r.hasQuery("basis") ? r.queryValue("basis") : std::string("LATEST");
+}
+
+QJsonArray classResults(const std::string& basis)
 {
     QJsonArray list;
     const auto& roster = biologyRoster();
     for (int i = 0; i < int(roster.size()); ++i) {
         QJsonObject t{{"userId", roster[std::size_t(i)].id}, {"name", roster[std::size_t(i)].name}};
-        if (i >= kClassTestStudents) {
+        QJsonArray attempts;
+        const QuizPaper* open = nullptr;
+        for (const QuizPaper& paper : quizPapers()) {
+            if (paper.student != i) continue;
+            attempts.append(QJsonObject{{"attemptId", paper.attemptId}, {"number", paper.number}});
+            if (!paper.submitted()) open = &paper;
+        }
+        const QuizPaper* counted = countedPaper(i, basis);
+        if (attempts.isEmpty()) {
             t.insert("status", "NOT_STARTED");
-        } else if (i == 4) {
+        } else if (!counted) {
             t.insert("status", "IN_PROGRESS");
-            t.insert("attemptId", "demo-paper-5");
-            t.insert("attemptCount", 1);
-            t.insert("attempts", QJsonArray{QJsonObject{{"attemptId", "demo-paper-5"}, {"number", 1}}});
+            t.insert("attemptId", open->attemptId);
         } else {
-            const int points = 9 - i * 2;
+            const int points = counted->points();
             t.insert("status", "SUBMITTED");
-            t.insert("attemptId", QStringLiteral("demo-paper-%1").arg(i + 1));
-            t.insert("percentage", points * 10.0);
+            t.insert("attemptId", counted->attemptId);
+            t.insert("percentage", points * 100.0 / kCellsQuizLength);
             t.insert("pointsAwarded", points);
-            t.insert("pointsPossible", 10);
-            t.insert("attemptCount", i == 0 ? 2 : 1);
-            QJsonArray attempts{
-                QJsonObject{{"attemptId", QStringLiteral("demo-paper-%1").arg(i + 1)}, {"number", 1}}};
-            if (i == 0) attempts.append(QJsonObject{{"attemptId", "demo-paper-1b"}, {"number", 2}});
-            t.insert("attempts", attempts);
-            if (i == 1) {
+            t.insert("pointsPossible", kCellsQuizLength);
+            if (i == kRemarkedStudent) {
                 t.insert("rescoredAt", at(6));
                 t.insert("previousPointsAwarded", points - 1);
-                t.insert("previousPercentage", (points - 1) * 10.0);
+                t.insert("previousPercentage", (points - 1) * 100.0 / kCellsQuizLength);
             }
+        }
+        if (!attempts.isEmpty()) {
+            t.insert("attemptCount", int(attempts.size()));
+            t.insert("attempts", attempts);
         }
         list.append(t);
     }
     return list;
 }
 
-QJsonArray classQuestions()
+// The handed-in papers that count under the basis, one a student.
+std::vector<const QuizPaper*> countedPapers(const std::string& basis)
 {
+    std::vector<const QuizPaper*> counted;
+    for (int i = 0; i < int(biologyRoster().size()); ++i)
+        if (const QuizPaper* paper = countedPaper(i, basis)) counted.push_back(paper);
+    return counted;
+}
+
+QJsonObject quizSummary()
+{
+    const auto counted = countedPapers("LATEST");
+    double sum = 0;
+    for (const QuizPaper* paper : counted)
+        sum += paper->points() * 100.0 / kCellsQuizLength;
+    QJsonObject test{{"testId", "demo-class-test-1"},
+                     {"title", "Cells quiz"},
+                     {"questionCount", kCellsQuizLength},
+                     {"memberCount", int(biologyRoster().size())},
+                     {"submittedCount", int(counted.size())}};
+    if (!counted.empty()) test.insert("averagePercent", sum / double(counted.size()));
+    return test;
+}
+
+QJsonArray classQuestions(const std::string& basis)
+{
+    const auto counted = countedPapers(basis);
     QJsonArray list;
-    const char* stems[] = {"Which organelle carries out aerobic respiration?",
-                           "What does the cell membrane do?", "Where is DNA kept in a plant cell?",
-                           "Osmosis moves which of these?"};
-    for (int i = 0; i < 55; ++i) {
-        const int right = 1 + (i * 3) % 4;
-        QJsonArray options;
-        for (int o = 0; o < 4; ++o)
-            options.append(QJsonObject{
-                {"optionId", QStringLiteral("q%1-o%2").arg(i).arg(o)}, {"letter", QString(QChar(u'A' + o))},
-                 {"count", o == 0 ? right : (o == 2 ? 4 - right : 0)}, {"correct", o == 0}});
-        list.append(QJsonObject{
-            {"questionId", QStringLiteral("demo-ctq-%1").arg(i + 1)}, {"position", i},
-             {"questionType", "MCQ"}, {"stem", stems[i % 4]}, {"satCount", 4}, {"right", right},
-             {"wrong", 4 - right}, {"noAnswer", i % 5 == 0 ? 1 : 0}, {"options", options},
-             {"mostChosenWrongOptionId", QStringLiteral("q%1-o2").arg(i)}, {"remarkPending", i == 2}});
+    for (int q = 0; q < kCellsQuizLength; ++q) {
+        int right = 0, wrong = 0, blank = 0;
+        for (const QuizPaper* paper : counted)
+            (paper->leftBlank(q) ? blank : paper->answeredWrong(q) ? wrong : right)++;
+        QJsonObject question{{"questionId", quizQuestionId(q)},
+                             {"position", q},
+                             {"questionType", "MCQ"},
+                             {"stem", kCellsQuiz[q].stem},
+                             {"satCount", int(counted.size())},
+                             {"right", right},
+                             {"wrong", wrong},
+                             {"noAnswer", blank},
+                             {"options", QJsonArray{QJsonObject{{"optionId", quizOptionId(q, true)},
+                                                                {"letter", "A"},
+                                                                {"text", kCellsQuiz[q].key},
+                                                                {"count", right},
+                                                                {"correct", true}},
+                                                    QJsonObject{{"optionId", quizOptionId(q, false)},
+                                                                {"letter", "B"},
+                                                                {"text", kCellsQuiz[q].wrong},
+                                                                {"count", wrong},
+                                                                {"correct", false}}}},
+                             {"remarkPending", q == kCellsQuizRemarking}};
+        if (wrong > 0) question.insert("mostChosenWrongOptionId", quizOptionId(q, false));
+        list.append(question);
     }
     return list;
 }
 
-QJsonArray choiceStudents()
+int quizQuestionIndex(const std::string& questionId)
 {
-    const char* choices[] = {"RIGHT", "WRONG", "RIGHT", "NONE", "UNMARKED"};
-    const char* letters[] = {"A", "C", "A", "", ""};
+    for (int q = 0; q < kCellsQuizLength; ++q)
+        if (quizQuestionId(q).toStdString() == questionId) return q;
+    return -1;
+}
+
+// Who answered question `q` how, on the paper that counts for each.
+QJsonArray choiceStudents(int q, const std::string& basis)
+{
     QJsonArray list;
-    for (int i = 0; i < 5; ++i) {
-        QJsonObject s{{"userId", biologyStudents[i].id},
-                      {"name", biologyStudents[i].name},
-                      {"attemptId", QStringLiteral("demo-paper-%1").arg(i + 1)}, {"choice", choices[i]}};
-        if (letters[i][0]) s.insert("chosenLetter", letters[i]);
+    for (const QuizPaper* paper : countedPapers(basis)) {
+        const DemoPerson& student = biologyRoster()[std::size_t(paper->student)];
+        QJsonObject s{{"userId", student.id}, {"name", student.name}, {"attemptId", paper->attemptId}};
+        if (paper->leftBlank(q)) {
+            s.insert("choice", "NONE");
+        } else {
+            const bool key = !paper->answeredWrong(q);
+            s.insert("choice", key ? "RIGHT" : "WRONG");
+            s.insert("chosenOptionId", quizOptionId(q, key));
+            s.insert("chosenLetter", key ? "A" : "B");
+        }
         list.append(s);
     }
     return list;
 }
 
-QJsonObject staffView(const QString& attemptId)
+QJsonObject staffView(const QuizPaper& paper)
 {
-    const bool second = attemptId == "demo-paper-1b";
-    // "demo-paper-N" is the paper of the class's N-th student; "demo-paper-1b" the first one's second try.
-    const int index = second ? 0
-                             : std::clamp(attemptId.mid(QStringLiteral("demo-paper-").size()).toInt() - 1, 0,
-                                                        kClassTestStudents - 1);
-    const DemoPerson& taker = biologyStudents[index];
-    // The quiz's ten one-point questions, each with its key first and one wrong option.
-    struct PaperQuestion
-    {
-        const char* stem;
-        const char* key;
-        const char* wrong;
-    };
-    const PaperQuestion questions[] = {
-        {"Which organelle carries out aerobic respiration?", "Mitochondrion", "Ribosome"},
-        {"What does the cell membrane do?", "Controls what enters and leaves the cell", "Makes proteins"},
-        {"Where is a cell's DNA kept?", "In the nucleus", "In the cell wall"},
-        {"Which organelle makes proteins?", "Ribosome", "Vacuole"},
-        {"What do chloroplasts carry out?", "Photosynthesis", "Digestion"},
-        {"Which cells have a cell wall?", "Plant cells", "Animal cells"},
-        {"What fills most of the cell?", "Cytoplasm", "Plasma"},
-        {"Which molecule carries the cell's energy?", "ATP", "Glucose"},
-        {"What is the smallest unit of life?", "The cell", "The atom"},
-        {"Which organelle stores water in a plant cell?", "The vacuole", "The nucleus"},
-    };
-    // The points the class's results give this paper (the first student's second try lost one more).
-    const int points = second ? 8 : 9 - 2 * index;
+    const DemoPerson& taker = biologyRoster()[std::size_t(paper.student)];
+    int attempts = 0;
+    for (const QuizPaper& other : quizPapers())
+        if (other.student == paper.student) ++attempts;
+    QJsonObject view{
+        {"attemptId", paper.attemptId}, {"testId", "demo-class-test-1"},
+        {"testTitle", "Cells quiz"},    {"userId", taker.id},
+        {"name", taker.name},           {"number", paper.number},
+        {"attemptCount", attempts},     {"status", paper.submitted() ? "SUBMITTED" : "IN_PROGRESS"},
+        {"startedAt", at(30)}};
+    if (!paper.submitted()) return view;
     QJsonArray answers;
-    for (int i = 0; i < 10; ++i) {
-        // The second question and, past the points, the last ones; the second try also the fifth.
-        const bool wrong = i == 1 || (second ? i == 4 : i > points);
-        answers.append(QJsonObject{
-            {"questionId", QStringLiteral("demo-ctq-%1").arg(i + 1)},
-            {"stem", questions[i].stem},
-            {"options", QJsonArray{QJsonObject{{"id", "o1"}, {"label", "A"}, {"body", questions[i].key}},
-                                   QJsonObject{{"id", "o2"}, {"label", "B"}, {"body", questions[i].wrong}}}},
-            {"selectedOptionId", wrong ? "o2" : "o1"},
-            {"isCorrect", !wrong},
-            {"position", i}});
+    for (int q = 0; q < kCellsQuizLength; ++q) {
+        QJsonObject answer{
+            {"questionId", quizQuestionId(q)},
+            {"stem", kCellsQuiz[q].stem},
+            {"options",
+             QJsonArray{
+                 QJsonObject{{"id", quizOptionId(q, true)}, {"label", "A"}, {"body", kCellsQuiz[q].key}},
+                 QJsonObject{{"id", quizOptionId(q, false)}, {"label", "B"}, {"body", kCellsQuiz[q].wrong}}}},
+            {"isCorrect", !paper.answeredWrong(q) && !paper.leftBlank(q)},
+            {"position", q}};
+        if (!paper.leftBlank(q)) answer.insert("selectedOptionId", quizOptionId(q, !paper.answeredWrong(q)));
+        answers.append(answer);
     }
-    return QJsonObject{{"attemptId", attemptId},
-                       {"testId", "demo-class-test-1"},
-                       {"testTitle", "Cells quiz"},
-                       {"userId", taker.id},
-                       {"name", taker.name},
-                       {"number", second ? 2 : 1},
-                       {"attemptCount", index == 0 ? 2 : 1},
-                       {"status", "SUBMITTED"},
-                       {"startedAt", at(30)},
-                       {"submittedAt", at(29)},
-                       {"submittedBy", second ? "TEST_ENDED" : "TIME_UP"},
-                       {"score", QJsonObject{{"attemptId", attemptId},
-                                             {"pointsAwarded", points},
-                                             {"pointsPossible", 10},
-                                             {"percentage", points * 10.0},
-                                             {"answers", answers}}}};
+    view.insert("submittedAt", at(29));
+    view.insert("submittedBy", paper.submittedBy);
+    view.insert("score", QJsonObject{{"attemptId", paper.attemptId},
+                                     {"pointsAwarded", paper.points()},
+                                     {"pointsPossible", kCellsQuizLength},
+                                     {"percentage", paper.points() * 100.0 / kCellsQuizLength},
+                                     {"answers", answers}});
+    return view;
 }
 
 // The class's re-marks after two key changes: the gap question of "Photosynthesis check" (a
@@ -947,45 +1236,57 @@ void installDisputesProgressDemo(FakeService& service)
                                                                   {"questionCount", 10},
                                                                   {"memberCount", own->members},
                                                                   {"submittedCount", 0}}});
-        // Biology 101's: the Cells quiz its results list (four of the class handed theirs in,
-        // 90, 70, 50 and 30 %) and a Genetics check nobody has sat.
-        return FakeResponse::json(200, QJsonArray{QJsonObject{{"testId", "demo-class-test-1"},
-                                                              {"title", "Cells quiz"},
-                                                              {"questionCount", 55},
-                                                              {"memberCount", int(biologyRoster().size())},
-                                                              {"submittedCount", 4},
-                                                              {"averagePercent", 60.0}},
-                                                  QJsonObject{{"testId", "demo-class-test-2"},
-                                                              {"title", "Genetics check"},
-                                                              {"questionCount", 10},
-                                                              {"memberCount", int(biologyRoster().size())},
-                                                              {"submittedCount", 0}}});
+        // Biology 101's: the Cells quiz, counted from its papers, and a Genetics check nobody has
+        // sat.
+        return FakeResponse::json(
+            200, QJsonArray{quizSummary(), QJsonObject{{"testId", "demo-class-test-2"},
+                                                       {"title", "Genetics check"},
+                                                       {"questionCount", 10},
+                                                       {"memberCount", int(biologyRoster().size())},
+                                                       {"submittedCount", 0}}});
     });
-    for (const char* test : {"demo-class-test-1", "demo-class-test-2", "demo-class-test-chem", "demo-class-test-phy"}) {
+    const std::string quiz = "/api/v1/analytics/class-tests/demo-class-test-1";
+    service.route("GET", quiz + "/results",
+                  [](const FakeRequest& r) { return FakeResponse::json(200, classResults(basisOf(r))); });
+    service.route("GET", quiz + "/questions", [](const FakeRequest& r) {
+        return FakeResponse::json(
+            200, disputePageOf(classQuestions(basisOf(r)), intQuery(r, "page", 0), intQuery(r, "size", 50)));
+    });
+    service.route("GET", quiz + "/questions/:questionId/students", [](const FakeRequest& r) {
+        const int q = quizQuestionIndex(r.pathParam("questionId"));
+        if (q < 0) return FakeResponse::error(404, "NOT_FOUND", "The test has no such question.");
+        const std::string choice = r.queryValue("choice");
+        QJsonArray list;
+        for (const auto& v : choiceStudents(q, basisOf(r)))
+            if (choice.empty() || v.toObject().value("choice").toString().toStdString() == choice)
+                list.append(v);
+        return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 50)));
+    });
+    // The tests nobody has sat: Biology 101's Genetics check lists its class, not started; the
+    // classes of their own list nobody.
+    for (const char* test : {"demo-class-test-2", "demo-class-test-chem", "demo-class-test-phy"}) {
         const std::string base = std::string("/api/v1/analytics/class-tests/") + test;
-        const bool first = std::string(test) == "demo-class-test-1";
-        service.route("GET", base + "/results", [first](const FakeRequest&) {
-            return FakeResponse::json(200, first ? classResults() : QJsonArray{});
-        });
-        service.route("GET", base + "/questions", [first](const FakeRequest& r) {
-            return FakeResponse::json(200, disputePageOf(first ? classQuestions() : QJsonArray{},
-                                                         intQuery(r, "page", 0), intQuery(r, "size", 50)));
-        });
-        service.route("GET", base + "/questions/:questionId/students", [](const FakeRequest& r) {
-            const std::string choice = r.queryValue("choice");
+        const bool biology = std::string(test) == "demo-class-test-2";
+        service.route("GET", base + "/results", [biology](const FakeRequest&) {
             QJsonArray list;
-            for (const auto& v : choiceStudents())
-                if (choice.empty() || v.toObject().value("choice").toString().toStdString() == choice)
-                    list.append(v);
+            if (biology)
+                for (const DemoPerson& student : biologyRoster())
+                    list.append(QJsonObject{
+                        {"userId", student.id}, {"name", student.name}, {"status", "NOT_STARTED"}});
+            return FakeResponse::json(200, list);
+        });
+        service.route("GET", base + "/questions", [](const FakeRequest& r) {
             return FakeResponse::json(200,
-                                      disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 50)));
+                                      disputePageOf({}, intQuery(r, "page", 0), intQuery(r, "size", 50)));
+        });
+        service.route("GET", base + "/questions/:questionId/students", [](const FakeRequest&) {
+            return FakeResponse::error(404, "NOT_FOUND", "Nobody has answered this test yet.");
         });
     }
-    for (const char* attempt :
-         {"demo-paper-1", "demo-paper-1b", "demo-paper-2", "demo-paper-3", "demo-paper-4"}) {
-        const QString id = QString::fromLatin1(attempt);
-        service.route("GET", std::string("/api/v1/attempts/") + attempt + "/staff-view",
-                      [id](const FakeRequest&) { return FakeResponse::json(200, staffView(id)); });
+    for (const QuizPaper& paper : quizPapers()) {
+        const QuizPaper* shown = &paper;
+        service.route("GET", std::string("/api/v1/attempts/") + paper.attemptId + "/staff-view",
+                      [shown](const FakeRequest&) { return FakeResponse::json(200, staffView(*shown)); });
     }
     service.route("GET", "/api/v1/spaces/:spaceId/score-changes", [where](const FakeRequest& r) {
         const std::string keyChange = r.queryValue("keyChangeId");

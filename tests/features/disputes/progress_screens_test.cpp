@@ -1,20 +1,29 @@
 // The progress screens over the demo: the "Progress" tab for a student and for a class's staff,
-// the coverage trail, a class test's results (basis, summary, students to papers, questions to
-// choices, 50 questions a page), a student's paper and its attempts, one question's choices,
-// a class's re-marked results (totals from the first page) and the answer-key changes.
+// the coverage trail and whose figures it shows, a class test's results (basis, summary, students
+// to papers, questions to choices, 50 questions a page), a student's paper and its attempts, one
+// question's choices, a class's re-marked results (totals from the first page) and the
+// answer-key changes.
 #include "app/core/attempts/analytics_service.h"
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/attempts/score_change_service.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/features/progress/controllers/class_test_controllers.h"
 #include "app/features/progress/controllers/coverage_controllers.h"
+#include "app/features/progress/controllers/progress_controller.h"
 #include "quality_rig.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/analytics_api.h"
 #include "quillmere_api_client/api/attempts_api.h"
 #include "quillmere_api_client/api/navigation_api.h"
+#include "widgets/qm_app_bar.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QVariantMap>
+
+#include <algorithm>
+#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -135,7 +144,10 @@ TEST_F(ProgressScreens, AStudentSeesTheirCoverageAndChallengedQuestions)
     EXPECT_FALSE(onUnknownLink());
     EXPECT_FALSE(screen.find("progress-tests-title"));
     ASSERT_TRUE(screen.waitFor("progress-dispute-demo-dispute-1"));
-    EXPECT_EQ(screen.text("progress-challenged-title"), u"Questions you challenged · 3 open"_s);
+    // Her own disputes only: the classmate's she may vote on is not a question she challenged.
+    EXPECT_EQ(screen.text("progress-challenged-title"), u"Questions you challenged · 2 open"_s);
+    EXPECT_TRUE(screen.find("progress-dispute-demo-dispute-2"));
+    EXPECT_FALSE(screen.find("progress-dispute-demo-dispute-4"));
     const auto asked = screen.service().requestsTo("GET", "/api/v1/analytics/performance");
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().queryValue("aggregate"), "false");
@@ -156,17 +168,40 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
     EXPECT_EQ(screen.text("class-test-space"), u"SS2 Biology"_s);
     EXPECT_EQ(screen.text("class-test-summary"), u"4 of 24 sat · 3 passed · average 60%"_s);
     EXPECT_TRUE(screen.find("taker-remark"));
-    ASSERT_TRUE(screen.waitFor("question-demo-ctq-1"));
-    EXPECT_FALSE(screen.find("question-demo-ctq-51"));
+    ASSERT_TRUE(screen.waitFor("question-q-1"));
     shots(u"class-test"_s);
-    ASSERT_TRUE(screen.click("class-test-more"));
-    ASSERT_TRUE(screen.waitFor("question-demo-ctq-55"));
     ASSERT_TRUE(screen.click("class-test-basis-BEST"));
     ASSERT_TRUE(screen.waitUntil([&] {
         const auto asked =
             screen.service().requestsTo("GET", "/api/v1/analytics/class-tests/demo-class-test-1/results");
         return !asked.empty() && asked.back().queryValue("basis") == "BEST";
     }));
+}
+
+TEST_F(ProgressScreens, TheQuestionsOfAClassTestComeFiftyAPage)
+{
+    // A long test of its own: 55 questions, in pages of what the client asks for.
+    screen.service().route(
+        "GET", "/api/v1/analytics/class-tests/demo-class-test-1/questions",
+        [](const qm::test::FakeRequest& r) {
+            const int page = std::stoi(r.hasQuery("page") ? r.queryValue("page") : "0");
+            const int size = std::stoi(r.hasQuery("size") ? r.queryValue("size") : "50");
+            QJsonArray items;
+            for (int i = page * size; i < std::min(55, (page + 1) * size); ++i)
+                items.append(QJsonObject{{"questionId", QStringLiteral("long-%1").arg(i + 1)},
+                                          {"position", i}, {"stem", "Which one?"}, {"satCount", 4},
+                                          {"right", 2}});
+            return qm::test::FakeResponse::json(200, QJsonObject{{"items", items},
+                                                                 {"page", page},
+                                                                 {"size", size},
+                                                                 {"totalElements", 55},
+                                                                 {"totalPages", (55 + size - 1) / size}});
+        });
+    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s));
+    ASSERT_TRUE(screen.waitFor("question-long-50"));
+    EXPECT_FALSE(screen.find("question-long-51"));
+    ASSERT_TRUE(screen.click("class-test-more"));
+    ASSERT_TRUE(screen.waitFor("question-long-55"));
 }
 
 TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCouldNotBeRead)
@@ -185,7 +220,7 @@ TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCou
     ASSERT_TRUE(screen.waitFor("class-test-questions-loading"));
     EXPECT_FALSE(screen.find("class-test-questions-empty"));
     held.open();
-    ASSERT_TRUE(screen.waitFor("question-demo-ctq-1"));
+    ASSERT_TRUE(screen.waitFor("question-q-1"));
     EXPECT_FALSE(screen.find("class-test-questions-loading"));
 
     // A failed read says why and offers a Retry.
@@ -193,12 +228,12 @@ TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCou
                               qm::test::Failure::status(500, "INTERNAL", "The results could not be read."));
     ASSERT_TRUE(openCellsQuiz());
     ASSERT_TRUE(screen.waitFor("class-test-questions-error"));
-    EXPECT_FALSE(screen.find("question-demo-ctq-1"));
+    EXPECT_FALSE(screen.find("question-q-1"));
     EXPECT_FALSE(screen.find("class-test-questions-empty"));
     ASSERT_TRUE(screen.reveal("class-test-questions-retry"));
     shots(u"class-test-questions-failed"_s);
     ASSERT_TRUE(screen.click("class-test-questions-retry"));
-    ASSERT_TRUE(screen.waitFor("question-demo-ctq-1"));
+    ASSERT_TRUE(screen.waitFor("question-q-1"));
     EXPECT_FALSE(screen.find("class-test-questions-error"));
 
     // A test without question results yet says so.
@@ -207,7 +242,7 @@ TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCou
     ASSERT_TRUE(openCellsQuiz());
     ASSERT_TRUE(screen.waitFor("class-test-questions-empty"));
     EXPECT_EQ(screen.text("class-test-questions-empty"), u"No question results yet."_s);
-    EXPECT_FALSE(screen.find("question-demo-ctq-1"));
+    EXPECT_FALSE(screen.find("question-q-1"));
     ASSERT_TRUE(screen.reveal("class-test-questions-empty"));
     shots(u"class-test-no-questions"_s);
 }
@@ -217,9 +252,10 @@ TEST_F(ProgressScreens, APaperShowsItsAttemptsAndHowItWasHandedIn)
     ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
                             QVariantMap{{u"title"_s, u"Cells quiz"_s}}));
     ASSERT_TRUE(screen.waitFor("taker-demo-student"));
+    // Counted by her latest try, her row opens that paper.
     ASSERT_TRUE(screen.click("taker-demo-student"));
     ASSERT_TRUE(screen.waitFor("paper-handed-in"));
-    EXPECT_EQ(screen.text("paper-handed-in"), u"Handed in when the time ran out."_s);
+    EXPECT_EQ(screen.text("paper-handed-in"), u"Handed in when the test was ended."_s);
     EXPECT_EQ(screen.text("paper-score"), u"9 of 10 points · 90%"_s);
     // Each answer names the option chosen in its words; the one it got wrong says so in red.
     EXPECT_EQ(screen.text("paper-given-1"), u"Chose A: Mitochondrion"_s);
@@ -227,9 +263,10 @@ TEST_F(ProgressScreens, APaperShowsItsAttemptsAndHowItWasHandedIn)
     EXPECT_EQ(screen.text("paper-wrong-2"), u"Wrong"_s);
     EXPECT_EQ(screen.find("paper-wrong-1"), nullptr);
     shots(u"paper"_s);
-    ASSERT_TRUE(screen.click("paper-attempt-demo-paper-1b"));
+    ASSERT_TRUE(screen.click("paper-attempt-demo-paper-1"));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text("paper-handed-in") == u"Handed in when the test was ended."_s; }));
+        [&] { return screen.text("paper-handed-in") == u"Handed in when the time ran out."_s; }));
+    EXPECT_EQ(screen.text("paper-score"), u"8 of 10 points · 80%"_s);
 }
 
 TEST_F(ProgressScreens, APaperOpensItsOwnAttemptWhateverTheArguments)
@@ -276,23 +313,50 @@ TEST_F(ProgressScreens, APaperNamesOptionsPastZAsThePlayerDoes)
 TEST_F(ProgressScreens, AQuestionsChoicesFilterByOutcome)
 {
     ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s));
-    ASSERT_TRUE(screen.waitFor("question-demo-ctq-1"));
+    ASSERT_TRUE(screen.waitFor("question-q-1"));
     // The questions come after the students: scrolled to first, so the click lands on the card.
-    ASSERT_TRUE(screen.reveal("question-demo-ctq-1"));
-    ASSERT_TRUE(screen.click("question-demo-ctq-1"));
-    ASSERT_TRUE(screen.waitFor("choice-user-bola")) << screen.navigator().currentPath().toStdString();
+    ASSERT_TRUE(screen.reveal("question-q-1"));
+    ASSERT_TRUE(screen.click("question-q-1"));
+    ASSERT_TRUE(screen.waitFor("choice-user-chidi")) << screen.navigator().currentPath().toStdString();
     EXPECT_TRUE(screen.find("choices-stem"));
     shots(u"choices"_s);
     ASSERT_TRUE(screen.click("choices-filter-WRONG"));
-    // While the list reloads no card shows; then only the student who chose wrong.
+    // While the list reloads no card shows; then only the students who chose wrong.
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.find("choice-user-bola") && !screen.find("choice-demo-student"); }));
+        [&] { return screen.find("choice-user-chidi") && !screen.find("choice-demo-student"); }));
     const auto asked = screen.service().requestsTo(
         "GET", "/api/v1/analytics/class-tests/demo-class-test-1/questions/:questionId/students");
     EXPECT_EQ(asked.back().queryValue("choice"), "WRONG");
     EXPECT_EQ(asked.back().queryValue("basis"), "LATEST");
-    ASSERT_TRUE(screen.click("choice-user-bola"));
+    ASSERT_TRUE(screen.click("choice-user-chidi"));
     ASSERT_TRUE(screen.waitFor("paper-screen"));
+}
+
+TEST_F(ProgressScreens, AQuestionOpenedWithoutItsWordsReadsThemFromTheTest)
+{
+    const std::string questions = "/api/v1/analytics/class-tests/demo-class-test-1/questions";
+    // Opened from a link: the number and the stem come from the test's own questions.
+    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1/question/q-2"_s));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* stem = screen.find<qm::MarkdownV1View>("choices-stem");
+        return stem && stem->source() == u"What does the cell membrane do?"_s;
+    }));
+    const auto title = [&] {
+        auto* bar = screen.find("choices-screen")->findChild<qm::QMAppBar*>();
+        return bar ? bar->title() : QString();
+    };
+    EXPECT_TRUE(screen.waitUntil([&] { return title() == u"Question 2"_s; })) << title().toStdString();
+
+    // Given them, it reads nothing more; a question the test does not hold shows neither.
+    screen.service().clearRequests();
+    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1/question/q-3"_s,
+                            QVariantMap{{u"number"_s, 3}, {u"stem"_s, u"Where is a cell's DNA kept?"_s}}));
+    ASSERT_TRUE(screen.waitFor("choice-user-chidi"));
+    EXPECT_TRUE(screen.service().requestsTo("GET", questions).empty());
+    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1/question/q-99"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.service().requestsTo("GET", questions).empty(); }));
+    screen.settle();
+    EXPECT_FALSE(screen.find("choices-stem"));
 }
 
 TEST_F(ProgressScreens, CoverageOpensNodeByNodeUnderItsTrail)
@@ -300,6 +364,7 @@ TEST_F(ProgressScreens, CoverageOpensNodeByNodeUnderItsTrail)
     ASSERT_TRUE(screen.open(u"/home/analytics/coverage"_s,
                             QVariantMap{{u"spaceId"_s, u"demo-vask-1"_s}, {u"title"_s, u"Biology 101"_s}}));
     ASSERT_TRUE(screen.waitFor("node-course-cells"));
+    EXPECT_EQ(screen.text("coverage-who"), u"Your own answers"_s);
     ASSERT_TRUE(screen.click("node-course-cells"));
     ASSERT_TRUE(screen.waitFor("node-mod-organelles"));
     EXPECT_TRUE(screen.find("coverage-untouched"));
@@ -313,8 +378,37 @@ TEST_F(ProgressScreens, CoverageOpensNodeByNodeUnderItsTrail)
     screen.settle();
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/analytics/performance").size(), before);
     ASSERT_TRUE(screen.click("coverage-crumb-0"));
-    ASSERT_TRUE(screen.waitFor("node-course-genes"));
+    ASSERT_TRUE(screen.waitFor("node-course-genetics"));
     EXPECT_FALSE(screen.find("coverage-crumb-1"));
+}
+
+TEST_F(ProgressScreens, CoverageWithoutASpaceShowsTheScopeProgressShows)
+{
+    // Staff of their first Vask: its class as a whole, named on the page.
+    staffVasks();
+    ASSERT_TRUE(screen.open(u"/home/analytics/coverage"_s));
+    ASSERT_TRUE(screen.waitFor("node-course-cells"));
+    EXPECT_EQ(screen.text("coverage-here"), u"SS2 Biology"_s);
+    EXPECT_EQ(screen.text("coverage-who"), u"The class as a whole · 24 students"_s);
+    auto asked = screen.service().requestsTo("GET", "/api/v1/analytics/performance");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().queryValue("spaceId"), "demo-class");
+    EXPECT_EQ(asked.back().queryValue("aggregate"), "true");
+    shots(u"coverage-class"_s);
+    // Deeper levels stay in that scope.
+    ASSERT_TRUE(screen.click("node-course-cells"));
+    ASSERT_TRUE(screen.waitFor("node-mod-organelles"));
+    asked = screen.service().requestsTo("GET", "/api/v1/analytics/performance");
+    EXPECT_EQ(asked.back().queryValue("spaceId"), "demo-class");
+    EXPECT_EQ(asked.back().queryValue("aggregate"), "true");
+
+    // A scope chosen on Progress is the one it shows.
+    ASSERT_TRUE(screen.open(u"/home/analytics"_s));
+    ASSERT_TRUE(screen.waitFor("progress-test-demo-class-test-1"));
+    screen.registry().find<qm::ProgressController>()->chooseScope(u"demo-vask-1"_s);
+    ASSERT_TRUE(screen.open(u"/home/analytics/coverage"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("coverage-here") == u"Biology 101"_s; }));
+    EXPECT_EQ(screen.text("coverage-who"), u"Your own answers"_s);
 }
 
 TEST_F(ProgressScreens, AStudentSeesOnlyTheReMarksOfHerOwnAnswers)

@@ -62,17 +62,45 @@ void ProgressBinding::dependencies(const RouteContext& route)
     registerStudyFeed(route);
 }
 
+namespace {
+
+// The scope Progress shows: the one chosen there, else the first of the user's current Vasks,
+// the class as a whole where the user is its staff.
+QCoro::Task<std::optional<CoverageScope>> progressScope(std::shared_ptr<WayfindingService> wayfinding,
+                                                        QString chosen)
+{
+    auto feed = co_await wayfinding->vasks(0);
+    const auto scopes = ProgressController::scopesOf(feed);
+    const QString id = ProgressController::pickScope(scopes, chosen);
+    for (const auto& vask : scopes)
+        if (vask.id == id)
+            co_return CoverageScope{id, vask.title.value_or(QString()), vask.isStaff.value_or(false)};
+    co_return std::nullopt;
+}
+
+} // namespace
+
 void AnalyticsBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
     const QVariantMap args = argumentsOf(route);
-    const QString spaceId = text(args, "spaceId");
-    const QString title = text(args, "title");
     const QVariant aggregate = args.value(QStringLiteral("aggregate"));
-    const bool classWide = aggregate.typeId() == QMetaType::Bool && aggregate.toBool();
-    registry->lazyPut<AnalyticsController>([registry, spaceId, title, classWide] {
-        return std::make_shared<AnalyticsController>(registry->find<AnalyticsService>(), spaceId, title,
-                                                     classWide);
+    const CoverageScope given{text(args, "spaceId"), text(args, "title"),
+                              aggregate.typeId() == QMetaType::Bool && aggregate.toBool()};
+    registry->lazyPut<AnalyticsController>([registry, given] {
+        AnalyticsController::ScopeSource source;
+        if (given.spaceId.isEmpty()) {
+            // Opened without a space (a link): the space Progress shows.
+            auto wayfinding = registry->findOrNull<WayfindingService>();
+            std::weak_ptr<ProgressController> progress = registry->findOrNull<ProgressController>();
+            if (wayfinding)
+                source = [wayfinding, progress] {
+                    const auto shown = progress.lock();
+                    return progressScope(wayfinding, shown ? shown->chosenScope.peek() : QString());
+                };
+        }
+        return std::make_shared<AnalyticsController>(registry->find<AnalyticsService>(), given,
+                                                     std::move(source));
     });
 }
 

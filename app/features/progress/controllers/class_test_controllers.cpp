@@ -258,7 +258,32 @@ QuestionChoicesController::QuestionChoicesController(std::shared_ptr<AnalyticsSe
       stem(std::move(text)),
       _analytics(std::move(analytics)),
       _toNamed(std::move(toNamed))
-{}
+{
+    shownNumber.set(number);
+    shownStem.set(stem);
+}
+
+void QuestionChoicesController::onInit()
+{
+    reload();
+    if (!number || stem.isEmpty()) launch(findQuestion());
+}
+
+Job<> QuestionChoicesController::findQuestion()
+{
+    try {
+        auto reading = _analytics->classTestQuestionResults(basis, 0, testId);
+        const auto listed = co_await std::move(reading);
+        for (const auto& q : listed.items) {
+            if (q.questionId != questionId) continue;
+            if (!number) shownNumber.set(q.position.value_or(0) + 1);
+            if (stem.isEmpty()) shownStem.set(q.stem.value_or(QString()));
+            break;
+        }
+    } catch (...) {
+        // The page reads as "Question" without a stem.
+    }
+}
 
 namespace {
 

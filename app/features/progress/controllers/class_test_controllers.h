@@ -5,7 +5,8 @@
 // - StudentPaperController: "/home/analytics/class-test/:testId/paper/:attemptId", one
 //   student's attempt as staff see it, with the student's other attempts to switch to;
 // - QuestionChoicesController: "/home/analytics/class-test/:testId/question/:questionId", the
-//   students by their outcome on one question.
+//   students by their outcome on one question, under the question's number and stem (read from
+//   the test's questions when the page was opened without them).
 #include "app/core/http/page_decoding.h"
 #include "app/core/screen/load_state.h"
 #include "platform/state/controller.h"
@@ -141,12 +142,17 @@ public:
     const QString basis;
     const std::optional<qint64> number;
     const QString stem;
+    // The number and stem the page shows: the given ones, else the test's own list's.
+    Rx<std::optional<qint64>> shownNumber;
+    Rx<QString> shownStem;
     Rx<QString> choice{everyone};
     Loadable<Students> students;
     Rx<bool> loadingMore{false};
 
-    void onInit() override { reload(); }
+    void onInit() override;
     void reload();
+    // Reads the test's questions for this one's number and stem; a failed read leaves them.
+    [[nodiscard]] Job<> findQuestion();
     void setChoice(const QString& value);
     void more() { launch(loadMore()); }
     [[nodiscard]] Job<> loadMore();

@@ -14,14 +14,29 @@ namespace qm {
 
 // --- AnalyticsController -----------------------------------------------------------------------
 
-AnalyticsController::AnalyticsController(std::shared_ptr<AnalyticsService> analytics, QString space,
-                                         QString heading, bool classWide)
-    : spaceId(std::move(space)),
-      title(std::move(heading)),
-      aggregate(classWide),
-      _analytics(std::move(analytics))
+namespace {
+
+QString rootTitle(const CoverageScope& scope)
 {
-    trail.set({Crumb{QString(), QString(), title.isEmpty() ? QStringLiteral("Courses") : title}});
+    return scope.title.isEmpty() ? QStringLiteral("Courses") : scope.title;
+}
+
+} // namespace
+
+AnalyticsController::AnalyticsController(std::shared_ptr<AnalyticsService> analytics, CoverageScope shown,
+                                         ScopeSource defaultScope)
+    : _analytics(std::move(analytics)), _defaultScope(std::move(defaultScope))
+{
+    trail.set({Crumb{QString(), QString(), rootTitle(shown)}});
+    scope.set(std::move(shown));
+}
+
+QString AnalyticsController::whoseLine(const CoverageScope& shown, std::optional<qint64> memberCount)
+{
+    if (!shown.aggregate) return QStringLiteral("Your own answers");
+    if (!memberCount) return QStringLiteral("The class as a whole");
+    return QStringLiteral("The class as a whole · ") + QString::number(*memberCount) +
+                          (*memberCount == 1 ? QStringLiteral(" student") : QStringLiteral(" students"));
 }
 
 bool AnalyticsController::opens(const qm::api::NodeMasteryDto& node)
@@ -63,30 +78,50 @@ AnalyticsController::Level AnalyticsController::levelOf(const qm::api::Performan
 
 namespace {
 
-QCoro::Task<AnalyticsController::Level> levelFor(std::shared_ptr<AnalyticsService> analytics, bool aggregate,
-                                                 QString spaceId, AnalyticsController::Crumb crumb)
+// One level of the scope's coverage; without a space, the default source names the scope first
+// (none found: the user's own figures).
+QCoro::Task<AnalyticsController::Level> levelFor(std::shared_ptr<AnalyticsService> analytics,
+                                                 CoverageScope scope,
+                                                 AnalyticsController::ScopeSource defaultScope,
+                                                 AnalyticsController::Crumb crumb)
 {
+    if (scope.spaceId.isEmpty() && defaultScope) {
+        auto asking = defaultScope();
+        if (auto found = co_await std::move(asking)) scope = *found;
+    }
     std::optional<QString> nodeId, nodeType;
     if (!crumb.nodeType.isEmpty()) {
         nodeId = crumb.nodeId;
         nodeType = crumb.nodeType;
     }
-    auto summary = co_await analytics->getPerformanceSummary(aggregate, spaceId, nodeId, nodeType);
-    co_return AnalyticsController::levelOf(summary, crumb);
+    auto summary =
+        co_await analytics->getPerformanceSummary(scope.aggregate, scope.spaceId, nodeId, nodeType);
+    AnalyticsController::Level level = AnalyticsController::levelOf(summary, crumb);
+    level.scope = std::move(scope);
+    co_return level;
 }
 
 } // namespace
 
-void AnalyticsController::reload()
+Job<> AnalyticsController::load()
 {
     auto analytics = _analytics;
-    const bool all = aggregate;
-    const QString space = spaceId;
+    const CoverageScope shown = scope.peek();
+    const ScopeSource source = _defaultScope;
     const Crumb crumb = trail.peek().back();
     LoadOptions options;
     options.restart = true;
-    launch(level.run([analytics, all, space, crumb] { return levelFor(analytics, all, space, crumb); },
-                     options));
+    auto run = level.run(
+        [analytics, shown, source, crumb] { return levelFor(analytics, shown, source, crumb); }, options);
+    co_await std::move(run);
+    // A scope the default source named holds from now on, the trail's root titled after it.
+    const auto* loaded = level.peek().get();
+    if (!loaded || loaded->scope == scope.peek()) co_return;
+    const CoverageScope named = loaded->scope;
+    scope.set(named);
+    trail.update([&](std::vector<Crumb>& crumbs) {
+        if (!crumbs.empty()) crumbs.front().title = rootTitle(named);
+    });
 }
 
 void AnalyticsController::open(const qm::api::NodeMasteryDto& node)

@@ -2,7 +2,8 @@
 // AnalyticsController: "/home/analytics/coverage", the syllabus coverage of one space (the class
 // as a whole when "aggregate", else the user), its courses first, then one node at a time under
 // a trail of breadcrumbs (courses, modules and subtopics open; knowledge points and resources do
-// not).
+// not). Opened without a space, it shows the space that Progress shows, as its default source
+// names it; the page says whose figures they are.
 //
 // ClassScoreChangesController: "/home/space/:spaceId/score-changes", the results a key change
 // re-marked in a class (optionally for one key change), pages of 20 appended, the totals stated
@@ -17,9 +18,11 @@
 #include "quillmere_api_client/model/node_mastery_dto.h"
 #include "quillmere_api_client/model/performance_summary_dto.h"
 
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,11 +32,23 @@ namespace qm {
 class AnalyticsService;
 class ScoreChangeService;
 
+// Whose coverage the page shows: a space, its title, and whether the figures are the class's as a
+// whole or the user's own.
+struct CoverageScope
+{
+    QString spaceId;
+    QString title;
+    bool aggregate = false;
+    bool operator==(const CoverageScope&) const = default;
+};
+
 class AnalyticsController : public Controller
 {
     Q_OBJECT
 public:
     static constexpr qint64 defaultMinimum = 10;
+    // The scope to show when the page was opened without a space (none: the user's own figures).
+    using ScopeSource = std::function<QCoro::Task<std::optional<CoverageScope>>()>;
     struct Crumb
     {
         QString nodeType; // empty: the space's courses
@@ -47,20 +62,20 @@ public:
         std::vector<qm::api::NodeMasteryDto> children;
         qint64 minimum = defaultMinimum;
         std::optional<qint64> memberCount;
+        CoverageScope scope; // whose figures these are
         bool operator==(const Level&) const = default;
     };
 
-    AnalyticsController(std::shared_ptr<AnalyticsService> analytics, QString spaceId, QString title,
-                        bool aggregate);
+    AnalyticsController(std::shared_ptr<AnalyticsService> analytics, CoverageScope scope,
+                        ScopeSource defaultScope = {});
 
-    const QString spaceId;
-    const QString title;
-    const bool aggregate;
+    Rx<CoverageScope> scope;
     Rx<std::vector<Crumb>> trail;
     Loadable<Level> level;
 
     void onInit() override { reload(); }
-    void reload();
+    void reload() { launch(load()); }
+    [[nodiscard]] Job<> load();
     void open(const qm::api::NodeMasteryDto& node);
     void backTo(int index);
 
@@ -70,9 +85,12 @@ public:
     static QString kindText(const qm::api::NodeMasteryDto& node);
     // Splits a summary into the node's own entry and its children (the courses at the top).
     static Level levelOf(const qm::api::PerformanceSummaryDto& summary, const Crumb& crumb);
+    // "The class as a whole · 24 students" (the count when known) or "Your own answers".
+    static QString whoseLine(const CoverageScope& scope, std::optional<qint64> memberCount);
 
 private:
     std::shared_ptr<AnalyticsService> _analytics;
+    ScopeSource _defaultScope;
 };
 
 template <class Item>

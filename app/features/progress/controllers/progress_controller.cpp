@@ -37,6 +37,22 @@ std::optional<qm::api::VaskSummary> ProgressController::scope() const
     return std::nullopt;
 }
 
+std::vector<qm::api::VaskSummary> ProgressController::scopesOf(const qm::api::VaskFeed& feed)
+{
+    std::vector<qm::api::VaskSummary> scopes;
+    for (const auto& vask : feed.items.value_or(std::vector<qm::api::VaskSummary>{}))
+        if (vask.id && !vask.archived.value_or(false)) scopes.push_back(vask);
+    return scopes;
+}
+
+QString ProgressController::pickScope(const std::vector<qm::api::VaskSummary>& scopes, const QString& chosen)
+{
+    if (scopes.empty()) return {};
+    for (const auto& vask : scopes)
+        if (vask.id == chosen) return chosen;
+    return *scopes.front().id;
+}
+
 bool ProgressController::staffScope() const
 {
     const auto chosen = scope();
@@ -51,12 +67,9 @@ QCoro::Task<ProgressData> ProgressController::fetch(CachePolicy policy)
     const QString wanted = chosenScope.peek();
     ProgressData result;
     auto feed = co_await wayfinding->vasks(0, policy);
-    for (const auto& vask : feed.items.value_or(std::vector<qm::api::VaskSummary>{}))
-        if (vask.id && !vask.archived.value_or(false)) result.scopes.push_back(vask);
+    result.scopes = scopesOf(feed);
     if (result.scopes.empty()) co_return result;
-    result.scopeId = *result.scopes.front().id;
-    for (const auto& vask : result.scopes)
-        if (vask.id == wanted) result.scopeId = wanted;
+    result.scopeId = pickScope(result.scopes, wanted);
     // The saved copy is the scope list alone; the figures come with the refresh.
     if (policy == CachePolicy::savedOnly) co_return result;
     bool staff = false;
@@ -65,8 +78,11 @@ QCoro::Task<ProgressData> ProgressController::fetch(CachePolicy policy)
     result.summary = co_await analytics->getPerformanceSummary(staff, result.scopeId);
     if (staff) result.classTests = co_await analytics->classTests(result.scopeId);
     if (disputes) {
-        auto mine = co_await disputes->listMine(challengedShown);
-        for (const auto& d : mine.items) {
+        // The list also holds classmates' disputes the user may vote on: only the user's own
+        // are questions they challenged.
+        auto listed = co_await disputes->listMine();
+        for (const auto& d : listed.items) {
+            if (!d.mine.value_or(false)) continue;
             if (DisputeWords::isOpen(d)) ++result.openDisputes;
             if (int(result.disputes.size()) < challengedShown) result.disputes.push_back(d);
         }

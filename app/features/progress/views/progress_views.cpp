@@ -103,10 +103,12 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
         return members ? QStringLiteral("The class as a whole · ") + QString::number(*members) +
                                         QStringLiteral(" students") : QStringLiteral("The class as a whole");
     });
-    page->addHeader(pageRow({scope, who}));
-
-    // My study plans (it takes no space while guided study is off).
+    // My study plans, all of the user's whatever the scope, above the scope that the sections
+    // under it follow (it takes no space while guided study is off).
     page->addHeader(new StudyFeedSection(route.findOrNull<StudyFeedController>()));
+    auto* scopeRow = pageRow({scope, who});
+    scopeRow->setContentsMargins(0, 8, 0, 0); // as far from the plans as a section's title
+    page->addHeader(scopeRow);
 
     // Coverage, top level.
     auto* coverageHead = new QWidget;
@@ -279,6 +281,13 @@ AnalyticsView::AnalyticsView(const RouteContext& route, QWidget* parent) : QWidg
         crumbLayout->addStretch(1);
     });
     page->addHeader(crumbs);
+    // Whose figures these are, as Progress says it.
+    auto* whose = pageText(QString(), pageHintStyle(), QStringLiteral("coverage-who"));
+    bindText(whose, [c] {
+        const auto* shown = c->level().get();
+        return AnalyticsController::whoseLine(c->scope(), shown ? shown->memberCount : std::nullopt);
+    });
+    page->addHeader(whose);
     using Node = qm::api::NodeMasteryDto;
     auto* own = new QWidget;
     auto* ownLayout = new QVBoxLayout(own);
@@ -592,17 +601,22 @@ QuestionChoicesView::QuestionChoicesView(const RouteContext& route, QWidget* par
     setObjectName(QStringLiteral("choices-screen"));
     QuestionChoicesController* c = controller.get();
     std::weak_ptr<QuestionChoicesController> weak = controller;
-    const QString heading =
-        c->number ? QStringLiteral("Question ") + QString::number(*c->number) : QStringLiteral("Question");
-    auto* page = new ScreenPage(QStringLiteral("choices"), {.title = heading, .refresh = [weak] {
-        if (auto p = weak.lock()) p->reload();
-    }}, this);
+    auto* page = new ScreenPage(QStringLiteral("choices"),
+                                {.title = QStringLiteral("Question"), .refresh = [weak] {
+                                     if (auto p = weak.lock()) p->reload();
+                                 }},
+                                this);
+    page->bindTitle([c] {
+        const auto n = c->shownNumber();
+        return n ? QStringLiteral("Question ") + QString::number(*n) : QStringLiteral("Question");
+    });
     page->setEmpty(QMIconKind::person, QStringLiteral("No students here."));
-    if (!c->stem.isEmpty()) {
-        auto* stem = new MarkdownV1View(c->stem);
-        stem->setObjectName(QStringLiteral("choices-stem"));
-        page->addHeader(pageCard({stem}));
-    }
+    auto* stem = new MarkdownV1View(c->shownStem.peek());
+    stem->setObjectName(QStringLiteral("choices-stem"));
+    bindProperty(stem, &MarkdownV1View::setSource, c->shownStem);
+    auto* stemCard = pageCard({stem});
+    bindVisible(stemCard, [c] { return !c->shownStem().isEmpty(); });
+    page->addHeader(stemCard);
     auto* filter = new QMSegmented({{QuestionChoicesController::everyone, QStringLiteral("Everyone")},
                                      {QStringLiteral("RIGHT"), QStringLiteral("Right")},
                                       {QStringLiteral("WRONG"), QStringLiteral("Wrong")},
