@@ -131,6 +131,33 @@ inline constexpr DemoPerson biologyStudents[]{studentAccount, bola, chidi, ngozi
 // A subject expert beside the staff account, who settles disputes and corrects keys in the library.
 inline constexpr DemoPerson kemi{"user-kemi", "Kemi Ojo", "kemi.ojo@quillmere.test"};
 
+// Biology 101's question bank, course by course: what choosing a test's questions and the scope
+// preview count for one of its courses, and, summed, the class's questions as its card counts them.
+struct DemoCourseQuestions
+{
+    const DemoCourse* course;
+    int questions;
+    int vetted;
+};
+inline constexpr DemoCourseQuestions biologyQuestions[]{{&cellBiology, 72, 60}, {&genetics, 48, 36}};
+inline constexpr int biologyClassQuestionCount = [] {
+    int sum = 0;
+    for (const DemoCourseQuestions& c : biologyQuestions)
+        sum += c.questions;
+    return sum;
+}();
+inline constexpr int biologyClassVettedCount = [] {
+    int sum = 0;
+    for (const DemoCourseQuestions& c : biologyQuestions)
+        sum += c.vetted;
+    return sum;
+}();
+// The fixes to Physics SS2's Mechanics questions in the question fixes queue, and how many of
+// them wait for the tutor's decision (all but the one returned to its author), as the queue lists
+// them and the tutor's Home counts them.
+inline constexpr int mechanicsQuestionFixCount = 45;
+inline constexpr int mechanicsQuestionFixesToDecide = mechanicsQuestionFixCount - 1;
+
 // --- Study groups and their invite links (demo_groups.cpp) ---
 // The peer group every demo account is a member of; its invite link is the one its members pass
 // on, so it opens as a group the account is already in (joining it again is refused).

@@ -4,6 +4,7 @@
 // the exams always lie ahead. Both need a bearer token (401 otherwise).
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_learning.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -48,16 +49,24 @@ QJsonObject attentionItem(const char* kind, int count, const QString& label, con
 }
 
 // What waits for each account, each item leading to the page that lists it: the student's
-// dispute whose ruling she must answer, the two students who asked to join the tutor's SS1
-// Chemistry, and the staff account's vetting.
+// disputes whose ruling she must answer (counted from her disputes), the two students who asked
+// to join the tutor's SS1 Chemistry, and the staff account's vetting.
 QJsonObject demoAttention(DemoAccount who)
 {
     QJsonArray items;
     switch (who) {
     case DemoAccount::student:
-    case DemoAccount::nobody:
-        items.append(attentionItem("disputes", 1, QStringLiteral("1 dispute"), "/home/disputes"));
+    case DemoAccount::nobody: {
+        // The disputes whose tutor's ruling she must accept or take to an expert.
+        const int toAnswer = demo::demoDisputesToDecide(demoStudentEmail);
+        if (toAnswer > 0)
+            items.append(attentionItem("disputes", toAnswer,
+                                       toAnswer == 1
+                                       ? QStringLiteral("1 dispute waits for your answer")
+                                       : QStringLiteral("%1 disputes wait for your answer").arg(toAnswer),
+                                                        "/home/disputes"));
         break;
+    }
     case DemoAccount::tutor: {
         QJsonObject requests =
             attentionItem("classJoinRequests", demo::chemistryJoinRequestCount,
@@ -79,10 +88,13 @@ QJsonObject demoAttention(DemoAccount who)
     return QJsonObject{{"total", total}, {"items", items}};
 }
 
-QJsonObject glanceTest(const demo::DemoTestEntity& test, const QDateTime& now, qint64 dueIn)
+// A test still to sit as the tile names it: a daily test is due when it ends.
+QJsonObject glanceTest(const QJsonObject& summary)
 {
-    QJsonObject o{{"testId", test.id}, {"title", test.title}, {"courseTitle", test.spaceTitle}};
-    if (dueIn > 0) o.insert("dueAt", isoIn(now, dueIn));
+    QJsonObject o{{"testId", summary.value("id")},
+                  {"title", summary.value("title")},
+                  {"courseTitle", summary.value("spaceLabel")}};
+    if (summary.contains("endsAt")) o.insert("dueAt", summary.value("endsAt"));
     return o;
 }
 
@@ -91,11 +103,13 @@ QJsonObject demoGlance(DemoAccount who)
     const QDateTime now = demo::demoStart();
     constexpr qint64 hour = 3600;
     constexpr qint64 day = 24 * hour;
-    const bool student = who == DemoAccount::student || who == DemoAccount::nobody;
+    // The tests still to sit, as the account's tests list has them.
+    const std::string account = who == DemoAccount::tutor   ? demoTutorEmail
+                                : who == DemoAccount::staff ? demoStaffEmail
+                                                            : demoStudentEmail;
     QJsonArray tests;
-    if (student)
-        tests = QJsonArray{glanceTest(demo::cellsTest, now, 2 * day),
-                           glanceTest(demo::photosynthesisTest, now, 0)};
+    for (const QJsonValue& summary : demo::demoTestsToSit(account))
+        tests.append(glanceTest(summary.toObject()));
     QJsonArray queues;
     if (who == DemoAccount::staff)
         queues = QJsonArray{QJsonObject{{"key", "verificationQueue"}, {"count", demoVerificationWaiting()}},

@@ -47,4 +47,9 @@ DemoVettingSummary demoVettingSummary();
 // How many times the student has sat a study plan topic's gate test.
 int demoGateSittings(const QString& itemId);
 
+// The active tests still to sit in the account's list (the "To do" of its tests page, the home
+// feed's pending tests), as that list shows them: the student's own, or those still running to a
+// tutor of the class.
+QJsonArray demoTestsToSit(const std::string& account);
+
 } // namespace qm::test::demo

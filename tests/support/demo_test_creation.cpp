@@ -1,8 +1,11 @@
 // Demo data of test creation: the scope preview (counts by scope, the difficulty mix, the
 // question sources, "enough" for a requested count), suggested papers and candidate questions
 // with their history (more than one page of them), and creation answering with a test the tests
-// demo can show.
+// demo can show. A course of Biology 101 holds the questions its bank counts (demo_entities.h);
+// any other scope a steady number by its level (another course more than a page of 50 of each
+// kind).
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "fake_service.h"
 
 #include <QDate>
@@ -16,7 +19,6 @@ namespace qm::test {
 
 namespace {
 
-constexpr int kDemoCreationCandidates = 120; // more than one page of 50 of each kind
 constexpr int kDemoCreationPageSize = 50;
 
 struct DemoCreationStem
@@ -50,12 +52,16 @@ QJsonObject demoCreationCandidate(int n)
     const DemoCreationStem& s = stems[std::size_t(n) % stems.size()];
     QString stem = QString::fromUtf8(s.stem);
     if (n >= int(stems.size())) stem += QStringLiteral(" (variant %1)").arg(n / int(stems.size()) + 1);
+    const int usedIn = n % 4;
     QJsonObject q{{"id", QStringLiteral("demo-cq-%1").arg(n + 1)}, {"pool", n % 9 == 4 ? "EXAM" : "CLASS"},
                    {"questionType", s.type}, {"difficulty", s.difficulty}, {"stem", stem},
                    {"contentFormat", "MARKDOWN_V1"}, {"vettingStatus", "SME_APPROVED"},
-                   {"usedInTests", n % 4}};
+                   {"usedInTests", usedIn}};
     if (n % 3 != 2) q.insert("taughtOn", QDate::currentDate().addDays(-(n % 12)).toString(Qt::ISODate));
-    if (n % 5 != 3) {
+    // First tries come from the class's tests: a question in none has had none.
+    if (usedIn == 0) {
+        q.insert("firstAttemptCount", 0);
+    } else if (n % 5 != 3) {
         const int tries = 3 + (n * 7) % 26;
         q.insert("firstAttemptCount", tries);
         q.insert("firstAttemptRight", (tries * (40 + (n * 13) % 55)) / 100);
@@ -70,9 +76,11 @@ bool demoCreationWanted(const FakeRequest& request, const QJsonObject& q, const 
     return true;
 }
 
-int demoCreationAvailable(const std::string& scopeType)
+int demoCreationAvailable(const std::string& scopeType, const std::string& scopeId = {})
 {
-    if (scopeType == "COURSE") return 62;
+    for (const demo::DemoCourseQuestions& bank : demo::biologyQuestions)
+        if (scopeType == "COURSE" && scopeId == bank.course->id) return bank.questions;
+    if (scopeType == "COURSE") return 120; // more than one page of 50 of each kind
     if (scopeType == "MODULE") return 40;
     if (scopeType == "SUBTOPIC") return 14;
     if (scopeType == "KNOWLEDGE_POINT") return 6;
@@ -84,7 +92,8 @@ int demoCreationAvailable(const std::string& scopeType)
 void installTestCreationDemo(FakeService& service)
 {
     service.route("GET", "/api/v1/tests/scope-preview", [](const FakeRequest& request) {
-        const int available = demoCreationAvailable(request.queryValue("scopeType"));
+        const int available =
+            demoCreationAvailable(request.queryValue("scopeType"), request.queryValue("scopeId"));
         const bool hasRequested = request.hasQuery("requested");
         const int requested = hasRequested ? std::atoi(request.queryValue("requested").c_str()) : 0;
         QJsonObject answer{
@@ -113,23 +122,27 @@ void installTestCreationDemo(FakeService& service)
         QStringList types;
         for (const QJsonValue& type : body.value("questionTypes").toArray())
             types.append(type.toString());
+        const int available = demoCreationAvailable(body.value("scopeType").toString().toStdString(),
+                                                    body.value("scopeId").toString().toStdString());
         QJsonArray questions;
-        for (int n = 0; n < kDemoCreationCandidates && questions.size() < count; ++n) {
+        for (int n = 0; n < available && questions.size() < count; ++n) {
             const QJsonObject q = demoCreationCandidate(n);
             if (leaveOut.contains(q.value("id").toString())) continue;
             if (!types.isEmpty() && !types.contains(q.value("questionType").toString())) continue;
             questions.append(q);
         }
         return FakeResponse::json(200, QJsonObject{{"questions", questions},
-                                                   {"available", kDemoCreationCandidates},
+                                                   {"available", available},
                                                    {"taughtOnly", body.value("taughtFirst").toBool()}});
     });
     service.route("GET", "/api/v1/tests/candidates", [](const FakeRequest& request) {
         QStringList types;
         for (auto [it, end] = request.query.equal_range("questionTypes"); it != end; ++it)
             types.append(QString::fromStdString(it->second));
+        const int available =
+            demoCreationAvailable(request.queryValue("scopeType"), request.queryValue("scopeId"));
         QJsonArray matching;
-        for (int n = 0; n < kDemoCreationCandidates; ++n) {
+        for (int n = 0; n < available; ++n) {
             const QJsonObject q = demoCreationCandidate(n);
             if (demoCreationWanted(request, q, types)) matching.append(q);
         }

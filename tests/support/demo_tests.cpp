@@ -247,7 +247,7 @@ QJsonObject demoTestDetail(const DemoTest& test, bool staff)
                        {"id", test.id},
                        {"spaceId", test.spaceId},
                        {"title", test.title},
-                       {"description", "Answer every question. Your tutor reviews the answers in class."},
+                       {"description", "Answer every question. We go through the answers in class."},
                        {"questionCount", questions.size()},
                        {"timeLimitSeconds", test.timeLimitMinutes * 60},
                        {"revealAnswers", false},
@@ -396,32 +396,30 @@ DemoViewer demoViewerOf(const FakeService& service, const FakeRequest& request)
     return DemoViewer::student;
 }
 
-FakeResponse demoTestsPage(const FakeService& service, const FakeRequest& request)
+// What a GET "/api/v1/tests" asks for.
+struct DemoTestsQuery
 {
-    const std::string status =
-        request.hasQuery("status") ? request.queryValue("status") : std::string("ACTIVE");
-    const bool toDoOnly = request.queryValue("attempted") == "false";
-    const bool doneOnly = request.queryValue("attempted") == "true";
-    const std::string space = request.queryValue("spaceId");
-    const std::string scopeId = request.queryValue("scopeId");
-    int size = 20;
-    try {
-        if (request.hasQuery("size")) size = std::max(1, std::stoi(request.queryValue("size")));
-    } catch (...) {
-        return FakeResponse::error(400, "BAD_REQUEST", "size must be a number");
-    }
-    const DemoViewer viewer = demoViewerOf(service, request);
+    std::string status = "ACTIVE";
+    bool toDoOnly = false;
+    bool doneOnly = false;
+    std::string space;
+    std::string scopeId;
+};
+
+// The tests the viewer's list holds for the query, as the list shows them.
+QJsonArray demoMatchingTests(DemoViewer viewer, const DemoTestsQuery& query)
+{
     const bool teacher = viewer != DemoViewer::student;
     QJsonArray matching;
     for (const DemoTest& test : demoTests()) {
-        if (status != test.status) continue;
+        if (query.status != test.status) continue;
         if (viewer == DemoViewer::staff && !test.everyTeacher) continue;
         if (!teacher && test.draft) continue;
         // A closed test is hidden from the class's students.
         if (!teacher && QString::fromLatin1(test.availability) == QStringLiteral("CLOSED")) continue;
         if (teacher && QString::fromLatin1(test.audience) == QStringLiteral("SELF")) continue;
-        if (!space.empty() && space != test.spaceId) continue;
-        if (!scopeId.empty() && QString::fromStdString(scopeId) != demoScopeId(test)) continue;
+        if (!query.space.empty() && query.space != test.spaceId) continue;
+        if (!query.scopeId.empty() && QString::fromStdString(query.scopeId) != demoScopeId(test)) continue;
         // Tutors sit none of the class's tests: to them a test is still to do while it runs and
         // done once it has ended.
         const bool ended =
@@ -432,11 +430,29 @@ FakeResponse demoTestsPage(const FakeService& service, const FakeRequest& reques
         const bool attempted = teacher ? ended : test.attempted;
         // A sat daily test with an open re-test is still to do.
         const bool openRetest = !teacher && test.lifecycle && test.sittingsLeft > 0 && test.retakeHours > 0;
-        if ((toDoOnly && attempted && !openRetest) || (doneOnly && !attempted)) continue;
+        if ((query.toDoOnly && attempted && !openRetest) || (query.doneOnly && !attempted)) continue;
         QJsonObject summary = demoTestSummary(test, teacher);
         summary.insert("attempted", attempted);
         matching.append(summary);
     }
+    return matching;
+}
+
+FakeResponse demoTestsPage(const FakeService& service, const FakeRequest& request)
+{
+    DemoTestsQuery query;
+    if (request.hasQuery("status")) query.status = request.queryValue("status");
+    query.toDoOnly = request.queryValue("attempted") == "false";
+    query.doneOnly = request.queryValue("attempted") == "true";
+    query.space = request.queryValue("spaceId");
+    query.scopeId = request.queryValue("scopeId");
+    int size = 20;
+    try {
+        if (request.hasQuery("size")) size = std::max(1, std::stoi(request.queryValue("size")));
+    } catch (...) {
+        return FakeResponse::error(400, "BAD_REQUEST", "size must be a number");
+    }
+    const QJsonArray matching = demoMatchingTests(demoViewerOf(service, request), query);
     QJsonArray items;
     for (qsizetype i = 0; i < matching.size() && i < size; ++i)
         items.append(matching.at(i));
@@ -449,6 +465,20 @@ FakeResponse demoTestsPage(const FakeService& service, const FakeRequest& reques
 }
 
 } // namespace
+
+namespace demo {
+
+QJsonArray demoTestsToSit(const std::string& account)
+{
+    const DemoViewer viewer = account == demoStaffEmail   ? DemoViewer::staff
+                              : account == demoTutorEmail ? DemoViewer::tutor
+                                                          : DemoViewer::student;
+    DemoTestsQuery query;
+    query.toDoOnly = true;
+    return demoMatchingTests(viewer, query);
+}
+
+} // namespace demo
 
 void installTestsDemo(FakeService& service)
 {
