@@ -189,7 +189,7 @@ void seedDisputes(DisputeState& s)
     s.mine.append(settled);
 
     QJsonObject classmate =
-        studentDispute("demo-dispute-4", "demo-bio-q9", "What does the cell membrane do?", "OPEN");
+        studentDispute("demo-classmate-dispute-1", "demo-bio-q9", "What does the cell membrane do?", "OPEN");
     classmate.insert("mine", false);
     classmate.insert("canVote", true);
     classmate.insert("reasonCode", "TYPO");

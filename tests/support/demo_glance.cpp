@@ -61,10 +61,9 @@ QJsonObject demoAttention(DemoAccount who)
         const int toAnswer = demo::demoDisputesToDecide(demoStudentEmail);
         if (toAnswer > 0)
             items.append(attentionItem("disputes", toAnswer,
-                                       toAnswer == 1
-                                       ? QStringLiteral("1 dispute waits for your answer")
-                                       : QStringLiteral("%1 disputes wait for your answer").arg(toAnswer),
-                                                        "/home/disputes"));
+                                       toAnswer == 1 ? QStringLiteral("1 dispute")
+                                                     : QStringLiteral("%1 disputes").arg(toAnswer),
+                                       "/home/disputes"));
         break;
     }
     case DemoAccount::tutor: {

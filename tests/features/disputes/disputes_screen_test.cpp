@@ -114,7 +114,7 @@ TEST_F(DisputesScreen, ShowsTheCardsWithTheirRulingsAndDeadlines)
     EXPECT_FALSE(onUnknownLink());
     EXPECT_TRUE(screen.find("dispute-demo-dispute-1"));
     EXPECT_TRUE(screen.find("dispute-demo-dispute-2"));
-    EXPECT_TRUE(screen.find("dispute-demo-dispute-4"));
+    EXPECT_TRUE(screen.find("dispute-demo-classmate-dispute-1"));
     EXPECT_TRUE(screen.find("dispute-accept"));
     EXPECT_TRUE(screen.find("dispute-escalate"));
     EXPECT_TRUE(screen.find("dispute-agree"));
@@ -131,10 +131,10 @@ TEST_F(DisputesScreen, AVoteUpdatesTheCardAndADoubleClickSendsOne)
     QTest::mouseClick(agree, Qt::LeftButton);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text("dispute-agree") == u"Agreed"_s; }));
     EXPECT_EQ(screen.service()
-                  .requestsTo("POST", "/api/v1/questions/demo-bio-q9/flags/demo-dispute-4/votes")
+                  .requestsTo("POST", "/api/v1/questions/demo-bio-q9/flags/demo-classmate-dispute-1/votes")
                   .size(),
               1u);
-    auto* card = screen.find("dispute-demo-dispute-4");
+    auto* card = screen.find("dispute-demo-classmate-dispute-1");
     ASSERT_TRUE(card);
     auto* votes = card->findChild<QLabel*>(u"dispute-votes"_s);
     ASSERT_TRUE(votes);

@@ -147,7 +147,7 @@ TEST_F(ProgressScreens, AStudentSeesTheirCoverageAndChallengedQuestions)
     // Her own disputes only: the classmate's she may vote on is not a question she challenged.
     EXPECT_EQ(screen.text("progress-challenged-title"), u"Questions you challenged · 2 open"_s);
     EXPECT_TRUE(screen.find("progress-dispute-demo-dispute-2"));
-    EXPECT_FALSE(screen.find("progress-dispute-demo-dispute-4"));
+    EXPECT_FALSE(screen.find("progress-dispute-demo-classmate-dispute-1"));
     const auto asked = screen.service().requestsTo("GET", "/api/v1/analytics/performance");
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().queryValue("aggregate"), "false");
