@@ -123,8 +123,15 @@ TEST_F(TestsDemoTest, TheTutorRunsAReviewThatTheSharedScreenJoins)
         3u);
     const qm::ScopePreview preview = succeeded(tests->previewScopeCount(
         {.count = 10, .spaceId = u"demo-vask-1"_s, .scopeType = u"COURSE"_s, .scopeId = u"c"_s}));
-    EXPECT_EQ(preview.availableQuestions, 62);
+    EXPECT_EQ(preview.availableQuestions, 120);
     EXPECT_EQ(preview.sources.size(), 3u);
+    // A course of the class: the preview counts the questions its candidates list holds.
+    const qm::ScopePreview cells = succeeded(tests->previewScopeCount(
+        {.count = 10, .spaceId = u"demo-vask-1"_s, .scopeType = u"COURSE"_s, .scopeId = u"course-cells"_s}));
+    EXPECT_EQ(cells.availableQuestions, succeeded(tests->listCandidates({.spaceId = u"demo-vask-1"_s,
+                                                                         .scopeType = u"COURSE"_s,
+                                                                         .scopeId = u"course-cells"_s}))
+                                            .total);
 
     // The projector: no account, the code as the tutor reads it out.
     qm::ReviewService::Options options;
