@@ -31,6 +31,20 @@ AnalyticsController::AnalyticsController(std::shared_ptr<AnalyticsService> analy
     scope.set(std::move(shown));
 }
 
+CoverageScope AnalyticsController::shownScope() const
+{
+    const auto* shown = level().get();
+    return shown ? shown->scope : scope();
+}
+
+std::vector<AnalyticsController::Crumb> AnalyticsController::shownTrail() const
+{
+    std::vector<Crumb> crumbs = trail();
+    const CoverageScope shown = shownScope();
+    if (!crumbs.empty() && !shown.title.isEmpty()) crumbs.front().title = shown.title;
+    return crumbs;
+}
+
 QString AnalyticsController::whoseLine(const CoverageScope& shown, std::optional<qint64> memberCount)
 {
     if (!shown.aggregate) return QStringLiteral("Your own answers");

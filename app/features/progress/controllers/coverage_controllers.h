@@ -76,6 +76,10 @@ public:
     void onInit() override { reload(); }
     void reload() { launch(load()); }
     [[nodiscard]] Job<> load();
+    // Whose figures are shown: the loaded level's scope (the one a default source named), else the
+    // page's; and the trail with its root titled after it.
+    CoverageScope shownScope() const;
+    std::vector<Crumb> shownTrail() const;
     void open(const qm::api::NodeMasteryDto& node);
     void backTo(int index);
 

@@ -256,7 +256,7 @@ AnalyticsView::AnalyticsView(const RouteContext& route, QWidget* parent) : QWidg
     crumbLayout->setContentsMargins(0, 0, 0, 0);
     crumbLayout->setSpacing(4);
     autorun(crumbs, [c, weak, crumbLayout] {
-        const auto trail = c->trail();
+        const auto trail = c->shownTrail();
         clearPageRows(crumbLayout);
         for (int i = 0; i < int(trail.size()); ++i) {
             if (i > 0) crumbLayout->addWidget(pageText(QStringLiteral("›"), pageHintStyle()));
@@ -285,7 +285,7 @@ AnalyticsView::AnalyticsView(const RouteContext& route, QWidget* parent) : QWidg
     auto* whose = pageText(QString(), pageHintStyle(), QStringLiteral("coverage-who"));
     bindText(whose, [c] {
         const auto* shown = c->level().get();
-        return AnalyticsController::whoseLine(c->scope(), shown ? shown->memberCount : std::nullopt);
+        return AnalyticsController::whoseLine(c->shownScope(), shown ? shown->memberCount : std::nullopt);
     });
     page->addHeader(whose);
     using Node = qm::api::NodeMasteryDto;
