@@ -1,9 +1,10 @@
-// Content demo: the course hierarchy of Physics SS2 ("space-phy-ss2"): Mechanics
-// ("course-mech") with its modules, subtopics and knowledge points and their question corpus
-// (counts, vetted counts and coverage against the targets), Waves and optics with a shorter
-// tree; the library outline of Mechanics with one outline submission; and study materials: every
+// Content demo: the course hierarchy of Physics SS2 ("space-phy-ss2") as its course facts hold it
+// (demo_course_facts.h): Mechanics and Waves and optics with their topics, subtopics and
+// knowledge points and their question corpus (counts, vetted counts and coverage against the
+// targets); the library outline of Mechanics with one outline submission; and study materials: every
 // resource's read link leads to a small real PDF made here.
 #include "demo_content.h"
+#include "demo_course_facts.h"
 #include "demo_entities.h"
 
 #include "demo_time.h"
@@ -23,233 +24,84 @@ namespace qm::test {
 
 namespace {
 
-const char* const kContentSpace = "space-phy-ss2";
+using demo::DemoCorpus;
+using demo::DemoCourseFacts;
+using demo::DemoPointFacts;
+using demo::DemoSubtopicFacts;
+using demo::DemoTopicFacts;
+
+const char* const kContentSpace = demo::physicsClass.id;
 const char* const kMaterialPath = "/demo-files/materials/";
-
-struct DemoKp
-{
-    const char* id;
-    const char* title;
-    int questions;
-    int vetted;
-    int easy, medium, hard;
-};
-
-struct DemoSubtopic
-{
-    const char* id;
-    const char* title;
-    std::vector<DemoKp> points;
-};
-
-struct DemoModule
-{
-    const char* id;
-    const char* title;
-    std::vector<DemoSubtopic> subtopics;
-};
-
-struct DemoCourse
-{
-    const char* id;
-    const char* title;
-    const char* code;
-    const char* description;
-    std::vector<DemoModule> modules;
-};
-
-// The floor of questions per band for one knowledge point.
-constexpr int kFloorEasy = 3, kFloorMedium = 3, kFloorHard = 2;
-
-const std::vector<DemoCourse>& demoCourses()
-{
-    static const std::vector<DemoCourse> courses{
-        {"course-mech",
-         "Mechanics",
-         "PHY201",
-         "Motion, forces, energy and momentum for Senior Secondary 2.",
-         {{"topic-motion",
-           "Motion in a straight line",
-           {{"sub-speed",
-             "Speed and velocity",
-             {{"kp-average-speed", "Average speed", 14, 12, 5, 6, 3},
-              {"kp-velocity-vector", "Velocity as a vector", 9, 7, 4, 3, 2}}},
-            {"sub-accel",
-             "Acceleration",
-             {{"kp-uniform-accel", "Uniform acceleration", 11, 8, 4, 4, 3},
-              {"kp-motion-graphs", "Velocity-time graphs", 6, 3, 3, 2, 1}}}}},
-          {"topic-forces",
-           "Forces and Newton's laws",
-           {{"sub-newton",
-             "Newton's three laws",
-             {{"kp-first-law", "Inertia and the first law", 8, 8, 3, 3, 2},
-              {"kp-second-law", "F = ma", 12, 9, 4, 5, 3}}},
-            {"sub-friction",
-             "Friction",
-             {{"kp-friction-coefficient", "Coefficient of friction", 4, 1, 2, 2, 0}}}}},
-          {"topic-energy",
-           "Work, energy and power",
-           {{"sub-work",
-             "Work done by a force",
-             {{"kp-work-definition", "Work as force times distance", 7, 5, 3, 3, 1}}},
-            {"sub-power", "Power", {{"kp-power-rate", "Power as a rate of work", 2, 0, 1, 1, 0}}}}},
-          {"topic-momentum",
-           "Momentum and collisions",
-           {{"sub-impulse", "Impulse", {{"kp-impulse", "Impulse and change of momentum", 0, 0, 0, 0, 0}}}}}}},
-        {"course-waves",
-         "Waves and optics",
-         "PHY202",
-         "Wave motion, sound and light.",
-         {{"topic-waves",
-           "Wave motion",
-           {{"sub-wave-types",
-             "Transverse and longitudinal waves",
-             {{"kp-wave-speed", "v = f lambda", 10, 6, 4, 4, 2}}}}},
-          {"topic-light",
-           "Reflection and refraction",
-           {{"sub-refraction", "Refraction", {{"kp-snell", "Snell's law", 5, 2, 2, 2, 1}}}}}}},
-    };
-    return courses;
-}
 
 QJsonObject bands(int easy, int medium, int hard)
 {
     return QJsonObject{{"easy", easy}, {"medium", medium}, {"hard", hard}};
 }
 
-bool atFloor(const DemoKp& kp)
-{
-    return kp.easy >= kFloorEasy && kp.medium >= kFloorMedium && kp.hard >= kFloorHard;
-}
+QJsonObject bands(const demo::DemoBands& b) { return bands(b.easy, b.medium, b.hard); }
 
-int shortfallOf(const DemoKp& kp)
+// A node's corpus figures, as the server counts them over its knowledge points.
+void writeCorpus(QJsonObject& node, const DemoCorpus& corpus)
 {
-    return std::max(0, kFloorEasy - kp.easy) + std::max(0, kFloorMedium - kp.medium) +
-           std::max(0, kFloorHard - kp.hard);
-}
-
-// Sums of a set of knowledge points, as the server counts a node's corpus.
-struct Corpus
-{
-    int questions = 0, vetted = 0, points = 0, atFloor = 0, shortfall = 0, easy = 0, medium = 0, hard = 0;
-    void add(const DemoKp& kp)
-    {
-        questions += kp.questions;
-        vetted += kp.vetted;
-        points += 1;
-        atFloor += ::qm::test::atFloor(kp) ? 1 : 0;
-        shortfall += shortfallOf(kp);
-        easy += kp.easy;
-        medium += kp.medium;
-        hard += kp.hard;
-    }
-    void add(const Corpus& other)
-    {
-        questions += other.questions;
-        vetted += other.vetted;
-        points += other.points;
-        atFloor += other.atFloor;
-        shortfall += other.shortfall;
-        easy += other.easy;
-        medium += other.medium;
-        hard += other.hard;
-    }
-    void writeInto(QJsonObject& node) const
-    {
-        node.insert("questionCount", questions);
-        node.insert("vettedCount", vetted);
-        node.insert("coverage", QJsonObject{{"knowledgePointCount", points},
-                                            {"knowledgePointsAtFloor", atFloor},
-                                            {"reservedCount", vetted / 4},
-                                            {"shortfall", shortfall},
-                                            {"byBand", bands(easy, medium, hard)}});
-    }
-};
-
-QJsonObject kpNode(const DemoKp& kp, Corpus& sum)
-{
-    Corpus own;
-    own.add(kp);
-    sum.add(own);
-    QJsonObject node{{"id", kp.id}, {"title", kp.title}};
-    own.writeInto(node);
-    return node;
+    node.insert("questionCount", corpus.questions);
+    node.insert("vettedCount", corpus.vetted);
+    node.insert("coverage", QJsonObject{{"knowledgePointCount", corpus.points},
+                                        {"knowledgePointsAtFloor", corpus.pointsAtFloor},
+                                        {"reservedCount", corpus.reserved()},
+                                        {"shortfall", corpus.shortfall},
+                                        {"byBand", bands(corpus.bands)}});
 }
 
 QJsonObject hierarchyOf(const std::string& spaceId)
 {
     QJsonArray courses;
     if (spaceId == kContentSpace) {
-        for (const DemoCourse& course : demoCourses()) {
-            Corpus courseSum;
+        for (const DemoCourseFacts& course : demo::physicsCourses()) {
             QJsonArray modules;
-            for (const DemoModule& module : course.modules) {
-                Corpus moduleSum;
+            for (const DemoTopicFacts& topic : course.topics) {
                 QJsonArray subtopics;
-                for (const DemoSubtopic& subtopic : module.subtopics) {
-                    Corpus subtopicSum;
+                for (const DemoSubtopicFacts& subtopic : topic.subtopics) {
                     QJsonArray points;
-                    for (const DemoKp& kp : subtopic.points)
-                        points.append(kpNode(kp, subtopicSum));
+                    for (const DemoPointFacts& point : subtopic.points) {
+                        DemoCorpus own;
+                        own.add(point);
+                        QJsonObject node{{"id", point.id}, {"title", point.title}};
+                        writeCorpus(node, own);
+                        points.append(node);
+                    }
                     QJsonObject node{
                         {"id", subtopic.id}, {"title", subtopic.title}, {"knowledgePoints", points}};
-                    subtopicSum.writeInto(node);
-                    moduleSum.add(subtopicSum);
+                    writeCorpus(node, demo::corpusOf(subtopic));
                     subtopics.append(node);
                 }
-                QJsonObject node{{"id", module.id}, {"title", module.title}, {"subtopics", subtopics}};
-                moduleSum.writeInto(node);
-                courseSum.add(moduleSum);
+                QJsonObject node{{"id", topic.id}, {"title", topic.title}, {"subtopics", subtopics}};
+                writeCorpus(node, demo::corpusOf(topic));
                 modules.append(node);
             }
-            QJsonObject node{{"id", course.id}, {"title", course.title}, {"modules", modules}};
-            courseSum.writeInto(node);
+            QJsonObject node{{"id", course.course.id}, {"title", course.course.title}, {"modules", modules}};
+            writeCorpus(node, demo::corpusOf(course));
             courses.append(node);
         }
     }
     return QJsonObject{
         {"courses", courses},
-        {"minQuestionsPerTopic", 8},
-        {"targets", QJsonObject{{"pointFloor", bands(kFloorEasy, kFloorMedium, kFloorHard)},
-                                {"pointGoal", bands(6, 6, 4)},
+        {"minQuestionsPerTopic", demo::demoMinQuestionsPerTopic},
+        {"targets", QJsonObject{{"pointFloor", bands(demo::demoPointFloor)},
+                                {"pointGoal", bands(demo::demoPointGoal)},
                                 {"topicFloor", 20},
                                 {"topicGoal", 40},
                                 {"examShare", 0.3}}},
     };
 }
 
-int questionCountOf(const DemoSubtopic& subtopic)
+QJsonObject courseDetail(const DemoCourseFacts& course)
 {
-    int sum = 0;
-    for (const DemoKp& kp : subtopic.points)
-        sum += kp.questions;
-    return sum;
-}
-
-int questionCountOf(const DemoModule& module)
-{
-    int sum = 0;
-    for (const DemoSubtopic& subtopic : module.subtopics)
-        sum += questionCountOf(subtopic);
-    return sum;
-}
-
-int questionCountOf(const DemoCourse& course)
-{
-    int sum = 0;
-    for (const DemoModule& module : course.modules)
-        sum += questionCountOf(module);
-    return sum;
-}
-
-QJsonObject courseDetail(const DemoCourse& course)
-{
-    return QJsonObject{{"id", course.id},
+    return QJsonObject{{"id", course.course.id},
                        {"spaceId", kContentSpace},
-                       {"title", course.title},
-                       {"code", course.code},
+                       {"title", course.course.title},
+                       {"code", course.course.code},
                        {"description", course.description},
-                       {"questionCount", questionCountOf(course)},
+                       {"questionCount", demo::corpusOf(course).questions},
                        {"createdAt", demo::isoAt(-346, 8, 30)},
                        {"library", false},
                        {"units", 3}};
@@ -283,14 +135,14 @@ void installHierarchy(FakeService& service)
     service.route("GET", "/api/v1/courses", [](const FakeRequest& request) {
         QJsonArray items;
         if (request.queryValue("spaceId") == kContentSpace)
-            for (const DemoCourse& course : demoCourses())
+            for (const DemoCourseFacts& course : demo::physicsCourses())
                 items.append(courseDetail(course));
         return FakeResponse::json(200, contentPage(items));
     });
     service.route("GET", "/api/v1/courses/:courseId", [](const FakeRequest& request) {
-        for (const DemoCourse& course : demoCourses())
-            if (request.pathParam("courseId") == course.id)
-                return FakeResponse::json(200, courseDetail(course));
+        if (const DemoCourseFacts* course =
+                demo::physicsCourse(QString::fromStdString(request.pathParam("courseId"))))
+            return FakeResponse::json(200, courseDetail(*course));
         return FakeResponse::error(404, "COURSE_NOT_FOUND", "No such course.");
     });
     // After the course's own route, so that "hierarchy" wins over ":courseId".
@@ -299,16 +151,16 @@ void installHierarchy(FakeService& service)
     });
     service.route("GET", "/api/v1/modules", [](const FakeRequest& request) {
         QJsonArray items;
-        for (const DemoCourse& course : demoCourses()) {
-            if (request.queryValue("courseId") != course.id) continue;
+        if (const DemoCourseFacts* course =
+                demo::physicsCourse(QString::fromStdString(request.queryValue("courseId")))) {
             int position = 0;
-            for (const DemoModule& module : course.modules)
-                items.append(QJsonObject{{"id", module.id},
+            for (const DemoTopicFacts& topic : course->topics)
+                items.append(QJsonObject{{"id", topic.id},
                                          {"spaceId", kContentSpace},
-                                         {"courseId", course.id},
-                                         {"title", module.title},
+                                         {"courseId", course->course.id},
+                                         {"title", topic.title},
                                          {"position", position++},
-                                         {"questionCount", questionCountOf(module)},
+                                         {"questionCount", demo::corpusOf(topic).questions},
                                          {"createdAt", demo::isoAt(-346, 8, 40)},
                                          {"outOfScope", false}});
         }
@@ -316,38 +168,35 @@ void installHierarchy(FakeService& service)
     });
     service.route("GET", "/api/v1/subtopics", [](const FakeRequest& request) {
         QJsonArray items;
-        for (const DemoCourse& course : demoCourses())
-            for (const DemoModule& module : course.modules) {
-                if (request.queryValue("moduleId") != module.id) continue;
-                int position = 0;
-                for (const DemoSubtopic& subtopic : module.subtopics)
-                    items.append(QJsonObject{{"id", subtopic.id},
-                                             {"spaceId", kContentSpace},
-                                             {"moduleId", module.id},
-                                             {"title", subtopic.title},
-                                             {"position", position++},
-                                             {"questionCount", questionCountOf(subtopic)},
-                                             {"createdAt", demo::isoAt(-346, 8, 50)},
-                                             {"outOfScope", false}});
-            }
+        const demo::DemoTopicRef found = demo::physicsTopic(QString::fromStdString(request.queryValue("moduleId")));
+        if (found.topic) {
+            int position = 0;
+            for (const DemoSubtopicFacts& subtopic : found.topic->subtopics)
+                items.append(QJsonObject{{"id", subtopic.id},
+                                         {"spaceId", kContentSpace},
+                                         {"moduleId", found.topic->id},
+                                         {"title", subtopic.title},
+                                         {"position", position++},
+                                         {"questionCount", demo::corpusOf(subtopic).questions},
+                                         {"createdAt", demo::isoAt(-346, 8, 50)},
+                                         {"outOfScope", false}});
+        }
         return FakeResponse::json(200, contentPage(items));
     });
     service.route("GET", "/api/v1/knowledge-points", [](const FakeRequest& request) {
         QJsonArray items;
-        for (const DemoCourse& course : demoCourses())
-            for (const DemoModule& module : course.modules)
-                for (const DemoSubtopic& subtopic : module.subtopics) {
-                    if (request.queryValue("subtopicId") != subtopic.id) continue;
-                    int position = 0;
-                    for (const DemoKp& kp : subtopic.points)
-                        items.append(QJsonObject{{"id", kp.id},
-                                                 {"spaceId", kContentSpace},
-                                                 {"subtopicId", subtopic.id},
-                                                 {"title", kp.title},
-                                                 {"position", position++},
-                                                 {"questionCount", kp.questions},
-                                                 {"createdAt", demo::isoAt(-346, 9)}});
-                }
+        const QString subtopicId = QString::fromStdString(request.queryValue("subtopicId"));
+        int position = 0;
+        for (const demo::DemoPointRef& place : demo::physicsPoints()) {
+            if (subtopicId != QLatin1String(place.subtopic->id)) continue;
+            items.append(QJsonObject{{"id", place.point->id},
+                                     {"spaceId", kContentSpace},
+                                     {"subtopicId", place.subtopic->id},
+                                     {"title", place.point->title},
+                                     {"position", position++},
+                                     {"questionCount", place.point->questions()},
+                                     {"createdAt", demo::isoAt(-346, 9)}});
+        }
         return FakeResponse::json(200, contentPage(items));
     });
 
@@ -364,9 +213,9 @@ void installHierarchy(FakeService& service)
         return FakeResponse::json(201, node);
     });
     service.route("PATCH", "/api/v1/courses/:courseId", [](const FakeRequest& request) {
-        for (const DemoCourse& course : demoCourses()) {
-            if (request.pathParam("courseId") != course.id) continue;
-            QJsonObject node = courseDetail(course);
+        if (const DemoCourseFacts* course =
+                demo::physicsCourse(QString::fromStdString(request.pathParam("courseId")))) {
+            QJsonObject node = courseDetail(*course);
             for (const char* key : {"title", "description"})
                 if (request.json.object().contains(key)) node.insert(key, textOf(request, key));
             return FakeResponse::json(200, node);
@@ -420,20 +269,21 @@ QJsonObject outlineNode(const char* type, const char* id, const char* title, int
 
 QJsonObject mechanicsOutline()
 {
+    const DemoCourseFacts& mechanics = *demo::physicsCourse(QString::fromLatin1(demo::mechanics.id));
     QJsonArray topics;
-    for (const DemoModule& module : demoCourses().front().modules) {
+    for (const DemoTopicFacts& topic : mechanics.topics) {
         QJsonArray subtopics;
-        for (const DemoSubtopic& subtopic : module.subtopics) {
+        for (const DemoSubtopicFacts& subtopic : topic.subtopics) {
             QJsonArray points;
-            for (const DemoKp& kp : subtopic.points)
-                points.append(outlineNode("KP", kp.id, kp.title, kp.questions));
-            subtopics.append(
-                outlineNode("SUBTOPIC", subtopic.id, subtopic.title, questionCountOf(subtopic), points));
+            for (const DemoPointFacts& point : subtopic.points)
+                points.append(outlineNode("KP", point.id, point.title, point.questions()));
+            subtopics.append(outlineNode("SUBTOPIC", subtopic.id, subtopic.title,
+                                         demo::corpusOf(subtopic).questions, points));
         }
-        topics.append(outlineNode("MODULE", module.id, module.title, questionCountOf(module), subtopics));
+        topics.append(outlineNode("MODULE", topic.id, topic.title, demo::corpusOf(topic).questions, subtopics));
     }
-    return QJsonObject{{"courseId", "course-mech"},
-                       {"title", "Mechanics"},
+    return QJsonObject{{"courseId", demo::mechanics.id},
+                       {"title", demo::mechanics.title},
                        {"canEdit", true},
                        {"topics", topics},
                        {"importsWaiting", 1}};
@@ -442,11 +292,11 @@ QJsonObject mechanicsOutline()
 QJsonObject demoSubmission()
 {
     return QJsonObject{{"submissionId", "sub-outline-1"},
-                       {"libraryCourseId", "course-mech"},
-                       {"libraryCourseTitle", "Mechanics"},
+                       {"libraryCourseId", demo::mechanics.id},
+                       {"libraryCourseTitle", demo::mechanics.title},
                        {"label", "WAEC 2026 syllabus"},
                        {"forSpaceId", kContentSpace},
-                       {"forSpaceName", "Physics SS2"},
+                       {"forSpaceName", demo::physicsClass.title},
                        {"status", "READY"},
                        {"submittedByName", demo::tutorAccount.name},
                        {"curationPending", false},
@@ -454,11 +304,19 @@ QJsonObject demoSubmission()
                        {"updatedAt", demo::isoAt(-7, 10, 5)}};
 }
 
+// Where the one subtopic no outline cites sits: the empty one of Mechanics.
+QString uncitedPath()
+{
+    const demo::DemoPointRef place = demo::physicsPoint(QStringLiteral("kp-impulse"));
+    return QString::fromUtf8(place.course->course.title) + QStringLiteral(" / ") +
+           QString::fromUtf8(place.topic->title);
+}
+
 void installOutline(FakeService& service)
 {
     service.route("GET", "/api/v1/library-courses/:courseId/outline", [](const FakeRequest& request) {
         const std::string courseId = request.pathParam("courseId");
-        if (courseId != "course-mech")
+        if (courseId != demo::mechanics.id)
             return FakeResponse::json(
                 200, QJsonObject{{"courseId", QString::fromStdString(courseId)},
                                  {"title", courseId == demo::wavesAndOptics.id ? demo::wavesAndOptics.title : "Course"},
@@ -472,15 +330,15 @@ void installOutline(FakeService& service)
             200, contentPage(QJsonArray{QJsonObject{{"nodeType", "SUBTOPIC"},
                                                     {"nodeId", "sub-impulse"},
                                                     {"title", "Impulse"},
-                                                    {"path", "Mechanics / Momentum and collisions / Impulse"},
+                                                    {"path", uncitedPath()},
                                                     {"questionCount", 0},
                                                     {"outlineCount", 0}}}));
     });
     service.route("GET", "/api/v1/library-courses/:courseId/outline-targets", [](const FakeRequest&) {
         return FakeResponse::json(
             200, contentPage(QJsonArray{QJsonObject{{"spaceId", kContentSpace},
-                                                    {"courseName", "Mechanics"},
-                                                    {"className", "Physics SS2"},
+                                                    {"courseName", demo::mechanics.title},
+                                                    {"className", demo::physicsClass.title},
                                                     {"institutionName", "Northgate College"}}}));
     });
     service.route("GET", "/api/v1/outline-submissions", [](const FakeRequest&) {
@@ -493,28 +351,15 @@ void installOutline(FakeService& service)
     });
 }
 
-// The demo materials by resource id; any other resource reads as a general handout.
 std::string materialPdf(const std::string& resourceId)
 {
-    static const std::map<std::string, std::vector<std::vector<std::string>>> materials{
-        {"res-newton-notes",
-         {{"Newton's laws of motion", "Lecture notes, Mechanics (PHY201)", "",
-           "1. A body stays at rest or in uniform motion unless a net force acts on it.",
-           "2. The net force equals mass times acceleration: F = ma.",
-           "3. To every action there is an equal and opposite reaction."},
-          {"Worked example", "A 2 kg trolley is pulled with a net force of 6 N.",
-           "a = F / m = 6 / 2 = 3 m/s^2"},
-          {"Practice", "1. Find the force needed to accelerate 5 kg at 2 m/s^2.",
-           "2. Explain why passengers lurch forward when a bus brakes."}}},
-        {"res-past-paper-2024",
-         {{"WAEC Physics 2024, Paper 2", "Section A: answer all questions.", "",
-           "1. State the principle of conservation of linear momentum.",
-           "2. A car accelerates uniformly from rest to 20 m/s in 8 s. Find its acceleration."}}},
-    };
-    const auto found = materials.find(resourceId);
-    if (found != materials.end()) return makeDemoPdf(found->second);
-    return makeDemoPdf(
-        {{"Study material", "Physics SS2 handout", "", "This material was shared with the class."}});
+    std::vector<std::vector<std::string>> pages;
+    for (const DemoMaterialPage& page : demoMaterialPages(resourceId)) {
+        std::vector<std::string> text{page.heading};
+        text.insert(text.end(), page.lines.begin(), page.lines.end());
+        pages.push_back(std::move(text));
+    }
+    return makeDemoPdf(pages);
 }
 
 void installMaterials(FakeService& service)
@@ -540,6 +385,49 @@ void installMaterials(FakeService& service)
 } // namespace
 
 QJsonObject demoMechanicsOutline() { return mechanicsOutline(); }
+
+std::vector<DemoMaterialPage> demoMaterialPages(const std::string& resourceId)
+{
+    // The Newton notes: one page per section of their outline, as the parse summary reads them.
+    static const std::map<std::string, std::vector<DemoMaterialPage>> materials{
+        {"res-newton-notes",
+         {{"Newton's laws",
+           1,
+           {"Lecture notes, " + std::string(demo::mechanics.title) + " (" + demo::mechanics.code + ")", "",
+            "Three laws describe how forces change the motion of a body."}},
+          {"The first law",
+           2,
+           {"A body stays at rest or in uniform motion unless a net force acts on it.",
+            "The tendency to keep moving as it is, is called inertia."}},
+          {"Inertia in everyday life",
+           3,
+           {"Passengers lurch forward when a bus brakes suddenly.",
+            "A tablecloth can be pulled from under the plates."}},
+          {"The second law",
+           2,
+           {"The net force on a body equals its mass times its acceleration.",
+            "A bigger force, or a smaller mass, gives a bigger acceleration."}},
+          {"F = ma",
+           3,
+           {"A 2 kg trolley is pulled with a net force of 6 N.", "a = F / m = 6 / 2 = 3 m/s^2",
+            "Practice: find the force needed to accelerate 5 kg at 2 m/s^2."}},
+          {"The third law",
+           2,
+           {"To every action there is an equal and opposite reaction.",
+            "The two forces act on different bodies, so they never cancel."}}}},
+        {"res-past-paper-2024",
+         {{"WAEC Physics 2024, Paper 2",
+           1,
+           {"Section A: answer all questions.", "",
+            "1. State the principle of conservation of linear momentum.",
+            "2. A car accelerates uniformly from rest to 20 m/s in 8 s. Find its acceleration."}}}},
+    };
+    const auto found = materials.find(resourceId);
+    if (found != materials.end()) return found->second;
+    return {{"Study material",
+             1,
+             {std::string(demo::physicsClass.title) + " handout", "", "This material was shared with the class."}}};
+}
 
 void installContentDemo(FakeService& service)
 {

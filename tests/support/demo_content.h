@@ -26,6 +26,18 @@ void installContentDemo(FakeService& service);
 // questions), for the areas that show the same course.
 QJsonObject demoMechanicsOutline();
 
+// One page of a demo material: its heading, the heading's level in the material's outline, and
+// its lines. The reader's PDF and the parse summary are both made from these pages.
+struct DemoMaterialPage
+{
+    std::string heading;
+    int level;
+    std::vector<std::string> lines;
+};
+
+// The pages of a material by its resource id (a general handout for any other id).
+std::vector<DemoMaterialPage> demoMaterialPages(const std::string& resourceId);
+
 inline std::string pdfEscaped(const std::string& text)
 {
     std::string out;

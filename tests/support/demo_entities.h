@@ -167,4 +167,14 @@ inline constexpr char saturdayCircleInviteToken[] = "SatPhys2026friends";
 inline constexpr DemoSpace wavesCircle{"grp-peer-waves", "GROUP", "Waves revision circle", "Study group"};
 inline constexpr char wavesCircleInviteToken[] = "WavesCircle2026";
 
+// --- Physics SS2's courses and the courses beside them in the content, flash, question bank,
+// vetting and study areas (the course facts of Physics SS2 are demo_course_facts.h's) ---
+// Physics SS2's third course: taught nothing yet this week.
+inline constexpr DemoCourse electricity{"course-electricity", "Electricity", physicsClass.id, "PHY203"};
+// The own course of statistics in the student's and the staff account's own space (My Space),
+// and the course of further mathematics the student flashes in Maths SS2: two courses, two codes.
+inline constexpr DemoCourse statistics{"ms-course-stats", "Statistics", studentSpace.id, "MTH220"};
+inline constexpr DemoCourse furtherMathematics{"course-further-maths", "Further mathematics", "space-mth-ss2",
+                                               "MTH230"};
+
 } // namespace qm::test::demo

@@ -3,18 +3,18 @@
 // demo_flash_taught.cpp.
 //
 // The student practises six courses today, in every state of today's Flash: Mechanics due with
-// a topic preparing and one ready, Waves and optics done with a reminder due, Organic chemistry
-// due with three topics ready, Electricity with nothing to flash, and two classes without topic
-// states (Further mathematics due, Literature with nothing yet). Two more courses sit outside
-// today's Flash, one without questions. Four right of five today, a four-day streak and an
-// evening reminder.
-// Topic states of Mechanics show every state: not taught, preparing, ready for its test (with
-// an open topic test) and passed. The staff account sees the taught outline of Physics SS2 and
-// its class topic tests, one held for the tutor's check, whose review has questions with
-// figures. Figures are served as question assets: the download answer points to a PNG of
-// demo_pictures.cpp.
+// the topics it is preparing, Waves and optics done with a reminder due, Organic chemistry due
+// with three topics ready, Electricity with nothing to flash, and two classes without topic
+// states (Further mathematics due, Literature with nothing yet). Each subject's chips count its
+// topic states (demo_flash_topics.cpp). Two more courses sit outside today's Flash, one without
+// questions. Four right of five today, a four-day streak and an evening reminder. The tutor and
+// staff accounts practise nothing; their flash courses are those of the classes they teach.
+// The tutor sees the taught outline of Physics SS2 and its class topic tests, one held for the
+// tutor's check, whose review has questions with figures. Figures are served as question assets:
+// the download answer points to a PNG of demo_pictures.cpp.
 #include "demo_flash.h"
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "demo_figures.h"
 #include "demo_time.h"
 #include "fake_service.h"
@@ -36,23 +36,37 @@ namespace {
 // ---- Flash answers
 
 // Courses of the demo beyond the three practised in Physics and Chemistry.
-const QString kFlashSpaceMaths = QStringLiteral("space-mth-ss2");
+const QString kFlashSpaceMaths = QString::fromLatin1(demo::furtherMathematics.spaceId);
 const QString kFlashSpaceEnglish = QStringLiteral("space-eng-ss2");
-const QString kFlashSpaceBiology = QStringLiteral("space-bio-ss2");
 const QString kFlashSpaceGeography = QStringLiteral("space-geo-ss2");
-const QString kFlashElectricity = QStringLiteral("course-electricity");
-const QString kFlashFurtherMaths = QStringLiteral("course-further-maths");
+const QString kFlashFurtherMaths = QString::fromLatin1(demo::furtherMathematics.id);
 const QString kFlashLiterature = QStringLiteral("course-literature");
-const QString kFlashBiology = QStringLiteral("course-biology");
 const QString kFlashGeography = QStringLiteral("course-geography");
 
+// A subject of today's Flash whose topics have states: its chips count the states of its topics
+// (a passed topic's reminder is due on its day or after).
 QJsonObject flashSubject(const QString& space, const QString& course, const char* title, const char* code,
-                         const char* spaceName, const char* state, int preparing, int ready, int reminders)
+                         const char* spaceName, const char* state)
 {
+    int preparing = 0, ready = 0, reminders = 0;
+    const QString today = demo::dayFromToday(0);
+    for (const QJsonValue& value : topicStates(space, course).value("items").toArray()) {
+        const QString topic = value["state"].toString();
+        preparing += topic == QLatin1String("PREPARING") ? 1 : 0;
+        ready += topic == QLatin1String("READY") ? 1 : 0;
+        const QString reminder = value["nextReminderOn"].toString();
+        reminders += topic == QLatin1String("PASSED") && !reminder.isEmpty() && reminder <= today ? 1 : 0;
+    }
     return QJsonObject{
         {"spaceId", space},       {"courseId", course},       {"title", title},      {"code", code},
         {"spaceName", spaceName}, {"state", state},           {"statesApply", true}, {"preparing", preparing},
         {"ready", ready},         {"remindersDue", reminders}};
+}
+
+QJsonObject flashSubject(const demo::DemoCourse& course, const demo::DemoSpace& space, const char* state)
+{
+    return flashSubject(QString::fromLatin1(space.id), QString::fromLatin1(course.id), course.title, course.code,
+                        space.title, state);
 }
 
 // A subject of a class without topic states: started straight from the flash picker.
@@ -71,20 +85,16 @@ QJsonObject flashPlainSubject(const QString& space, const QString& course, const
 // class without topic states.
 QJsonObject flashToday()
 {
-    QJsonObject nothing = flashSubject(kFlashSpacePhysics, kFlashElectricity, "Electricity", "PHY203",
-                                       "Physics SS2", "NOTHING_TO_FLASH", 0, 0, 0);
+    QJsonObject nothing = flashSubject(demo::electricity, demo::physicsClass, "NOTHING_TO_FLASH");
     nothing.insert("unavailableReason", "Nothing new was taught this week.");
     const QJsonArray items{
-        // Mechanics' topic states over both pages: five preparing, four ready.
-        flashSubject(kFlashSpacePhysics, kFlashMechanics, "Mechanics", "PHY201", "Physics SS2", "DUE", 5, 4,
-                     0),
-        flashSubject(kFlashSpacePhysics, kFlashWaves, "Waves and optics", "PHY202", "Physics SS2", "DONE", 0,
-                     0, 1),
-        flashSubject(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210", "Chemistry SS2",
-                     "DUE", 2, 3, 2),
+        flashSubject(demo::mechanics, demo::physicsClass, "DUE"),
+        flashSubject(demo::wavesAndOptics, demo::physicsClass, "DONE"),
+        flashSubject(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210", demo::chemistryClassSs2.title,
+                     "DUE"),
         nothing,
-        flashPlainSubject(kFlashSpaceMaths, kFlashFurtherMaths, "Further mathematics", "MTH220", "Maths SS2",
-                          "DUE"),
+        flashPlainSubject(kFlashSpaceMaths, kFlashFurtherMaths, demo::furtherMathematics.title,
+                          demo::furtherMathematics.code, "Maths SS2", "DUE"),
         flashPlainSubject(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT105",
                           "English SS2", "NOTHING_TO_FLASH", "Your teacher has not added questions yet."),
     };
@@ -107,6 +117,53 @@ QJsonObject flashCourse(const QString& space, const QString& course, const char*
     return entry;
 }
 
+QJsonObject flashCourse(const demo::DemoCourse& course, const demo::DemoSpace& space)
+{
+    return flashCourse(QString::fromLatin1(space.id), QString::fromLatin1(course.id), course.title, course.code,
+                       space.title);
+}
+
+// The student's flash courses: today's six subjects, then two courses outside today's Flash, one
+// without questions yet.
+QJsonArray studentFlashCourses()
+{
+    return QJsonArray{
+        flashCourse(demo::mechanics, demo::physicsClass),
+        flashCourse(demo::wavesAndOptics, demo::physicsClass),
+        flashCourse(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210", demo::chemistryClassSs2.title),
+        flashCourse(demo::electricity, demo::physicsClass),
+        flashCourse(kFlashSpaceMaths, kFlashFurtherMaths, demo::furtherMathematics.title, demo::furtherMathematics.code,
+                    "Maths SS2"),
+        flashCourse(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT105", "English SS2"),
+        flashCourse(demo::cellBiology, demo::biologyClass),
+        flashCourse(kFlashSpaceGeography, kFlashGeography, "Physical geography", "GEO120", "Geography SS2",
+                    "No flash questions in this course yet."),
+    };
+}
+
+// The courses of the classes the tutor and staff accounts teach.
+QJsonArray teacherFlashCourses()
+{
+    return QJsonArray{
+        flashCourse(demo::mechanics, demo::physicsClass),
+        flashCourse(demo::wavesAndOptics, demo::physicsClass),
+        flashCourse(demo::electricity, demo::physicsClass),
+        flashCourse(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210", demo::chemistryClassSs2.title),
+        flashCourse(demo::cellBiology, demo::biologyClass),
+        flashCourse(demo::genetics, demo::biologyClass),
+    };
+}
+
+// A course's label ("PHY201 · Mechanics"), as its flash course names it.
+QString flashCourseLabel(const QString& courseId)
+{
+    for (const QJsonArray& list : {studentFlashCourses(), teacherFlashCourses()})
+        for (const QJsonValue& course : list)
+            if (course["courseId"].toString() == courseId)
+                return course["code"].toString() + QStringLiteral(" \u00B7 ") + course["title"].toString();
+    return QStringLiteral("Course");
+}
+
 } // namespace
 
 namespace flashdemo {
@@ -117,7 +174,7 @@ QJsonObject session(const QJsonObject& request, int number)
     const QString course = request.value("courseId").toString(kFlashMechanics);
     QJsonObject session{{"testId", QStringLiteral("flash-test-%1").arg(number)},
                          {"attemptId", QStringLiteral("flash-attempt-%1").arg(number)}, {"spaceId", space},
-                          {"courseId", course}, {"courseTitle", "PHY201 · Mechanics"},
+                          {"courseId", course}, {"courseTitle", flashCourseLabel(course)},
                           {"questionCount", request.value("count").toInt(5)},
                           {"sourceMode", request.value("sourceMode").toString("BLEND")},
                           {"flashMode", "DAILY"}, {"resumed", false}, {"reminderCount", 1}};
@@ -180,20 +237,8 @@ void installFlashDemo(FakeService& service)
                                                        {"totalPages", 0}});
         return FakeResponse::json(200, flashToday());
     });
-    service.route("GET", "/api/v1/flash/courses", [](const FakeRequest&) {
-        // Today's six subjects, then two courses outside today's Flash, one without questions yet.
-        const QJsonArray items{
-            flashCourse(kFlashSpacePhysics, kFlashMechanics, "Mechanics", "PHY201", "Physics SS2"),
-            flashCourse(kFlashSpacePhysics, kFlashWaves, "Waves and optics", "PHY202", "Physics SS2"),
-            flashCourse(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210", "Chemistry SS2"),
-            flashCourse(kFlashSpacePhysics, kFlashElectricity, "Electricity", "PHY203", "Physics SS2"),
-            flashCourse(kFlashSpaceMaths, kFlashFurtherMaths, "Further mathematics", "MTH220", "Maths SS2"),
-            flashCourse(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT105",
-                        "English SS2"),
-            flashCourse(kFlashSpaceBiology, kFlashBiology, "Cell biology", "BIO110", "Biology SS2"),
-            flashCourse(kFlashSpaceGeography, kFlashGeography, "Physical geography", "GEO120",
-                        "Geography SS2", "No flash questions in this course yet."),
-        };
+    service.route("GET", "/api/v1/flash/courses", [practises](const FakeRequest& request) {
+        const QJsonArray items = practises(request) ? studentFlashCourses() : teacherFlashCourses();
         return FakeResponse::json(200, QJsonObject{{"items", items},
                                                    {"page", 0},
                                                    {"size", 100},

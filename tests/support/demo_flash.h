@@ -4,10 +4,13 @@
 // (demo_flash_taught.cpp). installFlashDemo installs all three.
 #pragma once
 
+#include "demo_entities.h"
 #include "demo_figures.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -18,11 +21,34 @@ struct FakeRequest;
 
 namespace flashdemo {
 
-inline const QString kFlashSpacePhysics = QStringLiteral("space-phy-ss2");
-inline const QString kFlashSpaceChemistry = QStringLiteral("space-chm-ss2");
-inline const QString kFlashMechanics = QStringLiteral("course-mech");
-inline const QString kFlashWaves = QStringLiteral("course-waves");
+inline const QString kFlashSpacePhysics = QString::fromLatin1(demo::physicsClass.id);
+inline const QString kFlashSpaceChemistry = QString::fromLatin1(demo::chemistryClassSs2.id);
+inline const QString kFlashMechanics = QString::fromLatin1(demo::mechanics.id);
+inline const QString kFlashWaves = QString::fromLatin1(demo::wavesAndOptics.id);
+inline const QString kFlashElectricity = QString::fromLatin1(demo::electricity.id);
 inline const QString kFlashOrganic = QStringLiteral("course-organic");
+// A course of Physics SS2's topic states that holds one topic at every step of a topic test, for
+// the pages' own tests: a topic in each state on its first page, each further step on its second.
+inline const QString kFlashSteps = QStringLiteral("course-flash-steps");
+
+// How far the class has been taught in Mechanics, as its tutor ticked it: Kinematics long ago
+// (its topic test checked and sat by most of the class), Forces and Newton's laws this morning
+// (its test drawn and waiting for the tutor's check), one subtopic of Work and energy, and
+// Momentum and collisions not yet. The taught page starts from it, and the student's topic
+// states, today's Flash and the picker follow it.
+inline const QStringList kTaughtTopics{QStringLiteral("topic-motion"), QStringLiteral("topic-forces")};
+inline const QStringList kTaughtSubtopics{QStringLiteral("sub-work")};
+// When a topic or subtopic was ticked, and when the held forces test opens: 24 hours after it
+// was drawn, at the tick.
+QString tickedAtOf(const QString& nodeId);
+QString forcesTestOpensAt();
+// A drawn class topic test holds this many questions.
+inline constexpr int kTopicTestQuestions = 20;
+// How many of Physics SS2's students passed Kinematics' topic test, sat it without passing, and
+// have not sat it (the student account among the first).
+inline constexpr int kMotionPassed = 12;
+inline constexpr int kMotionSatNotPassed = 3;
+inline constexpr int kMotionNotSat = demo::physicsClassStudentCount - kMotionPassed - kMotionSatNotPassed;
 
 // The figures of the topic test review, and what each shows.
 inline const QString kFlashFigureForces = kDemoFigureForces;
@@ -32,6 +58,12 @@ inline const QString kFlashFigureGraph = kDemoFigureGraph;
 QJsonObject session(const QJsonObject& request, int number);
 // The text of the path parameter `name`.
 std::string pathText(const FakeRequest& request, const char* name);
+
+// The student's topic states of a course of the demo (page 0 or 1), as the topic states page
+// reads them; today's Flash counts its chips from them.
+QJsonObject topicStates(const QString& space, const QString& course, int page = 0);
+// The papers of the class topic tests: the questions of a topic's test, from the topic's bank.
+QJsonArray topicTestPaper(const QString& topicId);
 
 // Topic states, topics, sources, custom sessions and topic-test sittings.
 void installTopics(FakeService& service);

@@ -3,11 +3,14 @@
 // what the tutor does: ticks and unticks, clearing, the All topics switch, approvals and
 // redraws, so a reload shows the same state.
 //
-// The class topic tests show each state the page words: Motion approved and sat by most of the
-// class (results, no more changes), Forces held for the tutor's check (approve, review, redraw),
-// Momentum still being drawn, Gravitation opened by itself without a check, and Work and energy
-// partly ticked (its test waits for the whole topic). Ticking a whole topic draws its test:
-// "COMPOSING" on the first read after the tick, held for a check from the next.
+// The outline is Mechanics' topics and subtopics as its course facts hold them, ticked as the
+// class has been taught (kTaughtTopics): Kinematics approved and sat by most of the class
+// (results, no more changes), Forces and Newton's laws held for the tutor's check (approve,
+// review, redraw), Work and energy partly ticked (its test waits for the whole topic) and
+// Momentum and collisions not ticked. Ticking a whole topic draws its test: "COMPOSING" on the
+// first read after the tick, held for a check from the next. A paper holds kTopicTestQuestions
+// questions of its topic's bank; its review counts them by band and subtopic.
+#include "demo_course_facts.h"
 #include "demo_flash.h"
 #include "demo_learning.h"
 #include "demo_time.h"
@@ -17,6 +20,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,7 +33,7 @@ namespace {
 
 // Physics SS2's tutor, who ticks what the class was taught.
 const QString kTaughtTutor = QString::fromUtf8(demo::tutorAccount.name);
-constexpr int kTaughtQuestions = 20;
+constexpr int kTaughtQuestions = kTopicTestQuestions;
 
 struct TaughtSubtopic
 {
@@ -96,64 +100,38 @@ QString taughtTopicOfTest(const QString& topicTestId)
 std::shared_ptr<TaughtState> taughtStart()
 {
     auto state = std::make_shared<TaughtState>();
-    state->topics = {
-        {QStringLiteral("topic-motion"),
-            QStringLiteral("Motion in a straight line"), true, demo::isoAt(-77, 9),
-                {{QStringLiteral("sub-speed"), QStringLiteral("Speed and velocity"), false, {}},
-                  {QStringLiteral("sub-accel"), QStringLiteral("Acceleration"), false, {}}}},
-                {QStringLiteral("topic-forces"),
-                    QStringLiteral("Forces and Newton's laws"), true, demo::isoAt(-1, 7),
-                        {{QStringLiteral("sub-first-law"), QStringLiteral("Newton's first law"), false, {}},
-                          {QStringLiteral("sub-second-law"),
-                                          QStringLiteral("Newton's second law"), false, {}},
-                           {QStringLiteral("sub-friction"), QStringLiteral("Friction"), false, {}}}},
-                         {QStringLiteral("topic-energy"),
-                             QStringLiteral("Work, energy and power"), false, {},
-                                 {{QStringLiteral("sub-work"),
-                                                  QStringLiteral("Work done by a force"), true,
-                                                                 demo::isoAt(-16, 9)},
-                                   {QStringLiteral("sub-power"), QStringLiteral("Power"), false, {}}}},
-                                 {QStringLiteral("topic-momentum"),
-                                                 QStringLiteral("Momentum and collisions"), true,
-                                                                demo::isoHoursFromNow(-4), {}},
-                                  {QStringLiteral("topic-gravitation"),
-                                      QStringLiteral("Gravitation"), true, demo::isoAt(-27, 9),
-                                                     {{QStringLiteral("sub-orbits"),
-                                                                      QStringLiteral("Orbits"), false, {}}}},
-                                                     {QStringLiteral("topic-circular"),
-                                                                     QStringLiteral("Circular motion"), false,
-                                                                                    {}, {}},
-                                      };
+    for (const demo::DemoTopicFacts& facts : demo::physicsCourse(kFlashMechanics)->topics) {
+        TaughtTopic topic;
+        topic.id = QString::fromLatin1(facts.id);
+        topic.title = QString::fromUtf8(facts.title);
+        topic.taught = kTaughtTopics.contains(topic.id);
+        if (topic.taught) topic.tickedAt = tickedAtOf(topic.id);
+        for (const demo::DemoSubtopicFacts& sub : facts.subtopics) {
+            TaughtSubtopic subtopic;
+            subtopic.id = QString::fromLatin1(sub.id);
+            subtopic.title = QString::fromUtf8(sub.title);
+            subtopic.taught = kTaughtSubtopics.contains(subtopic.id);
+            if (subtopic.taught) subtopic.tickedAt = tickedAtOf(subtopic.id);
+            topic.subtopics.push_back(subtopic);
+        }
+        state->topics.push_back(topic);
+    }
     TaughtTest motion;
     motion.status = QStringLiteral("DRAWN");
     motion.checkStatus = QStringLiteral("APPROVED");
     motion.editable = false;
-    motion.passed = 12;
-    motion.satNotPassed = 3;
-    motion.notSat = 4;
+    motion.passed = kMotionPassed;
+    motion.satNotPassed = kMotionSatNotPassed;
+    motion.notSat = kMotionNotSat;
     motion.approvedAt = demo::isoAt(-76, 8, 15);
     motion.approvedByYou = true;
     state->tests[QStringLiteral("topic-motion")] = motion;
     TaughtTest forces;
     forces.status = QStringLiteral("DRAWN");
     forces.checkStatus = QStringLiteral("HELD");
-    forces.questionCount = 3;
-    forces.notSat = 19;
-    forces.opensAt = demo::isoAt(2, 7);
+    forces.notSat = demo::physicsClassStudentCount;
+    forces.opensAt = forcesTestOpensAt();
     state->tests[QStringLiteral("topic-forces")] = forces;
-    TaughtTest momentum;
-    momentum.status = QStringLiteral("COMPOSING");
-    state->tests[QStringLiteral("topic-momentum")] = momentum;
-    TaughtTest gravitation;
-    gravitation.status = QStringLiteral("DRAWN");
-    gravitation.checkStatus = QStringLiteral("OPENED_UNCHECKED");
-    gravitation.questionCount = 8;
-    gravitation.thin = true;
-    gravitation.passed = 2;
-    gravitation.satNotPassed = 0;
-    gravitation.notSat = 17;
-    gravitation.opensAt = demo::isoAt(-26, 9);
-    state->tests[QStringLiteral("topic-gravitation")] = gravitation;
     return state;
 }
 
@@ -170,7 +148,7 @@ QJsonObject taughtTopicJson(const TaughtTopic& topic)
     }
     QJsonObject json{{"topicId", topic.id},
                      {"title", topic.title},
-                     {"courseTitle", "Mechanics"},
+                     {"courseTitle", demo::mechanics.title},
                      {"taught", topic.taught},
                      {"subtopics", subtopics}};
     if (topic.taught) {
@@ -186,7 +164,7 @@ QJsonObject taughtOutline(const TaughtState& state)
     for (const auto& topic : state.topics)
         topics.append(taughtTopicJson(topic));
     QJsonObject outline{{"courseId", kFlashMechanics},
-                        {"courseTitle", "Mechanics"},
+                        {"courseTitle", demo::mechanics.title},
                         {"anyTicked", state.anyTicked()},
                         {"planActive", false},
                         {"items", topics},
@@ -247,8 +225,8 @@ QJsonObject taughtTests(TaughtState& state)
         if (test.status == QLatin1String("COMPOSING") && test.draws == 0) {
             test.status = QStringLiteral("DRAWN");
             test.checkStatus = QStringLiteral("HELD");
-            test.notSat = 19;
-            test.opensAt = demo::isoAt(1, 9);
+            test.notSat = demo::physicsClassStudentCount;
+            test.opensAt = demo::isoHoursFromNow(24);
             test.draws = 1;
         }
     }
@@ -257,114 +235,133 @@ QJsonObject taughtTests(TaughtState& state)
         {"totalElements", items.size()}, {"totalPages", 1}, {"heldCount", held}, {"hasTutor", true}};
 }
 
-QJsonObject flashReviewQuestion(const char* id, const char* difficulty, const QString& stem,
-                                const char* answer, const char* subtopic, const char* explanation)
+// Where a question of the paper is filed, in the reviewed topic and, for the passage's question,
+// under a second topic too.
+QJsonArray reviewPlacements(const demo::DemoBankQuestion& q)
 {
-    QJsonObject placement{
-        {"topicId", "topic-forces"}, {"topicTitle", "Forces and Newton's laws"}, {"inThisTopic", true}};
-    if (subtopic) placement.insert("subtopicTitle", subtopic);
-    return QJsonObject{{"questionId", id},
-                       {"questionType", "MCQ"},
-                       {"difficulty", difficulty},
-                       {"stem", stem},
-                       {"contentFormat", "MARKDOWN"},
-                       {"correctAnswer", answer},
-                       {"explanation", explanation},
-                       {"options", QJsonArray{QJsonObject{{"id", QString(QString::fromLatin1(id) + "-a")},
-                                                          {"label", "A"},
-                                                          {"body", answer},
-                                                          {"isCorrect", true},
-                                                          {"position", 0}},
-                                              QJsonObject{{"id", QString(QString::fromLatin1(id) + "-b")},
-                                                          {"label", "B"},
-                                                          {"body", "It is zero."},
-                                                          {"isCorrect", false},
-                                                          {"position", 1}},
-                                              QJsonObject{{"id", QString(QString::fromLatin1(id) + "-c")},
-                                                          {"label", " "},
-                                                          {"body", "It points down the slope."},
-                                                          {"isCorrect", false},
-                                                          {"position", 2}}}},
-                       {"placements", QJsonArray{placement}}};
+    QJsonArray placements{QJsonObject{{"topicId", q.place.topic->id},
+                                      {"topicTitle", q.place.topic->title},
+                                      {"subtopicId", q.place.subtopic->id},
+                                      {"subtopicTitle", q.place.subtopic->title},
+                                      {"pointId", q.place.point->id},
+                                      {"pointTitle", q.place.point->title},
+                                      {"inThisTopic", true}}};
+    if (q.id == QLatin1String("q-forces-3")) {
+        const demo::DemoPointRef also = demo::physicsPoint(QStringLiteral("kp-uniform-accel"));
+        placements.append(QJsonObject{{"topicId", also.topic->id},
+                                      {"topicTitle", also.topic->title},
+                                      {"subtopicId", also.subtopic->id},
+                                      {"subtopicTitle", also.subtopic->title},
+                                      {"inThisTopic", false}});
+    }
+    return placements;
+}
+
+// A question of a paper as its review shows it: the forces paper's three of its own with their
+// figures, passage and explanations, the rest as the bank holds them.
+QJsonObject reviewQuestion(const demo::DemoBankQuestion& q)
+{
+    QString stem = q.stem;
+    QString explanation;
+    if (q.id == QLatin1String("q-forces-1")) {
+        stem = QStringLiteral("![A block at rest on a slope](asset:%1)\n\n").arg(kFlashFigureForces) + stem;
+        explanation = QStringLiteral("Resolve the forces along and across the slope.");
+    } else if (q.id == QLatin1String("q-forces-2")) {
+        stem = QStringLiteral("![Velocity against time](asset:%1)\n\n").arg(kFlashFigureGraph) + stem;
+    } else if (q.id == QLatin1String("q-forces-3")) {
+        explanation = QStringLiteral("Newton's second law: divide the resultant force by the mass.");
+    }
+    QJsonObject question{{"questionId", q.id},
+                         {"questionType", q.type},
+                         {"difficulty", q.difficulty},
+                         {"stem", stem},
+                         {"contentFormat", "MARKDOWN"},
+                         {"correctAnswer", q.answer},
+                         {"explanation", explanation},
+                         {"options", demo::physicsOptionsJson(q)},
+                         {"placements", reviewPlacements(q)}};
+    if (q.id == QLatin1String("q-forces-3")) question.insert("stimulusId", "passage-trolley");
+    return question;
+}
+
+// The questions of a topic's paper: the forces paper's own three first, then the topic's vetted
+// questions and, when they are too few, its others, up to a paper's size.
+std::vector<demo::DemoBankQuestion> paperOf(const QString& topicId)
+{
+    const std::vector<demo::DemoBankQuestion> bank = demo::physicsQuestionsUnder(topicId);
+    std::vector<demo::DemoBankQuestion> paper;
+    const auto take = [&](auto wanted) {
+        for (const demo::DemoBankQuestion& q : bank) {
+            if (int(paper.size()) == kTopicTestQuestions) return;
+            const bool taken = std::any_of(paper.begin(), paper.end(),
+                                           [&](const demo::DemoBankQuestion& p) { return p.id == q.id; });
+            if (!taken && wanted(q)) paper.push_back(q);
+        }
+    };
+    take([](const demo::DemoBankQuestion& q) { return q.id.startsWith(QLatin1String("q-forces-")); });
+    take([](const demo::DemoBankQuestion& q) { return q.vetted(); });
+    take([](const demo::DemoBankQuestion&) { return true; });
+    return paper;
 }
 
 QJsonObject flashTopicTestReview(const QString& topicTestId, const TaughtTopic* topic, const TaughtTest* test)
 {
-    const QJsonArray questions{
-        flashReviewQuestion(
-            "q-forces-1", "EASY",
-            QStringLiteral("![A block at rest on a slope](asset:%1)\n\nWhich force keeps the block "
-                           "from sliding down the slope?")
-                               .arg(kFlashFigureForces),
-                           "Friction, up the slope.", nullptr,
-                           "Resolve the forces along and across the slope."),
-            flashReviewQuestion(
-                "q-forces-2", "HARD",
-                QStringLiteral("![Velocity against time](asset:%1)\n\nWhat is the resultant force on "
-                                           "the trolley after 4 s?")
-                                   .arg(kFlashFigureGraph),
-                               "Zero: its velocity no longer changes.", "Newton's first law", ""),
-                QJsonObject{
-                    {"questionId", "q-forces-3"},
-                    {"questionType", "SHORT_ANSWER"},
-                    {"difficulty", "MEDIUM"},
-                    {"stem", "Using the passage, work out the acceleration of the 2 kg trolley in m/s²."},
-                    {"contentFormat", "MARKDOWN"},
-                    {"correctAnswer", "  $a = F/m = 6/2 = 3$ m/s²  "},
-                    {"explanation", "Newton's second law: divide the resultant force by the mass."},
-                    {"stimulusId", "passage-trolley"},
-                    {"options", QJsonArray{}},
-                    {"placements", QJsonArray{QJsonObject{{"topicId", "topic-forces"},
-                                                          {"topicTitle", "Forces and Newton's laws"},
-                                                          {"subtopicTitle", "Newton's second law"},
-                                                          {"pointTitle", "F = ma"},
-                                                          {"inThisTopic", true}},
-                                              QJsonObject{{"topicId", "topic-motion"},
-                                                          {"topicTitle", "Motion in a straight line"},
-                                                          {"subtopicTitle", "Acceleration"},
-                                                          {"inThisTopic", false}}}}},
-        };
-    const QJsonArray subtopics{
-        QJsonObject{{"subtopicId", "sub-first-law"},
-                    {"title", "Newton's first law"},
-                    {"easy", 0},
-                    {"medium", 0},
-                    {"hard", 1},
-                    {"total", 1}},
-        QJsonObject{{"subtopicId", "sub-second-law"},
-                    {"title", "Newton's second law"},
-                    {"easy", 0},
-                    {"medium", 1},
-                    {"hard", 0},
-                    {"total", 1}},
-        QJsonObject{{"subtopicId", "sub-friction"},
-                    {"title", "Friction"},
-                    {"easy", 0},
-                    {"medium", 0},
-                    {"hard", 0},
-                    {"total", 0}},
-    };
-    QJsonObject review{
-        {"topicTestId", topicTestId},
-        {"testId", QString(QStringLiteral("test-") + topicTestId)},
-         {"topicId", topic ? topic->id : QStringLiteral("topic-forces")},
-          {"topicTitle", topic ? topic->title : QStringLiteral("Forces and Newton's laws")},
-           {"courseTitle", "Mechanics"}, {"courseCode", "PHY201"},
-           {"questionCount", test ? test->questionCount : 3}, {"editable", test ? test->editable : true},
-           {"canApprove", test ? test->checkStatus == QLatin1String("HELD") : true},
-           {"summary", QJsonObject{{"easy", 1},
-                                   {"medium", 1},
-                                   {"hard", 1},
-                                   {"subtopics", subtopics},
-                                   {"topicOnly", 1},
-                                   {"elsewhere", 1}}},
-           {"questions", questions},
-           {"passages",
-            QJsonArray{QJsonObject{{"id", "passage-trolley"},
-                                   {"title", "The trolley experiment"},
-                                   {"content", "A 2 kg trolley rests on a smooth bench. A spring balance "
-                                               "pulls it with a steady force of 6 N for 3 s."},
-                                   {"contentFormat", "MARKDOWN"}}}}};
+    const QString topicId = topic ? topic->id : QStringLiteral("topic-forces");
+    const std::vector<demo::DemoBankQuestion> paper = paperOf(topicId);
+    QJsonArray questions;
+    demo::DemoBands bands;
+    int elsewhere = 0;
+    for (const demo::DemoBankQuestion& q : paper) {
+        questions.append(reviewQuestion(q));
+        (q.difficulty == QLatin1String("EASY")     ? bands.easy
+         : q.difficulty == QLatin1String("MEDIUM") ? bands.medium
+                                                   : bands.hard) += 1;
+        elsewhere += reviewPlacements(q).size() > 1 ? 1 : 0;
+    }
+    // Each subtopic of the topic with the paper's questions filed under it, by band.
+    QJsonArray subtopics;
+    if (const demo::DemoTopicFacts* facts = demo::physicsTopic(topicId).topic) {
+        for (const demo::DemoSubtopicFacts& subtopic : facts->subtopics) {
+            demo::DemoBands in;
+            for (const demo::DemoBankQuestion& q : paper) {
+                if (q.place.subtopic != &subtopic) continue;
+                (q.difficulty == QLatin1String("EASY")     ? in.easy
+                 : q.difficulty == QLatin1String("MEDIUM") ? in.medium
+                                                           : in.hard) += 1;
+            }
+            subtopics.append(QJsonObject{{"subtopicId", subtopic.id},
+                                         {"title", subtopic.title},
+                                         {"easy", in.easy},
+                                         {"medium", in.medium},
+                                         {"hard", in.hard},
+                                         {"total", in.total()}});
+        }
+    }
+    QJsonObject summary{{"easy", bands.easy},
+                        {"medium", bands.medium},
+                        {"hard", bands.hard},
+                        {"subtopics", subtopics},
+                        {"topicOnly", 0}};
+    if (elsewhere > 0) summary.insert("elsewhere", elsewhere);
+    QJsonObject review{{"topicTestId", topicTestId},
+                       {"testId", QString(QStringLiteral("test-") + topicTestId)},
+                       {"topicId", topicId},
+                       {"topicTitle", topic ? topic->title : QStringLiteral("Forces and Newton's laws")},
+                       {"courseTitle", demo::mechanics.title},
+                       {"courseCode", demo::mechanics.code},
+                       {"questionCount", questions.size()},
+                       {"editable", test ? test->editable : true},
+                       {"canApprove", test ? test->checkStatus == QLatin1String("HELD") : true},
+                       {"summary", summary},
+                       {"questions", questions}};
+    if (std::any_of(paper.begin(), paper.end(),
+                    [](const demo::DemoBankQuestion& q) { return q.id == QLatin1String("q-forces-3"); }))
+        review.insert("passages",
+                      QJsonArray{QJsonObject{{"id", "passage-trolley"},
+                                             {"title", "The trolley experiment"},
+                                             {"content", "A 2 kg trolley rests on a smooth bench. A spring balance "
+                                                         "pulls it with a steady force of 6 N for 3 s."},
+                                             {"contentFormat", "MARKDOWN"}}});
     if (test && !test->checkStatus.isEmpty()) review.insert("checkStatus", test->checkStatus);
     if (test && !test->opensAt.isEmpty()) review.insert("opensAt", test->opensAt);
     return review;
@@ -376,14 +373,13 @@ QJsonObject taughtPaper(const QString& testId, const QString& title, const QJson
     QJsonArray questions;
     int position = 0;
     for (const auto& id : questionIds) {
-        questions.append(QJsonObject{
-            {"position", position},
-            {"points", 1},
-            {"question",
-             QJsonObject{{"id", id.toString()},
-                         {"questionType", "MCQ"},
-                         {"difficulty", position % 3 == 0 ? "EASY" : "MEDIUM"},
-                         {"stem", QStringLiteral("Question %1 of the paper.").arg(position + 1)}}}});
+        const demo::DemoBankQuestion* q = demo::physicsQuestion(id.toString());
+        QJsonObject question{{"id", id.toString()},
+                             {"questionType", q ? q->type : QStringLiteral("MCQ")},
+                             {"difficulty", q ? q->difficulty : QStringLiteral("MEDIUM")},
+                             {"stem", q ? q->stem : QStringLiteral("Question %1 of the paper.").arg(position + 1)}};
+        if (q) question.insert("pool", q->pool);
+        questions.append(QJsonObject{{"position", position}, {"points", 1}, {"question", question}});
         ++position;
     }
     return QJsonObject{{"id", testId},
@@ -404,6 +400,25 @@ std::pair<TaughtTopic*, TaughtTest*> drawnTestOf(TaughtState& state, const FakeR
 }
 
 } // namespace
+
+QString tickedAtOf(const QString& nodeId)
+{
+    if (nodeId == QLatin1String("topic-motion")) return demo::isoAt(-77, 9);
+    // Forces and Newton's laws was ticked whole this morning, which drew its topic test.
+    if (nodeId == QLatin1String("topic-forces")) return demo::isoHoursFromNow(-4);
+    if (nodeId == QLatin1String("sub-work")) return demo::isoAt(-16, 9);
+    return demo::isoNow();
+}
+
+QString forcesTestOpensAt() { return demo::isoHoursFromNow(20); }
+
+QJsonArray topicTestPaper(const QString& topicId)
+{
+    QJsonArray ids;
+    for (const demo::DemoBankQuestion& q : paperOf(topicId))
+        ids.append(q.id);
+    return ids;
+}
 
 void installTaught(FakeService& service)
 {
@@ -515,7 +530,7 @@ void installTaught(FakeService& service)
                                                     test == state->tests.end() ? nullptr : &test->second));
                   });
     // The forces paper as a test, for "Edit questions" and "Change questions".
-    const QJsonArray forcesPaper{"q-forces-1", "q-forces-2", "q-forces-3"};
+    const QJsonArray forcesPaper = topicTestPaper(QStringLiteral("topic-forces"));
     service.route("GET", "/api/v1/tests/test-tt-forces", [forcesPaper](const FakeRequest&) {
         return FakeResponse::json(200, taughtPaper(QStringLiteral("test-tt-forces"), QString(), forcesPaper));
     });

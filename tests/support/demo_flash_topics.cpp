@@ -1,6 +1,11 @@
-// Demo data: flash topic states (Mechanics shows every state over two pages: the first holds a
-// topic in each of the four states, the second one topic at each further step of its topic
-// test), topics, practice sources, custom sessions and topic-test sittings.
+// Demo data: flash topic states, topics, practice sources, custom sessions and topic-test
+// sittings. The student's topic states of Physics SS2's courses are its course facts' topics as
+// the class has been taught them (kTaughtTopics: Kinematics passed, Forces and Newton's laws
+// preparing with its test held for the tutor's check, Work and energy taught in part, Momentum
+// and collisions not yet); what Flash offers is the questions of what is taught. The course
+// kFlashSteps shows every state over two pages for the pages' own tests: the first holds a topic
+// in each of the four states, the second one topic at each further step of its topic test.
+#include "demo_course_facts.h"
 #include "demo_flash.h"
 #include "demo_learning.h"
 #include "demo_time.h"
@@ -44,9 +49,9 @@ QString demoEarlierToday()
     return std::max(now.addSecs(-60), lagosMidnight.addSecs(-3600)).toString(Qt::ISODate);
 }
 
-// The second page of Mechanics: one topic at each further step of its topic test, dated from
-// today so the steps read the same whenever the demo runs.
-QJsonArray mechanicsSecondPage()
+// The second page of the steps course: one topic at each further step of its topic test, dated
+// from today so the steps read the same whenever the demo runs.
+QJsonArray stepsSecondPage()
 {
     constexpr qint64 day = 24 * 3600;
     QJsonObject resume = flashTopicTest("tt-vectors", -1, true, false);
@@ -135,132 +140,210 @@ QJsonArray mechanicsSecondPage()
     };
 }
 
+// The first page of the steps course: a topic in each of the four states.
+QJsonArray stepsFirstPage()
+{
+    return QJsonArray{
+        QJsonObject{{"topicId", "topic-motion"},
+                    {"title", "Motion in a straight line"},
+                    {"state", "PASSED"},
+                    {"tickedAt", demo::isoAt(-77, 9)},
+                    {"recentAnswered", 10},
+                    {"recentRight", 9},
+                    {"recentSittings", 4},
+                    {"passedAt", demo::isoAt(-27, 14, 5)},
+                    {"nextReminderOn", demoDay(2)},
+                    {"reminderGapDays", 7},
+                    {"topicTest", flashTopicTest("tt-motion", 90, false, false)}},
+        QJsonObject{{"topicId", "topic-forces"},
+                    {"title", "Forces and Newton's laws"},
+                    {"state", "READY"},
+                    {"tickedAt", demo::isoAt(-45, 9)},
+                    {"recentAnswered", 10},
+                    {"recentRight", 8},
+                    {"recentSittings", 3},
+                    {"topicTest", flashTopicTest("tt-forces", -1, true, false)}},
+        QJsonObject{{"topicId", "topic-energy"},
+                    {"title", "Work, energy and power"},
+                    {"state", "PREPARING"},
+                    {"tickedAt", demo::isoAt(-16, 9)},
+                    {"recentAnswered", 7},
+                    {"recentRight", 5},
+                    {"recentSittings", 2}},
+        QJsonObject{{"topicId", "topic-momentum"}, {"title", "Momentum and collisions"}},
+    };
+}
+
+// Whether a topic of Physics SS2 is taught: wholly, in part (a subtopic ticked), or not at all.
+enum class Taught { no, part, whole };
+
+Taught taughtOf(const demo::DemoTopicFacts& topic)
+{
+    if (kTaughtTopics.contains(QLatin1String(topic.id))) return Taught::whole;
+    for (const demo::DemoSubtopicFacts& subtopic : topic.subtopics)
+        if (kTaughtSubtopics.contains(QLatin1String(subtopic.id))) return Taught::part;
+    return Taught::no;
+}
+
+// The student's states of Mechanics' topics, as far as the class has been taught them.
+QJsonArray mechanicsStates()
+{
+    QJsonArray items;
+    for (const demo::DemoTopicFacts& topic : demo::physicsCourse(kFlashMechanics)->topics) {
+        QJsonObject state{{"topicId", topic.id}, {"title", topic.title}};
+        const QString id = QString::fromLatin1(topic.id);
+        if (id == QLatin1String("topic-motion")) {
+            // Passed at 90% a month ago; its next reminder is in two days.
+            state.insert("state", "PASSED");
+            state.insert("tickedAt", tickedAtOf(id));
+            state.insert("recentAnswered", 10);
+            state.insert("recentRight", 9);
+            state.insert("recentSittings", 4);
+            state.insert("passedAt", demo::isoAt(-27, 14, 5));
+            state.insert("nextReminderOn", demoDay(2));
+            state.insert("reminderGapDays", 7);
+            QJsonObject test = flashTopicTest("tt-motion", 90, false, false);
+            test.insert("questionCount", kTopicTestQuestions);
+            state.insert("topicTest", test);
+        } else if (id == QLatin1String("topic-forces")) {
+            // Preparing; its test, drawn at this morning's tick, waits for the tutor's check.
+            state.insert("state", "PREPARING");
+            state.insert("tickedAt", tickedAtOf(id));
+            state.insert("recentAnswered", 10);
+            state.insert("recentRight", 6);
+            state.insert("recentSittings", 3);
+            QJsonObject test = flashTopicTest("tt-forces", -1, false, false);
+            test.insert("questionCount", kTopicTestQuestions);
+            test.insert("heldUntil", forcesTestOpensAt());
+            test.insert("tutorChecking", true);
+            state.insert("topicTest", test);
+        } else if (taughtOf(topic) == Taught::part) {
+            state.insert("state", "PREPARING");
+            state.insert("tickedAt", tickedAtOf(QStringLiteral("sub-work")));
+            state.insert("subtopicsOnly", true);
+            state.insert("recentAnswered", 7);
+            state.insert("recentRight", 5);
+            state.insert("recentSittings", 2);
+        }
+        items.append(state);
+    }
+    return items;
+}
+
 // The topics of a course other than Mechanics, in the states today's Flash counts for it
-// (Waves and optics: a passed topic with its reminder due; Organic chemistry: two preparing,
-// three ready, two reminders due); a state of nullptr is a topic not taught yet.
+// (Waves and optics: its first topic passed with a reminder due today; Organic chemistry: two
+// preparing, three ready, two reminders due; Electricity: nothing taught); a state of nullptr is
+// a topic not taught yet. Physics SS2's courses name their topics as their course facts do.
 struct FlashTopicRow
 {
-    const char* title;
+    QString id;
+    QString title;
     const char* state;
 };
 
 std::vector<FlashTopicRow> flashCourseTopics(const QString& course)
 {
-    if (course == kFlashWaves)
-        return {{"Wave properties", "PASSED"}, {"Reflection and refraction", nullptr}, {"Lenses", nullptr}};
-    if (course == kFlashOrganic)
-        return {{"Alkanes", "READY"},           {"Alkenes", "READY"},
-                {"Alcohols", "READY"},          {"Functional groups", "PREPARING"},
-                {"Isomers", "PREPARING"},       {"Hydrocarbons", "PASSED"},
-                {"Naming compounds", "PASSED"}, {"Polymers", nullptr}};
-    if (course == QLatin1String("course-electricity"))
-        return {{"Current and charge", nullptr}, {"Resistance and Ohm's law", nullptr}};
-    return {{"Key ideas", "PREPARING"}, {"Working with the ideas", nullptr}};
+    std::vector<FlashTopicRow> rows;
+    if (const demo::DemoCourseFacts* facts = demo::physicsCourse(course)) {
+        for (const demo::DemoTopicFacts& topic : facts->topics)
+            rows.push_back({QString::fromLatin1(topic.id), QString::fromUtf8(topic.title), nullptr});
+        if (course == kFlashWaves && !rows.empty()) rows.front().state = "PASSED";
+        return rows;
+    }
+    const std::vector<std::pair<const char*, const char*>> named =
+        course == kFlashOrganic
+            ? std::vector<std::pair<const char*, const char*>>{{"Alkanes", "READY"},
+                                                               {"Alkenes", "READY"},
+                                                               {"Alcohols", "READY"},
+                                                               {"Functional groups", "PREPARING"},
+                                                               {"Isomers", "PREPARING"},
+                                                               {"Hydrocarbons", "PASSED"},
+                                                               {"Naming compounds", "PASSED"},
+                                                               {"Polymers", nullptr}}
+            : std::vector<std::pair<const char*, const char*>>{{"Key ideas", "PREPARING"},
+                                                               {"Working with the ideas", nullptr}};
+    int n = 0;
+    for (const auto& [title, state] : named)
+        rows.push_back({QStringLiteral("topic-%1-%2").arg(course).arg(++n), QString::fromUtf8(title), state});
+    return rows;
 }
 
-// Mechanics' topics in every state; the other courses have a shorter list.
-QJsonObject flashTopicStates(const QString& space, const QString& course, int page = 0)
+QString courseLabel(const QString& course)
 {
-    const bool mechanics = course == kFlashMechanics;
-    if (mechanics && page == 1) {
-        const QJsonArray items = mechanicsSecondPage();
-        return QJsonObject{{"spaceId", space},
-                           {"courseId", course},
-                           {"courseTitle", "PHY201 · Mechanics"},
-                           {"statesApply", true},
-                           {"recommendedDone", false},
-                           {"items", items},
-                           {"page", 1},
-                           {"size", 50},
-                           {"totalElements", 4 + items.size()},
-                           {"totalPages", 2}};
-    }
-    QJsonArray items;
-    if (course == kFlashMechanics) {
-        items = QJsonArray{
-            QJsonObject{{"topicId", "topic-motion"},
-                        {"title", "Motion in a straight line"},
-                        {"state", "PASSED"},
-                        {"tickedAt", demo::isoAt(-77, 9)},
-                        {"recentAnswered", 10},
-                        {"recentRight", 9},
-                        {"recentSittings", 4},
-                        {"passedAt", demo::isoAt(-27, 14, 5)},
-                        {"nextReminderOn", demoDay(2)},
-                        {"reminderGapDays", 7},
-                        {"topicTest", flashTopicTest("tt-motion", 90, false, false)}},
-            QJsonObject{{"topicId", "topic-forces"},
-                        {"title", "Forces and Newton's laws"},
-                        {"state", "READY"},
-                        {"tickedAt", demo::isoAt(-45, 9)},
-                        {"recentAnswered", 10},
-                        {"recentRight", 8},
-                        {"recentSittings", 3},
-                        {"topicTest", flashTopicTest("tt-forces", -1, true, false)}},
-            QJsonObject{{"topicId", "topic-energy"},
-                        {"title", "Work, energy and power"},
-                        {"state", "PREPARING"},
-                        {"tickedAt", demo::isoAt(-16, 9)},
-                        {"recentAnswered", 7},
-                        {"recentRight", 5},
-                        {"recentSittings", 2}},
-            QJsonObject{{"topicId", "topic-momentum"}, {"title", "Momentum and collisions"}},
-        };
-    } else {
-        int n = 0;
-        for (const FlashTopicRow& row : flashCourseTopics(course)) {
-            QJsonObject topic{{"topicId", QStringLiteral("topic-%1-%2").arg(course).arg(++n)},
-                               {"title", row.title}};
-            if (row.state) {
-                const QString state = QString::fromLatin1(row.state);
-                topic.insert("state", state);
-                topic.insert("tickedAt", demo::isoAt(-30 - 7 * n, 9));
-                topic.insert("recentAnswered", 10);
-                topic.insert("recentRight", state == "PREPARING" ? 6 : 9);
-                topic.insert("recentSittings", 3);
-                if (state == "READY")
-                    topic.insert("topicTest",
-                                 flashTopicTest(qPrintable(QStringLiteral("tt-%1-%2").arg(course).arg(n)), -1,
-                                                           true, false));
-                if (state == "PASSED") {
-                    topic.insert("passedAt", demo::isoAt(-20 - n, 11));
-                    topic.insert("nextReminderOn", demoDay(0));
-                    topic.insert("reminderGapDays", 14);
-                }
+    if (course == kFlashSteps) return QStringLiteral("PHY201 \u00B7 Mechanics");
+    if (const demo::DemoCourseFacts* facts = demo::physicsCourse(course))
+        return QString::fromLatin1(facts->course.code) + QStringLiteral(" \u00B7 ") +
+               QString::fromUtf8(facts->course.title);
+    return QStringLiteral("CHM210 \u00B7 Organic chemistry");
+}
+
+QJsonObject statesPage(const QString& space, const QString& course, const QJsonArray& items, int page,
+                       qsizetype total, int pages)
+{
+    return QJsonObject{{"spaceId", space},
+                       {"courseId", course},
+                       {"courseTitle", courseLabel(course)},
+                       {"statesApply", true},
+                       {"recommendedDone", false},
+                       {"items", items},
+                       {"page", page},
+                       {"size", 50},
+                       {"totalElements", total},
+                       {"totalPages", pages}};
+}
+
+// The questions Flash offers from each topic of a course: for Mechanics, which flashes only from
+// what is taught, the taught topics with the questions of what is ticked; for the class's other
+// courses, every topic with its questions.
+struct FlashTopicOffer
+{
+    QString id;
+    QString title;
+    int questions;
+};
+
+std::vector<FlashTopicOffer> flashOffers(const QString& course)
+{
+    std::vector<FlashTopicOffer> offers;
+    if (const demo::DemoCourseFacts* facts = demo::physicsCourse(course)) {
+        const bool taughtOnly = course == kFlashMechanics;
+        for (const demo::DemoTopicFacts& topic : facts->topics) {
+            int questions = 0;
+            switch (taughtOnly ? taughtOf(topic) : Taught::whole) {
+            case Taught::whole:
+                questions = demo::corpusOf(topic).questions;
+                break;
+            case Taught::part:
+                for (const demo::DemoSubtopicFacts& subtopic : topic.subtopics)
+                    if (kTaughtSubtopics.contains(QLatin1String(subtopic.id)))
+                        questions += demo::corpusOf(subtopic).questions;
+                break;
+            case Taught::no:
+                continue;
             }
-            items.append(topic);
+            offers.push_back({QString::fromLatin1(topic.id), QString::fromUtf8(topic.title), questions});
         }
+        return offers;
     }
-    const char* title = course == kFlashMechanics ? "PHY201 · Mechanics"
-                        : course == kFlashWaves   ? "PHY202 · Waves and optics"
-                                                  : "CHM210 · Organic chemistry";
-    return QJsonObject{
-        {"spaceId", space},
-        {"courseId", course},
-        {"courseTitle", title},
-        {"statesApply", true},
-        {"recommendedDone", false},
-        {"items", items},
-        {"page", 0},
-        {"size", 50},
-        {"totalElements", mechanics ? items.size() + mechanicsSecondPage().size() : items.size()},
-        {"totalPages", mechanics ? 2 : 1}};
+    int n = 0;
+    for (const FlashTopicRow& row : flashCourseTopics(course))
+        offers.push_back({row.id, row.title, 6 + 2 * ++n});
+    return offers;
 }
 
 QJsonObject flashTopics(const QString& course)
 {
-    const QJsonObject states = flashTopicStates(kFlashSpacePhysics, course);
     QJsonArray items;
-    int questions = 24;
-    for (const QJsonValue& state : states.value("items").toArray()) {
-        items.append(QJsonObject{{"topicId", state["topicId"]},
-                                 {"title", state["title"]},
-                                 {"courseTitle", states["courseTitle"]},
-                                 {"questions", questions}});
-        questions -= 5;
+    int whole = 0;
+    for (const FlashTopicOffer& offer : flashOffers(course)) {
+        items.append(QJsonObject{{"topicId", offer.id},
+                                 {"title", offer.title},
+                                 {"courseTitle", courseLabel(course)},
+                                 {"questions", offer.questions}});
+        whole += offer.questions;
     }
     // Mechanics' flash is limited to what has been taught.
-    return QJsonObject{{"wholeCourseQuestions", 62},
+    return QJsonObject{{"wholeCourseQuestions", whole},
                        {"restricted", course == kFlashMechanics},
                        {"items", items},
                        {"page", 0},
@@ -269,22 +352,79 @@ QJsonObject flashTopics(const QString& course)
                        {"totalPages", 1}};
 }
 
-QJsonObject flashSources()
+// Where a course's flash questions come from: a blend of everything offered, the class's own
+// (written by hand), those written from the outline, and too few past questions to offer.
+QJsonObject flashSources(const QString& course)
 {
+    int blend = 0, taught = 0, syllabus = 0;
+    const std::vector<FlashTopicOffer> offers = flashOffers(course);
+    for (const FlashTopicOffer& offer : offers)
+        blend += offer.questions;
+    if (demo::physicsCourse(course)) {
+        for (const FlashTopicOffer& offer : offers)
+            for (const demo::DemoBankQuestion& q : demo::physicsQuestionsUnder(offer.id)) {
+                if (course == kFlashMechanics && taughtOf(*demo::physicsTopic(offer.id).topic) == Taught::part &&
+                    !kTaughtSubtopics.contains(QLatin1String(q.place.subtopic->id)))
+                    continue;
+                (q.origin == QLatin1String("USER_AUTHORED") ? taught : syllabus) += 1;
+            }
+    } else {
+        taught = blend / 2;
+        syllabus = blend - taught;
+    }
     return QJsonObject{
         {"sources", QJsonArray{
-                        QJsonObject{{"mode", "BLEND"}, {"questions", 62}, {"offered", true}},
-                        QJsonObject{{"mode", "TAUGHT"}, {"questions", 41}, {"offered", true}},
+                        QJsonObject{{"mode", "BLEND"}, {"questions", blend}, {"offered", true}},
+                        QJsonObject{{"mode", "TAUGHT"}, {"questions", taught}, {"offered", true}},
                         QJsonObject{{"mode", "PAST_PAPER"},
                                     {"questions", 18},
                                     {"needed", 20},
                                     {"offered", false},
                                     {"reason", "Not enough past-paper questions yet."}},
-                        QJsonObject{{"mode", "SYLLABUS"}, {"questions", 55}, {"offered", true}},
+                        QJsonObject{{"mode", "SYLLABUS"}, {"questions", syllabus}, {"offered", true}},
                     }}};
 }
 
 } // namespace
+
+QJsonObject topicStates(const QString& space, const QString& course, int page)
+{
+    if (course == kFlashSteps) {
+        const QJsonArray first = stepsFirstPage();
+        const QJsonArray second = stepsSecondPage();
+        return statesPage(space, course, page == 1 ? second : first, page == 1 ? 1 : 0,
+                          first.size() + second.size(), 2);
+    }
+    if (course == kFlashMechanics) {
+        const QJsonArray items = mechanicsStates();
+        return statesPage(space, course, items, 0, items.size(), 1);
+    }
+    QJsonArray items;
+    int n = 0;
+    for (const FlashTopicRow& row : flashCourseTopics(course)) {
+        ++n;
+        QJsonObject topic{{"topicId", row.id}, {"title", row.title}};
+        if (row.state) {
+            const QString state = QString::fromLatin1(row.state);
+            topic.insert("state", state);
+            topic.insert("tickedAt", demo::isoAt(-30 - 7 * n, 9));
+            topic.insert("recentAnswered", 10);
+            topic.insert("recentRight", state == "PREPARING" ? 6 : 9);
+            topic.insert("recentSittings", 3);
+            if (state == "READY")
+                topic.insert("topicTest",
+                             flashTopicTest(qPrintable(QStringLiteral("tt-%1-%2").arg(course).arg(n)), -1, true,
+                                            false));
+            if (state == "PASSED") {
+                topic.insert("passedAt", demo::isoAt(-20 - n, 11));
+                topic.insert("nextReminderOn", demoDay(0));
+                topic.insert("reminderGapDays", 14);
+            }
+        }
+        items.append(topic);
+    }
+    return statesPage(space, course, items, 0, items.size(), 1);
+}
 
 void installTopics(FakeService& service)
 {
@@ -292,15 +432,16 @@ void installTopics(FakeService& service)
     auto count = std::make_shared<int>(100);
     service.route("GET", "/api/v1/flash/topic-states", [](const FakeRequest& request) {
         return FakeResponse::json(
-            200, flashTopicStates(QString::fromStdString(request.queryValue("spaceId")),
-                                  QString::fromStdString(request.queryValue("courseId")),
-                                  QString::fromStdString(request.queryValue("page")).toInt()));
+            200, topicStates(QString::fromStdString(request.queryValue("spaceId")),
+                             QString::fromStdString(request.queryValue("courseId")),
+                             QString::fromStdString(request.queryValue("page")).toInt()));
     });
     service.route("GET", "/api/v1/flash/topics", [](const FakeRequest& request) {
         return FakeResponse::json(200, flashTopics(QString::fromStdString(request.queryValue("courseId"))));
     });
-    service.route("GET", "/api/v1/flash/sources",
-                  [](const FakeRequest&) { return FakeResponse::json(200, flashSources()); });
+    service.route("GET", "/api/v1/flash/sources", [](const FakeRequest& request) {
+        return FakeResponse::json(200, flashSources(QString::fromStdString(request.queryValue("courseId"))));
+    });
     service.route("POST", "/api/v1/flash/custom", [sessions, count](const FakeRequest& request) {
         int number = 0;
         {

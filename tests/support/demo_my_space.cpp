@@ -1,11 +1,13 @@
 // My Space demo: the personal space's own course hierarchy (every "space-demo-*" personal
 // space): Organic chemistry, a library course with three modules, the subtopics of Hydrocarbons
-// and the knowledge points of Alkanes; Essay writing and Statistics with less under them. Each
+// and the knowledge points of Alkanes; Essay writing and Statistics with a module each. Each
 // node has its own resource count, and the resource tree of every node lists materials in all
-// states: ready PDFs with vetting in each band (100 %, 50 %, 49 %), a slide deck whose reading
-// copy is being prepared, a document whose reading copy failed, an upload still pending, links
-// and notes. Requests for any other space or node go on to the routes installed before.
+// states: ready PDFs with vetting in each band (100 %, 50 %, 49 %), a scan without questions yet,
+// a slide deck whose reading copy is being prepared, a document whose reading copy failed, links
+// and notes (an upload still under way is the upload sheet's, not a settled list's). Requests for
+// any other space or node go on to the routes installed before.
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "demo_learning.h"
 #include "demo_time.h"
 #include "fake_service.h"
@@ -84,7 +86,12 @@ const std::vector<MsCourse>& msCourses()
          "Planning, drafting and revising argumentative essays.",
          false,
          {{"ms-mod-argument", "Building an argument", "", 6, {}}}},
-        {"ms-course-stats", "Statistics", "MTH220", "", false, {}},
+        {demo::statistics.id,
+         demo::statistics.title,
+         demo::statistics.code,
+         "Describing data and reading charts.",
+         false,
+         {{"ms-mod-describing", "Describing data", "", 14, {}}}},
     };
     return courses;
 }
@@ -209,8 +216,8 @@ QJsonArray msMaterialsOf(const std::string& id)
                  "FAILED", 12, 3)}},
         {"ms-sub-alkanes",
          {msOther("ms-res-alkane-note", "NOTE", "Saturated or not?"),
-          msFile("ms-res-alkane-scan", "Scanned past questions", "application/pdf", 1'204'000, "PENDING",
-                 "NONE", 0, 0)}},
+          msFile("ms-res-alkane-scan", "Scanned past questions", "application/pdf", 1'204'000, "READY",
+                 "READY", 0, 0)}},
         {"ms-mod-functional",
          {msFile("ms-res-functional-paper", "2025 mock paper, functional groups", "application/pdf", 822'000,
                  "READY", "READY", 2, 1)}},

@@ -1,6 +1,8 @@
 // Demo data: the question bank screens of Physics SS2 ("space-phy-ss2"), on top of the bank of
 // demo_study_bank.cpp: new questions and passages are taken and answered with their ids, and a
 // stem about speed or distance finds its near twins in the bank.
+#include "demo_content.h"
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_time.h"
 #include "fake_service.h"
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace qm::test {
@@ -189,6 +192,55 @@ QJsonArray materialQuestions()
     };
 }
 
+// A question of the course bank as the list carries it.
+QJsonObject bankSummary(const demo::DemoBankQuestion& q)
+{
+    QJsonObject summary{{"id", q.id},
+                        {"spaceId", demo::physicsClass.id},
+                        {"questionType", q.type},
+                        {"difficulty", q.difficulty},
+                        {"stem", q.stem},
+                        {"origin", q.origin},
+                        {"vettingStatus", q.vetting},
+                        {"status", "ACTIVE"},
+                        {"pool", q.pool},
+                        {"openFlagCount", 0}};
+    if (q.id == QLatin1String("q-mech-1")) summary.insert("stimulusId", "stim-ramp");
+    return summary;
+}
+
+// A question's detail: the screens' own (with their passage, maths and explanation), else the
+// bank's question with its options or answer.
+std::optional<QJsonObject> questionDetail(const std::string& id)
+{
+    for (const auto& item : detailQuestions())
+        if (item.toObject().value("id").toString().toStdString() == id) return item.toObject();
+    const demo::DemoBankQuestion* q = demo::physicsQuestion(QString::fromStdString(id));
+    if (!q) return std::nullopt;
+    QJsonObject detail = bankQuestion("", "");
+    const QJsonObject summary = bankSummary(*q);
+    for (auto it = summary.constBegin(); it != summary.constEnd(); ++it)
+        detail.insert(it.key(), it.value());
+    detail.remove("openFlagCount");
+    if (q->type == QLatin1String("MCQ"))
+        detail.insert("options", demo::physicsOptionsJson(*q));
+    else if (!q->answer.isEmpty())
+        detail.insert("correctAnswer", q->answer);
+    return detail;
+}
+
+// A page of the question list, as big as asked (up to 200).
+QJsonObject demoQuestionPage(const FakeRequest& request, const QJsonArray& all)
+{
+    const std::optional<DemoPageQuery> query = demoPageQuery(request, 100, 200);
+    const DemoPageQuery asked = query.value_or(DemoPageQuery{0, 100});
+    return QJsonObject{{"items", demoPageOf(all, asked)},
+                       {"page", asked.page},
+                       {"size", asked.size},
+                       {"totalElements", all.size()},
+                       {"totalPages", int((all.size() + asked.size - 1) / asked.size)}};
+}
+
 } // namespace
 
 void installQuestionBankDemo(FakeService& service)
@@ -197,28 +249,16 @@ void installQuestionBankDemo(FakeService& service)
         QJsonArray items;
         if (!request.queryValue("resourceId").empty()) {
             items = materialQuestions();
-        } else {
-            items = QJsonArray{
-                listed("q-mech-1", "MCQ", "EASY", "SME_APPROVED", 0,
-                       "A car moves at a steady 20 m/s. How far does it go in 6 s?"),
-                listed("q-mech-2", "MCQ", "MEDIUM", "SME_APPROVED", 0,
-                       "Which quantity is a vector: speed, mass, displacement or energy?"),
-                listed("q-mech-3", "SHORT_ANSWER", "MEDIUM", "UNVETTED", 0,
-                       "State Newton's second law of motion."),
-                listed("q-mech-4", "THEORY", "HARD", "SME_APPROVED", 0,
-                       "Explain why a passenger lurches forward when a bus brakes suddenly, using inertia."),
-            };
-            for (auto&& item : items) {
-                QJsonObject q = item.toObject();
-                q.insert("origin", "USER_AUTHORED");
-                item = q;
-            }
+        } else if (request.queryValue("spaceId").empty() || request.queryValue("spaceId") == demo::physicsClass.id) {
+            // The narrowest node asked for: a point, a subtopic, a topic, the course, or the class.
+            QString node = QString::fromLatin1(demo::physicsClass.id);
+            for (const char* key : {"courseId", "moduleId", "subtopicId", "knowledgePointId"})
+                if (!request.queryValue(key).empty()) node = QString::fromStdString(request.queryValue(key));
+            for (const demo::DemoBankQuestion& q : demo::physicsBank())
+                if (node == QLatin1String(demo::physicsClass.id) || demo::physicsUnder(q.place, node))
+                    items.append(bankSummary(q));
         }
-        return FakeResponse::json(200, QJsonObject{{"items", items},
-                                                   {"page", 0},
-                                                   {"size", items.size()},
-                                                   {"totalElements", items.size()},
-                                                   {"totalPages", 1}});
+        return FakeResponse::json(200, demoQuestionPage(request, items));
     });
     // Banks of the materials: ready, building for three polls, failed, not ready to read (422),
     // waiting for approval, and building for ever (the poll's 20-minute end).
@@ -261,28 +301,34 @@ void installQuestionBankDemo(FakeService& service)
     service.route("GET", "/api/v1/resources/:resourceId/parse-summary", [](const FakeRequest& request) {
         if (request.pathParam("resourceId") == "res-scan")
             return FakeResponse::error(422, "NOT_PARSEABLE_YET", "The material is still being processed.");
+        // The summary of the material the reader shows: one section per page, each counting the
+        // characters of its heading and lines, and no figures (the pages hold text alone).
+        const std::vector<DemoMaterialPage> pages = demoMaterialPages(request.pathParam("resourceId"));
         QJsonArray sections;
-        const char* titles[] = {"Newton's laws",  "The first law", "Inertia in everyday life",
-                                "The second law", "F = ma",        "The third law"};
-        const int levels[] = {1, 2, 3, 2, 3, 2};
-        for (int i = 0; i < 6; ++i)
-            sections.append(
-                QJsonObject{{"title", titles[i]}, {"level", levels[i]}, {"textChars", 1200 + 340 * i}});
+        qint64 chars = 0;
+        for (const DemoMaterialPage& page : pages) {
+            qint64 own = qint64(QString::fromStdString(page.heading).size());
+            for (const std::string& line : page.lines)
+                own += QString::fromStdString(line).size();
+            chars += own;
+            sections.append(QJsonObject{
+                {"title", QString::fromStdString(page.heading)}, {"level", page.level}, {"textChars", own}});
+        }
         return FakeResponse::json(
             200, QJsonObject{{"resourceId", QString::fromStdString(request.pathParam("resourceId"))},
                              {"parseable", true},
                              {"sourceType", "PDF"},
-                             {"sectionCount", 6},
-                             {"extractedChars", 14820},
-                             {"extractedTokensEst", 3700},
-                             {"pageCount", 9},
-                             {"imageCount", 2},
+                             {"sectionCount", sections.size()},
+                             {"extractedChars", chars},
+                             {"extractedTokensEst", (chars + 3) / 4},
+                             {"pageCount", qint64(pages.size())},
+                             {"imageCount", 0},
                              {"sections", sections},
                              {"sectionsTruncated", false}});
     });
     service.route("GET", "/api/v1/resources/:resourceId/generation-estimate", [](const FakeRequest& request) {
         const int count = QString::fromStdString(request.queryValue("count")).toInt();
-        return FakeResponse::json(200, QJsonObject{{"imageCount", 2}, {"estimatedCostMinor", 4500 * count}});
+        return FakeResponse::json(200, QJsonObject{{"imageCount", 0}, {"estimatedCostMinor", 4500 * count}});
     });
     service.route("PATCH", "/api/v1/resources/:resourceId", [](const FakeRequest& request) {
         QJsonObject answer = request.json.object();
@@ -310,10 +356,9 @@ void installQuestionBankDemo(FakeService& service)
                              {"vettedQuestionCount", 1}});
     });
     service.route("GET", "/api/v1/questions/:questionId", [](const FakeRequest& request) {
-        for (const auto& item : detailQuestions())
-            if (item.toObject().value("id").toString().toStdString() == request.pathParam("questionId"))
-                return FakeResponse::json(200, item.toObject());
-        return FakeResponse::error(404, "NOT_FOUND", "That question is not in the bank.");
+        const std::optional<QJsonObject> question = questionDetail(request.pathParam("questionId"));
+        if (!question) return FakeResponse::error(404, "NOT_FOUND", "That question is not in the bank.");
+        return FakeResponse::json(200, *question);
     });
     service.route("PUT", "/api/v1/questions/pool", [](const FakeRequest& request) {
         const QJsonObject body = request.json.object();
@@ -322,9 +367,8 @@ void installQuestionBankDemo(FakeService& service)
                                                    {"warnings", QJsonArray{}}});
     });
     service.route("PATCH", "/api/v1/questions/:questionId", [](const FakeRequest& request) {
-        for (const auto& item : detailQuestions()) {
-            QJsonObject question = item.toObject();
-            if (question.value("id").toString().toStdString() != request.pathParam("questionId")) continue;
+        if (std::optional<QJsonObject> found = questionDetail(request.pathParam("questionId"))) {
+            QJsonObject question = *found;
             const QJsonObject change = request.json.object();
             for (const char* key : {"stem", "difficulty", "explanation", "correctAnswer", "options"})
                 if (change.contains(QLatin1String(key)))
@@ -440,11 +484,19 @@ void installQuestionBankDemo(FakeService& service)
     service.route("GET", "/api/v1/questions/similar", [](const FakeRequest& request) {
         const QString stem = QString::fromStdString(request.queryValue("stem")).toLower();
         QJsonArray found;
-        if (stem.contains(QLatin1String("speed")) || stem.contains(QLatin1String("how far")))
-            found.append(QJsonObject{{"id", "q-mech-1"},
-                                     {"stem", "A car moves at a steady 20 m/s. How far does it go in 6 s?"},
-                                     {"origin", "USER_AUTHORED"},
-                                     {"vettingStatus", "SME_APPROVED"}});
+        if (stem.contains(QLatin1String("speed")) || stem.contains(QLatin1String("how far"))) {
+            // The bank's first worded question on average speed.
+            const std::vector<demo::DemoBankQuestion> speed =
+                demo::physicsQuestionsUnder(QStringLiteral("kp-average-speed"));
+            const auto worded = std::find_if(speed.begin(), speed.end(), [](const demo::DemoBankQuestion& q) {
+                return q.id.startsWith(QLatin1String("q-"));
+            });
+            const demo::DemoBankQuestion& twin = *worded;
+            found.append(QJsonObject{{"id", twin.id},
+                                     {"stem", twin.stem},
+                                     {"origin", twin.origin},
+                                     {"vettingStatus", twin.vetting}});
+        }
         return FakeResponse::json(200, QJsonDocument(found));
     });
 }

@@ -11,8 +11,9 @@
 //   its archive holds a class to reopen and a course 3 students still hold.
 // - the staff account: the three classes it teaches.
 // Reopening takes a Vask out of the archive and taking a course from its students leaves none
-// holding it. The corpus numbers cover every line the tab shows (no topics yet, no questions
-// yet, 1 of 8 vetted, points at the floor). A waiting group opens as a visitor sees it.
+// holding it. Physics SS2's card counts the questions and topics of its two courses as their
+// course facts hold them; the other cards carry no such figures. A waiting group opens as a
+// visitor sees it.
 //
 // Class pages: "SS1 Chemistry" (demo-space-class-1) is the tutor's (the student is refused it):
 // 120 students, 2 tutors, the 2 join requests its requests page lists, Bola Ade its
@@ -28,6 +29,7 @@
 // to leave, not enrolled with Enrol, taken out (Ask to rejoin), rejoin asked, not running, off
 // the class's subjects, and two archived. Cell biology has a nested outline chosen for the
 // class, Genetics an outline whose second section has no topics, Ecology none (404).
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_entities.h"
 #include "demo_learning.h"
@@ -73,7 +75,7 @@ struct ArchiveState
     std::set<QString> taken;
 };
 
-QJsonObject spaceJson(const DemoSpace& s, int index)
+QJsonObject spaceJson(const DemoSpace& s)
 {
     QJsonObject o{{"id", s.id},
                   {"kind", s.kind},
@@ -93,45 +95,14 @@ QJsonObject spaceJson(const DemoSpace& s, int index)
         o.insert("targetKey", s.targetKey);
         o.insert("targetId", s.id);
     }
-    // Corpus numbers: a few special lines, the rest a steady mix.
-    switch (index % 9) {
-    case 0:
-        o.insert("questionCount", 120);
-        o.insert("vettedCount", 96);
-        o.insert("topicCount", 12);
-        o.insert("topicsBelowMinimum", 1);
-        break;
-    case 1:
-        o.insert("questionCount", 8);
-        o.insert("vettedCount", 1);
-        o.insert("topicCount", 4);
-        o.insert("topicsBelowMinimum", 3);
-        break;
-    case 2:
-        o.insert("questionCount", 0);
-        o.insert("vettedCount", 0);
-        o.insert("topicCount", 6);
-        o.insert("topicsBelowMinimum", 6);
-        break;
-    case 3:
-        o.insert("questionCount", 0);
-        o.insert("vettedCount", 0);
-        o.insert("topicCount", 0);
-        break;
-    case 4:
-        o.insert("questionCount", 340);
-        o.insert("vettedCount", 340);
-        o.insert("topicCount", 20);
-        o.insert("topicsBelowMinimum", 0);
-        o.insert("knowledgePointCount", 64);
-        o.insert("knowledgePointsAtFloor", 58);
-        break;
-    default:
-        o.insert("questionCount", 40 + index * 3);
-        o.insert("vettedCount", 20 + index);
-        o.insert("topicCount", 5 + index % 7);
-        o.insert("topicsBelowMinimum", index % 3);
-        break;
+    // The question-bank figures of a class whose courses the demo holds (Physics SS2, from its
+    // course facts); the other Vasks carry none, so their cards name their kind and role.
+    if (s.id == QLatin1String(demo::physicsClass.id)) {
+        const demo::DemoClassCorpus corpus = demo::physicsClassCorpus();
+        o.insert("questionCount", corpus.corpus.questions);
+        o.insert("vettedCount", corpus.corpus.vetted);
+        o.insert("topicCount", corpus.topics);
+        o.insert("topicsBelowMinimum", corpus.topicsShort);
     }
     return o;
 }
@@ -245,7 +216,7 @@ std::vector<DemoSpace> tutorSpaces()
          "class"},
         {"demo-space-class-3", "CLASS", "SS3 Geography", "Class you coordinate", "COORDINATOR", "class"},
         {"demo-space-class-5", "CLASS", "JSS3 Basic science", "Class you run", "OWNER", "class"},
-        {"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "Sold class", "OWNER",
+        {"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "Class you sell", "OWNER",
          "providerClass"},
         // The institutions of its "My institutions" page, each opening that institution's page.
         {"inst-northgate", "INSTITUTION", "Northgate College", "School", "OWNER", "institution"},
@@ -330,12 +301,12 @@ FakeResponse spacesPage(const FakeRequest& request, ArchiveState& state, DemoAcc
     QJsonArray items;
     const qsizetype from = qsizetype(page) * size;
     for (qsizetype i = from; i < qsizetype(all.size()) && i < from + size; ++i)
-        items.append(spaceJson(all[std::size_t(i)], int(i)));
+        items.append(spaceJson(all[std::size_t(i)]));
     return FakeResponse::json(200, QJsonObject{{"items", items},
                                                {"page", page},
                                                {"size", size},
                                                {"total", int(all.size())},
-                                               {"minQuestionsPerTopic", 5},
+                                               {"minQuestionsPerTopic", demo::demoMinQuestionsPerTopic},
                                                {"archivedCount", int(archivedSpaces(state, who).size())}});
 }
 
@@ -778,7 +749,8 @@ struct ClassRoll
 std::optional<ClassRoll> rollOf(const std::string& id)
 {
     if (id == demo::physicsClass.id)
-        return ClassRoll{{&demo::tutorAccount, &demo::staffAccount}, 31, true, 2};
+        return ClassRoll{{&demo::tutorAccount, &demo::staffAccount}, demo::physicsClassStudentCount, true,
+                         int(demo::physicsCourses().size())};
     if (id == demo::chemistryClassSs2.id)
         return ClassRoll{{&demo::staffAccount, &demo::classTutor, &demo::tutorAccount}, 30, true, 1};
     if (id == "demo-space-class-3")

@@ -7,6 +7,7 @@
 // an editable personal event and a class exam that is read-only) with the publish options, and
 // the event calls (read, create, change, delete) answered from that week. Times are UTC, built
 // from the real current week so that `./dev run` and the screen tests see the same week.
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
 #include "demo_time.h"
@@ -118,12 +119,12 @@ QJsonObject studyStored(const QString& id, const QJsonObject& body)
 QString studyDay(int fromToday) { return dayFromToday(fromToday); }
 
 QJsonObject studyItem(const char* id, int position, const char* title, const char* status, int windowStart,
-                      int windowEnd)
+                      int windowEnd, const char* topicId = nullptr)
 {
     return QJsonObject{{"itemId", id},
                        {"position", position},
-                       {"scopeNodeType", "SUBTOPIC"},
-                       {"scopeNodeId", QString(QString::fromLatin1(id) + "-node")},
+                       {"scopeNodeType", topicId ? "MODULE" : "SUBTOPIC"},
+                       {"scopeNodeId", topicId ? QString::fromLatin1(topicId) : QString(QString::fromLatin1(id) + "-node")},
                        {"scopeTitle", title},
                        {"progressStatus", status},
                        {"windowStartDate", studyDay(windowStart)},
@@ -135,13 +136,22 @@ QJsonObject studyItem(const char* id, int position, const char* title, const cha
                        {"attemptCount", 0}};
 }
 
+// A plan's topic over the topic of the course facts at `index`: item "<prefix>-<n>".
+QJsonObject courseItem(const demo::DemoCourse& course, const char* prefix, int index, const char* status,
+                       int windowStart, int windowEnd)
+{
+    const demo::DemoTopicFacts& topic = demo::physicsCourse(QString::fromLatin1(course.id))->topics[std::size_t(index)];
+    const QByteArray id = QStringLiteral("%1-%2").arg(QString::fromLatin1(prefix)).arg(index + 1).toLatin1();
+    return studyItem(id.constData(), index, topic.title, status, windowStart, windowEnd, topic.id);
+}
+
 QJsonObject studyPlans(const QString& id)
 {
     if (id == "plan-waves") {
-        QJsonArray items{studyItem("w-1", 0, "Wave properties", "PASSED", -40, -30),
-                         studyItem("w-2", 1, "Reflection and refraction", "AVAILABLE", -29, -3),
-                         studyItem("w-3", 2, "Lenses", "LOCKED", -2, 12),
-                         studyItem("w-4", 3, "Diffraction", "LOCKED", 13, 25)};
+        QJsonArray items{courseItem(wavesAndOptics, "w", 0, "PASSED", -40, -30),
+                         courseItem(wavesAndOptics, "w", 1, "AVAILABLE", -29, -3),
+                         courseItem(wavesAndOptics, "w", 2, "LOCKED", -2, 12),
+                         courseItem(wavesAndOptics, "w", 3, "LOCKED", 13, 25)};
         QJsonObject first = items[0].toObject();
         first.insert("bestScorePct", 66.7);
         first.insert("attemptCount", 2);
@@ -151,9 +161,9 @@ QJsonObject studyPlans(const QString& id)
         second.insert("attemptCount", 1);
         items[1] = second;
         return QJsonObject{{"planId", "plan-waves"},
-                           {"spaceId", "space-phy-ss2"},
-                           {"courseId", "course-waves"},
-                           {"courseTitle", "Waves and optics"},
+                           {"spaceId", physicsClass.id},
+                           {"courseId", wavesAndOptics.id},
+                           {"courseTitle", wavesAndOptics.title},
                            {"title", "Waves and optics for the class"},
                            {"mode", "COHORT"},
                            {"pacing", "CALENDAR"},
@@ -208,11 +218,10 @@ QJsonObject studyPlans(const QString& id)
                            {"items", items}};
     }
     if (id != "plan-mech") return {};
-    QJsonArray items{studyItem("m-1", 0, "Kinematics", "PASSED", -30, -20),
-                     studyItem("m-2", 1, "Newton's laws", "AVAILABLE", -19, 5),
-                     studyItem("m-3", 2, "Work and energy", "AVAILABLE", -4, 10),
-                     studyItem("m-4", 3, "Momentum", "LOCKED", 11, 25),
-                     studyItem("m-5", 4, "Circular motion", "LOCKED", 26, 40)};
+    QJsonArray items{courseItem(mechanics, "m", 0, "PASSED", -30, -20),
+                     courseItem(mechanics, "m", 1, "AVAILABLE", -19, 5),
+                     courseItem(mechanics, "m", 2, "AVAILABLE", -4, 10),
+                     courseItem(mechanics, "m", 3, "LOCKED", 11, 40)};
     // The best scores of the gate attempts the attempts demo holds: three questions each, 60 % to pass.
     QJsonObject kinematics = items[0].toObject();
     kinematics.insert("bestScorePct", 66.7);
@@ -229,9 +238,9 @@ QJsonObject studyPlans(const QString& id)
     items[2] = energy;
     return QJsonObject{
         {"planId", "plan-mech"},
-        {"spaceId", "space-phy-ss2"},
-        {"courseId", "course-mech"},
-        {"courseTitle", "Mechanics"},
+        {"spaceId", physicsClass.id},
+        {"courseId", mechanics.id},
+        {"courseTitle", mechanics.title},
         {"title", "Mechanics before the mock"},
         {"mode", "SELF"},
         {"pacing", "MASTERY"},
@@ -244,7 +253,10 @@ QJsonObject studyPlans(const QString& id)
         {"capstonePaper",
          QJsonObject{{"formatName", "WASSCE Physics"}, {"paperName", "Paper 2"}, {"durationMinutes", 90}}},
         {"warnings",
-         QJsonArray{"Momentum has fewer questions than its gate asks for.", "Two topics share one week."}},
+         QJsonArray{QJsonValue(QString::fromUtf8(
+                                   demo::physicsCourse(QString::fromLatin1(mechanics.id))->topics.back().title) +
+                               QStringLiteral(" has fewer questions than its gate asks for.")),
+                    QJsonValue(QStringLiteral("Two topics share one week."))}},
         {"items", items},
         {"myEnrollment", QJsonObject{{"planId", "plan-mech"},
                                      {"status", "ACTIVE"},
@@ -297,27 +309,64 @@ QJsonObject studyReadiness(const QString& id)
                                        {"readiness", "RED"}}};
         return QJsonObject{{"greenCount", 1}, {"amberCount", 1}, {"redCount", 1}, {"items", items}};
     }
-    if (id == "plan-mech") {
-        items = QJsonArray{
-            QJsonObject{{"itemId", "m-1"},
-                        {"scopeTitle", "Kinematics"},
-                        {"availableQuestions", 40},
-                        {"readiness", "GREEN"}},
-            QJsonObject{{"itemId", "m-2"},
-                        {"scopeTitle", "Newton's laws"},
-                        {"availableQuestions", 14},
-                        {"readiness", "AMBER"}},
-            QJsonObject{{"itemId", "m-3"},
-                        {"scopeTitle", "Work and energy"},
-                        {"availableQuestions", 22},
-                        {"readiness", "GREEN"}},
-            QJsonObject{{"itemId", "m-4"},
-                        {"scopeTitle", "Momentum"},
-                        {"availableQuestions", 0},
-                        {"readiness", "RED"}},
-            QJsonObject{{"itemId", "m-5"}, {"scopeTitle", "Circular motion"}, {"readiness", "AMBER"}}};
+    if (id == "plan-mech" || id == "plan-waves") {
+        // Each topic's questions, as its course facts count them: enough for a gate and more
+        // (green), a few (amber), or none (red).
+        const demo::DemoCourse& course = id == "plan-mech" ? mechanics : wavesAndOptics;
+        const char* prefix = id == "plan-mech" ? "m" : "w";
+        int green = 0, amber = 0, red = 0;
+        int n = 0;
+        for (const demo::DemoTopicFacts& topic : demo::physicsCourse(QString::fromLatin1(course.id))->topics) {
+            const int available = demo::corpusOf(topic).available();
+            const char* readiness = available >= 2 * demo::demoMinQuestionsPerTopic ? "GREEN"
+                                    : available > 0                             ? "AMBER"
+                                                                                : "RED";
+            (available >= 2 * demo::demoMinQuestionsPerTopic ? green : available > 0 ? amber : red) += 1;
+            items.append(QJsonObject{{"itemId", QStringLiteral("%1-%2").arg(QString::fromLatin1(prefix)).arg(++n)},
+                                     {"scopeTitle", topic.title},
+                                     {"availableQuestions", available},
+                                     {"readiness", readiness}});
+        }
+        return QJsonObject{{"greenCount", green}, {"amberCount", amber}, {"redCount", red}, {"items", items}};
     }
     return QJsonObject{{"greenCount", 2}, {"amberCount", 2}, {"redCount", 1}, {"items", items}};
+}
+
+// The topic of Physics SS2's courses a plan's item covers ("m-2", "w-1"), or nothing.
+QString topicOfItem(const QString& itemId)
+{
+    for (const char* planId : {"plan-mech", "plan-waves"})
+        for (const QJsonValue& item : studyPlans(QString::fromLatin1(planId)).value("items").toArray())
+            if (item["itemId"].toString() == itemId && item["scopeNodeType"].toString() == QLatin1String("MODULE"))
+                return item["scopeNodeId"].toString();
+    return {};
+}
+
+// The student's enrolment in a plan as the study feed lists it: the plan's topics, how many she
+// passed, and the next one with the day its window ends.
+QJsonObject enrolmentOf(const QString& planId)
+{
+    const QJsonObject plan = studyPlans(planId);
+    const QJsonArray items = plan.value("items").toArray();
+    int passed = 0;
+    QJsonObject next;
+    for (const QJsonValue& item : items) {
+        if (item["progressStatus"].toString() == QLatin1String("PASSED"))
+            ++passed;
+        else if (next.isEmpty())
+            next = item.toObject();
+    }
+    QJsonObject enrolment{{"planId", planId},
+                          {"status", "ACTIVE"},
+                          {"courseTitle", plan.value("courseTitle")},
+                          {"topicCount", items.size()},
+                          {"passedCount", passed},
+                          {"onTrack", plan.value("myEnrollment").toObject().value("onTrack")}};
+    if (!next.isEmpty()) {
+        enrolment.insert("nextDueDate", next.value("windowEndDate"));
+        enrolment.insert("nextTopicTitle", next.value("scopeTitle"));
+    }
+    return enrolment;
 }
 
 } // namespace
@@ -327,21 +376,7 @@ void installStudyDemo(FakeService& service)
     FakeService* where = &service;
     // Guided study: the student's enrolments (the tutor and staff accounts study in no plan).
     const QJsonArray enrolments{
-        QJsonObject{{"planId", "plan-mech"},
-                    {"status", "ACTIVE"},
-                    {"courseTitle", "Mechanics"},
-                    {"topicCount", 5},
-                    {"passedCount", 1},
-                    {"onTrack", true},
-                    {"nextDueDate", studyDay(10)},
-                    {"nextTopicTitle", "Work and energy"}},
-        QJsonObject{{"planId", "plan-waves"},
-                    {"status", "ACTIVE"},
-                    {"courseTitle", "Waves and optics"},
-                    {"topicCount", 4},
-                    {"passedCount", 1},
-                    {"onTrack", false},
-                    {"nextDueDate", studyDay(-3)}},
+        enrolmentOf(QStringLiteral("plan-mech")), enrolmentOf(QStringLiteral("plan-waves")),
         QJsonObject{{"planId", "plan-old"}, {"status", "COMPLETED"}, {"courseTitle", "Heat"}}};
     service.route("GET", "/api/v1/study-plans/enrollments/mine", [where, enrolments](const FakeRequest& r) {
         const std::string account = demoAccountOf(*where, r);
@@ -425,7 +460,7 @@ void installStudyDemo(FakeService& service)
     });
     service.route("GET", "/api/v1/study-plans/:planId/cohort", [](const FakeRequest& r) {
         const bool graded = r.queryValue("view") == "GATE";
-        auto topic = [graded](const char* id, const char* title, int passed, int tried, double rate,
+        auto topic = [graded](const char* id, const QString& title, int passed, int tried, double rate,
                               double attempts, double mastery) {
             QJsonObject o{{"itemId", id},          {"scopeTitle", title},
                           {"passedCount", passed}, {"attemptedCount", tried},
@@ -451,15 +486,17 @@ void installStudyDemo(FakeService& service)
         struct CohortTopic
         {
             const char* id;
-            const char* title;
             double averageAttempts;
             double mastery; // below 0: none yet
         };
         // Hardest first, as the server sorts them.
-        const CohortTopic order[] = {{"w-3", "Lenses", 2.0, 41.5},
-                                     {"w-2", "Reflection and refraction", 1.5, 58.0},
-                                     {"w-1", "Wave properties", 1.3, 87.5},
-                                     {"w-4", "Diffraction", 0, -1}};
+        const CohortTopic order[] = {{"w-3", 2.0, 41.5}, {"w-2", 1.5, 58.0}, {"w-1", 1.3, 87.5}, {"w-4", 0, -1}};
+        // Each topic named as the plan names it.
+        const auto titleOf = [](const char* itemId) {
+            for (const QJsonValue& item : studyPlans(QStringLiteral("plan-waves")).value("items").toArray())
+                if (item["itemId"].toString() == QLatin1String(itemId)) return item["scopeTitle"].toString();
+            return QString();
+        };
         QJsonArray topics;
         for (const CohortTopic& t : order) {
             int passed = 0, tried = 0;
@@ -470,15 +507,15 @@ void installStudyDemo(FakeService& service)
                         ++tried;
                         if (c["status"].toString() == "PASSED") ++passed;
                     }
-            topics.append(topic(t.id, t.title, passed, tried, tried ? 100.0 * passed / tried : 0,
+            topics.append(topic(t.id, titleOf(t.id), passed, tried, tried ? 100.0 * passed / tried : 0,
                                 tried ? t.averageAttempts : 0, t.mastery));
         }
         return FakeResponse::json(200, QJsonObject{{"planId", QString::fromStdString(r.pathParam("planId"))},
-                                                   {"title", "Waves and optics for the class"},
+                                                   {"title", studyPlans(QStringLiteral("plan-waves")).value("title")},
                                                    {"mode", "COHORT"},
                                                    {"pacing", "CALENDAR"},
-                                                   {"memberCount", 3},
-                                                   {"topicCount", 4},
+                                                   {"memberCount", members.size()},
+                                                   {"topicCount", topics.size()},
                                                    {"view", graded ? "GATE" : "ALL"},
                                                    {"topics", topics},
                                                    {"members", members}});
@@ -488,31 +525,28 @@ void installStudyDemo(FakeService& service)
         // student has sat is no longer editable.
         const QString item = QString::fromStdString(r.pathParam("itemId"));
         const bool sat = demoGateSittings(item) > 0;
-        const char* stems[3] = {
-            "A ray parallel to the axis passes through a convex lens. Where does it cross the axis?",
-            "From the ray diagram, is the image real or virtual?",
-            "A lens has a focal length of 20 cm. What is its power in dioptres?"};
-        if (item.startsWith(u"m-")) {
-            stems[0] = "State Newton's second law of motion.";
-            stems[1] = "How much work does the push do in moving the crate up the ramp?";
-            stems[2] =
-                "A crate of mass 40 kg is pushed up the ramp at a steady speed. What is the push parallel "
-                "to the ramp?";
-        } else if (sat) {
-            stems[0] = "State what is meant by the wavelength of a wave.";
-            stems[1] = "From the diagram, what is the amplitude of the wave?";
-            stems[2] = "A wave has a frequency of 5 Hz and a wavelength of 2 m. What is its speed?";
+        QJsonArray questions;
+        const QString topicId = topicOfItem(item);
+        if (!topicId.isEmpty()) {
+            // The first vetted questions of the topic's bank.
+            for (const demo::DemoBankQuestion& q : demo::physicsQuestionsUnder(topicId)) {
+                if (questions.size() == 3) break;
+                if (!q.vetted()) continue;
+                QJsonObject question{{"questionId", q.id}, {"stem", q.stem}};
+                if (q.id == QLatin1String("q-mech-1")) question.insert("stimulusId", "stim-ramp");
+                questions.append(question);
+            }
+        } else {
+            questions = QJsonArray{
+                QJsonObject{{"questionId", "q-lens-a"},
+                            {"stem", "A ray parallel to the axis passes through a convex lens. Where does it cross "
+                                     "the axis?"}},
+                QJsonObject{{"questionId", "q-lens-b"}, {"stem", "From the ray diagram, is the image real or virtual?"}},
+                QJsonObject{{"questionId", "q-lens-c"},
+                            {"stem", "A lens has a focal length of 20 cm. What is its power in dioptres?"}}};
         }
         return FakeResponse::json(
-            200,
-            QJsonObject{{"editable", !sat},
-                        {"alreadySat", sat},
-                        {"questions",
-                         QJsonArray{QJsonObject{{"questionId", "q-mech-3"}, {"stem", stems[0]}},
-                                    QJsonObject{{"questionId", "q-ramp-1"},
-                                                {"stem", stems[1]},
-                                                {"stimulusId", "stim-ramp"}},
-                                    QJsonObject{{"questionId", "q-mech-1"}, {"stem", stems[2]}}}}});
+            200, QJsonObject{{"editable", !sat}, {"alreadySat", sat}, {"questions", questions}});
     });
     service.route("PUT", "/api/v1/study-plans/items/:itemId/gate/questions", [](const FakeRequest& r) {
         QJsonArray questions;

@@ -35,9 +35,9 @@ const std::vector<SfdCourse>& sfdCourses()
     static const std::vector<SfdCourse> courses = [] {
         const std::vector<std::tuple<const char*, const char*, const char*, int>> rows{
             {"PHY 101", "Classical mechanics", "disc-mechx", 47},
-            {"PHY 102", "Waves and optics", "disc-phy", 72},
-            {"PHY 201", "Thermodynamics", "disc-phy", 91},
-            {"PHY 202", "Electricity and magnetism", "disc-phy", 64},
+            {"PHY 102", "Sound and vibration", "disc-phy", 72},
+            {"PHY 211", "Thermodynamics", "disc-phy", 91},
+            {"PHY 212", "Electricity and magnetism", "disc-phy", 64},
             {"PHY 301", "Rigid bodies", "disc-mechx", 38},
             {"PHY 302", "Orbits", "disc-mechx", 83},
             {"CHM 101", "General chemistry", "disc-chm", 96},

@@ -5,6 +5,7 @@
 // the resumable multipart upload (5 MiB parts to signed addresses on this same service, good
 // for 15 minutes) and the single-shot fallback (one PUT to a signed address, then
 // complete-upload). Uploaded files are kept in memory for the life of the service.
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_time.h"
 #include "fake_service.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace qm::test {
 
@@ -54,6 +56,29 @@ QJsonArray demoResources()
             demoResource("res-phy-link-waves", "LINK", "Interactive wave simulator", "OTHER", 0, 0)};
 }
 
+// The title and question count of a node of Physics SS2's courses, as the course facts hold them;
+// Mechanics for a node the facts do not hold.
+std::pair<QString, int> nodeNamed(const QString& nodeId)
+{
+    for (const demo::DemoCourseFacts& course : demo::physicsCourses()) {
+        if (nodeId == QLatin1String(course.course.id))
+            return {QString::fromUtf8(course.course.title), demo::corpusOf(course).questions};
+        for (const demo::DemoTopicFacts& topic : course.topics) {
+            if (nodeId == QLatin1String(topic.id))
+                return {QString::fromUtf8(topic.title), demo::corpusOf(topic).questions};
+            for (const demo::DemoSubtopicFacts& subtopic : topic.subtopics) {
+                if (nodeId == QLatin1String(subtopic.id))
+                    return {QString::fromUtf8(subtopic.title), demo::corpusOf(subtopic).questions};
+                for (const demo::DemoPointFacts& point : subtopic.points)
+                    if (nodeId == QLatin1String(point.id))
+                        return {QString::fromUtf8(point.title), point.questions()};
+            }
+        }
+    }
+    const demo::DemoCourseFacts& mechanics = *demo::physicsCourse(QString::fromLatin1(demo::mechanics.id));
+    return {QString::fromUtf8(demo::mechanics.title), demo::corpusOf(mechanics).questions};
+}
+
 } // namespace
 
 void installUploadsDemo(FakeService& service)
@@ -71,11 +96,14 @@ void installUploadsDemo(FakeService& service)
     service.json("GET", "/api/v1/resources/count", 200, std::string(R"({"count":3})"));
     service.route("GET", "/api/v1/resources/tree", [](const FakeRequest& r) {
         const QString nodeType = QString::fromStdString(r.queryValue("attachedNodeType"));
+        const auto [title, questions] = nodeNamed(QString::fromStdString(r.queryValue("attachedNodeId")));
         return FakeResponse::json(
             200, QJsonObject{{"nodeType", nodeType.isEmpty() ? QStringLiteral("COURSE") : nodeType},
-                              {"nodeId", QString::fromStdString(r.queryValue("attachedNodeId"))},
-                              {"nodeTitle", "Mechanics"}, {"questionCount", 64},
-                              {"resources", demoResources()}, {"children", QJsonArray{}}});
+                             {"nodeId", QString::fromStdString(r.queryValue("attachedNodeId"))},
+                             {"nodeTitle", title},
+                             {"questionCount", questions},
+                             {"resources", demoResources()},
+                             {"children", QJsonArray{}}});
     });
 
     // The single-shot upload: create, PUT to the signed address, complete.

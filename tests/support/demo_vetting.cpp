@@ -4,6 +4,7 @@
 // re-filing; the class's filing queue holds filed and unfiled questions and remembers each new
 // filing. The staff account (ADMIN, SME) also sees the difficulty report, the sufficiency pages
 // and the removal requests, which it can approve or reject; the student gets 403 there.
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
 #include "demo_time.h"
@@ -44,132 +45,104 @@ QJsonObject vetPage(const QJsonArray& items, qint64 total)
                        {"totalPages", items.isEmpty() ? 0 : 1}};
 }
 
-QJsonObject vetOption(const char* id, const char* label, const char* body, bool correct)
+// A question of the course bank as its vetting card shows it: the named ones with what makes
+// their card (an AI explanation, a difficulty check, a fix returned, a removal pending), the rest
+// plain; every one filed where the course facts put it.
+QJsonObject vetCard(const demo::DemoBankQuestion& q, bool staff)
 {
-    return QJsonObject{{"id", id}, {"label", label}, {"body", body}, {"isCorrect", correct}};
-}
-
-QJsonObject vetPlace(const char* pointId, const char* topic, const char* subtopic, const char* point)
-{
-    return QJsonObject{{"knowledgePointId", pointId}, {"courseId", "course-mech"},
-                       {"courseCode", "PHY-SS2"},     {"courseTitle", "Mechanics"},
-                       {"topicTitle", topic},         {"subtopicTitle", subtopic},
-                       {"pointTitle", point}};
-}
-
-// The Mechanics questions waiting for vetting, in queue order.
-QJsonArray vetWaiting(bool staff)
-{
-    QJsonObject speed{
-        {"id", "vq-speed"},
-        {"stem", "A cyclist rides 1.2 km in 4 minutes. What is her average speed in m/s?"},
-        {"questionType", "MCQ"},
-        {"difficulty", "EASY"},
-        {"vettingStatus", "UNVETTED"},
-        {"requiresSmeVetting", true},
-        {"options",
-         QJsonArray{vetOption("o1", "A", "3 m/s", false), vetOption("o2", "B", "5 m/s", true),
-                    vetOption("o3", "C", "300 m/s", false), vetOption("o4", "D", "0.3 m/s", false)}},
-        {"correctAnswer", "5 m/s"},
-        {"explanation", "Convert first: 1.2 km = 1200 m and 4 min = 240 s, so $v = 1200/240 = 5$ m/s."},
-        {"explanationSource", "AI_GENERATED"},
-        {"explanationStatus", "UNVETTED"},
-        {"canEdit", staff},
-        {"canProposeFix", true},
-        {"topicTitle", "Kinematics"},
-        {"subtopicTitle", "Speed and velocity"},
-        {"filedUnder",
-         QJsonArray{vetPlace("kp-avg-speed", "Kinematics", "Speed and velocity", "Average speed")}},
-        {"canMovePoint", staff},
-    };
-    QJsonObject inertia{
-        {"id", "vq-inertia"},
-        {"stem", "Which law explains why a passenger lurches forward when a bus brakes suddenly?"},
-        {"questionType", "MCQ"},
-        {"difficulty", "MEDIUM"},
-        {"vettingStatus", "AUTO_FLAGGED"},
-        {"options", QJsonArray{vetOption("o1", "A", "Newton's first law", true),
-                               vetOption("o2", "B", "Newton's third law", false),
-                               vetOption("o3", "C", "Hooke's law", false)}},
-        {"canProposeFix", true},
-        {"topicTitle", "Newton's laws"},
-        {"subtopicTitle", "Inertia"},
-        {"difficultyCheck", QJsonObject{{"id", "chk-inertia"},
-                                        {"kind", "LABEL"},
-                                        {"status", "OPEN"},
-                                        {"label", "MEDIUM"},
-                                        {"measured", "EASY"},
-                                        {"studentsCounted", 46},
-                                        {"studentsRight", 41},
-                                        {"reason", "41 of 46 students answered it right."},
-                                        {"canChange", staff},
-                                        {"canKeep", staff},
-                                        {"canUndo", false}}},
-        {"waitingDisputes", 1},
-        {"filedUnder", QJsonArray{vetPlace("kp-first-law", "Newton's laws", "Inertia", "First law")}},
-        {"canMovePoint", staff},
-    };
-    QJsonObject momentum{
-        {"id", "vq-momentum"},
-        {"stem", "Define momentum and state its SI unit."},
-        {"questionType", "SHORT_ANSWER"},
-        {"difficulty", "MEDIUM"},
-        {"vettingStatus", "UNVETTED"},
-        {"correctAnswer", "Mass times velocity; kg m/s"},
-        {"returnedFromFix", true},
-        {"returnNote", "The unit was missing from the key; added."},
-        {"topicTitle", "Momentum"},
-        {"subtopicTitle", "Linear momentum"},
-        {"classLabel", "Physics SS2"},
-        {"filedUnder",
-         QJsonArray{QJsonObject{{"knowledgePointId", "kp-momentum-def"},
-                                {"courseCode", "PHY-SS2"},
-                                {"courseTitle", "Mechanics"},
-                                {"topicTitle", "Momentum"},
-                                {"subtopicTitle", "Linear momentum"},
-                                {"pointTitle", "Definition"},
-                                {"lastMove", QJsonObject{{"fromKnowledgePointId", "kp-impulse"},
-                                                         {"fromTopicTitle", "Momentum"},
-                                                         {"fromSubtopicTitle", "Impulse"},
-                                                         {"fromPointTitle", "Impulse and force"},
-                                                         {"movedByYou", false},
-                                                         {"movedByName", "Mr Okafor"}}}}}},
-        {"canMovePoint", staff},
-        {"removable", false},
-    };
-    QJsonObject projectile{
-        {"id", "vq-projectile"},
-        {"stem",
-         "Explain why a ball thrown horizontally and one dropped from the same height land together."},
-        {"questionType", "THEORY"},
-        {"difficulty", "HARD"},
-        {"vettingStatus", "UNVETTED"},
-        {"topicTitle", "Kinematics"},
-        {"subtopicTitle", "Projectiles"},
-        {"pendingRemoval", true},
-        {"filedUnder",
-         QJsonArray{vetPlace("kp-projectile", "Kinematics", "Projectiles", "Horizontal launch")}},
-        {"canMovePoint", staff},
-    };
-    if (!staff) {
-        for (QJsonObject* item : {&speed, &inertia, &momentum, &projectile}) {
-            item->insert("canVet", false);
-            item->insert("blockedReason", "Only the course's subject experts vet its questions.");
+    QJsonObject card{{"id", q.id},
+                     {"stem", q.stem},
+                     {"questionType", q.type},
+                     {"difficulty", q.difficulty},
+                     {"vettingStatus", q.vetting},
+                     {"canProposeFix", true},
+                     {"topicTitle", q.place.topic->title},
+                     {"subtopicTitle", q.place.subtopic->title},
+                     {"filedUnder", QJsonArray{demo::physicsPlaceJson(q.place)}},
+                     {"canMovePoint", staff}};
+    if (q.type == QLatin1String("MCQ")) {
+        QJsonArray options;
+        for (const QJsonValue& option : demo::physicsOptionsJson(q)) {
+            QJsonObject o = option.toObject();
+            o.remove("position");
+            options.append(o);
         }
+        card.insert("options", options);
+    } else if (!q.answer.isEmpty()) {
+        card.insert("correctAnswer", q.answer);
     }
-    return QJsonArray{speed, inertia, momentum, projectile};
+    if (q.id == QLatin1String("vq-speed")) {
+        card.insert("requiresSmeVetting", true);
+        card.insert("explanation",
+                    "Convert first: 1.2 km = 1200 m and 4 min = 240 s, so $v = 1200/240 = 5$ m/s.");
+        card.insert("explanationSource", "AI_GENERATED");
+        card.insert("explanationStatus", "UNVETTED");
+        card.insert("canEdit", staff);
+    } else if (q.id == QLatin1String("vq-inertia")) {
+        card.insert("difficultyCheck", QJsonObject{{"id", "chk-inertia"},
+                                                   {"kind", "LABEL"},
+                                                   {"status", "OPEN"},
+                                                   {"label", "MEDIUM"},
+                                                   {"measured", "EASY"},
+                                                   {"studentsCounted", 46},
+                                                   {"studentsRight", 41},
+                                                   {"reason", "41 of 46 students answered it right."},
+                                                   {"canChange", staff},
+                                                   {"canKeep", staff},
+                                                   {"canUndo", false}});
+        card.insert("waitingDisputes", 1);
+    } else if (q.id == QLatin1String("vq-power")) {
+        // Returned from a fix, and moved to its point by another reviewer.
+        const demo::DemoPointRef from = demo::physicsPoint(QStringLiteral("kp-work-definition"));
+        QJsonObject place = demo::physicsPlaceJson(q.place);
+        place.insert("lastMove", QJsonObject{{"fromKnowledgePointId", from.point->id},
+                                             {"fromTopicTitle", from.topic->title},
+                                             {"fromSubtopicTitle", from.subtopic->title},
+                                             {"fromPointTitle", from.point->title},
+                                             {"movedByYou", false},
+                                             {"movedByName", "Mr Okafor"}});
+        card.insert("filedUnder", QJsonArray{place});
+        card.insert("returnedFromFix", true);
+        card.insert("returnNote", "The unit was missing from the key; added.");
+        card.insert("classLabel", demo::physicsClass.title);
+        card.insert("removable", false);
+    } else if (q.id == QLatin1String("vq-projectile") || q.id == QLatin1String("q-fric-2")) {
+        card.insert("pendingRemoval", true);
+    }
+    if (!staff) {
+        card.insert("canVet", false);
+        card.insert("blockedReason", "Only the course's subject experts vet its questions.");
+    }
+    return card;
+}
+
+// The questions waiting for vetting, in queue order: a course's, or the whole class's.
+QJsonArray vetWaiting(bool staff, const std::string& courseId)
+{
+    QJsonArray cards;
+    for (const demo::DemoCourseFacts& course : demo::physicsCourses()) {
+        if (!courseId.empty() && courseId != course.course.id) continue;
+        for (const demo::DemoBankQuestion& q : demo::physicsWaiting(QString::fromLatin1(course.course.id)))
+            cards.append(vetCard(q, staff));
+    }
+    return cards;
 }
 
 // The queue narrowed by the request's filters, as the server would.
 QJsonArray vetFiltered(const QJsonArray& items, const FakeRequest& request)
 {
-    const std::string difficulty = request.queryValue("difficulty");
+    const QString difficulty = QString::fromStdString(request.queryValue("difficulty"));
+    const QString moduleId = QString::fromStdString(request.queryValue("moduleId"));
+    const QString subtopicId = QString::fromStdString(request.queryValue("subtopicId"));
     const bool checksOnly = request.queryValue("difficultyChecks") == "ONLY";
     QJsonArray kept;
     for (const QJsonValue& value : items) {
         const QJsonObject item = value.toObject();
-        if (!difficulty.empty() && item.value("difficulty").toString().toStdString() != difficulty) continue;
+        const demo::DemoBankQuestion* q = demo::physicsQuestion(item.value("id").toString());
+        if (!difficulty.isEmpty() && item.value("difficulty").toString() != difficulty) continue;
         if (checksOnly && !item.contains("difficultyCheck")) continue;
+        if (!moduleId.isEmpty() && (!q || moduleId != QLatin1String(q->place.topic->id))) continue;
+        if (!subtopicId.isEmpty() && (!q || subtopicId != QLatin1String(q->place.subtopic->id))) continue;
         kept.append(item);
     }
     return kept;
@@ -177,70 +150,43 @@ QJsonArray vetFiltered(const QJsonArray& items, const FakeRequest& request)
 
 FakeResponse vetQueueAnswer(const FakeService& service, const FakeRequest& request)
 {
-    const QJsonArray all = vetFiltered(vetWaiting(vetIsStaff(service, request)), request);
+    const QJsonArray all =
+        vetFiltered(vetWaiting(vetIsStaff(service, request), request.queryValue("courseId")), request);
     const int size = std::max(1, std::atoi(request.queryValue("size").c_str()));
     QJsonArray shown;
     for (int i = 0; i < all.size() && i < size; ++i)
         shown.append(all.at(i));
-    return FakeResponse::json(200, vetPage(shown, all.size()));
+    QJsonObject page = vetPage(shown, all.size());
+    page.insert("size", size);
+    page.insert("totalPages", (all.size() + size - 1) / size);
+    return FakeResponse::json(200, page);
 }
 
-const char* const kVetFacets =
-    R"({"total":4,"byDifficulty":[{"difficulty":"EASY","count":1},{"difficulty":"MEDIUM","count":2},)"
-    R"({"difficulty":"HARD","count":1}],"byTopic":[)"
-    R"({"moduleId":"mod-kinematics","title":"Kinematics","count":2,"subtopics":[)"
-    R"({"subtopicId":"st-speed","title":"Speed and velocity","count":1},{"subtopicId":"st-projectiles","title":"Projectiles","count":1}]},)"
-    R"({"moduleId":"mod-newton","title":"Newton's laws","count":1,"subtopics":[{"subtopicId":"st-inertia","title":"Inertia","count":1}]},)"
-    R"({"moduleId":"mod-momentum","title":"Momentum","count":1,"subtopics":[{"subtopicId":"st-linear","title":"Linear momentum","count":1}]}]})";
-
+// The course's outline for re-filing a question, its point marked.
 QJsonObject vetOutline(const std::string& questionId)
 {
-    auto point = [](const char* id, const char* title, bool filed) {
-        return QJsonObject{{"id", id}, {"title", title}, {"filed", filed}};
-    };
-    const bool speed = questionId == "vq-speed";
-    return QJsonObject{
-        {"questionId", QString::fromStdString(questionId)},
-        {"courseId", "course-mech"},
-        {"courseCode", "PHY-SS2"},
-        {"courseTitle", "Mechanics"},
-        {"truncated", false},
-        {"topics",
-         QJsonArray{
-             QJsonObject{
-                 {"id", "mod-kinematics"},
-                 {"title", "Kinematics"},
-                 {"subtopics",
-                  QJsonArray{QJsonObject{
-                                 {"id", "st-speed"},
-                                 {"title", "Speed and velocity"},
-                                 {"points", QJsonArray{point("kp-avg-speed", "Average speed", speed),
-                                                       point("kp-inst-speed", "Instantaneous speed", false),
-                                                       point("kp-velocity", "Velocity as a vector", false)}}},
-                             QJsonObject{{"id", "st-projectiles"},
-                                         {"title", "Projectiles"},
-                                         {"points", QJsonArray{point("kp-projectile", "Horizontal launch",
-                                                                     questionId == "vq-projectile")}}}}}},
-             QJsonObject{{"id", "mod-newton"},
-                         {"title", "Newton's laws"},
-                         {"subtopics", QJsonArray{QJsonObject{
-                                           {"id", "st-inertia"},
-                                           {"title", "Inertia"},
-                                           {"points", QJsonArray{point("kp-first-law", "First law",
-                                                                       questionId == "vq-inertia")}}}}}},
-             QJsonObject{
-                 {"id", "mod-momentum"},
-                 {"title", "Momentum"},
-                 {"subtopics",
-                  QJsonArray{QJsonObject{{"id", "st-linear"},
-                                         {"title", "Linear momentum"},
-                                         {"points", QJsonArray{point("kp-momentum-def", "Definition",
-                                                                     questionId == "vq-momentum")}}},
-                             QJsonObject{{"id", "st-impulse"},
-                                         {"title", "Impulse"},
-                                         {"points",
-                                          QJsonArray{point("kp-impulse", "Impulse and force", false)}}}}}}}},
-    };
+    const demo::DemoBankQuestion* question = demo::physicsQuestion(QString::fromStdString(questionId));
+    const demo::DemoCourseFacts& course =
+        question ? *question->place.course : *demo::physicsCourse(QString::fromLatin1(demo::mechanics.id));
+    QJsonArray topics;
+    for (const demo::DemoTopicFacts& topic : course.topics) {
+        QJsonArray subtopics;
+        for (const demo::DemoSubtopicFacts& subtopic : topic.subtopics) {
+            QJsonArray points;
+            for (const demo::DemoPointFacts& point : subtopic.points)
+                points.append(QJsonObject{{"id", point.id},
+                                          {"title", point.title},
+                                          {"filed", question && question->place.point == &point}});
+            subtopics.append(QJsonObject{{"id", subtopic.id}, {"title", subtopic.title}, {"points", points}});
+        }
+        topics.append(QJsonObject{{"id", topic.id}, {"title", topic.title}, {"subtopics", subtopics}});
+    }
+    return QJsonObject{{"questionId", QString::fromStdString(questionId)},
+                       {"courseId", course.course.id},
+                       {"courseCode", course.course.code},
+                       {"courseTitle", course.course.title},
+                       {"truncated", false},
+                       {"topics", topics}};
 }
 
 // Filing places by question id, changed by the filing call.
@@ -263,16 +209,27 @@ std::shared_ptr<VetFilings> vetFilings()
     auto place = [](const char* type, const char* id, const char* title) {
         return QJsonObject{{"nodeType", type}, {"nodeId", id}, {"title", title}};
     };
-    add("q-mech-1", "A car moves at a steady 20 m/s. How far does it go in 6 s?",
-        QJsonArray{place("MODULE", "mod-kinematics", "Kinematics"),
-                   place("SUBTOPIC", "st-speed", "Speed and velocity")});
-    add("q-mech-2", "Which quantity is a vector: speed, mass, displacement or energy?", QJsonArray{});
-    add("q-mech-3", "State Newton's second law of motion.",
-        QJsonArray{place("MODULE", "mod-newton", "Newton's laws")});
-    add("q-mech-4", "Explain why a passenger lurches forward when a bus brakes suddenly, using inertia.",
-        QJsonArray{place("MODULE", "mod-newton", "Newton's laws"), place("SUBTOPIC", "st-inertia", "Inertia"),
-                   place("KNOWLEDGE_POINT", "kp-first-law", "First law")});
-    add("q-mech-5", "What is the SI unit of force? Give it in base units too.", QJsonArray{});
+    const auto at = [&](const char* type, const char* id) {
+        const QString node = QString::fromLatin1(id);
+        for (const demo::DemoPointRef& ref : demo::physicsPoints()) {
+            if (node == QLatin1String(ref.topic->id)) return place(type, id, ref.topic->title);
+            if (node == QLatin1String(ref.subtopic->id)) return place(type, id, ref.subtopic->title);
+            if (node == QLatin1String(ref.point->id)) return place(type, id, ref.point->title);
+        }
+        return place(type, id, id);
+    };
+    // Questions of the class waiting to be filed (partly or not at all), and one of the bank filed
+    // all the way down to its point.
+    add("q-file-1", "A car moves at a steady 20 m/s. How far does it go in 6 s?",
+        QJsonArray{at("MODULE", "topic-motion"), at("SUBTOPIC", "sub-speed")});
+    add("q-file-2", "Which of these is a scalar: velocity, force, speed or acceleration?", QJsonArray{});
+    add("q-file-3", "A swimmer pushes the water backwards. Which law says the water pushes her forwards?",
+        QJsonArray{at("MODULE", "topic-forces")});
+    const demo::DemoBankQuestion& filed = *demo::physicsQuestion(QStringLiteral("q-mech-4"));
+    add("q-mech-4", filed.stem.toUtf8().constData(),
+        QJsonArray{at("MODULE", filed.place.topic->id), at("SUBTOPIC", filed.place.subtopic->id),
+                   at("KNOWLEDGE_POINT", filed.place.point->id)});
+    add("q-file-5", "What is the SI unit of force? Give it in base units too.", QJsonArray{});
     return filings;
 }
 
@@ -309,65 +266,25 @@ struct VetRemovals
 std::shared_ptr<VetRemovals> vetRemovals()
 {
     auto removals = std::make_shared<VetRemovals>();
-    auto request = [](const char* id, const char* questionId, const char* stem, const char* reason,
-                      const char* by, const QString& at) {
-        return QJsonObject{{"requestId", id},      {"questionId", questionId},
-                           {"questionStem", stem}, {"courseTitle", "Mechanics"},
-                           {"reason", reason},     {"requestedByName", by},
-                           {"status", "PENDING"},  {"createdAt", at}};
+    auto request = [](const char* id, const char* questionId, const char* reason, const char* by,
+                      const QString& at) {
+        const demo::DemoBankQuestion& q = *demo::physicsQuestion(QString::fromLatin1(questionId));
+        return QJsonObject{{"requestId", id},
+                           {"questionId", questionId},
+                           {"questionStem", q.stem},
+                           {"courseTitle", q.place.course->course.title},
+                           {"reason", reason},
+                           {"requestedByName", by},
+                           {"status", "PENDING"},
+                           {"createdAt", at}};
     };
     removals->pending = {
-        request("rr-projectile", "vq-projectile",
-                "Explain why a ball thrown horizontally and one dropped from the same height land together.",
-                "Duplicate of an older question in the same topic.", "Mrs Adeyemi", demo::isoAt(-2, 14, 20)),
-        request("rr-friction", "q-fric-2", "Friction always acts against motion. True or false?",
-                "Misleading: static friction can point along the motion.", "Mr Okafor",
+        request("rr-projectile", "vq-projectile", "Duplicate of an older question in the same topic.",
+                "Mrs Adeyemi", demo::isoAt(-2, 14, 20)),
+        request("rr-friction", "q-fric-2", "Misleading: static friction can point along the motion.", "Mr Okafor",
                 demo::isoAt(-1, 9, 5)),
     };
     return removals;
-}
-
-QJsonObject vetBands(int easy, int medium, int hard)
-{
-    return QJsonObject{{"easy", easy}, {"medium", medium}, {"hard", hard}};
-}
-
-QJsonObject vetCourseSufficiency(const char* id, const char* code, const char* title, int score, bool ready)
-{
-    return QJsonObject{{"courseId", id},
-                       {"code", code},
-                       {"title", title},
-                       {"points", 24},
-                       {"pointsFull", ready ? 24 : 15},
-                       {"required", 216},
-                       {"counted", ready ? 230 : 141},
-                       {"vetted", ready ? 210 : 96},
-                       {"have", vetBands(ready ? 90 : 60, ready ? 90 : 55, ready ? 50 : 26)},
-                       {"short", vetBands(0, ready ? 0 : 17, ready ? 0 : 22)},
-                       {"quantityPct", ready ? 100 : 65},
-                       {"difficultyPct", ready ? 100 : 71},
-                       {"vettedPct", ready ? 91 : 68},
-                       {"score", score},
-                       {"weakest", ready ? "" : "HARD"},
-                       {"ready", ready}};
-}
-
-QJsonObject vetNode(const char* id, const char* type, const char* title, int score)
-{
-    return QJsonObject{{"nodeId", id},
-                       {"nodeType", type},
-                       {"title", title},
-                       {"points", 3},
-                       {"required", 27},
-                       {"counted", score * 27 / 100},
-                       {"vetted", score * 20 / 100},
-                       {"have", vetBands(6, 5, score > 80 ? 9 : 2)},
-                       {"need", vetBands(0, 1, score > 80 ? 0 : 7)},
-                       {"quantityPct", score},
-                       {"difficultyPct", score},
-                       {"vettedPct", score - 10},
-                       {"score", score},
-                       {"weakest", score > 80 ? "" : "HARD"}};
 }
 
 void installVettingQueuesDemo(FakeService& service)
@@ -376,7 +293,10 @@ void installVettingQueuesDemo(FakeService& service)
     // queue but its own to demoVettingQueueAnswer.
     service.route("GET", "/api/v1/questions/vetting-queue",
                   [&service](const FakeRequest& request) { return vetQueueAnswer(service, request); });
-    service.json("GET", "/api/v1/questions/course-vetting-queue/facets", 200, kVetFacets);
+    service.route("GET", "/api/v1/questions/course-vetting-queue/facets", [](const FakeRequest& request) {
+        return FakeResponse::json(200, demo::physicsWaitingFacets(QString::fromStdString(request.queryValue("courseId")),
+                                                                  QString::fromStdString(request.queryValue("difficulty"))));
+    });
     service.route("POST", "/api/v1/questions/:questionId/vet", [](const FakeRequest& request) {
         const std::string id = request.pathParam("questionId");
         const std::string decision = request.json.object().value("decision").toString().toStdString();
@@ -393,22 +313,17 @@ void installVettingQueuesDemo(FakeService& service)
     });
     service.route("POST", "/api/v1/vetting/questions/:questionId/move-point", [](const FakeRequest& request) {
         const QJsonObject body = request.json.object();
-        const QString to = body.value("toKnowledgePointId").toString();
-        const QString from = body.value("fromKnowledgePointId").toString();
-        QJsonObject place{
-            {"knowledgePointId", to},
-            {"courseId", "course-mech"},
-            {"courseCode", "PHY-SS2"},
-            {"courseTitle", "Mechanics"},
-            {"topicTitle", "Kinematics"},
-            {"subtopicTitle", "Speed and velocity"},
-            {"pointTitle", to == QLatin1String("kp-inst-speed") ? "Instantaneous speed" : "Average speed"},
-            {"lastMove", QJsonObject{{"fromKnowledgePointId", from},
-                                     {"fromTopicTitle", "Kinematics"},
-                                     {"fromSubtopicTitle", "Speed and velocity"},
-                                     {"fromPointTitle", "Average speed"},
-                                     {"movedByYou", true},
-                                     {"movedAt", demo::isoNow()}}}};
+        const demo::DemoPointRef to = demo::physicsPoint(body.value("toKnowledgePointId").toString());
+        const demo::DemoPointRef from = demo::physicsPoint(body.value("fromKnowledgePointId").toString());
+        if (!to.point || !from.point)
+            return FakeResponse::error(404, "POINT_NOT_FOUND", "That knowledge point is not in the course.");
+        QJsonObject place = demo::physicsPlaceJson(to);
+        place.insert("lastMove", QJsonObject{{"fromKnowledgePointId", from.point->id},
+                                             {"fromTopicTitle", from.topic->title},
+                                             {"fromSubtopicTitle", from.subtopic->title},
+                                             {"fromPointTitle", from.point->title},
+                                             {"movedByYou", true},
+                                             {"movedAt", demo::isoNow()}});
         return FakeResponse::json(
             200, QJsonObject{{"questionId", QString::fromStdString(request.pathParam("questionId"))},
                              {"filedUnder", QJsonArray{place}},
@@ -460,20 +375,23 @@ void installQualityDemo(FakeService& service)
 {
     service.route("GET", "/api/v1/admin/difficulty/courses", [&service](const FakeRequest& request) {
         if (!vetIsStaff(service, request)) return vetStaffOnly();
-        QJsonObject mech{
-            {"courseId", "course-mech"}, {"code", "PHY-SS2"},   {"title", "Mechanics"}, {"measured", 38},
-            {"disagreeing", 5},          {"checksOpen", 1},     {"faultsOpen", 0},      {"autoChanged", 2},
-            {"heldBackUnmeasured", 11},  {"canOpenQueue", true}};
-        QJsonObject waves{{"courseId", "course-waves"},
-                          {"code", "PHY-SS2-W"},
-                          {"title", "Waves and optics"},
-                          {"measured", 12},
-                          {"disagreeing", 1},
-                          {"checksOpen", 0},
-                          {"faultsOpen", 1},
-                          {"autoChanged", 0},
-                          {"heldBackUnmeasured", 20},
-                          {"canOpenQueue", true}};
+        // Questions with enough first tries to be measured; the rest of each course is held back.
+        const auto course = [](const demo::DemoCourse& which, int measured, int disagreeing, int checks,
+                               int faults, int autoChanged) {
+            const int questions = demo::corpusOf(*demo::physicsCourse(QString::fromLatin1(which.id))).questions;
+            return QJsonObject{{"courseId", which.id},
+                               {"code", which.code},
+                               {"title", which.title},
+                               {"measured", measured},
+                               {"disagreeing", disagreeing},
+                               {"checksOpen", checks},
+                               {"faultsOpen", faults},
+                               {"autoChanged", autoChanged},
+                               {"heldBackUnmeasured", questions - measured},
+                               {"canOpenQueue", true}};
+        };
+        const QJsonObject mech = course(demo::mechanics, 38, 5, 1, 0, 2);
+        const QJsonObject waves = course(demo::wavesAndOptics, 12, 1, 0, 1, 0);
         QJsonObject page = vetPage(QJsonArray{mech, waves}, 2);
         page.insert("summary", QJsonObject{{"coursesMeasured", 2},
                                            {"questionsMeasured", 50},
@@ -522,39 +440,54 @@ void installQualityDemo(FakeService& service)
                       return FakeResponse::json(200, after);
                   });
 
+    // Sufficiency of the class's two courses, worked out from their points. Any other course id
+    // reads as Waves and optics, the course the staff's own sufficiency link opens.
+    const auto courseOf = [](const FakeRequest& request) {
+        const demo::DemoCourseFacts* course =
+            demo::physicsCourse(QString::fromStdString(request.pathParam("courseId")));
+        return course ? course : demo::physicsCourse(QString::fromLatin1(demo::wavesAndOptics.id));
+    };
     service.route(
-        "GET", "/api/v1/admin/sufficiency/courses/:courseId", [&service](const FakeRequest& request) {
+        "GET", "/api/v1/admin/sufficiency/courses/:courseId", [&service, courseOf](const FakeRequest& request) {
             if (!vetIsStaff(service, request)) return vetStaffOnly();
-            const bool mech = request.pathParam("courseId") == "course-mech";
+            const demo::DemoCourseFacts& course = *courseOf(request);
+            QJsonArray topics;
+            for (const demo::DemoTopicFacts& topic : course.topics)
+                topics.append(demo::sufficiencyNodeJson(topic.id, "MODULE", topic.title,
+                                                        demo::sufficiencyOf(demo::pointsOf(topic))));
             return FakeResponse::json(
-                200, QJsonObject{{"course",
-                                  mech ? vetCourseSufficiency("course-mech", "PHY-SS2", "Mechanics", 94, true)
-                                       : vetCourseSufficiency("course-waves", "PHY-SS2-W", "Waves and optics",
-                                                              58, false)},
-                                 {"floorPerPoint", vetBands(3, 3, 3)},
-                                 {"vettedTargetPct", 80},
-                                 {"topics", QJsonArray{vetNode("mod-kinematics", "MODULE", "Kinematics", 96),
-                                                       vetNode("mod-newton", "MODULE", "Newton's laws", 88),
-                                                       vetNode("mod-momentum", "MODULE", "Momentum", 61)}}});
+                200, QJsonObject{{"course", demo::sufficiencyCourseJson(course, demo::isoHoursFromNow(-1))},
+                                 {"floorPerPoint", demo::bandsJson(demo::demoPointFloor)},
+                                 {"vettedTargetPct", demo::demoVettedTargetPct},
+                                 {"topics", topics}});
         });
     service.route(
         "GET", "/api/v1/admin/sufficiency/courses/:courseId/topics/:moduleId",
         [&service](const FakeRequest& request) {
             if (!vetIsStaff(service, request)) return vetStaffOnly();
+            const demo::DemoTopicRef found =
+                demo::physicsTopic(QString::fromStdString(request.pathParam("moduleId")));
+            if (!found.topic) return FakeResponse::error(404, "NOT_FOUND", "No such topic.");
+            QJsonArray subtopics;
+            for (const demo::DemoSubtopicFacts& subtopic : found.topic->subtopics)
+                subtopics.append(demo::sufficiencyNodeJson(subtopic.id, "SUBTOPIC", subtopic.title,
+                                                           demo::sufficiencyOf(demo::pointsOf(subtopic))));
             return FakeResponse::json(
-                200,
-                QJsonObject{{"topic", vetNode("mod-momentum", "MODULE", "Momentum", 61)},
-                            {"subtopics", QJsonArray{vetNode("st-linear", "SUBTOPIC", "Linear momentum", 74),
-                                                     vetNode("st-impulse", "SUBTOPIC", "Impulse", 45)}}});
+                200, QJsonObject{{"topic", demo::sufficiencyNodeJson(found.topic->id, "MODULE", found.topic->title,
+                                                                     demo::sufficiencyOf(demo::pointsOf(*found.topic)))},
+                                 {"subtopics", subtopics}});
         });
     service.route(
         "GET", "/api/v1/admin/sufficiency/courses/:courseId/subtopics/:subtopicId/points",
         [&service](const FakeRequest& request) {
             if (!vetIsStaff(service, request)) return vetStaffOnly();
-            return FakeResponse::json(
-                200, vetPage(QJsonArray{vetNode("kp-impulse", "KNOWLEDGE_POINT", "Impulse and force", 45),
-                                        vetNode("kp-collisions", "KNOWLEDGE_POINT", "Collisions", 30)},
-                             2));
+            const QString subtopicId = QString::fromStdString(request.pathParam("subtopicId"));
+            QJsonArray points;
+            for (const demo::DemoPointRef& ref : demo::physicsPoints())
+                if (subtopicId == QLatin1String(ref.subtopic->id))
+                    points.append(demo::sufficiencyNodeJson(ref.point->id, "KNOWLEDGE_POINT", ref.point->title,
+                                                            demo::sufficiencyOf(std::vector{ref.point})));
+            return FakeResponse::json(200, vetPage(points, points.size()));
         });
 
     const std::shared_ptr<VetRemovals> removals = vetRemovals();

@@ -2,6 +2,7 @@
 // difficulty checks, one across 3 classes), searched by code or title, with difficulty checks
 // counted apart when the request includes them. A search for "switched off" answers
 // "FEATURE_DISABLED"; the student gets 403.
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
 #include "fake_service.h"
@@ -27,14 +28,27 @@ struct VcdCourse
     int checks;
 };
 
+// Physics SS2's course as its queue holds it: the questions of the course bank still waiting,
+// and the difficulty checks among them.
+VcdCourse physicsCourseWaiting(const demo::DemoCourse& course, int classes)
+{
+    const std::vector<demo::DemoBankQuestion> waiting = demo::physicsWaiting(QString::fromLatin1(course.id));
+    // The one open difficulty check of the class's bank is on vq-inertia.
+    const int checks = int(std::count_if(waiting.begin(), waiting.end(), [](const demo::DemoBankQuestion& q) {
+        return q.id == QLatin1String("vq-inertia");
+    }));
+    return {course.id, course.code, course.title, int(waiting.size()), classes, checks};
+}
+
 const std::vector<VcdCourse>& vcdCourses()
 {
     static const std::vector<VcdCourse> courses{
-        {demo::mechanics.id, "PHY-SS2", demo::mechanics.title, 4, 2, 1},
-        {demo::wavesAndOptics.id, "PHY-SS2-W", demo::wavesAndOptics.title, 7, 1, 0},
+        physicsCourseWaiting(demo::mechanics, 2),
+        physicsCourseWaiting(demo::wavesAndOptics, 1),
+        physicsCourseWaiting(demo::electricity, 1),
         {"course-vc-chem", "CHM 101", "General chemistry", 132, 3, 3},
         {"course-vc-org", "CHM 201", "Organic reactions", 0, 1, 2},
-        {"course-vc-bio", "BIO 101", "Cells and life", 18, 2, 0},
+        {demo::cellBiology.id, demo::cellBiology.code, demo::cellBiology.title, 18, 2, 0},
         {"course-vc-alg", "MTH 101", "Algebra", 41, 4, 5},
         {"course-vc-geo", "MTH 102", "Geometry", 9, 1, 0},
         {"course-vc-lit", "LIT 101", "Poetry", 3, 1, 0},

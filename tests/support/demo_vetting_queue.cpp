@@ -7,6 +7,7 @@
 // check is refused with 409. The evidence of the three checks is judged (with history) or too
 // few; the outline of the first question is cut short. The discipline "disc-sciences" has a queue
 // over 3 courses. Other ids are answered by the vetting demo.
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
 #include "demo_time.h"
@@ -277,6 +278,15 @@ QJsonObject judgedEvidence(const char* id, const char* label, const char* measur
                                                           {"at", demo::isoAt(-556, 10)}}}}};
 }
 
+// A course of Physics SS2 with the questions its queue holds.
+QJsonObject physicsAwaiting(const demo::DemoCourse& course)
+{
+    return QJsonObject{{"courseId", course.id},
+                       {"code", course.code},
+                       {"title", course.title},
+                       {"awaiting", int(demo::physicsWaiting(QString::fromLatin1(course.id)).size())}};
+}
+
 } // namespace
 
 void installVettingQueueDemo(FakeService& service)
@@ -299,13 +309,8 @@ void installVettingQueueDemo(FakeService& service)
     service.route("GET", "/api/v1/questions/course-vetting-queue/facets", [](const FakeRequest& request) {
         if (request.queryValue("courseId") == kChemCourse)
             return FakeResponse::json(200, chemFacets(request.queryValue("difficulty")));
-        return FakeResponse::json(
-            200,
-            std::string(
-                R"({"total":4,"byDifficulty":[{"difficulty":"EASY","count":1},{"difficulty":"MEDIUM","count":2},)"
-                R"({"difficulty":"HARD","count":1}],"byTopic":[{"moduleId":"mod-kin","title":"Kinematics","count":3,)"
-                R"("subtopics":[{"subtopicId":"sub-speed","title":"Speed and velocity","count":2}]},)"
-                R"({"moduleId":"mod-dyn","title":"Dynamics","count":1,"subtopics":[]}]})"));
+        return FakeResponse::json(200, demo::physicsWaitingFacets(QString::fromStdString(request.queryValue("courseId")),
+                                                                  QString::fromStdString(request.queryValue("difficulty"))));
     });
     service.route("GET", "/api/v1/questions/discipline-vetting-courses", [](const FakeRequest& request) {
         QJsonArray courses;
@@ -314,23 +319,14 @@ void installVettingQueueDemo(FakeService& service)
                                              {"code", "CHM 101"},
                                              {"title", "General chemistry"},
                                              {"awaiting", 132}},
-                                 QJsonObject{{"courseId", "course-mech"},
-                                             {"code", "PHY-SS2"},
-                                             {"title", "Mechanics"},
-                                             {"awaiting", 4}},
+                                 physicsAwaiting(demo::mechanics),
                                  QJsonObject{{"courseId", "lib-course-bio"},
                                              {"code", "BIO 110"},
                                              {"title", "Cell biology"},
                                              {"awaiting", 9}}};
         } else {
-            courses = QJsonArray{QJsonObject{{"courseId", "course-mech"},
-                                             {"code", "PHY-SS2"},
-                                             {"title", "Mechanics"},
-                                             {"awaiting", 4}},
-                                 QJsonObject{{"courseId", "course-waves"},
-                                             {"code", "PHY-SS2-W"},
-                                             {"title", "Waves and optics"},
-                                             {"awaiting", 7}}};
+            courses = QJsonArray{physicsAwaiting(demo::mechanics), physicsAwaiting(demo::wavesAndOptics),
+                                 physicsAwaiting(demo::electricity)};
         }
         const QString q = QString::fromStdString(request.queryValue("q")).toLower();
         QJsonArray kept;
