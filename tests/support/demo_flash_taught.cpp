@@ -298,7 +298,8 @@ std::vector<demo::DemoBankQuestion> paperOf(const QString& topicId)
             if (!taken && wanted(q)) paper.push_back(q);
         }
     };
-    take([](const demo::DemoBankQuestion& q) { return q.id.startsWith(QLatin1String("q-forces-")); });
+    for (const char* own : {"q-forces-1", "q-forces-2", "q-forces-3"})
+        take([own](const demo::DemoBankQuestion& q) { return q.id == QLatin1String(own); });
     take([](const demo::DemoBankQuestion& q) { return q.vetted(); });
     take([](const demo::DemoBankQuestion&) { return true; });
     return paper;

@@ -153,7 +153,7 @@ TEST_F(CustomFlashScreen, OneSubtopicComesFromTheTopicChosenLast)
     ASSERT_TRUE(chooseInDropDown(QStringLiteral("topic-motion")));
     ASSERT_TRUE(late.waitForHeld());
     ASSERT_TRUE(chooseInDropDown(QStringLiteral("topic-forces")));
-    ASSERT_TRUE(screen.waitFor("custom-subtopic-sub-newton"));
+    ASSERT_TRUE(screen.waitFor("custom-subtopic-sub-first-law"));
     const int before = answers.value();
     late.open();
     ASSERT_TRUE(answers.waitFor(before + 1));
@@ -163,7 +163,7 @@ TEST_F(CustomFlashScreen, OneSubtopicComesFromTheTopicChosenLast)
     const auto asked = screen.service().requestsTo("GET", "/api/v1/subtopics");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked.back().queryValue("consumingSpaceId"), kSpace.toStdString());
-    ASSERT_TRUE(tap("custom-subtopic-sub-newton"));
+    ASSERT_TRUE(tap("custom-subtopic-sub-first-law"));
     screen.settle();
     EXPECT_TRUE(start()->isEnabled());
     screen.shotSet(QStringLiteral("flash/custom-flash-subtopic"));

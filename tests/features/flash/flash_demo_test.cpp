@@ -3,7 +3,9 @@
 #include "app/core/flash/flash_service.h"
 #include "app/core/flash/question_figure_service.h"
 #include "box_settle.h"
+#include "demo_course_facts.h"
 #include "demo_data.h"
+#include "demo_flash.h"
 #include "fake_service.h"
 #include "qt_printers.h"
 #include "screen_harness.h"
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,8 +77,8 @@ TEST_F(FlashDemo, EveryFlashAnswerReads)
     QStringList seen;
     for (const auto& state : *states.items)
         seen << state.state.value_or(QStringLiteral("none"));
-    EXPECT_EQ(seen,
-              (QStringList{QStringLiteral("PASSED"), QStringLiteral("READY"), QStringLiteral("PREPARING"), QStringLiteral("none")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("PASSED"), QStringLiteral("PREPARING"), QStringLiteral("PREPARING"),
+                                 QStringLiteral("none")}));
     EXPECT_TRUE(settled(flash->topicState(space, course, QStringLiteral("topic-forces"))).has_value());
     EXPECT_TRUE(settled(flash->topics(space, course)).items.has_value());
     EXPECT_TRUE(settled(flash->sources(space, course)).sources.has_value());
@@ -86,7 +90,86 @@ TEST_F(FlashDemo, EveryFlashAnswerReads)
     EXPECT_EQ(settled(flash->classTopicTests(space, 0)).heldCount, 1);
     const auto review = settled(flash->reviewTopicTest(space, QStringLiteral("tt-forces")));
     ASSERT_TRUE(review.questions.has_value());
-    EXPECT_EQ(review.questions->size(), 3u);
+    EXPECT_EQ(review.questions->size(), std::size_t(qm::test::flashdemo::kTopicTestQuestions));
+}
+
+// The student's Flash, the tutor's taught page and the topic test review tell one story of
+// Mechanics: the chips count the topic states, the states are the course's topics as far as they
+// are taught, and a topic test has one paper, one count and one opening time on every page.
+TEST_F(FlashDemo, ThePagesOfMechanicsTellOneStory)
+{
+    namespace demo = qm::test::demo;
+    const QString space = QString::fromLatin1(demo::physicsClass.id);
+    const QString course = QString::fromLatin1(demo::mechanics.id);
+    const auto states = settled(flash->topicStates(space, course));
+    ASSERT_TRUE(states.items.has_value());
+    const demo::DemoCourseFacts& facts = *demo::physicsCourse(course);
+    ASSERT_EQ(states.items->size(), facts.topics.size());
+    EXPECT_EQ(states.totalPages.value_or(1), 1);
+
+    // Today's chips of Mechanics count its states.
+    const auto today = settled(flash->refreshToday());
+    ASSERT_TRUE(today.has_value() && today->items.has_value());
+    const auto mechanics = std::find_if(today->items->begin(), today->items->end(),
+                                        [&](const auto& subject) { return subject.courseId == course; });
+    ASSERT_NE(mechanics, today->items->end());
+    qint64 preparing = 0, ready = 0;
+    for (const auto& state : *states.items) {
+        preparing += state.state == QStringLiteral("PREPARING") ? 1 : 0;
+        ready += state.state == QStringLiteral("READY") ? 1 : 0;
+    }
+    EXPECT_EQ(mechanics->preparing.value_or(0), preparing);
+    EXPECT_EQ(mechanics->ready.value_or(0), ready);
+
+    // The taught outline is the course's topics; a topic has a state when something of it is taught.
+    const auto outline = settled(flash->taughtOutline(space));
+    ASSERT_TRUE(outline.items.has_value());
+    ASSERT_EQ(outline.items->size(), facts.topics.size());
+    for (std::size_t i = 0; i < facts.topics.size(); ++i) {
+        const auto& topic = (*outline.items)[i];
+        const auto& state = (*states.items)[i];
+        SCOPED_TRACE(facts.topics[i].title);
+        EXPECT_EQ(topic.topicId, QString::fromLatin1(facts.topics[i].id));
+        EXPECT_EQ(state.topicId, topic.topicId);
+        EXPECT_EQ(topic.title, QString::fromUtf8(facts.topics[i].title));
+        bool taught = topic.taught.value_or(false);
+        for (const auto& subtopic : topic.subtopics.value_or(std::vector<qm::api::FlashTaughtSubtopicDto>{}))
+            taught = taught || subtopic.taught.value_or(false);
+        EXPECT_EQ(state.state.has_value(), taught);
+    }
+
+    // Each drawn test: one count on the tutor's page, the student's and its review; a held test
+    // opens at one time for both; a sat test counts the whole class.
+    const auto tests = settled(flash->classTopicTests(space, 0));
+    ASSERT_TRUE(tests.items.has_value());
+    for (const auto& test : *tests.items) {
+        if (!test.topicTestId) continue;
+        SCOPED_TRACE(test.topicTestId->toStdString());
+        const auto review = settled(flash->reviewTopicTest(space, *test.topicTestId));
+        ASSERT_TRUE(review.questions.has_value() && review.summary.has_value());
+        EXPECT_EQ(test.questionCount.value_or(-1), qint64(review.questions->size()));
+        EXPECT_EQ(review.questionCount.value_or(-1), qint64(review.questions->size()));
+        const auto& summary = *review.summary;
+        EXPECT_EQ(summary.easy.value_or(0) + summary.medium.value_or(0) + summary.hard.value_or(0),
+                  qint64(review.questions->size()));
+        qint64 filed = summary.topicOnly.value_or(0);
+        for (const auto& subtopic : summary.subtopics.value_or(std::vector<qm::api::FlashTopicTestReviewSubtopicDto>{}))
+            filed += subtopic.total.value_or(0);
+        EXPECT_EQ(filed, qint64(review.questions->size()));
+        const auto state = std::find_if(states.items->begin(), states.items->end(),
+                                        [&](const auto& s) { return s.topicId == test.topicId; });
+        ASSERT_NE(state, states.items->end());
+        ASSERT_TRUE(state->topicTest.has_value());
+        EXPECT_EQ(state->topicTest->questionCount, test.questionCount);
+        if (test.checkStatus == QStringLiteral("HELD")) {
+            EXPECT_EQ(state->topicTest->heldUntil, test.opensAt);
+            EXPECT_FALSE(state->topicTest->canStart.value_or(false));
+        }
+        if (!test.editable.value_or(true)) {
+            EXPECT_EQ(test.passed.value_or(0) + test.satNotPassed.value_or(0) + test.notSat.value_or(0),
+                      qm::test::demo::physicsClassStudentCount);
+        }
+    }
 }
 
 TEST_F(FlashDemo, TheReviewsFiguresDownloadAsPictures)

@@ -78,7 +78,8 @@ TEST_F(FlashHomeController, TheLoadGathersCoursesTheSummaryAndToday)
     EXPECT_FALSE(c->error.peek());
     EXPECT_EQ(c->courses.peek().size(), 8u);
     EXPECT_EQ(c->todaySubjects().size(), 6u);
-    EXPECT_EQ(courseIds(c->readySubjects()), (QStringList{kMechanics, QStringLiteral("course-organic")}));
+    // Mechanics' taught topics are preparing; Organic chemistry has topics ready.
+    EXPECT_EQ(courseIds(c->readySubjects()), (QStringList{QStringLiteral("course-organic")}));
     EXPECT_EQ(courseIds(c->customSubjects()),
               (QStringList{kMechanics, QStringLiteral("course-waves"),
                                                       QStringLiteral("course-organic"),
@@ -86,7 +87,7 @@ TEST_F(FlashHomeController, TheLoadGathersCoursesTheSummaryAndToday)
     QStringList others;
     for (const auto& other : c->otherCourses())
         others << other.courseId.value_or(QString());
-    EXPECT_EQ(others, (QStringList{QStringLiteral("course-biology"), QStringLiteral("course-geography")}));
+    EXPECT_EQ(others, (QStringList{QStringLiteral("course-cells"), QStringLiteral("course-geography")}));
     EXPECT_EQ(c->todayAnswered(), 5);
     EXPECT_EQ(c->todayCorrect(), 4);
     EXPECT_EQ(c->streakDays(), 4);
@@ -182,12 +183,12 @@ TEST_F(FlashHomeController, OneStartAtATime)
     auto c = bench.controller();
     qm::test::FakeGate started;
     service.failNext("POST", "/api/v1/flash/sessions", Failure::held(started));
-    c->startCourse(course(QStringLiteral("course-biology")));
-    c->startCourse(course(QStringLiteral("course-biology")));
+    c->startCourse(course(QStringLiteral("course-cells")));
+    c->startCourse(course(QStringLiteral("course-cells")));
     c->startCourse(course(kMechanics));
     c->startAny();
     c->startRecommended(subject(kMechanics));
-    EXPECT_EQ(c->starting.peek(), QStringLiteral("space-bio-ss2/course-biology"));
+    EXPECT_EQ(c->starting.peek(), QStringLiteral("demo-vask-1/course-cells"));
     started.open();
     ASSERT_TRUE(waitIdle(*c));
     EXPECT_EQ(service.requestsTo("POST", "/api/v1/flash/sessions").size(), 1u);
@@ -216,10 +217,10 @@ TEST_F(FlashHomeController, AnUnavailableCourseIsNeverStarted)
 TEST_F(FlashHomeController, TheSourceModeIsSentOnlyWithTheMixControls)
 {
     auto c = bench.controller();
-    c->startCourse(course(QStringLiteral("course-biology")));
+    c->startCourse(course(QStringLiteral("course-cells")));
     ASSERT_TRUE(waitIdle(*c));
     bench.mixOn = true;
-    c->startCourse(course(QStringLiteral("course-biology")));
+    c->startCourse(course(QStringLiteral("course-cells")));
     ASSERT_TRUE(waitIdle(*c));
     const auto posts = service.requestsTo("POST", "/api/v1/flash/sessions");
     ASSERT_EQ(posts.size(), 2u);
@@ -231,7 +232,7 @@ TEST_F(FlashHomeController, TheSourceModeIsSentOnlyWithTheMixControls)
 TEST_F(FlashHomeController, TheServersSourceModeIsKeptForTheCourse)
 {
     auto c = bench.controller();
-    const auto biology = course(QStringLiteral("course-biology"));
+    const auto biology = course(QStringLiteral("course-cells"));
     service.failNext(
         "POST", "/api/v1/flash/sessions",
         Failure::answer(FakeResponse::json(
@@ -240,7 +241,7 @@ TEST_F(FlashHomeController, TheServersSourceModeIsKeptForTheCourse)
     ASSERT_TRUE(waitIdle(*c));
     EXPECT_EQ(bench.openedRoutes(), (std::vector<QString>{Routes::flashTakePath("t-9", "a-9")}));
     EXPECT_EQ(c->sourceModeOf(biology), FlashSource::pastPaper);
-    EXPECT_EQ(bench.flash->sourceModeFor(QStringLiteral("space-bio-ss2"), QStringLiteral("course-biology")),
+    EXPECT_EQ(bench.flash->sourceModeFor(QStringLiteral("demo-vask-1"), QStringLiteral("course-cells")),
                                          FlashSource::pastPaper);
 }
 
@@ -329,7 +330,7 @@ TEST_F(FlashHomeController, OnlyTheLatestSourcesRequestTouchesTheSources)
     c->loadSources(course(kMechanics));
     EXPECT_TRUE(c->sourcesLoading.peek());
     ASSERT_TRUE(older.waitForHeld());
-    c->loadSources(course(QStringLiteral("course-biology")));
+    c->loadSources(course(QStringLiteral("course-cells")));
     ASSERT_TRUE(qm::testing::spinUntil([&] { return !c->sourcesLoading.peek(); }));
     const int before = bench.answers.value();
     older.open(); // the older request's failure comes last
@@ -349,7 +350,7 @@ TEST_F(FlashHomeController, OnlyTheLatestSourcesRequestTouchesTheSources)
 TEST_F(FlashHomeController, ASourceIsAcceptedOnlyWhenOffered)
 {
     auto c = bench.controller();
-    const auto biology = course(QStringLiteral("course-biology"));
+    const auto biology = course(QStringLiteral("course-cells"));
     c->loadSources(biology);
     // Still loading: only Blend goes.
     EXPECT_FALSE(c->chooseSource(biology, FlashSource::taught));
@@ -360,7 +361,7 @@ TEST_F(FlashHomeController, ASourceIsAcceptedOnlyWhenOffered)
     EXPECT_TRUE(c->chooseSource(biology, FlashSource::syllabus));
     EXPECT_EQ(c->sourceModeOf(biology), FlashSource::syllabus);
     bench.settle();
-    EXPECT_EQ(bench.flash->sourceModeFor(QStringLiteral("space-bio-ss2"), QStringLiteral("course-biology")),
+    EXPECT_EQ(bench.flash->sourceModeFor(QStringLiteral("demo-vask-1"), QStringLiteral("course-cells")),
                                          FlashSource::syllabus);
     // A course the page never chose for reads what the device remembers, else Blend.
     EXPECT_EQ(c->sourceModeOf(course(kMechanics)), FlashSource::blend);

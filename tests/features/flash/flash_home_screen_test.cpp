@@ -88,15 +88,15 @@ TEST_F(FlashHomeScreen, TodaysFlashShowsEverySubjectInItsState)
     for (const char* course : {"course-mech", "course-waves", "course-organic", "course-electricity",
                                "course-further-maths", "course-literature"})
         EXPECT_NE(screen.find(QStringLiteral("flash-subject-") + QLatin1String(course)), nullptr) << course;
-    // Ready banners for the two subjects with ready topics.
-    EXPECT_NE(screen.find(QStringLiteral("flash-ready-course-mech")), nullptr);
+    // A ready banner for the one subject with ready topics; Mechanics' topics are preparing.
     EXPECT_NE(screen.find(QStringLiteral("flash-ready-course-organic")), nullptr);
+    EXPECT_EQ(screen.find(QStringLiteral("flash-ready-course-mech")), nullptr);
     EXPECT_EQ(screen.find(QStringLiteral("flash-ready-course-waves")), nullptr);
     // Topics buttons only on subjects with topic states.
     EXPECT_NE(screen.find(QStringLiteral("flash-topics-course-electricity")), nullptr);
     EXPECT_EQ(screen.find(QStringLiteral("flash-topics-course-further-maths")), nullptr);
     // The other courses and the reminder.
-    EXPECT_NE(screen.find(QStringLiteral("flash-course-space-bio-ss2/course-biology")), nullptr);
+    EXPECT_NE(screen.find(QStringLiteral("flash-course-demo-vask-1/course-cells")), nullptr);
     EXPECT_NE(screen.find(QStringLiteral("flash-course-space-geo-ss2/course-geography")), nullptr);
     EXPECT_EQ(screen.find(QStringLiteral("flash-course-space-phy-ss2/course-mech")), nullptr);
     EXPECT_EQ(screen.text(QStringLiteral("flash-reminder-time")), QStringLiteral("6:30 pm"));
@@ -138,7 +138,7 @@ TEST_F(FlashHomeScreen, WhileAStartRunsItsRowSpinsAndTheOtherStartsWait)
     EXPECT_EQ(screen.find(QStringLiteral("flash-topics-course-mech")), nullptr);
     EXPECT_FALSE(enabled(QStringLiteral("flash-topics-course-organic")));
     EXPECT_FALSE(enabled(QStringLiteral("flash-subject-course-organic")));
-    EXPECT_FALSE(enabled(QStringLiteral("flash-course-space-bio-ss2/course-biology")));
+    EXPECT_FALSE(enabled(QStringLiteral("flash-course-demo-vask-1/course-cells")));
     EXPECT_FALSE(enabled(QStringLiteral("flash-custom")));
     // A subject without topic states only opens the picker, so it stays tappable.
     EXPECT_TRUE(enabled(QStringLiteral("flash-subject-course-further-maths")));
@@ -213,7 +213,7 @@ TEST_F(FlashHomeScreen, TheSourceSheetOffersWhatTheCourseHas)
 {
     bench.mixOn = true;
     ASSERT_TRUE(openList());
-    const QString chip = QStringLiteral("flash-source-space-bio-ss2/course-biology");
+    const QString chip = QStringLiteral("flash-source-demo-vask-1/course-cells");
     ASSERT_TRUE(screen.waitFor(chip));
     EXPECT_EQ(screen.text(chip), QStringLiteral("Blend \u25BE"));
     // No chip on a row that cannot start.

@@ -47,9 +47,17 @@ TEST_F(FlashPickerScreen, OffersTheWholeCourseAndEachTopicWithTheirCounts)
 {
     setup({});
     ASSERT_TRUE(openPicker());
-    EXPECT_EQ(subtitleOf("flash-pick-whole"), "Everything taught so far · 62 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-motion"), "PHY201 · Mechanics · 24 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-momentum"), "PHY201 · Mechanics · 9 questions");
+    // Mechanics flashes from what is taught: Kinematics and Forces and Newton's laws whole, one
+    // subtopic of Work and energy, nothing of Momentum and collisions; the whole course is their sum.
+    EXPECT_EQ(subtitleOf("flash-pick-whole"), "Everything taught so far · 71 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-motion"), "PHY201 · Mechanics · 40 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-forces"), "PHY201 · Mechanics · 24 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-energy"), "PHY201 · Mechanics · 7 questions");
+    EXPECT_FALSE(screen.find<QWidget>("flash-pick-topic-momentum"));
+    qint64 topics = 0;
+    for (const auto& topic : picker()->topics())
+        topics += topic.questions.value_or(0);
+    EXPECT_EQ(topics, picker()->wholeCourseQuestions());
     EXPECT_FALSE(screen.find<QWidget>("flash-pick-more"));
     screen.shotSet(QStringLiteral("flash/flash-picker"));
 }
@@ -278,7 +286,7 @@ TEST_F(FlashPickerScreen, AnOlderLoadThatAnswersLastIsDropped)
     ASSERT_TRUE(answers.waitFor(before + 1));
     screen.settle();
     EXPECT_FALSE(screen.find<QWidget>("flash-pick-stale"));
-    EXPECT_EQ(picker()->wholeCourseQuestions(), 62);
+    EXPECT_EQ(picker()->wholeCourseQuestions(), 71);
 }
 
 TEST_F(FlashPickerScreen, AFailedLoadOffersRetry)

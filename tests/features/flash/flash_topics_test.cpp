@@ -20,12 +20,16 @@ namespace {
 using test::Failure;
 using namespace std::chrono_literals;
 
+// The demo's course with a topic at every step of a topic test (Mechanics itself tells the
+// class's story: its topics as far as they are taught).
+const QString kSteps = QStringLiteral("course-flash-steps");
+
 class FlashTopicsScreen : public FlashTopicsRig
 {
 protected:
-    bool openTopics(const QVariant& arguments = titled())
+    bool openTopics(const QVariant& arguments = titled(), const QString& course = kSteps)
     {
-        return screen.open(Routes::flashTopicsPath(kSpace, kCourse), arguments) && screen.waitUntil([&] {
+        return screen.open(Routes::flashTopicsPath(kSpace, course), arguments) && screen.waitUntil([&] {
             return screen.find<QWidget>("flash-topics-list") || screen.find<QWidget>("flash-topics-error") ||
                    screen.find<QWidget>("flash-topics-off") ||
                    screen.find<QWidget>("flash-topics-not-applied");
@@ -115,10 +119,31 @@ TEST_F(FlashTopicsScreen, ShowsEveryStateAndEveryStepOfATopicTest)
     screen.shotSet(QStringLiteral("flash/topic-states-steps"));
 }
 
+TEST_F(FlashTopicsScreen, MechanicsShowsTheTopicsAsFarAsTheClassWasTaught)
+{
+    setup({});
+    ASSERT_TRUE(openTopics(titled(), kCourse));
+    ASSERT_TRUE(screen.find<QWidget>("flash-topics-list"));
+    // Kinematics passed; Forces and Newton's laws preparing, its test held for the tutor's check;
+    // Work and energy taught in part; Momentum and collisions not yet.
+    EXPECT_FALSE(screen.find<QWidget>("flash-topics-section-ready"));
+    EXPECT_EQ(screen.text("flash-topics-section-preparing"), "PREPARING · 2");
+    EXPECT_EQ(screen.text("flash-topics-section-passed"), "PASSED · 1");
+    EXPECT_EQ(screen.text("flash-topics-section-not-taught"), "NOT TAUGHT YET · 1");
+    ASSERT_TRUE(action("topic-forces"));
+    EXPECT_FALSE(action("topic-forces")->isEnabled());
+    EXPECT_TRUE(action("topic-forces")->text().startsWith("Opens by "));
+    EXPECT_TRUE(screen.text("flash-topic-line-topic-forces").startsWith("Your tutor is checking this test."));
+    EXPECT_EQ(screen.text("flash-topic-line-topic-energy"),
+              "Part of this topic is taught. Its test opens when the whole topic is.");
+    EXPECT_FALSE(screen.find<QWidget>("flash-topics-more"));
+    screen.shotSet(QStringLiteral("flash/topic-states-mechanics"));
+}
+
 TEST_F(FlashTopicsScreen, TodaysFlashStartsForgetsTheTopicAndReloadsWhenThePlayerCloses)
 {
     setup({});
-    auto remembered = flash->rememberTopic(kSpace, kCourse, QStringLiteral("topic-forces"));
+    auto remembered = flash->rememberTopic(kSpace, kSteps, QStringLiteral("topic-forces"));
     qm::testing::settleBox(*box);
     ASSERT_TRUE(openTopics());
     const std::size_t loads = requests("GET", "/api/v1/flash/topic-states");
@@ -126,9 +151,9 @@ TEST_F(FlashTopicsScreen, TodaysFlashStartsForgetsTheTopicAndReloadsWhenThePlaye
     ASSERT_TRUE(waitForThePlayer());
     EXPECT_TRUE(playerPath().startsWith("/home/test/flash-test-"));
     EXPECT_TRUE(playerPath().endsWith("?flash=1"));
-    EXPECT_EQ(flash->topicFor(kSpace, kCourse), std::nullopt);
+    EXPECT_EQ(flash->topicFor(kSpace, kSteps), std::nullopt);
     EXPECT_EQ(requests("POST", "/api/v1/flash/recommended"), 1u);
-    EXPECT_EQ(lastBody("POST", "/api/v1/flash/recommended").value("courseId").toString(), kCourse);
+    EXPECT_EQ(lastBody("POST", "/api/v1/flash/recommended").value("courseId").toString(), kSteps);
     screen.navigator().back();
     ASSERT_TRUE(screen.waitUntil([&] { return requests("GET", "/api/v1/flash/topic-states") > loads; }));
     ASSERT_TRUE(

@@ -203,10 +203,17 @@ TEST_F(TaughtScreen, TheTutorSeesEveryTopicTestState)
     EXPECT_TRUE(s.find(u"taught-counts-topic-motion"_s));
     EXPECT_FALSE(s.find(u"taught-redraw-topic-motion"_s));
     EXPECT_FALSE(s.find(u"taught-approve-topic-motion"_s));
-    // Partly ticked, and still being drawn.
+    // Partly ticked: its test waits for the whole topic; not ticked: no test row.
     EXPECT_TRUE(s.find(u"taught-topic-test-topic-energy"_s));
-    EXPECT_TRUE(s.find(u"taught-topic-test-topic-momentum"_s));
-    EXPECT_FALSE(s.find(u"taught-topic-test-topic-circular"_s));
+    EXPECT_FALSE(s.find(u"taught-topic-test-topic-momentum"_s));
+    // The class's size in the sat test's counts, and only the course's topics.
+    const auto taught = s.registry().find<FlashTaughtController>(QString::fromLatin1(qm::test::demo::physicsClass.id));
+    ASSERT_TRUE(taught);
+    EXPECT_EQ(taught->topics.peek().size(), 4u);
+    const auto motion = taught->topicTestFor(u"topic-motion"_s);
+    ASSERT_TRUE(motion.has_value());
+    EXPECT_EQ(motion->passed.value_or(0) + motion->satNotPassed.value_or(0) + motion->notSat.value_or(0),
+              qm::test::demo::physicsClassStudentCount);
     // A ticked topic's subtopics show as covered by it and cannot change.
     ASSERT_TRUE(s.click(u"taught-subtopics-topic-motion"_s));
     auto* covered = s.waitFor<TaughtTickRow>(u"taught-subtopic-sub-speed"_s);
@@ -215,7 +222,7 @@ TEST_F(TaughtScreen, TheTutorSeesEveryTopicTestState)
     EXPECT_FALSE(covered->isEnabled());
     EXPECT_EQ(covered->subtitleLabel()->text(), u"Covered by the topic"_s);
     shots(rig, u"taught-tutor"_s);
-    scrollTo(rig, u"taught-topic-card-topic-circular"_s);
+    scrollTo(rig, u"taught-topic-card-topic-momentum"_s);
     shots(rig, u"taught-tutor-end"_s);
 }
 
@@ -271,20 +278,20 @@ TEST_F(TaughtScreen, ATickInATaughtOnlyClassIsNotAskedAboutAndDrawsATest)
     TaughtScreenRig rig;
     ASSERT_TRUE(rig.openTaught());
     auto& s = rig.screen;
-    auto* circular = s.waitFor<TaughtTickRow>(u"taught-topic-topic-circular"_s);
-    ASSERT_TRUE(circular);
-    EXPECT_FALSE(circular->ticked());
-    ASSERT_TRUE(s.click(u"taught-topic-topic-circular"_s));
+    auto* momentum = s.waitFor<TaughtTickRow>(u"taught-topic-topic-momentum"_s);
+    ASSERT_TRUE(momentum);
+    EXPECT_FALSE(momentum->ticked());
+    ASSERT_TRUE(s.click(u"taught-topic-topic-momentum"_s));
     // No question: the tick is saved, then its test is being drawn.
     ASSERT_TRUE(s.waitUntil([&] {
-        auto* row = s.find<TaughtTickRow>(u"taught-topic-topic-circular"_s);
+        auto* row = s.find<TaughtTickRow>(u"taught-topic-topic-momentum"_s);
         return row && row->ticked();
     }));
     EXPECT_FALSE(s.find(u"taught-first-tick-confirm"_s));
-    ASSERT_TRUE(s.waitFor(u"taught-topic-test-topic-circular"_s));
+    ASSERT_TRUE(s.waitFor(u"taught-topic-test-topic-momentum"_s));
     // The next read finds it drawn and held for the check.
     ASSERT_TRUE(s.click(u"taught-refresh"_s));
-    ASSERT_TRUE(s.waitFor(u"taught-approve-topic-circular"_s));
+    ASSERT_TRUE(s.waitFor(u"taught-approve-topic-momentum"_s));
 }
 
 TEST_F(TaughtScreen, TheFirstTickOfAnOpenOutlineAsksAndLaterTicksDoNot)

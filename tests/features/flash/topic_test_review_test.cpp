@@ -359,10 +359,11 @@ TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaperAndApprovesI
     auto* header = s.find<TaughtElidedLabel>(u"review-header-line"_s);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->fullText(), u"PHY201 · Forces and Newton's laws"_s);
-    EXPECT_EQ(s.text(u"review-state-line"_s), u"3 questions · waiting for your approval"_s);
+    EXPECT_EQ(s.text(u"review-state-line"_s), u"20 questions · waiting for your approval"_s);
     EXPECT_TRUE(s.find(u"review-difficulty-counts"_s));
+    // Every subtopic has questions on the paper (the friction question among them).
     EXPECT_TRUE(s.find(u"review-subtopic-sub-friction"_s));
-    EXPECT_EQ(s.text(u"review-empty-line"_s), u"No question on Friction. Change questions to add some."_s);
+    EXPECT_FALSE(s.find(u"review-empty-line"_s));
     EXPECT_TRUE(s.find(u"review-question-0"_s));
     EXPECT_TRUE(s.find(u"review-correct-q-forces-1-a"_s));
     EXPECT_TRUE(s.find(u"review-explanation-1"_s));
@@ -384,7 +385,7 @@ TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaperAndApprovesI
 
     ASSERT_TRUE(s.click(u"review-approve"_s));
     ASSERT_TRUE(
-        s.waitUntil([&] { return s.text(u"review-state-line"_s) == u"3 questions · open to students"_s; }));
+        s.waitUntil([&] { return s.text(u"review-state-line"_s) == u"20 questions · open to students"_s; }));
     EXPECT_TRUE(s.waitUntil([&] { return !s.find(u"review-approve"_s); }));
     // Back on the taught page, the same state shows.
     s.navigator().back();
