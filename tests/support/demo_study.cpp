@@ -528,14 +528,15 @@ void installStudyDemo(FakeService& service)
         QJsonArray questions;
         const QString topicId = topicOfItem(item);
         if (!topicId.isEmpty()) {
-            // The first vetted questions of the topic's bank.
-            for (const demo::DemoBankQuestion& q : demo::physicsQuestionsUnder(topicId)) {
-                if (questions.size() == 3) break;
-                if (!q.vetted()) continue;
-                QJsonObject question{{"questionId", q.id}, {"stem", q.stem}};
-                if (q.id == QLatin1String("q-mech-1")) question.insert("stimulusId", "stim-ramp");
-                questions.append(question);
-            }
+            // Three questions of the topic's bank, the vetted ones first.
+            const std::vector<demo::DemoBankQuestion> bank = demo::physicsQuestionsUnder(topicId);
+            for (const bool vetted : {true, false})
+                for (const demo::DemoBankQuestion& q : bank) {
+                    if (questions.size() == 3 || q.vetted() != vetted) continue;
+                    QJsonObject question{{"questionId", q.id}, {"stem", q.stem}};
+                    if (q.id == QLatin1String("q-mech-1")) question.insert("stimulusId", "stim-ramp");
+                    questions.append(question);
+                }
         } else {
             questions = QJsonArray{
                 QJsonObject{{"questionId", "q-lens-a"},

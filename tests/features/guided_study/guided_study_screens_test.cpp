@@ -731,14 +731,18 @@ TEST_F(GateScreens, PassagesTravelTogetherTheBlockersComeInOrderAndASaveSendsThe
     EXPECT_EQ(g->blocker.peek(), u"Nothing has changed yet."_s);
     shots(u"gate"_s);
 
+    // The gate as the service drew it: three questions of the topic's own.
+    const std::vector<QString> drawn = g->questionIds.peek();
+    ASSERT_EQ(drawn.size(), 3u);
     // Adding one question of the passage brings its others, by position, the unplaced last.
     g->add(u"p-c"_s);
-    EXPECT_EQ(g->questionIds.peek(), (std::vector<QString>{u"q-mech-3"_s, u"q-ramp-1"_s, u"q-mech-1"_s,
-                                                           u"p-a"_s, u"p-b"_s, u"p-c"_s}));
+    std::vector<QString> withPassage = drawn;
+    withPassage.insert(withPassage.end(), {u"p-a"_s, u"p-b"_s, u"p-c"_s});
+    EXPECT_EQ(g->questionIds.peek(), withPassage);
     EXPECT_EQ(g->blocker.peek(), std::nullopt);
     // Removing one of them removes the whole passage.
     g->removeAt(4);
-    EXPECT_EQ(g->questionIds.peek(), (std::vector<QString>{u"q-mech-3"_s, u"q-ramp-1"_s, u"q-mech-1"_s}));
+    EXPECT_EQ(g->questionIds.peek(), drawn);
     EXPECT_EQ(g->blocker.peek(), u"Nothing has changed yet."_s);
     // Moving there and back again is no change; the ends do not move.
     g->moveUp(0);
@@ -751,7 +755,7 @@ TEST_F(GateScreens, PassagesTravelTogetherTheBlockersComeInOrderAndASaveSendsThe
         g->removeAt(0);
     EXPECT_EQ(g->blocker.peek(), u"A gate needs at least one question."_s);
     g->add(u"solo"_s);
-    g->add(u"q-mech-1"_s);
+    g->add(drawn.back());
     ASSERT_TRUE(screen.waitUntil([&] {
         auto* save = screen.find("gate-save");
         return save && save->isEnabled();

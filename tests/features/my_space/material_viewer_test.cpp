@@ -138,9 +138,9 @@ TEST_F(MaterialViewerScreen, ShowsEveryPageWithItsCaptionAndDrawsOnlyWhatIsSeen)
     openReader("res-newton-notes", QVariantMap{{QStringLiteral("title"), QStringLiteral("Newton's laws")}});
     ASSERT_TRUE(screen.waitFor("material-page-1"));
     EXPECT_EQ(guard->secured, 1);
-    EXPECT_EQ(screen.text("material-page-caption-1"), QStringLiteral("Page 1 of 3"));
+    EXPECT_EQ(screen.text("material-page-caption-1"), QStringLiteral("Page 1 of 6"));
     // The bar says where the reader is, also while the caption is out of sight.
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("material-viewer-position") == QStringLiteral("Page 1 of 3"); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("material-viewer-position") == QStringLiteral("Page 1 of 6"); }));
     ASSERT_TRUE(screen.waitUntil([&] {
         auto* view = qobject_cast<qm::MaterialViewerView*>(screen.page());
         return view && view->cache().renders() > 0;
@@ -152,18 +152,18 @@ TEST_F(MaterialViewerScreen, ShowsEveryPageWithItsCaptionAndDrawsOnlyWhatIsSeen)
     myShots(QStringLiteral("viewer"));
     // A page far below the view has no widget until it comes near; scrolled to, it shows with its
     // caption.
-    EXPECT_FALSE(screen.find("material-page-3"));
+    EXPECT_FALSE(screen.find("material-page-6"));
     auto* pages = screen.find<QScrollArea>("material-viewer-pages");
     ASSERT_TRUE(pages);
     pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
-    ASSERT_TRUE(screen.waitFor("material-page-caption-3"));
-    EXPECT_EQ(screen.text("material-page-caption-3"), QStringLiteral("Page 3 of 3"));
-    EXPECT_EQ(screen.text("material-viewer-position"), QStringLiteral("Page 3 of 3"));
+    ASSERT_TRUE(screen.waitFor("material-page-caption-6"));
+    EXPECT_EQ(screen.text("material-page-caption-6"), QStringLiteral("Page 6 of 6"));
+    EXPECT_EQ(screen.text("material-viewer-position"), QStringLiteral("Page 6 of 6"));
     // Back to the middle of the second page.
     auto* second = screen.find("material-page-2");
     ASSERT_TRUE(second);
     pages->verticalScrollBar()->setValue(second->y() + second->height() / 2 - pages->viewport()->height() / 2);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("material-viewer-position") == QStringLiteral("Page 2 of 3"); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("material-viewer-position") == QStringLiteral("Page 2 of 6"); }));
     // Nothing of the material went to the temporary folder.
     EXPECT_FALSE(QDirIterator(temp.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories)
                      .hasNext());

@@ -87,7 +87,7 @@ TEST_F(ResourceListScreen, GroupsTheMaterialsUnderTheirNodes)
     EXPECT_TRUE(screen.find("reading-copy-failed-ms-res-hydro-handout"));
     ASSERT_TRUE(unfold("resource-node-ms-sub-alkanes"));
     ASSERT_TRUE(screen.waitFor("resource-ms-res-alkane-scan"));
-    EXPECT_FALSE(screen.find("read-ms-res-alkane-scan")); // still uploading
+    EXPECT_TRUE(screen.find("read-ms-res-alkane-scan")); // a scan without questions reads all the same
     ASSERT_TRUE(unfold("resource-node-ms-mod-functional"));
     ASSERT_TRUE(screen.waitFor("vetted-ms-res-functional-paper"));
     EXPECT_EQ(screen.text("vetted-ms-res-functional-paper"), QStringLiteral("50% vetted"));

@@ -42,7 +42,7 @@ QJsonObject summary(const QString& id, const char* origin, const char* vetting)
                         {"status", "ACTIVE"}};
 }
 
-// The questions of the topic "Motion in a straight line" as the demo's outline counts them: 40, of
+// The questions of the topic "Kinematics" as the demo's outline counts them: 40, of
 // which 30 are vetted, each worded as a real question.
 QJsonArray motionQuestions(const QString& topic)
 {
@@ -118,6 +118,28 @@ TEST_F(QuestionBankBrowse, CorpusLinesAsATable)
         EXPECT_EQ(c->corpusLine(row.node), QString::fromUtf8(row.line));
     }
     EXPECT_TRUE(bare(5)->isShort(node(CorpusLevel::topic, 0, 0, 0, 1, 0)));
+}
+
+TEST_F(QuestionBankBrowse, EachNodesLineCountsTheListItOpens)
+{
+    ASSERT_TRUE(screen.open(kBrowse));
+    ASSERT_TRUE(screen.waitFor("browse-child-topic-forces"));
+    auto* c = controller();
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek() && !c->questions.peek().empty(); }));
+    // The course: its line and the list under "All" count the same questions.
+    const qint64 course = c->trail.peek().back().corpus.questionCount.value_or(-1);
+    EXPECT_EQ(screen.text("browse-count"), QString::number(course) + QStringLiteral(" questions"));
+    EXPECT_EQ(qint64(c->questions.peek().size()), course);
+    EXPECT_TRUE(screen.text("browse-current-line").startsWith(QString::number(course) + QStringLiteral(" questions")));
+    // A topic: the same, and its vetted count is the list's approved questions.
+    const CorpusNode forces = c->children.peek()[1];
+    c->launch(c->drillInto(forces));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->trail.peek().size() == 2u && !c->loading.peek(); }));
+    EXPECT_EQ(qint64(c->questions.peek().size()), forces.corpus.questionCount.value_or(-1));
+    qint64 vetted = 0;
+    for (const auto& q : c->questions.peek())
+        vetted += q.vettingStatus == qm::api::QuestionSummaryVettingStatusEnum::SME_APPROVED ? 1 : 0;
+    EXPECT_EQ(vetted, forces.corpus.vettedCount.value_or(-1));
 }
 
 TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)

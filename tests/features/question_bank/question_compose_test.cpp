@@ -25,9 +25,9 @@ QString pasteWithTwoPassages()
     return QStringLiteral(
         "Read the passage below about a cyclist on a straight road and answer the two questions after it.\n"
         "1. How far does the cyclist go in 10 s at 5 m/s?\nA. 5 m\nB. 15 m\nC. 50 m\nD. 500 m\nAnswer: C\n"
-        "Topic: motion in a straight line \n"
+        "Topic: kinematics \n"
         "2. What is the cyclist's average speed over the trip?\nA. 2 m/s\nB. 5 m/s\nC. 10 m/s\nD. 50 m/s\n"
-        "Answer: B\nTopic: Motion in a straight line\n"
+        "Answer: B\nTopic: Kinematics\n"
         "3. This comprehension passage describes a lift that moves up a tall building at a steady rate.\n"
         "4. Which force balances the lift's weight?\nA. Tension\nB. Friction\nC. Drag\nD. Lift\nAnswer: A\n"
         "Topic: Forces and Newton's laws\n");

@@ -125,7 +125,7 @@ TEST_F(QuestionBankResource, OneGenerationRequestPerPressAndAnApprovalWaitPollsN
     const auto sent = bodiesTo("POST", "/api/v1/resources/:resourceId/question-generations").back();
     EXPECT_FALSE(sent.contains("contentLanguage"));
     EXPECT_EQ(sent.value("explanationLanguage").toString(), QStringLiteral("English"));
-    EXPECT_EQ(sent.value("count").toInt(), 19); // 3,700 tokens / 200, rounded
+    EXPECT_EQ(sent.value("count").toInt(), 5); // a six-page handout's few tokens: the fewest there are
     EXPECT_FALSE(sent.contains("comprehensionSets"));
 }
 
@@ -287,7 +287,7 @@ TEST_F(QuestionBankResource, ChangeFilesTheMaterialUnderALevelOfItsSpace)
     ASSERT_TRUE(screen.click("picker-use"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("node-attachment-picker"); }));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text("resource-edit-scope") == QStringLiteral("Module: Motion in a straight line"); }))
+        [&] { return screen.text("resource-edit-scope") == QStringLiteral("Module: Kinematics"); }))
         << screen.text("resource-edit-scope").toStdString();
     // The picker asked for the material's own space.
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/courses").back().queryValue("spaceId"), "space-phy-ss2");

@@ -11,6 +11,7 @@
 #include "app/features/vasks/controllers/vasks_controller.h"
 #include "pending_answer.h"
 #include "saved_answers.h"
+#include "demo_course_facts.h"
 #include "spaces_rig.h"
 #include "widgets/qm_count_badge.h"
 
@@ -187,8 +188,17 @@ TEST_F(VasksScreen, SortsTheFirstPageIntoGroups)
     EXPECT_EQ(c->yourClasses().size(), 0u);
     EXPECT_EQ(c->yourInstitutions().size(), 0u);
     EXPECT_EQ(c->alsoIn().size(), 32u); // Biology 101, Physics SS2, Chemistry SS2, SS1 History and 28 more
-    EXPECT_EQ(screen.text("vask-info-demo-vask-2"),
-              QStringLiteral("8 questions \u00B7 13% vetted \u00B7 3 of 4 topics under 5"));
+    // Physics SS2's card counts its courses' questions and topics; a Vask without such figures
+    // names its kind and the student's role.
+    const auto physics = qm::test::demo::physicsClassCorpus();
+    EXPECT_EQ(screen.text("vask-info-space-phy-ss2"),
+              QStringLiteral("%1 questions \u00B7 %2% vetted \u00B7 %3 of %4 topics under %5")
+                  .arg(physics.corpus.questions)
+                  .arg(qRound(100.0 * physics.corpus.vetted / physics.corpus.questions))
+                  .arg(physics.topicsShort)
+                  .arg(physics.topics)
+                  .arg(qm::test::demo::demoMinQuestionsPerTopic));
+    EXPECT_EQ(screen.text("vask-info-demo-vask-2"), QStringLiteral("Study group \u00B7 Member"));
     EXPECT_TRUE(screen.find("vask-demo-space-course-14"));
     EXPECT_FALSE(screen.find("vask-demo-space-course-15"));
     EXPECT_EQ(screen.text("vasks-courses-showing"), QStringLiteral("Showing 15"));

@@ -2,6 +2,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/features/vetting_courses/controllers/vetting_courses_controller.h"
 #include "platform/state/binding.h"
+#include "demo_learning.h"
 #include "staff_screens_rig.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_status_chip.h"
@@ -81,8 +82,10 @@ TEST_F(VettingCourses, CoursesShowTheirWaitingQuestionsAndDifficultyChecks)
     auto c = courses();
     EXPECT_TRUE(c->checksEnabled);
     EXPECT_EQ(reads().back().queryValue("difficultyChecks"), "INCLUDE");
+    // The summary counts the rows it heads (Physics SS2's as many as its queues hold).
+    const auto summary = qm::test::demo::demoVettingSummary();
     EXPECT_EQ(screen.text(QStringLiteral("vetting-courses-summary")),
-                          QStringLiteral("255 questions in 12 courses"));
+              QStringLiteral("%1 questions in %2 courses").arg(summary.questions).arg(summary.courses));
     EXPECT_EQ(screen.text(QStringLiteral("vetting-courses-checks")),
                           QStringLiteral("12 difficulty checks, counted apart"));
     EXPECT_EQ(chipText(QStringLiteral("course-vc-org")), QStringLiteral("2 difficulty checks"));

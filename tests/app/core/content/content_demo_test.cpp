@@ -4,6 +4,7 @@
 #include "app/core/content/outline_service.h"
 
 #include "demo_content.h"
+#include "demo_course_facts.h"
 #include "org_fixture.h"
 
 namespace {
@@ -31,13 +32,13 @@ TEST_F(ContentDemoTest, HierarchyOfPhysicsReadsWhole)
 {
     const auto tree = finish(content->loadHierarchyTree(QStringLiteral("space-phy-ss2")));
     ASSERT_TRUE(tree->succeeded());
-    ASSERT_EQ(tree->value->courses.size(), 2u);
+    ASSERT_EQ(tree->value->courses.size(), qm::test::demo::physicsCourses().size());
     const auto& mechanics = tree->value->courses.front();
     EXPECT_EQ(mechanics.id, QStringLiteral("course-mech"));
     ASSERT_EQ(mechanics.modules.size(), 4u);
-    // Mechanics: 73 questions, 53 vetted.
+    // Mechanics: 73 questions, 52 vetted.
     EXPECT_EQ(mechanics.corpus.questionCount, 73);
-    EXPECT_EQ(mechanics.corpus.vettedPercent(), 73);
+    EXPECT_EQ(mechanics.corpus.vettedPercent(), 71);
     EXPECT_EQ(mechanics.modules.back().corpus.vettedPercent(), std::nullopt) << "momentum has no questions";
     ASSERT_TRUE(mechanics.corpus.coverage.has_value());
     EXPECT_EQ(mechanics.corpus.coverage->knowledgePointCount, 10);
@@ -53,12 +54,12 @@ TEST_F(ContentDemoTest, LevelsAndOutline)
 {
     const auto courses = finish(content->listCourses(QStringLiteral("space-phy-ss2")));
     ASSERT_TRUE(courses->succeeded());
-    EXPECT_EQ(courses->value->total, 2);
+    EXPECT_EQ(courses->value->total, qint64(qm::test::demo::physicsCourses().size()));
     const auto modules = finish(content->listModules(QStringLiteral("course-mech")));
     ASSERT_TRUE(modules->succeeded());
     ASSERT_EQ(modules->value->items.size(), 4u);
-    EXPECT_EQ(modules->value->items.front().title, QStringLiteral("Motion in a straight line"));
-    const auto points = finish(content->listKnowledgePoints(QStringLiteral("sub-newton")));
+    EXPECT_EQ(modules->value->items.front().title, QStringLiteral("Kinematics"));
+    const auto points = finish(content->listKnowledgePoints(QStringLiteral("sub-speed")));
     ASSERT_TRUE(points->succeeded());
     EXPECT_EQ(points->value->items.size(), 2u);
     const auto created =

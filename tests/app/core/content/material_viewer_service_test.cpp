@@ -282,7 +282,7 @@ TEST_F(MaterialViewerServiceTest, PageViewShots)
     const auto opened = finish(viewer->open(QStringLiteral("res-newton-notes")));
     ASSERT_TRUE(opened->succeeded());
     const auto document = *opened->value;
-    ASSERT_EQ(document->pageCount(), 3);
+    ASSERT_EQ(document->pageCount(), int(qm::test::demoMaterialPages("res-newton-notes").size()));
     const QString folder = qEnvironmentVariable("QM_SHOTS_DIR");
     QDir().mkpath(folder);
     for (const bool dark : {false, true}) {

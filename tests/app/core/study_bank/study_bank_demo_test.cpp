@@ -4,6 +4,7 @@
 #include "app/core/study_bank/question_bank_service.h"
 #include "platform/state/failure_text.h"
 
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "org_fixture.h"
 
@@ -35,8 +36,10 @@ TEST_F(StudyBankDemoTest, EveryMainReadHasContent)
     parts.stimuli = api<qm::api::StimuliApi>();
     parts.assets = api<qm::api::QuestionAssetsApi>();
     qm::QuestionBankService bank(std::move(parts));
+    // The first page of the class's questions, out of every question of its courses.
     const auto questions = succeeded(bank.listQuestions(20, QStringLiteral("space-phy-ss2")));
-    ASSERT_EQ(questions.items.size(), 4u);
+    ASSERT_EQ(questions.items.size(), 20u);
+    EXPECT_EQ(questions.total, qint64(qm::test::demo::physicsBank().size()));
     EXPECT_TRUE(succeeded(bank.getQuestion(QStringLiteral("q-mech-3"))).id);
     EXPECT_FALSE(
         succeeded(bank.listPassages(QStringLiteral("course-mech"), QStringLiteral("space-phy-ss2"))).empty());

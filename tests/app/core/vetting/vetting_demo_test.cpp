@@ -6,8 +6,11 @@
 #include "app/core/vetting/question_sufficiency_service.h"
 #include "platform/state/failure_text.h"
 
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "org_fixture.h"
+
+#include <algorithm>
 
 #include "quillmere_api_client/api/auth_api.h"
 
@@ -61,9 +64,14 @@ protected:
 TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
 {
     signInAs(qm::test::demoStaffEmail);
+    // Mechanics' queue holds every question of its bank not vetted yet, the special cards first.
+    namespace demo = qm::test::demo;
+    const auto waiting = qint64(demo::physicsWaiting(u"course-mech"_s).size());
     const auto queue = succeeded(bank->courseVettingQueue(u"course-mech"_s));
-    ASSERT_EQ(queue.items.size(), 4u);
-    EXPECT_EQ(queue.totalElements, 4);
+    ASSERT_GE(queue.items.size(), 4u);
+    EXPECT_EQ(queue.totalElements, waiting);
+    EXPECT_EQ(waiting, demo::corpusOf(*demo::physicsCourse(u"course-mech"_s)).questions -
+                           demo::corpusOf(*demo::physicsCourse(u"course-mech"_s)).vetted);
     EXPECT_TRUE(queue.items[0].explanationAwaitsReview());
     EXPECT_TRUE(queue.items[1].difficultyCheck.has_value());
     ASSERT_TRUE(queue.items[2].filedUnder.front().lastMove.has_value());
@@ -73,30 +81,35 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
         1);
     EXPECT_EQ(succeeded(bank->disciplineVettingQueue({.inNoDiscipline = true}, {.size = 1})).items.size(),
               1u);
+    qint64 medium = 0;
+    for (const demo::DemoBankQuestion& q : demo::physicsBank())
+        medium += q.waiting() && q.difficulty == u"MEDIUM"_s ? 1 : 0;
     EXPECT_EQ(
-        succeeded(bank->vettingQueue(u"space-phy-ss2"_s, {}, {.difficulty = u"MEDIUM"_s})).totalElements, 2);
+        succeeded(bank->vettingQueue(u"space-phy-ss2"_s, {}, {.difficulty = u"MEDIUM"_s})).totalElements, medium);
 
+    // The facets count what waits, by band and by the topics that hold it.
     const auto facets = succeeded(bank->vettingFacets(u"course-mech"_s));
     EXPECT_EQ(facets.allDifficulties(), facets.total);
-    EXPECT_EQ(facets.topics.size(), 3u);
-    const auto outline = succeeded(bank->vettingOutline(u"vq-speed"_s, u"kp-avg-speed"_s));
-    EXPECT_EQ(outline.courseLabel, u"PHY-SS2"_s);
+    EXPECT_EQ(facets.total, waiting);
+    EXPECT_EQ(facets.topics.size(), 3u); // Momentum and collisions has no questions
+    const auto outline = succeeded(bank->vettingOutline(u"vq-speed"_s, u"kp-average-speed"_s));
+    EXPECT_EQ(outline.courseLabel, QString::fromLatin1(demo::mechanics.code));
     EXPECT_FALSE(outline.search(u"impulse"_s).empty());
     const auto moved =
-        succeeded(bank->moveQuestionPoint(u"vq-speed"_s, u"kp-avg-speed"_s, u"kp-inst-speed"_s));
+        succeeded(bank->moveQuestionPoint(u"vq-speed"_s, u"kp-average-speed"_s, u"kp-velocity-vector"_s));
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(moved.front().pointTitle, u"Instantaneous speed"_s);
+    EXPECT_EQ(moved.front().pointTitle, u"Velocity as a vector"_s);
     EXPECT_EQ(succeeded(bank->vetQuestion(u"vq-speed"_s, u"APPROVE"_s)).id, u"vq-speed"_s);
     EXPECT_EQ(succeeded(bank->vettingCourses(u"INCLUDE"_s, 0)).totalDifficultyChecks, 12);
     EXPECT_EQ(succeeded(bank->disciplineVettingCourses()).size(), 2u);
 
     const auto unfiled = succeeded(bank->curationQueue(qm::CurationFilter::unfiled, u"space-phy-ss2"_s));
     ASSERT_EQ(unfiled.size(), 2u);
-    const std::vector<qm::Attachment> places{{qm::NodeType::module, u"mod-kinematics"_s, std::nullopt}};
+    const std::vector<qm::Attachment> places{{qm::NodeType::module, u"topic-motion"_s, std::nullopt}};
     EXPECT_EQ(succeeded(bank->categoriseQuestion(unfiled.front().id, places)), places);
     EXPECT_EQ(succeeded(bank->curationQueue(qm::CurationFilter::unfiled, u"space-phy-ss2"_s)).size(), 1u);
     EXPECT_EQ(
-        succeeded(bank->curationQueue(qm::CurationFilter::all, u"space-phy-ss2"_s, u"mod-newton"_s)).size(),
+        succeeded(bank->curationQueue(qm::CurationFilter::all, u"space-phy-ss2"_s, u"topic-forces"_s)).size(),
         2u);
 
     qm::QuestionDifficultyService difficulty(api<qm::api::AdminApi>(), api<qm::api::QuestionsApi>());
@@ -111,9 +124,20 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
     EXPECT_EQ(
         succeeded(sufficiency.courses(std::nullopt, 0, u""_s, qm::SufficiencySort::scoreAsc)).items->size(),
         20u); // a whole first page
-    EXPECT_EQ(succeeded(sufficiency.course(u"course-mech"_s)).topics->size(), 3u);
-    EXPECT_EQ(succeeded(sufficiency.topic(u"course-mech"_s, u"mod-momentum"_s)).subtopics->size(), 2u);
-    EXPECT_EQ(succeeded(sufficiency.points(u"course-mech"_s, u"st-impulse"_s, 0)).items->size(), 2u);
+    // A course's topics as its facts hold them, its score among theirs.
+    const auto mechanics = succeeded(sufficiency.course(u"course-mech"_s));
+    ASSERT_EQ(mechanics.topics->size(), demo::physicsCourse(u"course-mech"_s)->topics.size());
+    qint64 lowest = 100, highest = 0, points = 0;
+    for (const auto& topic : *mechanics.topics) {
+        lowest = std::min(lowest, topic.score.value_or(0));
+        highest = std::max(highest, topic.score.value_or(0));
+        points += topic.points.value_or(0);
+    }
+    EXPECT_EQ(mechanics.course->points, points);
+    EXPECT_GE(mechanics.course->score.value_or(-1), lowest);
+    EXPECT_LE(mechanics.course->score.value_or(101), highest);
+    EXPECT_EQ(succeeded(sufficiency.topic(u"course-mech"_s, u"topic-forces"_s)).subtopics->size(), 3u);
+    EXPECT_EQ(succeeded(sufficiency.points(u"course-mech"_s, u"sub-speed"_s, 0)).items->size(), 2u);
 
     qm::QuestionRemovalAdminService removals(api<qm::api::AdminApi>());
     const auto waiting = succeeded(removals.list());
