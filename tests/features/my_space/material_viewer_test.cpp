@@ -159,11 +159,11 @@ TEST_F(MaterialViewerScreen, ShowsEveryPageWithItsCaptionAndDrawsOnlyWhatIsSeen)
     ASSERT_TRUE(screen.waitFor("material-page-caption-6"));
     EXPECT_EQ(screen.text("material-page-caption-6"), QStringLiteral("Page 6 of 6"));
     EXPECT_EQ(screen.text("material-viewer-position"), QStringLiteral("Page 6 of 6"));
-    // Back to the middle of the second page.
-    auto* second = screen.find("material-page-2");
-    ASSERT_TRUE(second);
-    pages->verticalScrollBar()->setValue(second->y() + second->height() / 2 - pages->viewport()->height() / 2);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("material-viewer-position") == QStringLiteral("Page 2 of 6"); }));
+    // Back to the middle of the page before.
+    auto* before = screen.find("material-page-5");
+    ASSERT_TRUE(before);
+    pages->verticalScrollBar()->setValue(before->y() + before->height() / 2 - pages->viewport()->height() / 2);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("material-viewer-position") == QStringLiteral("Page 5 of 6"); }));
     // Nothing of the material went to the temporary folder.
     EXPECT_FALSE(QDirIterator(temp.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories)
                      .hasNext());

@@ -122,9 +122,14 @@ TEST_F(QuestionBankBrowse, CorpusLinesAsATable)
 
 TEST_F(QuestionBankBrowse, EachNodesLineCountsTheListItOpens)
 {
+    // The course's list comes after its outline: the list is the course's all the same.
+    qm::test::FakeGate list;
+    screen.service().failNext("GET", "/api/v1/questions", Failure::held(list));
     ASSERT_TRUE(screen.open(kBrowse));
-    ASSERT_TRUE(screen.waitFor("browse-child-topic-forces"));
+    ASSERT_TRUE(list.waitForHeld());
+    ASSERT_TRUE(screen.waitUntil([&] { return controller() && controller()->treeLoaded.peek(); }));
     auto* c = controller();
+    list.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek() && !c->questions.peek().empty(); }));
     // The course: its line and the list under "All" count the same questions.
     const qint64 course = c->trail.peek().back().corpus.questionCount.value_or(-1);

@@ -86,8 +86,10 @@ Job<> QuestionBrowseController::load()
         co_return;
     }
     const quint64 mine = ++_loads;
+    // The node the list is for; the course itself and no node yet ask for the same list (the
+    // whole course's), so an outline that arrives while the first list is on its way keeps it.
     const auto nodeKey = [this]() -> QString {
-        if (trail.peek().empty()) return {};
+        if (trail.peek().empty() || trail.peek().back().level == CorpusLevel::subject) return {};
         return QString::number(int(trail.peek().back().level)) + QLatin1Char(':') + trail.peek().back().id;
     };
     const QString asked = nodeKey();

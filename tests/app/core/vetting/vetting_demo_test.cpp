@@ -66,11 +66,11 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
     signInAs(qm::test::demoStaffEmail);
     // Mechanics' queue holds every question of its bank not vetted yet, the special cards first.
     namespace demo = qm::test::demo;
-    const auto waiting = qint64(demo::physicsWaiting(u"course-mech"_s).size());
+    const auto inQueue = qint64(demo::physicsWaiting(u"course-mech"_s).size());
     const auto queue = succeeded(bank->courseVettingQueue(u"course-mech"_s));
     ASSERT_GE(queue.items.size(), 4u);
-    EXPECT_EQ(queue.totalElements, waiting);
-    EXPECT_EQ(waiting, demo::corpusOf(*demo::physicsCourse(u"course-mech"_s)).questions -
+    EXPECT_EQ(queue.totalElements, inQueue);
+    EXPECT_EQ(inQueue, demo::corpusOf(*demo::physicsCourse(u"course-mech"_s)).questions -
                            demo::corpusOf(*demo::physicsCourse(u"course-mech"_s)).vetted);
     EXPECT_TRUE(queue.items[0].explanationAwaitsReview());
     EXPECT_TRUE(queue.items[1].difficultyCheck.has_value());
@@ -90,7 +90,7 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
     // The facets count what waits, by band and by the topics that hold it.
     const auto facets = succeeded(bank->vettingFacets(u"course-mech"_s));
     EXPECT_EQ(facets.allDifficulties(), facets.total);
-    EXPECT_EQ(facets.total, waiting);
+    EXPECT_EQ(facets.total, inQueue);
     EXPECT_EQ(facets.topics.size(), 3u); // Momentum and collisions has no questions
     const auto outline = succeeded(bank->vettingOutline(u"vq-speed"_s, u"kp-average-speed"_s));
     EXPECT_EQ(outline.courseLabel, QString::fromLatin1(demo::mechanics.code));
@@ -101,7 +101,7 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
     EXPECT_EQ(moved.front().pointTitle, u"Velocity as a vector"_s);
     EXPECT_EQ(succeeded(bank->vetQuestion(u"vq-speed"_s, u"APPROVE"_s)).id, u"vq-speed"_s);
     EXPECT_EQ(succeeded(bank->vettingCourses(u"INCLUDE"_s, 0)).totalDifficultyChecks, 12);
-    EXPECT_EQ(succeeded(bank->disciplineVettingCourses()).size(), 2u);
+    EXPECT_EQ(succeeded(bank->disciplineVettingCourses()).size(), demo::physicsCourses().size());
 
     const auto unfiled = succeeded(bank->curationQueue(qm::CurationFilter::unfiled, u"space-phy-ss2"_s));
     ASSERT_EQ(unfiled.size(), 2u);
