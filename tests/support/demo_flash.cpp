@@ -226,15 +226,9 @@ void installFlashDemo(FakeService& service)
         return FakeResponse::json(200, shared->summary);
     });
     service.route("GET", "/api/v1/flash/today", [practises](const FakeRequest& request) {
+        // The tutor and staff accounts have no daily Flash of their own.
         if (!practises(request))
-            return FakeResponse::json(200, QJsonObject{{"day", demo::dayFromToday(0)},
-                                                       {"subjects", 0},
-                                                       {"done", 0},
-                                                       {"items", QJsonArray{}},
-                                                       {"page", 0},
-                                                       {"size", 50},
-                                                       {"totalElements", 0},
-                                                       {"totalPages", 0}});
+            return FakeResponse::error(404, "NO_DAILY_FLASH", "There is no daily Flash for this account.");
         return FakeResponse::json(200, flashToday());
     });
     service.route("GET", "/api/v1/flash/courses", [practises](const FakeRequest& request) {
