@@ -1,6 +1,8 @@
 // Demo data: the question bank screens of Physics SS2 ("space-phy-ss2"), on top of the bank of
-// demo_study_bank.cpp: new questions and passages are taken and answered with their ids, and a
-// stem about speed or distance finds its near twins in the bank.
+// demo_study_bank.cpp: the list of a course, topic, subtopic or point is every question its
+// course facts count there (demo_course_facts.h); new questions and passages are taken and
+// answered with their ids, and a stem about speed or distance finds its near twins in the bank.
+// A material's parse summary reads the pages its reader shows.
 #include "demo_content.h"
 #include "demo_course_facts.h"
 #include "demo_data.h"

@@ -2,7 +2,9 @@
 // track, with topics passed, open, locked and re-marked, a capstone paper and warnings), one
 // behind the calendar ("plan-waves", a class plan curated by the user who also manages its final
 // test) and a draft ("plan-draft"), with readiness in three colours and the enrolments of the
-// study feed. Then the timetable of the demo student's current week (a three-lane cluster on
+// study feed. The two live plans take their topics, their questions and their gates' questions
+// from the course facts of Physics SS2 (demo_course_facts.h), and the study feed counts each
+// plan's topics from the plan. Then the timetable of the demo student's current week (a three-lane cluster on
 // Monday, a touching pair on Tuesday, an evening across midnight on Wednesday, one event today,
 // an editable personal event and a class exam that is read-only) with the publish options, and
 // the event calls (read, create, change, delete) answered from that week. Times are UTC, built

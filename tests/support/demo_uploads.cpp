@@ -1,7 +1,8 @@
 // Demo data: study materials of the Physics SS2 space and a working upload of new ones.
 //
 // Every course node lists the same three materials (lecture notes, a past paper, a link) with
-// their vetting counts; counts and the tree under a node answer alike. Files go up both ways:
+// their vetting counts, under the node's own title and question count; counts and the tree under
+// a node answer alike. Files go up both ways:
 // the resumable multipart upload (5 MiB parts to signed addresses on this same service, good
 // for 15 minutes) and the single-shot fallback (one PUT to a signed address, then
 // complete-upload). Uploaded files are kept in memory for the life of the service.

@@ -1,9 +1,11 @@
-// Demo data: the vetting and filing queues and the question quality pages. Physics SS2's
-// Mechanics course has a few questions waiting for vetting (one with an AI explanation, one with
-// a difficulty check, one returned from a fix), their filter counts and the course outline for
-// re-filing; the class's filing queue holds filed and unfiled questions and remembers each new
-// filing. The staff account (ADMIN, SME) also sees the difficulty report, the sufficiency pages
-// and the removal requests, which it can approve or reject; the student gets 403 there.
+// Demo data: the vetting and filing queues and the question quality pages. The queue of each of
+// Physics SS2's courses holds every question of its bank not vetted yet (demo_course_facts.h),
+// the cards that show each kind first (an AI explanation, a difficulty check, a fix returned, a
+// removal pending), with their filter counts and the course outline for re-filing; the class's
+// filing queue holds filed and unfiled questions and remembers each new filing. The staff
+// account (ADMIN, SME) also sees the difficulty report, the sufficiency pages (worked out from
+// the courses' points) and the removal requests, which it can approve or reject; the student gets
+// 403 there.
 #include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
