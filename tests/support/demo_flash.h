@@ -32,18 +32,22 @@ inline const QString kFlashOrganic = QStringLiteral("course-organic");
 inline const QString kFlashSteps = QStringLiteral("course-flash-steps");
 
 // How far the class has been taught in Mechanics, as its tutor ticked it: Kinematics long ago
-// (its topic test checked and sat by most of the class), Forces and Newton's laws this morning
-// (its test drawn and waiting for the tutor's check), one subtopic of Work and energy, and
-// Momentum and collisions not yet. The taught page starts from it, and the student's topic
-// states, today's Flash and the picker follow it.
-inline const QStringList kTaughtTopics{QStringLiteral("topic-motion"), QStringLiteral("topic-forces")};
-inline const QStringList kTaughtSubtopics{QStringLiteral("sub-work")};
-// When a topic or subtopic was ticked, and when the held forces test opens: 24 hours after it
-// was drawn, at the tick.
+// (its topic test checked and sat by most of the class), Forces and Newton's laws yesterday (its
+// test checked and open to the class, sat by nobody yet), Work and energy this morning (its test
+// drawn from the topic's few questions and waiting for the tutor's check), and Momentum and
+// collisions not yet. The taught page starts from it, and the student's topic states, today's
+// Flash and the picker follow it. (A topic ticked in part is the steps course's.)
+inline const QStringList kTaughtTopics{QStringLiteral("topic-motion"), QStringLiteral("topic-forces"),
+                                       QStringLiteral("topic-energy")};
+inline const QStringList kTaughtSubtopics{};
+// When a topic or subtopic was ticked, and when the held test opens: 24 hours after it was
+// drawn, at the tick.
 QString tickedAtOf(const QString& nodeId);
-QString forcesTestOpensAt();
-// A drawn class topic test holds this many questions.
+QString heldTestOpensAt();
+// A drawn class topic test holds this many questions, or all its topic has when fewer.
 inline constexpr int kTopicTestQuestions = 20;
+// The questions of a topic's drawn test.
+int topicTestQuestionCount(const QString& topicId);
 // How many of Physics SS2's students passed Kinematics' topic test, sat it without passing, and
 // have not sat it (the student account among the first).
 inline constexpr int kMotionPassed = 12;

@@ -5,9 +5,9 @@
 //
 // The outline is Mechanics' topics and subtopics as its course facts hold them, ticked as the
 // class has been taught (kTaughtTopics): Kinematics approved and sat by most of the class
-// (results, no more changes), Forces and Newton's laws held for the tutor's check (approve,
-// review, redraw), Work and energy partly ticked (its test waits for the whole topic) and
-// Momentum and collisions not ticked. Ticking a whole topic draws its test: "COMPOSING" on the
+// (results, no more changes), Forces and Newton's laws approved and open, sat by nobody yet
+// (review, redraw), Work and energy held for the tutor's check on a thin paper (approve, review,
+// redraw) and Momentum and collisions not ticked. Ticking a whole topic draws its test: "COMPOSING" on the
 // first read after the tick, held for a check from the next. A paper holds kTopicTestQuestions
 // questions of its topic's bank; its review counts them by band and subtopic.
 #include "demo_course_facts.h"
@@ -128,10 +128,22 @@ std::shared_ptr<TaughtState> taughtStart()
     state->tests[QStringLiteral("topic-motion")] = motion;
     TaughtTest forces;
     forces.status = QStringLiteral("DRAWN");
-    forces.checkStatus = QStringLiteral("HELD");
+    forces.checkStatus = QStringLiteral("APPROVED");
     forces.notSat = demo::physicsClassStudentCount;
-    forces.opensAt = forcesTestOpensAt();
+    forces.approvedAt = demo::isoAt(-1, 8, 5);
+    forces.approvedByYou = true;
     state->tests[QStringLiteral("topic-forces")] = forces;
+    TaughtTest energy;
+    energy.status = QStringLiteral("DRAWN");
+    energy.checkStatus = QStringLiteral("HELD");
+    energy.notSat = demo::physicsClassStudentCount;
+    energy.opensAt = heldTestOpensAt();
+    state->tests[QStringLiteral("topic-energy")] = energy;
+    // Each paper as many questions as its topic gives, few ones thin.
+    for (auto& [topicId, test] : state->tests) {
+        test.questionCount = topicTestQuestionCount(topicId);
+        test.thin = test.questionCount < kTopicTestQuestions;
+    }
     return state;
 }
 
@@ -225,6 +237,8 @@ QJsonObject taughtTests(TaughtState& state)
         if (test.status == QLatin1String("COMPOSING") && test.draws == 0) {
             test.status = QStringLiteral("DRAWN");
             test.checkStatus = QStringLiteral("HELD");
+            test.questionCount = topicTestQuestionCount(topic.id);
+            test.thin = test.questionCount < kTopicTestQuestions;
             test.notSat = demo::physicsClassStudentCount;
             test.opensAt = demo::isoHoursFromNow(24);
             test.draws = 1;
@@ -405,13 +419,15 @@ std::pair<TaughtTopic*, TaughtTest*> drawnTestOf(TaughtState& state, const FakeR
 QString tickedAtOf(const QString& nodeId)
 {
     if (nodeId == QLatin1String("topic-motion")) return demo::isoAt(-77, 9);
-    // Forces and Newton's laws was ticked whole this morning, which drew its topic test.
-    if (nodeId == QLatin1String("topic-forces")) return demo::isoHoursFromNow(-4);
-    if (nodeId == QLatin1String("sub-work")) return demo::isoAt(-16, 9);
+    if (nodeId == QLatin1String("topic-forces")) return demo::isoAt(-1, 7);
+    // Work and energy was ticked this morning, which drew its topic test.
+    if (nodeId == QLatin1String("topic-energy")) return demo::isoHoursFromNow(-4);
     return demo::isoNow();
 }
 
-QString forcesTestOpensAt() { return demo::isoHoursFromNow(20); }
+QString heldTestOpensAt() { return demo::isoHoursFromNow(20); }
+
+int topicTestQuestionCount(const QString& topicId) { return int(paperOf(topicId).size()); }
 
 QJsonArray topicTestPaper(const QString& topicId)
 {

@@ -1,7 +1,7 @@
 // Demo data: flash topic states, topics, practice sources, custom sessions and topic-test
 // sittings. The student's topic states of Physics SS2's courses are its course facts' topics as
-// the class has been taught them (kTaughtTopics: Kinematics passed, Forces and Newton's laws
-// preparing with its test held for the tutor's check, Work and energy taught in part, Momentum
+// the class has been taught them (kTaughtTopics: Kinematics passed, Forces and Newton's laws ready
+// with its test open, Work and energy preparing with its test held for the tutor's check, Momentum
 // and collisions not yet); what Flash offers is the questions of what is taught. The course
 // kFlashSteps shows every state over two pages for the pages' own tests: the first holds a topic
 // in each of the four states, the second one topic at each further step of its topic test.
@@ -203,27 +203,36 @@ QJsonArray mechanicsStates()
             state.insert("nextReminderOn", demoDay(2));
             state.insert("reminderGapDays", 7);
             QJsonObject test = flashTopicTest("tt-motion", 90, false, false);
-            test.insert("questionCount", kTopicTestQuestions);
+            test.insert("questionCount", topicTestQuestionCount(id));
             state.insert("topicTest", test);
         } else if (id == QLatin1String("topic-forces")) {
-            // Preparing; its test, drawn at this morning's tick, waits for the tutor's check.
-            state.insert("state", "PREPARING");
+            // Ready; its test, checked by the tutor, is open.
+            state.insert("state", "READY");
             state.insert("tickedAt", tickedAtOf(id));
             state.insert("recentAnswered", 10);
-            state.insert("recentRight", 6);
+            state.insert("recentRight", 8);
             state.insert("recentSittings", 3);
-            QJsonObject test = flashTopicTest("tt-forces", -1, false, false);
-            test.insert("questionCount", kTopicTestQuestions);
-            test.insert("heldUntil", forcesTestOpensAt());
+            QJsonObject test = flashTopicTest("tt-forces", -1, true, false);
+            test.insert("questionCount", topicTestQuestionCount(id));
+            state.insert("topicTest", test);
+        } else if (id == QLatin1String("topic-energy")) {
+            // Preparing since this morning's tick; its test waits for the tutor's check.
+            state.insert("state", "PREPARING");
+            state.insert("tickedAt", tickedAtOf(id));
+            state.insert("recentAnswered", 3);
+            state.insert("recentRight", 2);
+            state.insert("recentSittings", 1);
+            QJsonObject test = flashTopicTest("tt-energy", -1, false, false);
+            test.insert("questionCount", topicTestQuestionCount(id));
+            test.insert("heldUntil", heldTestOpensAt());
             test.insert("tutorChecking", true);
             state.insert("topicTest", test);
         } else if (taughtOf(topic) == Taught::part) {
             state.insert("state", "PREPARING");
-            state.insert("tickedAt", tickedAtOf(QStringLiteral("sub-work")));
             state.insert("subtopicsOnly", true);
-            state.insert("recentAnswered", 7);
-            state.insert("recentRight", 5);
-            state.insert("recentSittings", 2);
+            state.insert("recentAnswered", 0);
+            state.insert("recentRight", 0);
+            state.insert("recentSittings", 0);
         }
         items.append(state);
     }

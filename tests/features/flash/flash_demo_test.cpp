@@ -77,7 +77,7 @@ TEST_F(FlashDemo, EveryFlashAnswerReads)
     QStringList seen;
     for (const auto& state : *states.items)
         seen << state.state.value_or(QStringLiteral("none"));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("PASSED"), QStringLiteral("PREPARING"), QStringLiteral("PREPARING"),
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("PASSED"), QStringLiteral("READY"), QStringLiteral("PREPARING"),
                                  QStringLiteral("none")}));
     EXPECT_TRUE(settled(flash->topicState(space, course, QStringLiteral("topic-forces"))).has_value());
     EXPECT_TRUE(settled(flash->topics(space, course)).items.has_value());

@@ -78,8 +78,7 @@ TEST_F(FlashHomeController, TheLoadGathersCoursesTheSummaryAndToday)
     EXPECT_FALSE(c->error.peek());
     EXPECT_EQ(c->courses.peek().size(), 8u);
     EXPECT_EQ(c->todaySubjects().size(), 6u);
-    // Mechanics' taught topics are preparing; Organic chemistry has topics ready.
-    EXPECT_EQ(courseIds(c->readySubjects()), (QStringList{QStringLiteral("course-organic")}));
+    EXPECT_EQ(courseIds(c->readySubjects()), (QStringList{kMechanics, QStringLiteral("course-organic")}));
     EXPECT_EQ(courseIds(c->customSubjects()),
               (QStringList{kMechanics, QStringLiteral("course-waves"),
                                                       QStringLiteral("course-organic"),

@@ -88,9 +88,9 @@ TEST_F(FlashHomeScreen, TodaysFlashShowsEverySubjectInItsState)
     for (const char* course : {"course-mech", "course-waves", "course-organic", "course-electricity",
                                "course-further-maths", "course-literature"})
         EXPECT_NE(screen.find(QStringLiteral("flash-subject-") + QLatin1String(course)), nullptr) << course;
-    // A ready banner for the one subject with ready topics; Mechanics' topics are preparing.
+    // Ready banners for the two subjects with ready topics.
+    EXPECT_NE(screen.find(QStringLiteral("flash-ready-course-mech")), nullptr);
     EXPECT_NE(screen.find(QStringLiteral("flash-ready-course-organic")), nullptr);
-    EXPECT_EQ(screen.find(QStringLiteral("flash-ready-course-mech")), nullptr);
     EXPECT_EQ(screen.find(QStringLiteral("flash-ready-course-waves")), nullptr);
     // Topics buttons only on subjects with topic states.
     EXPECT_NE(screen.find(QStringLiteral("flash-topics-course-electricity")), nullptr);

@@ -47,12 +47,12 @@ TEST_F(FlashPickerScreen, OffersTheWholeCourseAndEachTopicWithTheirCounts)
 {
     setup({});
     ASSERT_TRUE(openPicker());
-    // Mechanics flashes from what is taught: Kinematics and Forces and Newton's laws whole, one
-    // subtopic of Work and energy, nothing of Momentum and collisions; the whole course is their sum.
-    EXPECT_EQ(subtitleOf("flash-pick-whole"), "Everything taught so far · 71 questions");
+    // Mechanics flashes from what is taught: three topics, not Momentum and collisions; the whole
+    // course is their sum.
+    EXPECT_EQ(subtitleOf("flash-pick-whole"), "Everything taught so far · 73 questions");
     EXPECT_EQ(subtitleOf("flash-pick-topic-motion"), "PHY201 · Mechanics · 40 questions");
     EXPECT_EQ(subtitleOf("flash-pick-topic-forces"), "PHY201 · Mechanics · 24 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-energy"), "PHY201 · Mechanics · 7 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-energy"), "PHY201 · Mechanics · 9 questions");
     EXPECT_FALSE(screen.find<QWidget>("flash-pick-topic-momentum"));
     qint64 topics = 0;
     for (const auto& topic : picker()->topics())
@@ -286,7 +286,7 @@ TEST_F(FlashPickerScreen, AnOlderLoadThatAnswersLastIsDropped)
     ASSERT_TRUE(answers.waitFor(before + 1));
     screen.settle();
     EXPECT_FALSE(screen.find<QWidget>("flash-pick-stale"));
-    EXPECT_EQ(picker()->wholeCourseQuestions(), 71);
+    EXPECT_EQ(picker()->wholeCourseQuestions(), 73);
 }
 
 TEST_F(FlashPickerScreen, AFailedLoadOffersRetry)

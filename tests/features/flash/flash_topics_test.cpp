@@ -124,18 +124,20 @@ TEST_F(FlashTopicsScreen, MechanicsShowsTheTopicsAsFarAsTheClassWasTaught)
     setup({});
     ASSERT_TRUE(openTopics(titled(), kCourse));
     ASSERT_TRUE(screen.find<QWidget>("flash-topics-list"));
-    // Kinematics passed; Forces and Newton's laws preparing, its test held for the tutor's check;
-    // Work and energy taught in part; Momentum and collisions not yet.
-    EXPECT_FALSE(screen.find<QWidget>("flash-topics-section-ready"));
-    EXPECT_EQ(screen.text("flash-topics-section-preparing"), "PREPARING · 2");
+    // Kinematics passed; Forces and Newton's laws ready, its checked test open; Work and energy
+    // preparing, its test waiting for the tutor's check; Momentum and collisions not yet.
+    EXPECT_EQ(screen.text("flash-topics-section-ready"), "READY FOR THE TEST · 1");
+    EXPECT_EQ(screen.text("flash-topics-section-preparing"), "PREPARING · 1");
     EXPECT_EQ(screen.text("flash-topics-section-passed"), "PASSED · 1");
     EXPECT_EQ(screen.text("flash-topics-section-not-taught"), "NOT TAUGHT YET · 1");
     ASSERT_TRUE(action("topic-forces"));
-    EXPECT_FALSE(action("topic-forces")->isEnabled());
-    EXPECT_TRUE(action("topic-forces")->text().startsWith("Opens by "));
-    EXPECT_TRUE(screen.text("flash-topic-line-topic-forces").startsWith("Your tutor is checking this test."));
-    EXPECT_EQ(screen.text("flash-topic-line-topic-energy"),
-              "Part of this topic is taught. Its test opens when the whole topic is.");
+    EXPECT_EQ(action("topic-forces")->text(), "Start topic test");
+    EXPECT_EQ(screen.text("flash-topic-line-topic-forces"),
+              "Topic test · 20 questions · 30 min · pass mark 80%");
+    ASSERT_TRUE(action("topic-energy"));
+    EXPECT_FALSE(action("topic-energy")->isEnabled());
+    EXPECT_TRUE(action("topic-energy")->text().startsWith("Opens by "));
+    EXPECT_TRUE(screen.text("flash-topic-line-topic-energy").startsWith("Your tutor is checking this test."));
     EXPECT_FALSE(screen.find<QWidget>("flash-topics-more"));
     screen.shotSet(QStringLiteral("flash/topic-states-mechanics"));
 }

@@ -187,24 +187,27 @@ TEST_F(TaughtScreen, TheTutorSeesEveryTopicTestState)
     TaughtScreenRig rig;
     ASSERT_TRUE(rig.openTaught());
     auto& s = rig.screen;
-    ASSERT_TRUE(s.waitFor(u"taught-topic-test-topic-forces"_s));
+    ASSERT_TRUE(s.waitFor(u"taught-topic-test-topic-energy"_s));
     EXPECT_TRUE(s.find(u"taught-title"_s));
     EXPECT_TRUE(s.find(u"taught-all-topics"_s)); // a taught-only class
     EXPECT_TRUE(s.find(u"taught-held-summary"_s));
     EXPECT_FALSE(s.find(u"taught-open-all"_s)); // taught-only: no clearing
     // Held for the check: approve, review, redraw; no counts.
     for (const char* key :
-         {"taught-approve-topic-forces", "taught-review-topic-forces", "taught-redraw-topic-forces"})
+         {"taught-approve-topic-energy", "taught-review-topic-energy", "taught-redraw-topic-energy"})
         EXPECT_TRUE(s.find(QString::fromLatin1(key))) << key;
-    EXPECT_FALSE(s.find(u"taught-counts-topic-forces"_s));
-    EXPECT_FALSE(s.find(u"taught-edit-topic-forces"_s)); // the review page edits
+    EXPECT_FALSE(s.find(u"taught-counts-topic-energy"_s));
+    EXPECT_FALSE(s.find(u"taught-edit-topic-energy"_s)); // the review page edits
+    // Checked, nobody has sat it: counts, review and redraw, nothing to approve.
+    EXPECT_TRUE(s.find(u"taught-counts-topic-forces"_s));
+    EXPECT_TRUE(s.find(u"taught-redraw-topic-forces"_s));
+    EXPECT_FALSE(s.find(u"taught-approve-topic-forces"_s));
     // Sat by the class: results and counts, nothing that changes the paper.
     EXPECT_TRUE(s.find(u"taught-results-topic-motion"_s));
     EXPECT_TRUE(s.find(u"taught-counts-topic-motion"_s));
     EXPECT_FALSE(s.find(u"taught-redraw-topic-motion"_s));
     EXPECT_FALSE(s.find(u"taught-approve-topic-motion"_s));
-    // Partly ticked: its test waits for the whole topic; not ticked: no test row.
-    EXPECT_TRUE(s.find(u"taught-topic-test-topic-energy"_s));
+    // Not ticked: no test row.
     EXPECT_FALSE(s.find(u"taught-topic-test-topic-momentum"_s));
     // The class's size in the sat test's counts, and only the course's topics.
     const auto taught = s.registry().find<FlashTaughtController>(QString::fromLatin1(qm::test::demo::physicsClass.id));
@@ -231,15 +234,15 @@ TEST_F(TaughtScreen, ApprovingAHeldTestOpensItAndTheServiceRemembers)
     TaughtScreenRig rig;
     ASSERT_TRUE(rig.openTaught());
     auto& s = rig.screen;
-    ASSERT_TRUE(tap(s, u"taught-approve-topic-forces"_s));
+    ASSERT_TRUE(tap(s, u"taught-approve-topic-energy"_s));
     // Approved: the counts show in place of the button, and nothing waits for a check.
-    ASSERT_TRUE(s.waitFor(u"taught-counts-topic-forces"_s));
-    EXPECT_FALSE(s.find(u"taught-approve-topic-forces"_s));
+    ASSERT_TRUE(s.waitFor(u"taught-counts-topic-energy"_s));
+    EXPECT_FALSE(s.find(u"taught-approve-topic-energy"_s));
     EXPECT_FALSE(s.find(u"taught-held-summary"_s));
     // Opened again, the page reads the same state from the service.
     ASSERT_TRUE(rig.openTaught());
-    ASSERT_TRUE(s.waitFor(u"taught-counts-topic-forces"_s));
-    EXPECT_FALSE(s.find(u"taught-approve-topic-forces"_s));
+    ASSERT_TRUE(s.waitFor(u"taught-counts-topic-energy"_s));
+    EXPECT_FALSE(s.find(u"taught-approve-topic-energy"_s));
     EXPECT_FALSE(s.find(u"taught-held-summary"_s));
 }
 

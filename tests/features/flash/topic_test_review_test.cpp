@@ -348,7 +348,7 @@ protected:
     }
 };
 
-TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaperAndApprovesIt)
+TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaper)
 {
     taughttest::TaughtScreenRig rig;
     ASSERT_TRUE(rig.openTaught());
@@ -359,7 +359,8 @@ TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaperAndApprovesI
     auto* header = s.find<TaughtElidedLabel>(u"review-header-line"_s);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->fullText(), u"PHY201 · Forces and Newton's laws"_s);
-    EXPECT_EQ(s.text(u"review-state-line"_s), u"20 questions · waiting for your approval"_s);
+    // Checked and open, nobody has sat it: it may still change, and there is nothing to approve.
+    EXPECT_EQ(s.text(u"review-state-line"_s), u"20 questions · open to students"_s);
     EXPECT_TRUE(s.find(u"review-difficulty-counts"_s));
     // Every subtopic has questions on the paper (the friction question among them).
     EXPECT_TRUE(s.find(u"review-subtopic-sub-friction"_s));
@@ -369,7 +370,7 @@ TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaperAndApprovesI
     EXPECT_TRUE(s.find(u"review-explanation-1"_s));
     EXPECT_FALSE(s.find(u"review-explanation-2"_s)); // the second question has no explanation
     EXPECT_TRUE(s.find(u"review-change"_s));
-    EXPECT_TRUE(s.find(u"review-approve"_s));
+    EXPECT_FALSE(s.find(u"review-approve"_s));
     // The shots show the two figures drawn.
     ASSERT_TRUE(s.waitUntil([&] {
         const auto figures = s.page()->findChildren<qm::MarkdownAssetImage*>();
@@ -382,15 +383,30 @@ TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaperAndApprovesI
     ASSERT_TRUE(s.click(u"review-explanation-3"_s));
     scrollToEnd(rig);
     rig.screen.shotSet(u"flash/topic-test-review-end"_s);
+}
+
+TEST_F(TopicTestReviewScreen, AHeldPaperIsApprovedFromItsReview)
+{
+    taughttest::TaughtScreenRig rig;
+    ASSERT_TRUE(rig.openTaught());
+    auto& s = rig.screen;
+    ASSERT_TRUE(s.waitFor(u"taught-review-topic-energy"_s));
+    ASSERT_TRUE(s.click(u"taught-review-topic-energy"_s));
+    ASSERT_TRUE(s.waitFor(u"review-summary"_s));
+    // A thin topic's paper holds every question the topic has.
+    EXPECT_EQ(s.text(u"review-state-line"_s), u"9 questions · waiting for your approval"_s);
+    EXPECT_TRUE(s.find(u"review-change"_s));
+    ASSERT_TRUE(s.find(u"review-approve"_s));
+    rig.screen.shotSet(u"flash/topic-test-review-held"_s);
 
     ASSERT_TRUE(s.click(u"review-approve"_s));
     ASSERT_TRUE(
-        s.waitUntil([&] { return s.text(u"review-state-line"_s) == u"20 questions · open to students"_s; }));
+        s.waitUntil([&] { return s.text(u"review-state-line"_s) == u"9 questions · open to students"_s; }));
     EXPECT_TRUE(s.waitUntil([&] { return !s.find(u"review-approve"_s); }));
     // Back on the taught page, the same state shows.
     s.navigator().back();
-    ASSERT_TRUE(s.waitFor(u"taught-counts-topic-forces"_s));
-    EXPECT_FALSE(s.find(u"taught-approve-topic-forces"_s));
+    ASSERT_TRUE(s.waitFor(u"taught-counts-topic-energy"_s));
+    EXPECT_FALSE(s.find(u"taught-approve-topic-energy"_s));
     EXPECT_FALSE(s.find(u"taught-held-summary"_s));
 }
 
