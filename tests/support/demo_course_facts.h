@@ -1,6 +1,6 @@
 #pragma once
 // The course facts of Physics SS2 (physicsClass): the topics, subtopics and knowledge points of
-// Mechanics, Waves and optics and Electricity, each point's questions per difficulty band and how many of
+// Mechanics, Waves and optics and Electricity (whose questions are not written yet), each point's questions per difficulty band and how many of
 // them are vetted, and the questions themselves, one for every question counted. Every demo
 // area that shows these courses reads them here: the course tree and its corpus figures, the
 // question bank's list, the vetting queue and the courses waiting for vetting, the sufficiency
@@ -252,21 +252,12 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
            "Current and charge",
            {{"sub-charge",
              "Charge and current",
-             {{"kp-charge-flow",
-               "Current as a rate of charge",
-               {2, 2, 1},
-               3,
-               {{"A charge of %1 C flows past a point in %2 s. What is the current?", ratio, "A", 12, 6, 3, 4}}}}}}},
+             {{"kp-charge-flow", "Current as a rate of charge", {0, 0, 0}, 0, {}}}}}},
           {"topic-resistance",
            "Resistance and Ohm's law",
            {{"sub-ohm",
              "Ohm's law",
-             {{"kp-ohms-law",
-               "V = IR",
-               {2, 2, 1},
-               2,
-               {{"A current of %2 A flows through a %1 Ω resistor. What is the voltage across it?", product, "V",
-                 4, 2, 1, 3}}}}}}}}},
+             {{"kp-ohms-law", "V = IR", {0, 0, 0}, 0, {}}}}}}}},
     };
     return courses;
 }

@@ -169,7 +169,7 @@ inline constexpr char wavesCircleInviteToken[] = "WavesCircle2026";
 
 // --- Physics SS2's courses and the courses beside them in the content, flash, question bank,
 // vetting and study areas (the course facts of Physics SS2 are demo_course_facts.h's) ---
-// Physics SS2's third course: taught nothing yet this week.
+// Physics SS2's third course: nothing of it taught yet, and its questions not written yet.
 inline constexpr DemoCourse electricity{"course-electricity", "Electricity", physicsClass.id, "PHY203"};
 // The own course of statistics in the student's and the staff account's own space (My Space),
 // and the course of further mathematics the student flashes in Maths SS2: two courses, two codes.

@@ -315,7 +315,8 @@ std::vector<FlashTopicOffer> flashOffers(const QString& course)
 {
     std::vector<FlashTopicOffer> offers;
     if (const demo::DemoCourseFacts* facts = demo::physicsCourse(course)) {
-        const bool taughtOnly = course == kFlashMechanics;
+        // Mechanics and Electricity flash only from what is taught (nothing of Electricity yet).
+        const bool taughtOnly = course == kFlashMechanics || course == kFlashElectricity;
         for (const demo::DemoTopicFacts& topic : facts->topics) {
             int questions = 0;
             switch (taughtOnly ? taughtOf(topic) : Taught::whole) {
@@ -351,9 +352,9 @@ QJsonObject flashTopics(const QString& course)
                                  {"questions", offer.questions}});
         whole += offer.questions;
     }
-    // Mechanics' flash is limited to what has been taught.
+    // Mechanics' and Electricity's flash is limited to what has been taught.
     return QJsonObject{{"wholeCourseQuestions", whole},
-                       {"restricted", course == kFlashMechanics},
+                       {"restricted", course == kFlashMechanics || course == kFlashElectricity},
                        {"items", items},
                        {"page", 0},
                        {"size", 50},

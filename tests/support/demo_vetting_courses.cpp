@@ -1,5 +1,5 @@
-// The vetters' starting page: 13 courses with questions waiting (Physics SS2's three with as
-// many as their queues hold, one with none left but 2 difficulty checks, one across 3 classes),
+// The vetters' starting page: 12 courses with questions waiting (Physics SS2's with as many as
+// their queues hold, one with none left but 2 difficulty checks, one across 3 classes),
 // searched by code or title, with difficulty checks counted apart when the request includes them. A search for "switched off" answers
 // "FEATURE_DISABLED"; the student gets 403.
 #include "demo_course_facts.h"

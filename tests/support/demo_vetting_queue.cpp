@@ -325,8 +325,10 @@ void installVettingQueueDemo(FakeService& service)
                                              {"title", "Cell biology"},
                                              {"awaiting", 9}}};
         } else {
-            courses = QJsonArray{physicsAwaiting(demo::mechanics), physicsAwaiting(demo::wavesAndOptics),
-                                 physicsAwaiting(demo::electricity)};
+            // Physics SS2's courses with questions waiting.
+            for (const demo::DemoCourseFacts& course : demo::physicsCourses())
+                if (!demo::physicsWaiting(QString::fromLatin1(course.course.id)).empty())
+                    courses.append(physicsAwaiting(course.course));
         }
         const QString q = QString::fromStdString(request.queryValue("q")).toLower();
         QJsonArray kept;

@@ -101,7 +101,10 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
     EXPECT_EQ(moved.front().pointTitle, u"Velocity as a vector"_s);
     EXPECT_EQ(succeeded(bank->vetQuestion(u"vq-speed"_s, u"APPROVE"_s)).id, u"vq-speed"_s);
     EXPECT_EQ(succeeded(bank->vettingCourses(u"INCLUDE"_s, 0)).totalDifficultyChecks, 12);
-    EXPECT_EQ(succeeded(bank->disciplineVettingCourses()).size(), demo::physicsCourses().size());
+    std::size_t withWaiting = 0;
+    for (const demo::DemoCourseFacts& course : demo::physicsCourses())
+        withWaiting += demo::physicsWaiting(QString::fromLatin1(course.course.id)).empty() ? 0 : 1;
+    EXPECT_EQ(succeeded(bank->disciplineVettingCourses()).size(), withWaiting);
 
     const auto unfiled = succeeded(bank->curationQueue(qm::CurationFilter::unfiled, u"space-phy-ss2"_s));
     ASSERT_EQ(unfiled.size(), 2u);
