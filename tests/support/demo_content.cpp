@@ -168,7 +168,8 @@ void installHierarchy(FakeService& service)
     });
     service.route("GET", "/api/v1/subtopics", [](const FakeRequest& request) {
         QJsonArray items;
-        const demo::DemoTopicRef found = demo::physicsTopic(QString::fromStdString(request.queryValue("moduleId")));
+        const demo::DemoTopicRef found =
+            demo::physicsTopic(QString::fromStdString(request.queryValue("moduleId")));
         if (found.topic) {
             int position = 0;
             for (const DemoSubtopicFacts& subtopic : found.topic->subtopics)
@@ -280,7 +281,8 @@ QJsonObject mechanicsOutline()
             subtopics.append(outlineNode("SUBTOPIC", subtopic.id, subtopic.title,
                                          demo::corpusOf(subtopic).questions, points));
         }
-        topics.append(outlineNode("MODULE", topic.id, topic.title, demo::corpusOf(topic).questions, subtopics));
+        topics.append(
+            outlineNode("MODULE", topic.id, topic.title, demo::corpusOf(topic).questions, subtopics));
     }
     return QJsonObject{{"courseId", demo::mechanics.id},
                        {"title", demo::mechanics.title},
@@ -308,8 +310,8 @@ QJsonObject demoSubmission()
 QString uncitedPath()
 {
     const demo::DemoPointRef place = demo::physicsPoint(QStringLiteral("kp-impulse"));
-    return QString::fromUtf8(place.course->course.title) + QStringLiteral(" / ") +
-           QString::fromUtf8(place.topic->title);
+    return QString::fromUtf8(place.course->course.title) +
+           QStringLiteral(" / ") + QString::fromUtf8(place.topic->title);
 }
 
 void installOutline(FakeService& service)
@@ -319,20 +321,20 @@ void installOutline(FakeService& service)
         if (courseId != demo::mechanics.id)
             return FakeResponse::json(
                 200, QJsonObject{{"courseId", QString::fromStdString(courseId)},
-                                 {"title", courseId == demo::wavesAndOptics.id ? demo::wavesAndOptics.title : "Course"},
+                                 {"title", courseId == demo::wavesAndOptics.id ? demo::wavesAndOptics.title
+                                                                               : "Course"},
                                  {"canEdit", false},
                                  {"topics", QJsonArray{}},
                                  {"importsWaiting", 0}});
         return FakeResponse::json(200, mechanicsOutline());
     });
     service.route("GET", "/api/v1/library-courses/:courseId/uncited", [](const FakeRequest&) {
-        return FakeResponse::json(
-            200, contentPage(QJsonArray{QJsonObject{{"nodeType", "SUBTOPIC"},
-                                                    {"nodeId", "sub-impulse"},
-                                                    {"title", "Impulse"},
-                                                    {"path", uncitedPath()},
-                                                    {"questionCount", 0},
-                                                    {"outlineCount", 0}}}));
+        return FakeResponse::json(200, contentPage(QJsonArray{QJsonObject{{"nodeType", "SUBTOPIC"},
+                                                                          {"nodeId", "sub-impulse"},
+                                                                          {"title", "Impulse"},
+                                                                          {"path", uncitedPath()},
+                                                                          {"questionCount", 0},
+                                                                          {"outlineCount", 0}}}));
     });
     service.route("GET", "/api/v1/library-courses/:courseId/outline-targets", [](const FakeRequest&) {
         return FakeResponse::json(
@@ -426,7 +428,8 @@ std::vector<DemoMaterialPage> demoMaterialPages(const std::string& resourceId)
     if (found != materials.end()) return found->second;
     return {{"Study material",
              1,
-             {std::string(demo::physicsClass.title) + " handout", "", "This material was shared with the class."}}};
+             {std::string(demo::physicsClass.title) + " handout", "",
+              "This material was shared with the class."}}};
 }
 
 void installContentDemo(FakeService& service)

@@ -124,20 +124,20 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Velocity as a vector",
                {4, 3, 2},
                7,
-               {{"A runner goes %1 m east, then %2 m back west. How far east of her start is she?", difference,
-                 "m", 40, 15, 5, 4},
-                {"A lift rises %1 m in %2 s at a steady speed. What is its velocity?", ratio, "m/s upwards", 12,
-                 6, 3, 3}}}}},
+               {{"A runner goes %1 m east, then %2 m back west. How far east of her start is she?",
+                 difference, "m", 40, 15, 5, 4},
+                {"A lift rises %1 m in %2 s at a steady speed. What is its velocity?", ratio, "m/s upwards",
+                 12, 6, 3, 3}}}}},
             {"sub-accel",
              "Acceleration",
              {{"kp-uniform-accel",
                "Uniform acceleration",
                {4, 4, 3},
                8,
-               {{"A car speeds up from rest to %1 m/s in %2 s. What is its acceleration?", ratio, "m/s²", 12, 6,
-                 3, 4},
-                {"A train slows from %1 m/s to rest in %2 s. What is its deceleration?", ratio, "m/s²", 20, 10,
-                 5, 3}}},
+               {{"A car speeds up from rest to %1 m/s in %2 s. What is its acceleration?", ratio, "m/s²", 12,
+                 6, 3, 4},
+                {"A train slows from %1 m/s to rest in %2 s. What is its deceleration?", ratio, "m/s²", 20,
+                 10, 5, 3}}},
               {"kp-motion-graphs",
                "Velocity-time graphs",
                {3, 2, 1},
@@ -145,8 +145,8 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                {{"A velocity-time graph rises in a straight line from 0 to %1 m/s over %2 s. What does its "
                  "slope give?",
                  ratio, "m/s²", 8, 4, 2, 3},
-                {"A velocity-time graph stays flat at %1 m/s for %2 s. How far does the body go?", product, "m",
-                 5, 5, 4, 3}}}}}}},
+                {"A velocity-time graph stays flat at %1 m/s for %2 s. How far does the body go?", product,
+                 "m", 5, 5, 4, 3}}}}}}},
           {"topic-forces",
            "Forces and Newton's laws",
            {{"sub-first-law",
@@ -156,7 +156,8 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                {3, 3, 2},
                7,
                {{"A %1 kg book rests on a table. What is the resultant force on it?", none, "N", 2, 1, 1, 1},
-                {"A puck slides across smooth ice at a steady %1 m/s for %2 s. What resultant force acts on it?",
+                {"A puck slides across smooth ice at a steady %1 m/s for %2 s. What resultant force acts on "
+                 "it?",
                  none, "N", 3, 2, 4, 3}}}}},
             {"sub-second-law",
              "Newton's second law",
@@ -164,10 +165,10 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "F = ma",
                {4, 5, 3},
                9,
-               {{"What resultant force gives a %2 kg trolley an acceleration of %1 m/s²?", product, "N", 2, 1, 3,
-                 4},
-                {"A resultant force of %1 N acts on a %2 kg block. What is its acceleration?", ratio, "m/s²", 12,
-                 6, 2, 4}}}}},
+               {{"What resultant force gives a %2 kg trolley an acceleration of %1 m/s²?", product, "N", 2, 1,
+                 3, 4},
+                {"A resultant force of %1 N acts on a %2 kg block. What is its acceleration?", ratio, "m/s²",
+                 12, 6, 2, 4}}}}},
             {"sub-friction",
              "Friction",
              {{"kp-friction-coefficient",
@@ -185,8 +186,8 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Work as force times distance",
                {3, 3, 1},
                5,
-               {{"A force of %1 N pushes a crate %2 m along the floor. How much work does it do?", product, "J",
-                 20, 10, 2, 4}}}}},
+               {{"A force of %1 N pushes a crate %2 m along the floor. How much work does it do?", product,
+                 "J", 20, 10, 2, 4}}}}},
             {"sub-power",
              "Power",
              {{"kp-power-rate",
@@ -196,7 +197,9 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                {{"A motor does %1 J of work in %2 s. What is its power?", ratio, "W", 600, 300, 4, 3}}}}}}},
           {"topic-momentum",
            "Momentum and collisions",
-           {{"sub-impulse", "Impulse", {{"kp-impulse", "Impulse and change of momentum", {0, 0, 0}, 0, {}}}}}}}},
+           {{"sub-impulse",
+             "Impulse",
+             {{"kp-impulse", "Impulse and change of momentum", {0, 0, 0}, 0, {}}}}}}}},
         {wavesAndOptics,
          "Wave motion, sound and light.",
          {{"topic-waves",
@@ -207,13 +210,14 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "v = f lambda",
                {4, 4, 2},
                6,
-               {{"A wave has a wavelength of %1 m and a frequency of %2 Hz. What is its speed?", product, "m/s",
-                 2, 1, 3, 4}}},
+               {{"A wave has a wavelength of %1 m and a frequency of %2 Hz. What is its speed?", product,
+                 "m/s", 2, 1, 3, 4}}},
               {"kp-amplitude",
                "Amplitude and wavelength",
                {2, 2, 2},
                4,
-               {{"%2 whole waves fit into a %1 m rope. What is their wavelength?", ratio, "m", 12, 6, 2, 3}}}}}}},
+               {{"%2 whole waves fit into a %1 m rope. What is their wavelength?", ratio, "m", 12, 6, 2,
+                 3}}}}}}},
           {"topic-light",
            "Reflection and refraction",
            {{"sub-reflection",
@@ -222,7 +226,8 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Laws of reflection",
                {2, 2, 2},
                3,
-               {{"A ray meets a plane mirror at %1° to the normal. At what angle to the normal does it leave?",
+               {{"A ray meets a plane mirror at %1° to the normal. At what angle to the normal does it "
+                 "leave?",
                  first, "°", 20, 10, 1, 1}}}}},
             {"sub-refraction",
              "Refraction",
@@ -230,7 +235,8 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Snell's law",
                {2, 2, 1},
                2,
-               {{"Light enters glass of refractive index 1.5 at %1° to the normal. At what angle to the normal "
+               {{"Light enters glass of refractive index 1.5 at %1° to the normal. At what angle to the "
+                 "normal "
                  "does it travel in the glass?",
                  refraction, "°", 30, 10, 1, 1}}}}}}},
           {"topic-lenses",
@@ -241,11 +247,13 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Images in a convex lens",
                {2, 1, 1},
                1,
-               {{"A convex lens has a focal length of %1 cm. What is its power in dioptres?", lensPower, "D", 10,
-                 10, 1, 1}}}}}}},
+               {{"A convex lens has a focal length of %1 cm. What is its power in dioptres?", lensPower, "D",
+                 10, 10, 1, 1}}}}}}},
           {"topic-diffraction",
            "Diffraction",
-           {{"sub-gaps", "Waves through a gap", {{"kp-gap-width", "Gap width and spreading", {0, 0, 0}, 0, {}}}}}}}},
+           {{"sub-gaps",
+             "Waves through a gap",
+             {{"kp-gap-width", "Gap width and spreading", {0, 0, 0}, 0, {}}}}}}}},
         {electricity,
          "Charge, current and resistance in simple circuits.",
          {{"topic-current",
@@ -255,9 +263,7 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
              {{"kp-charge-flow", "Current as a rate of charge", {0, 0, 0}, 0, {}}}}}},
           {"topic-resistance",
            "Resistance and Ohm's law",
-           {{"sub-ohm",
-             "Ohm's law",
-             {{"kp-ohms-law", "V = IR", {0, 0, 0}, 0, {}}}}}}}},
+           {{"sub-ohm", "Ohm's law", {{"kp-ohms-law", "V = IR", {0, 0, 0}, 0, {}}}}}}}},
     };
     return courses;
 }
@@ -455,40 +461,117 @@ struct NamedQuestion
 inline const std::vector<NamedQuestion>& namedQuestions()
 {
     static const std::vector<NamedQuestion> named{
-        {"vq-speed", "kp-average-speed", "EASY", "MCQ", "UNVETTED", "AI_GENERATED",
+        {"vq-speed",
+         "kp-average-speed",
+         "EASY",
+         "MCQ",
+         "UNVETTED",
+         "AI_GENERATED",
          "A cyclist rides 1.2 km in 4 minutes. What is her average speed in m/s?",
-         {"5 m/s", "3 m/s", "300 m/s", "0.3 m/s"}, "5 m/s"},
-        {"q-mech-2", "kp-velocity-vector", "MEDIUM", "MCQ", "SME_APPROVED", "USER_AUTHORED",
+         {"5 m/s", "3 m/s", "300 m/s", "0.3 m/s"},
+         "5 m/s"},
+        {"q-mech-2",
+         "kp-velocity-vector",
+         "MEDIUM",
+         "MCQ",
+         "SME_APPROVED",
+         "USER_AUTHORED",
          "Which quantity is a vector: speed, mass, displacement or energy?",
-         {"Displacement", "Speed", "Mass", "Energy"}, "Displacement", "EXAM"},
-        {"vq-projectile", "kp-uniform-accel", "HARD", "THEORY", "UNVETTED", "AI_GENERATED",
+         {"Displacement", "Speed", "Mass", "Energy"},
+         "Displacement",
+         "EXAM"},
+        {"vq-projectile",
+         "kp-uniform-accel",
+         "HARD",
+         "THEORY",
+         "UNVETTED",
+         "AI_GENERATED",
          "Explain why a ball thrown horizontally and one dropped from the same height land together.",
-         {}, ""},
-        {"q-mech-1", "kp-first-law", "EASY", "MCQ", "SME_APPROVED", "USER_AUTHORED",
-         "A crate of mass $40\\,\\text{kg}$ is pushed up the ramp at a steady speed. What is the push parallel "
+         {},
+         ""},
+        {"q-mech-1",
+         "kp-first-law",
+         "EASY",
+         "MCQ",
+         "SME_APPROVED",
+         "USER_AUTHORED",
+         "A crate of mass $40\\,\\text{kg}$ is pushed up the ramp at a steady speed. What is the push "
+         "parallel "
          "to the ramp? Take $g = 10\\,\\text{m/s}^2$.",
-         {"$200\\,\\text{N}$", "$100\\,\\text{N}$", "$346\\,\\text{N}$", "$400\\,\\text{N}$"}, ""},
-        {"q-mech-4", "kp-first-law", "HARD", "THEORY", "SME_APPROVED", "USER_AUTHORED",
-         "Explain why a passenger lurches forward when a bus brakes suddenly, using inertia.", {}, ""},
-        {"vq-inertia", "kp-first-law", "MEDIUM", "MCQ", "AUTO_FLAGGED", "AI_GENERATED",
+         {"$200\\,\\text{N}$", "$100\\,\\text{N}$", "$346\\,\\text{N}$", "$400\\,\\text{N}$"},
+         ""},
+        {"q-mech-4",
+         "kp-first-law",
+         "HARD",
+         "THEORY",
+         "SME_APPROVED",
+         "USER_AUTHORED",
+         "Explain why a passenger lurches forward when a bus brakes suddenly, using inertia.",
+         {},
+         ""},
+        {"vq-inertia",
+         "kp-first-law",
+         "MEDIUM",
+         "MCQ",
+         "AUTO_FLAGGED",
+         "AI_GENERATED",
          "Which law explains why a passenger lurches forward when a bus brakes suddenly?",
-         {"Newton's first law", "Newton's third law", "Hooke's law"}, "Newton's first law"},
-        {"q-forces-2", "kp-first-law", "HARD", "MCQ", "SME_APPROVED", "USER_AUTHORED",
+         {"Newton's first law", "Newton's third law", "Hooke's law"},
+         "Newton's first law"},
+        {"q-forces-2",
+         "kp-first-law",
+         "HARD",
+         "MCQ",
+         "SME_APPROVED",
+         "USER_AUTHORED",
          "What is the resultant force on the trolley after 4 s?",
-         {"Zero: its velocity no longer changes.", "It is zero.", "It points down the slope."}, ""},
-        {"q-mech-3", "kp-second-law", "MEDIUM", "SHORT_ANSWER", "SME_APPROVED", "USER_AUTHORED",
-         "State Newton's second law of motion.", {},
+         {"Zero: its velocity no longer changes.", "It is zero.", "It points down the slope."},
+         ""},
+        {"q-mech-3",
+         "kp-second-law",
+         "MEDIUM",
+         "SHORT_ANSWER",
+         "SME_APPROVED",
+         "USER_AUTHORED",
+         "State Newton's second law of motion.",
+         {},
          "The net force on a body equals its mass times its acceleration, $F = ma$."},
-        {"q-forces-3", "kp-second-law", "MEDIUM", "SHORT_ANSWER", "SME_APPROVED", "USER_AUTHORED",
-         "Using the passage, work out the acceleration of the 2 kg trolley in m/s².", {},
+        {"q-forces-3",
+         "kp-second-law",
+         "MEDIUM",
+         "SHORT_ANSWER",
+         "SME_APPROVED",
+         "USER_AUTHORED",
+         "Using the passage, work out the acceleration of the 2 kg trolley in m/s².",
+         {},
          "$a = F/m = 6/2 = 3$ m/s²"},
-        {"q-forces-1", "kp-friction-coefficient", "EASY", "MCQ", "SME_APPROVED", "USER_AUTHORED",
+        {"q-forces-1",
+         "kp-friction-coefficient",
+         "EASY",
+         "MCQ",
+         "SME_APPROVED",
+         "USER_AUTHORED",
          "Which force keeps the block from sliding down the slope?",
-         {"Friction, up the slope.", "It is zero.", "It points down the slope."}, ""},
-        {"q-fric-2", "kp-friction-coefficient", "MEDIUM", "MCQ", "UNVETTED", "AI_GENERATED",
-         "Friction always acts against motion. True or false?", {"False", "True"}, "False"},
-        {"vq-power", "kp-power-rate", "MEDIUM", "SHORT_ANSWER", "UNVETTED", "AI_GENERATED",
-         "Define power and state its SI unit.", {}, "The rate of doing work; the watt (W), one joule a second"},
+         {"Friction, up the slope.", "It is zero.", "It points down the slope."},
+         ""},
+        {"q-fric-2",
+         "kp-friction-coefficient",
+         "MEDIUM",
+         "MCQ",
+         "UNVETTED",
+         "AI_GENERATED",
+         "Friction always acts against motion. True or false?",
+         {"False", "True"},
+         "False"},
+        {"vq-power",
+         "kp-power-rate",
+         "MEDIUM",
+         "SHORT_ANSWER",
+         "UNVETTED",
+         "AI_GENERATED",
+         "Define power and state its SI unit.",
+         {},
+         "The rate of doing work; the watt (W), one joule a second"},
     };
     return named;
 }
@@ -566,7 +649,7 @@ inline const std::vector<DemoBankQuestion>& physicsBank()
                 q.place = place;
                 int& band = q.difficulty == QLatin1String("EASY")     ? left.easy
                             : q.difficulty == QLatin1String("MEDIUM") ? left.medium
-                                                                       : left.hard;
+                                                                      : left.hard;
                 --band;
                 if (q.vetted()) --vettedLeft;
                 all.push_back(std::move(q));
@@ -640,10 +723,8 @@ inline QJsonArray physicsOptionsJson(const DemoBankQuestion& q)
     for (int position = 0; position < n; ++position) {
         const int index = (position + n - turn) % n; // the option shown at this position
         options.append(QJsonObject{{"id", QStringLiteral("%1-%2").arg(q.id).arg(QChar(u'a' + index))},
-                                   {"label", QString(QChar(u'A' + position))},
-                                   {"body", q.options[index]},
-                                   {"isCorrect", index == 0},
-                                   {"position", position}});
+                                    {"label", QString(QChar(u'A' + position))}, {"body", q.options[index]},
+                                    {"isCorrect", index == 0}, {"position", position}});
     }
     return options;
 }
@@ -651,9 +732,9 @@ inline QJsonArray physicsOptionsJson(const DemoBankQuestion& q)
 // The names of a question's place, from its topic down.
 inline QJsonObject physicsPlaceJson(const DemoPointRef& place)
 {
-    return QJsonObject{{"knowledgePointId", place.point->id}, {"courseId", place.course->course.id},
+    return QJsonObject{{"knowledgePointId", place.point->id},     {"courseId", place.course->course.id},
                        {"courseCode", place.course->course.code}, {"courseTitle", place.course->course.title},
-                       {"topicTitle", place.topic->title},      {"subtopicTitle", place.subtopic->title},
+                       {"topicTitle", place.topic->title},        {"subtopicTitle", place.subtopic->title},
                        {"pointTitle", place.point->title}};
 }
 
@@ -682,13 +763,15 @@ inline QJsonObject physicsWaitingFacets(const QString& courseId, const QString& 
                         ++inSubtopic;
                 if (inSubtopic == 0) continue;
                 inTopic += inSubtopic;
-                subtopics.append(
-                    QJsonObject{{"subtopicId", subtopic.id}, {"title", subtopic.title}, {"count", inSubtopic}});
+                subtopics.append(QJsonObject{
+                    {"subtopicId", subtopic.id}, {"title", subtopic.title}, {"count", inSubtopic}});
             }
             if (inTopic == 0) continue;
             total += inTopic;
-            byTopic.append(QJsonObject{
-                {"moduleId", topic.id}, {"title", topic.title}, {"count", inTopic}, {"subtopics", subtopics}});
+            byTopic.append(QJsonObject{{"moduleId", topic.id},
+                                       {"title", topic.title},
+                                       {"count", inTopic},
+                                       {"subtopics", subtopics}});
         }
     }
     return QJsonObject{{"total", total}, {"byDifficulty", byDifficulty}, {"byTopic", byTopic}};
@@ -725,9 +808,12 @@ DemoSufficiency sufficiencyOf(const Points& points)
         s.shortBy.medium += std::max(0, demoPointFloor.medium - b.medium);
         s.shortBy.hard += std::max(0, demoPointFloor.hard - b.hard);
     }
-    s.need = {demoPointFloor.easy * s.points, demoPointFloor.medium * s.points, demoPointFloor.hard * s.points};
+    s.need = {demoPointFloor.easy * s.points, demoPointFloor.medium * s.points,
+              demoPointFloor.hard * s.points};
     s.required = demoPointFloor.total() * s.points;
-    const auto percent = [](int part, int whole) { return whole > 0 ? int(std::lround(100.0 * part / whole)) : 0; };
+    const auto percent = [](int part, int whole) {
+        return whole > 0 ? int(std::lround(100.0 * part / whole)) : 0;
+    };
     s.quantityPct = std::min(100, percent(s.questions, s.required));
     s.difficultyPct = percent(s.counted, s.required);
     s.vettedPct = percent(s.vetted, s.questions);
@@ -735,7 +821,9 @@ DemoSufficiency sufficiencyOf(const Points& points)
     s.score = int(std::lround((s.quantityPct + s.difficultyPct + vettedShare) / 3.0));
     if (s.score < 90) {
         const int lowest = std::min({s.quantityPct, s.difficultyPct, vettedShare});
-        s.weakest = lowest == s.quantityPct ? "QUANTITY" : lowest == s.difficultyPct ? "DIFFICULTY" : "VETTING";
+        s.weakest = lowest == s.quantityPct     ? "QUANTITY"
+                    : lowest == s.difficultyPct ? "DIFFICULTY"
+                                                : "VETTING";
     }
     return s;
 }
@@ -772,7 +860,8 @@ inline QJsonObject bandsJson(const DemoBands& b)
 }
 
 // A topic, subtopic or point's figures (`NodeSufficiencyDto`).
-inline QJsonObject sufficiencyNodeJson(const char* id, const char* type, const char* title, const DemoSufficiency& s)
+inline QJsonObject sufficiencyNodeJson(const char* id, const char* type, const char* title,
+                                       const DemoSufficiency& s)
 {
     QJsonObject node{{"nodeId", id},
                      {"nodeType", type},
@@ -795,22 +884,14 @@ inline QJsonObject sufficiencyNodeJson(const char* id, const char* type, const c
 inline QJsonObject sufficiencyCourseJson(const DemoCourseFacts& course, const QString& computedAt)
 {
     const DemoSufficiency s = sufficiencyOf(pointsOf(course));
-    QJsonObject json{{"courseId", course.course.id},
-                     {"code", course.course.code},
-                     {"title", course.course.title},
-                     {"points", s.points},
-                     {"pointsFull", s.pointsFull},
-                     {"required", s.required},
-                     {"counted", s.counted},
-                     {"vetted", s.vetted},
-                     {"have", bandsJson(s.have)},
-                     {"short", bandsJson(s.shortBy)},
-                     {"quantityPct", s.quantityPct},
-                     {"difficultyPct", s.difficultyPct},
-                     {"vettedPct", s.vettedPct},
-                     {"score", s.score},
-                     {"ready", s.weakest == nullptr},
-                     {"computedAt", computedAt}};
+    QJsonObject json{{"courseId", course.course.id},  {"code", course.course.code},
+                     {"title", course.course.title},  {"points", s.points},
+                     {"pointsFull", s.pointsFull},    {"required", s.required},
+                     {"counted", s.counted},          {"vetted", s.vetted},
+                     {"have", bandsJson(s.have)},     {"short", bandsJson(s.shortBy)},
+                     {"quantityPct", s.quantityPct},  {"difficultyPct", s.difficultyPct},
+                     {"vettedPct", s.vettedPct},      {"score", s.score},
+                     {"ready", s.weakest == nullptr}, {"computedAt", computedAt}};
     if (s.weakest) json.insert("weakest", s.weakest);
     return json;
 }

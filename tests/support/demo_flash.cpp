@@ -65,8 +65,8 @@ QJsonObject flashSubject(const QString& space, const QString& course, const char
 
 QJsonObject flashSubject(const demo::DemoCourse& course, const demo::DemoSpace& space, const char* state)
 {
-    return flashSubject(QString::fromLatin1(space.id), QString::fromLatin1(course.id), course.title, course.code,
-                        space.title, state);
+    return flashSubject(QString::fromLatin1(space.id), QString::fromLatin1(course.id), course.title,
+                        course.code, space.title, state);
 }
 
 // A subject of a class without topic states: started straight from the flash picker.
@@ -90,8 +90,8 @@ QJsonObject flashToday()
     const QJsonArray items{
         flashSubject(demo::mechanics, demo::physicsClass, "DUE"),
         flashSubject(demo::wavesAndOptics, demo::physicsClass, "DONE"),
-        flashSubject(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210", demo::chemistryClassSs2.title,
-                     "DUE"),
+        flashSubject(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210",
+                     demo::chemistryClassSs2.title, "DUE"),
         nothing,
         flashPlainSubject(kFlashSpaceMaths, kFlashFurtherMaths, demo::furtherMathematics.title,
                           demo::furtherMathematics.code, "Maths SS2", "DUE"),
@@ -119,8 +119,8 @@ QJsonObject flashCourse(const QString& space, const QString& course, const char*
 
 QJsonObject flashCourse(const demo::DemoCourse& course, const demo::DemoSpace& space)
 {
-    return flashCourse(QString::fromLatin1(space.id), QString::fromLatin1(course.id), course.title, course.code,
-                       space.title);
+    return flashCourse(QString::fromLatin1(space.id), QString::fromLatin1(course.id), course.title,
+                       course.code, space.title);
 }
 
 // The student's flash courses: today's six subjects, then two courses outside today's Flash, one
@@ -130,10 +130,11 @@ QJsonArray studentFlashCourses()
     return QJsonArray{
         flashCourse(demo::mechanics, demo::physicsClass),
         flashCourse(demo::wavesAndOptics, demo::physicsClass),
-        flashCourse(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210", demo::chemistryClassSs2.title),
+        flashCourse(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210",
+                    demo::chemistryClassSs2.title),
         flashCourse(demo::electricity, demo::physicsClass),
-        flashCourse(kFlashSpaceMaths, kFlashFurtherMaths, demo::furtherMathematics.title, demo::furtherMathematics.code,
-                    "Maths SS2"),
+        flashCourse(kFlashSpaceMaths, kFlashFurtherMaths, demo::furtherMathematics.title,
+                    demo::furtherMathematics.code, "Maths SS2"),
         flashCourse(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT105", "English SS2"),
         flashCourse(demo::cellBiology, demo::biologyClass),
         flashCourse(kFlashSpaceGeography, kFlashGeography, "Physical geography", "GEO120", "Geography SS2",
@@ -148,7 +149,8 @@ QJsonArray teacherFlashCourses()
         flashCourse(demo::mechanics, demo::physicsClass),
         flashCourse(demo::wavesAndOptics, demo::physicsClass),
         flashCourse(demo::electricity, demo::physicsClass),
-        flashCourse(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210", demo::chemistryClassSs2.title),
+        flashCourse(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210",
+                    demo::chemistryClassSs2.title),
         flashCourse(demo::cellBiology, demo::biologyClass),
         flashCourse(demo::genetics, demo::biologyClass),
     };

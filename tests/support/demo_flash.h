@@ -37,8 +37,8 @@ inline const QString kFlashSteps = QStringLiteral("course-flash-steps");
 // drawn from the topic's few questions and waiting for the tutor's check), and Momentum and
 // collisions not yet. The taught page starts from it, and the student's topic states, today's
 // Flash and the picker follow it. (A topic ticked in part is the steps course's.)
-inline const QStringList kTaughtTopics{QStringLiteral("topic-motion"), QStringLiteral("topic-forces"),
-                                       QStringLiteral("topic-energy")};
+inline const QStringList kTaughtTopics{
+    QStringLiteral("topic-motion"), QStringLiteral("topic-forces"), QStringLiteral("topic-energy")};
 inline const QStringList kTaughtSubtopics{};
 // When a topic or subtopic was ticked, and when the held test opens: 24 hours after it was
 // drawn, at the tick.

@@ -359,24 +359,20 @@ QJsonObject flashTopicTestReview(const QString& topicTestId, const TaughtTopic* 
                         {"topicOnly", 0}};
     if (elsewhere > 0) summary.insert("elsewhere", elsewhere);
     QJsonObject review{{"topicTestId", topicTestId},
-                       {"testId", QString(QStringLiteral("test-") + topicTestId)},
-                       {"topicId", topicId},
-                       {"topicTitle", topic ? topic->title : QStringLiteral("Forces and Newton's laws")},
-                       {"courseTitle", demo::mechanics.title},
-                       {"courseCode", demo::mechanics.code},
-                       {"questionCount", questions.size()},
-                       {"editable", test ? test->editable : true},
-                       {"canApprove", test ? test->checkStatus == QLatin1String("HELD") : true},
-                       {"summary", summary},
-                       {"questions", questions}};
+                       {"testId", QString(QStringLiteral("test-") + topicTestId)}, {"topicId", topicId},
+                        {"topicTitle", topic ? topic->title : QStringLiteral("Forces and Newton's laws")},
+                         {"courseTitle", demo::mechanics.title}, {"courseCode", demo::mechanics.code},
+                         {"questionCount", questions.size()}, {"editable", test ? test->editable : true},
+                         {"canApprove", test ? test->checkStatus == QLatin1String("HELD") : true},
+                         {"summary", summary}, {"questions", questions}};
     if (std::any_of(paper.begin(), paper.end(),
                     [](const demo::DemoBankQuestion& q) { return q.id == QLatin1String("q-forces-3"); }))
-        review.insert("passages",
-                      QJsonArray{QJsonObject{{"id", "passage-trolley"},
-                                             {"title", "The trolley experiment"},
-                                             {"content", "A 2 kg trolley rests on a smooth bench. A spring balance "
-                                                         "pulls it with a steady force of 6 N for 3 s."},
-                                             {"contentFormat", "MARKDOWN"}}});
+        review.insert("passages", QJsonArray{QJsonObject{
+                                      {"id", "passage-trolley"},
+                                      {"title", "The trolley experiment"},
+                                      {"content", "A 2 kg trolley rests on a smooth bench. A spring balance "
+                                                  "pulls it with a steady force of 6 N for 3 s."},
+                                      {"contentFormat", "MARKDOWN"}}});
     if (test && !test->checkStatus.isEmpty()) review.insert("checkStatus", test->checkStatus);
     if (test && !test->opensAt.isEmpty()) review.insert("opensAt", test->opensAt);
     return review;
@@ -389,10 +385,11 @@ QJsonObject taughtPaper(const QString& testId, const QString& title, const QJson
     int position = 0;
     for (const auto& id : questionIds) {
         const demo::DemoBankQuestion* q = demo::physicsQuestion(id.toString());
-        QJsonObject question{{"id", id.toString()},
-                             {"questionType", q ? q->type : QStringLiteral("MCQ")},
-                             {"difficulty", q ? q->difficulty : QStringLiteral("MEDIUM")},
-                             {"stem", q ? q->stem : QStringLiteral("Question %1 of the paper.").arg(position + 1)}};
+        QJsonObject question{
+            {"id", id.toString()},
+            {"questionType", q ? q->type : QStringLiteral("MCQ")},
+             {"difficulty", q ? q->difficulty : QStringLiteral("MEDIUM")},
+              {"stem", q ? q->stem : QStringLiteral("Question %1 of the paper.").arg(position + 1)}};
         if (q) question.insert("pool", q->pool);
         questions.append(QJsonObject{{"position", position}, {"points", 1}, {"question", question}});
         ++position;

@@ -281,8 +281,8 @@ QString courseLabel(const QString& course)
 {
     if (course == kFlashSteps) return QStringLiteral("PHY201 \u00B7 Mechanics");
     if (const demo::DemoCourseFacts* facts = demo::physicsCourse(course))
-        return QString::fromLatin1(facts->course.code) + QStringLiteral(" \u00B7 ") +
-               QString::fromUtf8(facts->course.title);
+        return QString::fromLatin1(facts->course.code) +
+               QStringLiteral(" \u00B7 ") + QString::fromUtf8(facts->course.title);
     return QStringLiteral("CHM210 \u00B7 Organic chemistry");
 }
 
@@ -373,7 +373,8 @@ QJsonObject flashSources(const QString& course)
     if (demo::physicsCourse(course)) {
         for (const FlashTopicOffer& offer : offers)
             for (const demo::DemoBankQuestion& q : demo::physicsQuestionsUnder(offer.id)) {
-                if (course == kFlashMechanics && taughtOf(*demo::physicsTopic(offer.id).topic) == Taught::part &&
+                if (course == kFlashMechanics &&
+                    taughtOf(*demo::physicsTopic(offer.id).topic) == Taught::part &&
                     !kTaughtSubtopics.contains(QLatin1String(q.place.subtopic->id)))
                     continue;
                 (q.origin == QLatin1String("USER_AUTHORED") ? taught : syllabus) += 1;
@@ -423,8 +424,8 @@ QJsonObject topicStates(const QString& space, const QString& course, int page)
             topic.insert("recentSittings", 3);
             if (state == "READY")
                 topic.insert("topicTest",
-                             flashTopicTest(qPrintable(QStringLiteral("tt-%1-%2").arg(course).arg(n)), -1, true,
-                                            false));
+                             flashTopicTest(qPrintable(QStringLiteral("tt-%1-%2").arg(course).arg(n)), -1,
+                                                       true, false));
             if (state == "PASSED") {
                 topic.insert("passedAt", demo::isoAt(-20 - n, 11));
                 topic.insert("nextReminderOn", demoDay(0));
@@ -441,10 +442,10 @@ void installTopics(FakeService& service)
     auto sessions = std::make_shared<std::mutex>();
     auto count = std::make_shared<int>(100);
     service.route("GET", "/api/v1/flash/topic-states", [](const FakeRequest& request) {
-        return FakeResponse::json(
-            200, topicStates(QString::fromStdString(request.queryValue("spaceId")),
-                             QString::fromStdString(request.queryValue("courseId")),
-                             QString::fromStdString(request.queryValue("page")).toInt()));
+        return FakeResponse::json(200,
+                                  topicStates(QString::fromStdString(request.queryValue("spaceId")),
+                                              QString::fromStdString(request.queryValue("courseId")),
+                                              QString::fromStdString(request.queryValue("page")).toInt()));
     });
     service.route("GET", "/api/v1/flash/topics", [](const FakeRequest& request) {
         return FakeResponse::json(200, flashTopics(QString::fromStdString(request.queryValue("courseId"))));

@@ -1,6 +1,7 @@
 // My Space demo: the personal space's own course hierarchy (every "space-demo-*" personal
 // space): Organic chemistry, a library course with three modules, the subtopics of Hydrocarbons
-// and the knowledge points of Alkanes; Essay writing and Statistics with a module each. Each
+// and the knowledge points of Alkanes; Essay writing with less under it, and Statistics, just
+// added, with nothing yet. Each
 // node has its own resource count, and the resource tree of every node lists materials in all
 // states: ready PDFs with vetting in each band (100 %, 50 %, 49 %), a scan without questions yet,
 // a slide deck whose reading copy is being prepared, a document whose reading copy failed, links
@@ -86,12 +87,8 @@ const std::vector<MsCourse>& msCourses()
          "Planning, drafting and revising argumentative essays.",
          false,
          {{"ms-mod-argument", "Building an argument", "", 6, {}}}},
-        {demo::statistics.id,
-         demo::statistics.title,
-         demo::statistics.code,
-         "Describing data and reading charts.",
-         false,
-         {{"ms-mod-describing", "Describing data", "", 14, {}}}},
+        // A course just added: nothing under it yet.
+        {demo::statistics.id, demo::statistics.title, demo::statistics.code, "", false, {}},
     };
     return courses;
 }

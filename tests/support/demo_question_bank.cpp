@@ -85,11 +85,10 @@ QJsonArray detailQuestions()
                                  "does it rise? Take $g = 10\\,\\text{m/s}^2$.");
     shared.insert("bankId", "bank-waec-physics");
     shared.insert("origin", "IMPORTED");
-    shared.insert("options",
-                  QJsonArray{demoOption("qb-a", "A", "$6.0\\,\\text{m}$", false, 0),
-                             demoOption("qb-b", "", "$7.2\\,\\text{m}$", true, 1),
-                             demoOption("qb-c", "C", "$12\\,\\text{m}$", false, 2),
-                             demoOption("qb-d", "", "$14.4\\,\\text{m}$", false, 3)});
+    shared.insert("options", QJsonArray{demoOption("qb-a", "A", "$6.0\\,\\text{m}$", false, 0),
+                                        demoOption("qb-b", "", "$7.2\\,\\text{m}$", true, 1),
+                                        demoOption("qb-c", "C", "$12\\,\\text{m}$", false, 2),
+                                        demoOption("qb-d", "", "$14.4\\,\\text{m}$", false, 3)});
     QJsonObject derived =
         bankQuestion("q-derived-1", "A crate of mass $50\\,\\text{kg}$ rests on the same ramp. "
                                     "What force along the ramp holds it still?");
@@ -251,7 +250,8 @@ void installQuestionBankDemo(FakeService& service)
         QJsonArray items;
         if (!request.queryValue("resourceId").empty()) {
             items = materialQuestions();
-        } else if (request.queryValue("spaceId").empty() || request.queryValue("spaceId") == demo::physicsClass.id) {
+        } else if (request.queryValue("spaceId").empty() ||
+                   request.queryValue("spaceId") == demo::physicsClass.id) {
             // The narrowest node asked for: a point, a subtopic, a topic, the course, or the class.
             QString node = QString::fromLatin1(demo::physicsClass.id);
             for (const char* key : {"courseId", "moduleId", "subtopicId", "knowledgePointId"})

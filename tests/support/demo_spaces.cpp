@@ -749,7 +749,9 @@ struct ClassRoll
 std::optional<ClassRoll> rollOf(const std::string& id)
 {
     if (id == demo::physicsClass.id)
-        return ClassRoll{{&demo::tutorAccount, &demo::staffAccount}, demo::physicsClassStudentCount, true,
+        return ClassRoll{{&demo::tutorAccount, &demo::staffAccount},
+                         demo::physicsClassStudentCount,
+                         true,
                          int(demo::physicsCourses().size())};
     if (id == demo::chemistryClassSs2.id)
         return ClassRoll{{&demo::staffAccount, &demo::classTutor, &demo::tutorAccount}, 30, true, 1};

@@ -123,26 +123,28 @@ QString studyDay(int fromToday) { return dayFromToday(fromToday); }
 QJsonObject studyItem(const char* id, int position, const char* title, const char* status, int windowStart,
                       int windowEnd, const char* topicId = nullptr)
 {
-    return QJsonObject{{"itemId", id},
-                       {"position", position},
-                       {"scopeNodeType", topicId ? "MODULE" : "SUBTOPIC"},
-                       {"scopeNodeId", topicId ? QString::fromLatin1(topicId) : QString(QString::fromLatin1(id) + "-node")},
-                       {"scopeTitle", title},
-                       {"progressStatus", status},
-                       {"windowStartDate", studyDay(windowStart)},
-                       {"windowEndDate", studyDay(windowEnd)},
-                       {"included", true},
-                       {"effectivePassMarkPct", 60},
-                       {"gateQuestionCount", 3},
-                       {"gateTestId", QString(QString::fromLatin1(id) + "-gate")},
-                       {"attemptCount", 0}};
+    return QJsonObject{
+        {"itemId", id},
+        {"position", position},
+        {"scopeNodeType", topicId ? "MODULE" : "SUBTOPIC"},
+        {"scopeNodeId", topicId ? QString::fromLatin1(topicId) : QString(QString::fromLatin1(id) + "-node")},
+        {"scopeTitle", title},
+        {"progressStatus", status},
+        {"windowStartDate", studyDay(windowStart)},
+        {"windowEndDate", studyDay(windowEnd)},
+        {"included", true},
+        {"effectivePassMarkPct", 60},
+        {"gateQuestionCount", 3},
+        {"gateTestId", QString(QString::fromLatin1(id) + "-gate")},
+        {"attemptCount", 0}};
 }
 
 // A plan's topic over the topic of the course facts at `index`: item "<prefix>-<n>".
 QJsonObject courseItem(const demo::DemoCourse& course, const char* prefix, int index, const char* status,
                        int windowStart, int windowEnd)
 {
-    const demo::DemoTopicFacts& topic = demo::physicsCourse(QString::fromLatin1(course.id))->topics[std::size_t(index)];
+    const demo::DemoTopicFacts& topic =
+        demo::physicsCourse(QString::fromLatin1(course.id))->topics[std::size_t(index)];
     const QByteArray id = QStringLiteral("%1-%2").arg(QString::fromLatin1(prefix)).arg(index + 1).toLatin1();
     return studyItem(id.constData(), index, topic.title, status, windowStart, windowEnd, topic.id);
 }
@@ -220,10 +222,9 @@ QJsonObject studyPlans(const QString& id)
                            {"items", items}};
     }
     if (id != "plan-mech") return {};
-    QJsonArray items{courseItem(mechanics, "m", 0, "PASSED", -30, -20),
-                     courseItem(mechanics, "m", 1, "AVAILABLE", -19, 5),
-                     courseItem(mechanics, "m", 2, "AVAILABLE", -4, 10),
-                     courseItem(mechanics, "m", 3, "LOCKED", 11, 40)};
+    QJsonArray items{
+        courseItem(mechanics, "m", 0, "PASSED", -30, -20), courseItem(mechanics, "m", 1, "AVAILABLE", -19, 5),
+        courseItem(mechanics, "m", 2, "AVAILABLE", -4, 10), courseItem(mechanics, "m", 3, "LOCKED", 11, 40)};
     // The best scores of the gate attempts the attempts demo holds: three questions each, 60 % to pass.
     QJsonObject kinematics = items[0].toObject();
     kinematics.insert("bestScorePct", 66.7);
@@ -255,16 +256,17 @@ QJsonObject studyPlans(const QString& id)
         {"capstonePaper",
          QJsonObject{{"formatName", "WASSCE Physics"}, {"paperName", "Paper 2"}, {"durationMinutes", 90}}},
         {"warnings",
-         QJsonArray{QJsonValue(QString::fromUtf8(
-                                   demo::physicsCourse(QString::fromLatin1(mechanics.id))->topics.back().title) +
-                               QStringLiteral(" has fewer questions than its gate asks for.")),
-                    QJsonValue(QStringLiteral("Two topics share one week."))}},
-        {"items", items},
-        {"myEnrollment", QJsonObject{{"planId", "plan-mech"},
-                                     {"status", "ACTIVE"},
-                                     {"onTrack", true},
-                                     {"capstoneUnlocked", false},
-                                     {"capstoneOpensOn", studyDay(40)}}}};
+         QJsonArray{
+             QJsonValue(QString::fromUtf8(
+                            demo::physicsCourse(QString::fromLatin1(mechanics.id))->topics.back().title) +
+                            QStringLiteral(" has fewer questions than its gate asks for.")),
+                        QJsonValue(QStringLiteral("Two topics share one week."))}},
+         {"items", items},
+         {"myEnrollment", QJsonObject{{"planId", "plan-mech"},
+                                      {"status", "ACTIVE"},
+                                      {"onTrack", true},
+                                      {"capstoneUnlocked", false},
+                                      {"capstoneOpensOn", studyDay(40)}}}};
 }
 
 // The plan as the account reads it: the student is enrolled in "plan-mech" (her own, which she
@@ -318,16 +320,16 @@ QJsonObject studyReadiness(const QString& id)
         const char* prefix = id == "plan-mech" ? "m" : "w";
         int green = 0, amber = 0, red = 0;
         int n = 0;
-        for (const demo::DemoTopicFacts& topic : demo::physicsCourse(QString::fromLatin1(course.id))->topics) {
+        for (const demo::DemoTopicFacts& topic :
+             demo::physicsCourse(QString::fromLatin1(course.id))->topics) {
             const int available = demo::corpusOf(topic).available();
             const char* readiness = available >= 2 * demo::demoMinQuestionsPerTopic ? "GREEN"
-                                    : available > 0                             ? "AMBER"
-                                                                                : "RED";
+                                    : available > 0                                 ? "AMBER"
+                                                                                    : "RED";
             (available >= 2 * demo::demoMinQuestionsPerTopic ? green : available > 0 ? amber : red) += 1;
-            items.append(QJsonObject{{"itemId", QStringLiteral("%1-%2").arg(QString::fromLatin1(prefix)).arg(++n)},
-                                     {"scopeTitle", topic.title},
-                                     {"availableQuestions", available},
-                                     {"readiness", readiness}});
+            items.append(QJsonObject{
+                {"itemId", QStringLiteral("%1-%2").arg(QString::fromLatin1(prefix)).arg(++n)},
+                 {"scopeTitle", topic.title}, {"availableQuestions", available}, {"readiness", readiness}});
         }
         return QJsonObject{{"greenCount", green}, {"amberCount", amber}, {"redCount", red}, {"items", items}};
     }
@@ -339,7 +341,8 @@ QString topicOfItem(const QString& itemId)
 {
     for (const char* planId : {"plan-mech", "plan-waves"})
         for (const QJsonValue& item : studyPlans(QString::fromLatin1(planId)).value("items").toArray())
-            if (item["itemId"].toString() == itemId && item["scopeNodeType"].toString() == QLatin1String("MODULE"))
+            if (item["itemId"].toString() == itemId &&
+                item["scopeNodeType"].toString() == QLatin1String("MODULE"))
                 return item["scopeNodeId"].toString();
     return {};
 }
@@ -377,9 +380,10 @@ void installStudyDemo(FakeService& service)
 {
     FakeService* where = &service;
     // Guided study: the student's enrolments (the tutor and staff accounts study in no plan).
-    const QJsonArray enrolments{
-        enrolmentOf(QStringLiteral("plan-mech")), enrolmentOf(QStringLiteral("plan-waves")),
-        QJsonObject{{"planId", "plan-old"}, {"status", "COMPLETED"}, {"courseTitle", "Heat"}}};
+    const QJsonArray enrolments{enrolmentOf(
+        QStringLiteral("plan-mech")),
+        enrolmentOf(QStringLiteral("plan-waves")),
+                    QJsonObject{{"planId", "plan-old"}, {"status", "COMPLETED"}, {"courseTitle", "Heat"}}};
     service.route("GET", "/api/v1/study-plans/enrollments/mine", [where, enrolments](const FakeRequest& r) {
         const std::string account = demoAccountOf(*where, r);
         return FakeResponse::json(200,
@@ -492,7 +496,8 @@ void installStudyDemo(FakeService& service)
             double mastery; // below 0: none yet
         };
         // Hardest first, as the server sorts them.
-        const CohortTopic order[] = {{"w-3", 2.0, 41.5}, {"w-2", 1.5, 58.0}, {"w-1", 1.3, 87.5}, {"w-4", 0, -1}};
+        const CohortTopic order[] = {
+            {"w-3", 2.0, 41.5}, {"w-2", 1.5, 58.0}, {"w-1", 1.3, 87.5}, {"w-4", 0, -1}};
         // Each topic named as the plan names it.
         const auto titleOf = [](const char* itemId) {
             for (const QJsonValue& item : studyPlans(QStringLiteral("plan-waves")).value("items").toArray())
@@ -512,15 +517,12 @@ void installStudyDemo(FakeService& service)
             topics.append(topic(t.id, titleOf(t.id), passed, tried, tried ? 100.0 * passed / tried : 0,
                                 tried ? t.averageAttempts : 0, t.mastery));
         }
-        return FakeResponse::json(200, QJsonObject{{"planId", QString::fromStdString(r.pathParam("planId"))},
-                                                   {"title", studyPlans(QStringLiteral("plan-waves")).value("title")},
-                                                   {"mode", "COHORT"},
-                                                   {"pacing", "CALENDAR"},
-                                                   {"memberCount", members.size()},
-                                                   {"topicCount", topics.size()},
-                                                   {"view", graded ? "GATE" : "ALL"},
-                                                   {"topics", topics},
-                                                   {"members", members}});
+        return FakeResponse::json(
+            200, QJsonObject{{"planId", QString::fromStdString(r.pathParam("planId"))},
+                             {"title", studyPlans(QStringLiteral("plan-waves")).value("title")},
+                              {"mode", "COHORT"}, {"pacing", "CALENDAR"}, {"memberCount", members.size()},
+                              {"topicCount", topics.size()}, {"view", graded ? "GATE" : "ALL"},
+                              {"topics", topics}, {"members", members}});
     });
     service.route("GET", "/api/v1/study-plans/items/:itemId/gate", [](const FakeRequest& r) {
         // Each gate asks three questions of the course's bank about its own topic; a gate the
@@ -542,9 +544,11 @@ void installStudyDemo(FakeService& service)
         } else {
             questions = QJsonArray{
                 QJsonObject{{"questionId", "q-lens-a"},
-                            {"stem", "A ray parallel to the axis passes through a convex lens. Where does it cross "
-                                     "the axis?"}},
-                QJsonObject{{"questionId", "q-lens-b"}, {"stem", "From the ray diagram, is the image real or virtual?"}},
+                            {"stem",
+                             "A ray parallel to the axis passes through a convex lens. Where does it cross "
+                             "the axis?"}},
+                QJsonObject{{"questionId", "q-lens-b"},
+                            {"stem", "From the ray diagram, is the image real or virtual?"}},
                 QJsonObject{{"questionId", "q-lens-c"},
                             {"stem", "A lens has a focal length of 20 cm. What is its power in dioptres?"}}};
         }

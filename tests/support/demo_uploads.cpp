@@ -100,11 +100,9 @@ void installUploadsDemo(FakeService& service)
         const auto [title, questions] = nodeNamed(QString::fromStdString(r.queryValue("attachedNodeId")));
         return FakeResponse::json(
             200, QJsonObject{{"nodeType", nodeType.isEmpty() ? QStringLiteral("COURSE") : nodeType},
-                             {"nodeId", QString::fromStdString(r.queryValue("attachedNodeId"))},
-                             {"nodeTitle", title},
-                             {"questionCount", questions},
-                             {"resources", demoResources()},
-                             {"children", QJsonArray{}}});
+                              {"nodeId", QString::fromStdString(r.queryValue("attachedNodeId"))},
+                              {"nodeTitle", title}, {"questionCount", questions},
+                              {"resources", demoResources()}, {"children", QJsonArray{}}});
     });
 
     // The single-shot upload: create, PUT to the signed address, complete.

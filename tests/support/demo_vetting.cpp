@@ -271,20 +271,16 @@ std::shared_ptr<VetRemovals> vetRemovals()
     auto request = [](const char* id, const char* questionId, const char* reason, const char* by,
                       const QString& at) {
         const demo::DemoBankQuestion& q = *demo::physicsQuestion(QString::fromLatin1(questionId));
-        return QJsonObject{{"requestId", id},
-                           {"questionId", questionId},
-                           {"questionStem", q.stem},
-                           {"courseTitle", q.place.course->course.title},
-                           {"reason", reason},
-                           {"requestedByName", by},
-                           {"status", "PENDING"},
-                           {"createdAt", at}};
+        return QJsonObject{{"requestId", id},        {"questionId", questionId},
+                           {"questionStem", q.stem}, {"courseTitle", q.place.course->course.title},
+                           {"reason", reason},       {"requestedByName", by},
+                           {"status", "PENDING"},    {"createdAt", at}};
     };
     removals->pending = {
         request("rr-projectile", "vq-projectile", "Duplicate of an older question in the same topic.",
                 "Mrs Adeyemi", demo::isoAt(-2, 14, 20)),
-        request("rr-friction", "q-fric-2", "Misleading: static friction can point along the motion.", "Mr Okafor",
-                demo::isoAt(-1, 9, 5)),
+        request("rr-friction", "q-fric-2", "Misleading: static friction can point along the motion.",
+                "Mr Okafor", demo::isoAt(-1, 9, 5)),
     };
     return removals;
 }
@@ -296,8 +292,9 @@ void installVettingQueuesDemo(FakeService& service)
     service.route("GET", "/api/v1/questions/vetting-queue",
                   [&service](const FakeRequest& request) { return vetQueueAnswer(service, request); });
     service.route("GET", "/api/v1/questions/course-vetting-queue/facets", [](const FakeRequest& request) {
-        return FakeResponse::json(200, demo::physicsWaitingFacets(QString::fromStdString(request.queryValue("courseId")),
-                                                                  QString::fromStdString(request.queryValue("difficulty"))));
+        return FakeResponse::json(
+            200, demo::physicsWaitingFacets(QString::fromStdString(request.queryValue("courseId")),
+                                            QString::fromStdString(request.queryValue("difficulty"))));
     });
     service.route("POST", "/api/v1/questions/:questionId/vet", [](const FakeRequest& request) {
         const std::string id = request.pathParam("questionId");
@@ -380,7 +377,8 @@ void installQualityDemo(FakeService& service)
         // Questions with enough first tries to be measured; the rest of each course is held back.
         const auto course = [](const demo::DemoCourse& which, int measured, int disagreeing, int checks,
                                int faults, int autoChanged) {
-            const int questions = demo::corpusOf(*demo::physicsCourse(QString::fromLatin1(which.id))).questions;
+            const int questions =
+                demo::corpusOf(*demo::physicsCourse(QString::fromLatin1(which.id))).questions;
             return QJsonObject{{"courseId", which.id},
                                {"code", which.code},
                                {"title", which.title},
@@ -450,7 +448,8 @@ void installQualityDemo(FakeService& service)
         return course ? course : demo::physicsCourse(QString::fromLatin1(demo::wavesAndOptics.id));
     };
     service.route(
-        "GET", "/api/v1/admin/sufficiency/courses/:courseId", [&service, courseOf](const FakeRequest& request) {
+        "GET", "/api/v1/admin/sufficiency/courses/:courseId",
+        [&service, courseOf](const FakeRequest& request) {
             if (!vetIsStaff(service, request)) return vetStaffOnly();
             const demo::DemoCourseFacts& course = *courseOf(request);
             QJsonArray topics;
@@ -463,34 +462,35 @@ void installQualityDemo(FakeService& service)
                                  {"vettedTargetPct", demo::demoVettedTargetPct},
                                  {"topics", topics}});
         });
-    service.route(
-        "GET", "/api/v1/admin/sufficiency/courses/:courseId/topics/:moduleId",
-        [&service](const FakeRequest& request) {
-            if (!vetIsStaff(service, request)) return vetStaffOnly();
-            const demo::DemoTopicRef found =
-                demo::physicsTopic(QString::fromStdString(request.pathParam("moduleId")));
-            if (!found.topic) return FakeResponse::error(404, "NOT_FOUND", "No such topic.");
-            QJsonArray subtopics;
-            for (const demo::DemoSubtopicFacts& subtopic : found.topic->subtopics)
-                subtopics.append(demo::sufficiencyNodeJson(subtopic.id, "SUBTOPIC", subtopic.title,
-                                                           demo::sufficiencyOf(demo::pointsOf(subtopic))));
-            return FakeResponse::json(
-                200, QJsonObject{{"topic", demo::sufficiencyNodeJson(found.topic->id, "MODULE", found.topic->title,
-                                                                     demo::sufficiencyOf(demo::pointsOf(*found.topic)))},
-                                 {"subtopics", subtopics}});
-        });
-    service.route(
-        "GET", "/api/v1/admin/sufficiency/courses/:courseId/subtopics/:subtopicId/points",
-        [&service](const FakeRequest& request) {
-            if (!vetIsStaff(service, request)) return vetStaffOnly();
-            const QString subtopicId = QString::fromStdString(request.pathParam("subtopicId"));
-            QJsonArray points;
-            for (const demo::DemoPointRef& ref : demo::physicsPoints())
-                if (subtopicId == QLatin1String(ref.subtopic->id))
-                    points.append(demo::sufficiencyNodeJson(ref.point->id, "KNOWLEDGE_POINT", ref.point->title,
-                                                            demo::sufficiencyOf(std::vector{ref.point})));
-            return FakeResponse::json(200, vetPage(points, points.size()));
-        });
+    service.route("GET", "/api/v1/admin/sufficiency/courses/:courseId/topics/:moduleId",
+                  [&service](const FakeRequest& request) {
+                      if (!vetIsStaff(service, request)) return vetStaffOnly();
+                      const demo::DemoTopicRef found =
+                          demo::physicsTopic(QString::fromStdString(request.pathParam("moduleId")));
+                      if (!found.topic) return FakeResponse::error(404, "NOT_FOUND", "No such topic.");
+                      QJsonArray subtopics;
+                      for (const demo::DemoSubtopicFacts& subtopic : found.topic->subtopics)
+                          subtopics.append(
+                              demo::sufficiencyNodeJson(subtopic.id, "SUBTOPIC", subtopic.title,
+                                                        demo::sufficiencyOf(demo::pointsOf(subtopic))));
+                      return FakeResponse::json(
+                          200, QJsonObject{{"topic", demo::sufficiencyNodeJson(
+                                                         found.topic->id, "MODULE", found.topic->title,
+                                                         demo::sufficiencyOf(demo::pointsOf(*found.topic)))},
+                                           {"subtopics", subtopics}});
+                  });
+    service.route("GET", "/api/v1/admin/sufficiency/courses/:courseId/subtopics/:subtopicId/points",
+                  [&service](const FakeRequest& request) {
+                      if (!vetIsStaff(service, request)) return vetStaffOnly();
+                      const QString subtopicId = QString::fromStdString(request.pathParam("subtopicId"));
+                      QJsonArray points;
+                      for (const demo::DemoPointRef& ref : demo::physicsPoints())
+                          if (subtopicId == QLatin1String(ref.subtopic->id))
+                              points.append(demo::sufficiencyNodeJson(
+                                  ref.point->id, "KNOWLEDGE_POINT", ref.point->title,
+                                  demo::sufficiencyOf(std::vector{ref.point})));
+                      return FakeResponse::json(200, vetPage(points, points.size()));
+                  });
 
     const std::shared_ptr<VetRemovals> removals = vetRemovals();
     service.route("GET", "/api/v1/admin/question-removal-requests",

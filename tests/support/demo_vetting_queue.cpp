@@ -58,8 +58,8 @@ const char* const kTopics[][2] = {{"Atomic structure", "Electrons"},
 const char* const kBands[] = {"EASY", "MEDIUM", "HARD"};
 // Four statements per topic, the first of them true.
 const char* const kStatements[][4] = {
-    {"Electrons carry a negative charge.", "Electrons sit in the nucleus.", "Electrons are heavier than protons.",
-     "A neutral atom has no electrons."},
+    {"Electrons carry a negative charge.", "Electrons sit in the nucleus.",
+     "Electrons are heavier than protons.", "A neutral atom has no electrons."},
     {"A covalent bond is a shared pair of electrons.", "Covalent bonds form only between metals.",
      "A covalent bond moves an electron from one atom to the other for good.",
      "Covalent compounds always conduct electricity."},
@@ -81,11 +81,10 @@ QJsonObject chemQuestion(int n)
                                 chemOption("B", QString::fromUtf8(kStatements[topic][1]), false),
                                 chemOption("C", QString::fromUtf8(kStatements[topic][2]), false),
                                 chemOption("D", QString::fromUtf8(kStatements[topic][3]), false)}},
-                                {"correctAnswer", "A"}, {"canEdit", true}, {"viaSpaceId", "space-chem-a"},
-                                {"topicTitle", kTopics[topic][0]}, {"subtopicTitle", kTopics[topic][1]},
-                                {"filedUnder", QJsonArray{chemPlace("kp-chem-1", kTopics[topic][0],
-                                                                    kTopics[topic][1], "Basics")}},
-                                {"canMovePoint", true}};
+         {"correctAnswer", "A"}, {"canEdit", true}, {"viaSpaceId", "space-chem-a"},
+         {"topicTitle", kTopics[topic][0]}, {"subtopicTitle", kTopics[topic][1]},
+         {"filedUnder", QJsonArray{chemPlace("kp-chem-1", kTopics[topic][0], kTopics[topic][1], "Basics")}},
+         {"canMovePoint", true}};
     switch (n) {
     case 1:
         q["stem"] = "An element has 11 protons. How many electrons does its neutral atom have?";
@@ -309,8 +308,9 @@ void installVettingQueueDemo(FakeService& service)
     service.route("GET", "/api/v1/questions/course-vetting-queue/facets", [](const FakeRequest& request) {
         if (request.queryValue("courseId") == kChemCourse)
             return FakeResponse::json(200, chemFacets(request.queryValue("difficulty")));
-        return FakeResponse::json(200, demo::physicsWaitingFacets(QString::fromStdString(request.queryValue("courseId")),
-                                                                  QString::fromStdString(request.queryValue("difficulty"))));
+        return FakeResponse::json(
+            200, demo::physicsWaitingFacets(QString::fromStdString(request.queryValue("courseId")),
+                                            QString::fromStdString(request.queryValue("difficulty"))));
     });
     service.route("GET", "/api/v1/questions/discipline-vetting-courses", [](const FakeRequest& request) {
         QJsonArray courses;
