@@ -77,8 +77,8 @@ TEST_F(FlashDemo, EveryFlashAnswerReads)
     QStringList seen;
     for (const auto& state : *states.items)
         seen << state.state.value_or(QStringLiteral("none"));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("PASSED"), QStringLiteral("READY"), QStringLiteral("PREPARING"),
-                                 QStringLiteral("none")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("PASSED"), QStringLiteral("READY"),
+                                 QStringLiteral("PREPARING"), QStringLiteral("none")}));
     EXPECT_TRUE(settled(flash->topicState(space, course, QStringLiteral("topic-forces"))).has_value());
     EXPECT_TRUE(settled(flash->topics(space, course)).items.has_value());
     EXPECT_TRUE(settled(flash->sources(space, course)).sources.has_value());
@@ -153,7 +153,8 @@ TEST_F(FlashDemo, ThePagesOfMechanicsTellOneStory)
         EXPECT_EQ(summary.easy.value_or(0) + summary.medium.value_or(0) + summary.hard.value_or(0),
                   qint64(review.questions->size()));
         qint64 filed = summary.topicOnly.value_or(0);
-        for (const auto& subtopic : summary.subtopics.value_or(std::vector<qm::api::FlashTopicTestReviewSubtopicDto>{}))
+        using Subtopics = std::vector<qm::api::FlashTopicTestReviewSubtopicDto>;
+        for (const auto& subtopic : summary.subtopics.value_or(Subtopics{}))
             filed += subtopic.total.value_or(0);
         EXPECT_EQ(filed, qint64(review.questions->size()));
         const auto state = std::find_if(states.items->begin(), states.items->end(),

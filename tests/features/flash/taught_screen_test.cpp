@@ -210,7 +210,8 @@ TEST_F(TaughtScreen, TheTutorSeesEveryTopicTestState)
     // Not ticked: no test row.
     EXPECT_FALSE(s.find(u"taught-topic-test-topic-momentum"_s));
     // The class's size in the sat test's counts, and only the course's topics.
-    const auto taught = s.registry().find<FlashTaughtController>(QString::fromLatin1(qm::test::demo::physicsClass.id));
+    const auto taught =
+        s.registry().find<FlashTaughtController>(QString::fromLatin1(qm::test::demo::physicsClass.id));
     ASSERT_TRUE(taught);
     EXPECT_EQ(taught->topics.peek().size(), 4u);
     const auto motion = taught->topicTestFor(u"topic-motion"_s);

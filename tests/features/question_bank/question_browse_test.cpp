@@ -133,9 +133,10 @@ TEST_F(QuestionBankBrowse, EachNodesLineCountsTheListItOpens)
     ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek() && !c->questions.peek().empty(); }));
     // The course: its line and the list under "All" count the same questions.
     const qint64 course = c->trail.peek().back().corpus.questionCount.value_or(-1);
-    EXPECT_EQ(screen.text("browse-count"), QString::number(course) + QStringLiteral(" questions"));
+    const QString counted = QString::number(course) + QStringLiteral(" questions");
+    EXPECT_EQ(screen.text("browse-count"), counted);
     EXPECT_EQ(qint64(c->questions.peek().size()), course);
-    EXPECT_TRUE(screen.text("browse-current-line").startsWith(QString::number(course) + QStringLiteral(" questions")));
+    EXPECT_TRUE(screen.text("browse-current-line").startsWith(counted));
     // A topic: the same, and its vetted count is the list's approved questions.
     const CorpusNode forces = c->children.peek()[1];
     c->launch(c->drillInto(forces));

@@ -85,7 +85,8 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
     for (const demo::DemoBankQuestion& q : demo::physicsBank())
         medium += q.waiting() && q.difficulty == u"MEDIUM"_s ? 1 : 0;
     EXPECT_EQ(
-        succeeded(bank->vettingQueue(u"space-phy-ss2"_s, {}, {.difficulty = u"MEDIUM"_s})).totalElements, medium);
+        succeeded(bank->vettingQueue(u"space-phy-ss2"_s, {}, {.difficulty = u"MEDIUM"_s})).totalElements,
+        medium);
 
     // The facets count what waits, by band and by the topics that hold it.
     const auto facets = succeeded(bank->vettingFacets(u"course-mech"_s));
