@@ -364,7 +364,8 @@ TEST_F(ProgressScreens, CoverageOpensNodeByNodeUnderItsTrail)
     ASSERT_TRUE(screen.open(u"/home/analytics/coverage"_s,
                             QVariantMap{{u"spaceId"_s, u"demo-vask-1"_s}, {u"title"_s, u"Biology 101"_s}}));
     ASSERT_TRUE(screen.waitFor("node-course-cells"));
-    EXPECT_EQ(screen.text("coverage-who"), u"Your own answers"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("coverage-who") == u"Your own answers"_s; }))
+        << screen.text("coverage-who").toStdString();
     ASSERT_TRUE(screen.click("node-course-cells"));
     ASSERT_TRUE(screen.waitFor("node-mod-organelles"));
     EXPECT_TRUE(screen.find("coverage-untouched"));
@@ -388,7 +389,9 @@ TEST_F(ProgressScreens, CoverageWithoutASpaceShowsTheScopeProgressShows)
     staffVasks();
     ASSERT_TRUE(screen.open(u"/home/analytics/coverage"_s));
     ASSERT_TRUE(screen.waitFor("node-course-cells"));
-    EXPECT_EQ(screen.text("coverage-here"), u"SS2 Biology"_s);
+    // The trail's root names the Vask once its title is read.
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("coverage-here") == u"SS2 Biology"_s; }))
+        << screen.text("coverage-here").toStdString();
     EXPECT_EQ(screen.text("coverage-who"), u"The class as a whole · 24 students"_s);
     auto asked = screen.service().requestsTo("GET", "/api/v1/analytics/performance");
     ASSERT_FALSE(asked.empty());

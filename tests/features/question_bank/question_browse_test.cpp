@@ -134,7 +134,9 @@ TEST_F(QuestionBankBrowse, EachNodesLineCountsTheListItOpens)
     // The course: its line and the list under "All" count the same questions.
     const qint64 course = c->trail.peek().back().corpus.questionCount.value_or(-1);
     const QString counted = QString::number(course) + QStringLiteral(" questions");
-    EXPECT_EQ(screen.text("browse-count"), counted);
+    // The page's lines follow the list on the view's next update.
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("browse-count") == counted; }))
+        << screen.text("browse-count").toStdString();
     EXPECT_EQ(qint64(c->questions.peek().size()), course);
     EXPECT_TRUE(screen.text("browse-current-line").startsWith(counted));
     // A topic: the same, and its vetted count is the list's approved questions.
