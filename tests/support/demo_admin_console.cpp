@@ -248,7 +248,11 @@ QJsonObject usageReport(const UsageClass* scope)
     r.insert("activeToday", days.last().toObject().value("students"));
     r.insert("activeYesterday", days.at(days.size() - 2).toObject().value("students"));
     r.insert("activeSameDayLastWeek", days.at(days.size() - 9).toObject().value("students"));
-    r.insert("averageLast7Days", scale * 7);
+    // The seven days before today, as the chart's bars show them.
+    int lastWeek = 0;
+    for (qsizetype i = days.size() - 8; i < days.size() - 1; ++i)
+        lastWeek += days.at(i).toObject().value("students").toInt();
+    r.insert("averageLast7Days", (lastWeek + 3) / 7);
     r.insert("distinctStudents", scope ? std::min(scale * 31, scope->members - 9) : scale * 31); // never above the class
     r.insert("newSignUps", scale * 2);
     r.insert("features",
@@ -294,13 +298,15 @@ QJsonArray generationPending()
     };
 }
 
+// One snapshot of the bank: of its active questions, `vetted` are vetted, so its coverage is the
+// one over the other (1840 of 4380 reads "42%" beside the two counts it comes from).
 QJsonObject generationSnapshot(const char* scope, const char* space, std::optional<double> rate, int vetted,
-                               int seed)
+                               int active, int seed)
 {
     QJsonObject s{{"scopeType", scope},
                   {"questionsVetted", vetted},
-                  {"questionsActive", vetted + 40 + seed * 3},
-                  {"vettingCoverage", 0.42 + seed * 0.07},
+                  {"questionsActive", active},
+                  {"vettingCoverage", active > 0 ? double(vetted) / active : 0.0},
                   {"cohortMembers", 30 + seed * 9},
                   {"cohortActiveUsers", 12 + seed * 4},
                   {"windowDays", 30}};
@@ -376,27 +382,32 @@ QJsonArray generationSessions()
     ok.insert("comprehensionSetsReturned", 2);
     ok.insert("requestedCount", 40);
     ok.insert("actualCostMinor", 187500);
-    ok.insert("createdAt", demo::isoAt(-366, 9, 5));
+    ok.insert("createdAt", demo::isoAt(-9, 9, 5));
     QJsonObject warm = session("ses-2", "Organic chemistry summary", "WARM_HIT");
     warm.insert("questionsPersisted", 30);
     warm.insert("requestedCount", 30);
     warm.insert("actualCostMinor", 0);
-    warm.insert("createdAt", demo::isoAt(-367, 14, 30));
+    warm.insert("createdAt", demo::isoAt(-10, 14, 30));
     QJsonObject failed = session("ses-3", "Physics SS2 notes: waves", "FAILED");
     failed.insert("materialSizeBytes", 1023);
     failed.insert("claudeCalls", 1);
     failed.insert("inputTokens", 800);
     failed.insert("failureReason", "The material could not be read: the scanned pages carry no text layer "
                                    "and the figures hide the questions.");
-    failed.insert("createdAt", demo::isoAt(-368, 11));
+    failed.insert("createdAt", demo::isoAt(-12, 11));
     QJsonObject running = session("ses-4", "Mathematics: quadratic equations", "RUNNING");
     running.insert("materialSizeBytes", 1536);
     running.insert("requestedCount", 20);
+    running.insert("createdAt", demo::isoHoursFromNow(-1));
     QJsonObject pending = session("ses-5", "WAEC Biology past questions 2019–2023", "PENDING_APPROVAL");
     pending.insert("requestedCount", 40);
+    pending.insert("createdAt", demo::isoAt(-2, 8, 15)); // the request waiting for approval
     QJsonObject denied = session("ses-6", "Economics revision pack", "DENIED");
+    denied.insert("createdAt", demo::isoAt(-20, 10));
     QJsonObject unknown = session("ses-7", "Geography field notes", nullptr);
-    return QJsonArray{ok, warm, failed, running, pending, denied, unknown};
+    unknown.insert("createdAt", demo::isoAt(-31, 16, 40));
+    // Newest first, as the service lists them.
+    return QJsonArray{running, pending, ok, warm, failed, denied, unknown};
 }
 
 // --- The chat policy's versions ---
@@ -599,21 +610,23 @@ void installAdminConsoleDemo(FakeService& service)
     service.route("GET", "/api/v1/admin/moat-metrics/latest", [](const FakeRequest&) {
         return FakeResponse::json(
             200,
-            QJsonObject{{"items",
-                         QJsonArray{generationSnapshot("GLOBAL", nullptr, 0.46, 1840, 0),
-                                    generationSnapshot("SPACE", "space-physics-ss2-0001", 0.52, 420, 1),
-                                    generationSnapshot("SPACE", "space-bio-waec-0002", 0.31, 610, 2),
-                                    generationSnapshot("SPACE", "space-chem-ss3-0003", 0.18, 95, 3),
-                                    generationSnapshot("SPACE", "space-maths-jss-0004", std::nullopt, 260, 4),
-                                    generationSnapshot("SPACE", nullptr, 0.5, 999, 5)}}});
+            QJsonObject{
+                {"items",
+                 QJsonArray{generationSnapshot("GLOBAL", nullptr, 0.46, 1840, 4380, 0),
+                            generationSnapshot("SPACE", "space-physics-ss2-0001", 0.52, 420, 800, 1),
+                            generationSnapshot("SPACE", "space-bio-waec-0002", 0.31, 610, 1020, 2),
+                            generationSnapshot("SPACE", "space-chem-ss3-0003", 0.18, 95, 310, 3),
+                            generationSnapshot("SPACE", "space-maths-jss-0004", std::nullopt, 260, 540, 4),
+                            generationSnapshot("SPACE", nullptr, 0.5, 999, 1200, 5)}}});
     });
     service.route("GET", "/api/v1/admin/moat-metrics/trend", [](const FakeRequest&) {
         QJsonArray items; // newest first
         for (int i = 0; i < 30; ++i) {
             const bool gap = i == 4 || i == 5 || i == 17;
             const double rate = 0.48 - i * 0.009 + ((i * 7) % 5) * 0.01;
-            items.append(generationSnapshot(
-                "GLOBAL", nullptr, gap ? std::nullopt : std::optional<double>(rate), 1800 - i * 9, 0));
+            items.append(generationSnapshot("GLOBAL", nullptr,
+                                            gap ? std::nullopt : std::optional<double>(rate), 1840 - i * 9,
+                                            4380 - i * 12, 0));
         }
         return FakeResponse::json(
             200, QJsonObject{{"items", items}, {"page", 0}, {"size", 30}, {"totalElements", 30}});
