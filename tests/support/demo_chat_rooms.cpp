@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -35,6 +36,16 @@ QJsonObject replyPreview(const QJsonObject& to)
 }
 
 void put(DemoChannel& channel, const QJsonObject& message) { channel.messages.back().json = message; }
+
+// The people who voted in a poll: everyone named under any of its options, once each.
+int votersOf(const QJsonArray& options)
+{
+    QSet<QString> voters;
+    for (const auto& o : options)
+        for (const auto& v : o.toObject().value("voters").toArray())
+            voters.insert(v.toObject().value("userId").toString());
+    return int(voters.size());
+}
 
 QJsonObject pollOf(const std::string& messageId, const QString& question, bool multiple, bool anonymous,
                    const QJsonArray& summaryOptions)
@@ -191,6 +202,20 @@ void seedRooms(DemoChatState& state)
     put(bio, poll);
     const std::string pollId = poll.value("id").toString().toStdString();
     state.polls[pollId] = pollOf(pollId, poll.value("body").toString(), true, true, topics);
+    // Bola and Chidi voted before the student opens the chat.
+    QJsonObject& revision = state.polls[pollId];
+    QJsonArray seeded;
+    for (const auto& o : revision.value("options").toArray()) {
+        QJsonObject option = o.toObject();
+        QJsonArray voters;
+        if (option.value("id") != QLatin1String("opt-ecology")) voters.append(roomMember(2));
+        if (option.value("id") == QLatin1String("opt-cells")) voters.append(roomMember(3));
+        option.insert("voters", voters);
+        option.insert("votes", voters.size());
+        seeded.append(option);
+    }
+    revision.insert("options", seeded);
+    revision.insert("votersCount", votersOf(seeded));
 
     // Mathematics: announcements only.
     state.channels[1].extra =
@@ -262,7 +287,7 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
             }
             poll.insert("options", options);
             poll.insert("myOptionIds", chosen);
-            poll.insert("votersCount", std::max(1, int(chosen.isEmpty() ? 0 : 1) + 2));
+            poll.insert("votersCount", votersOf(options));
             poll.insert("resultsVisible", !chosen.isEmpty());
             answer = poll;
         }
