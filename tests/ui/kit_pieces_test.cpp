@@ -869,6 +869,25 @@ TEST_F(KitPieces, AnEmptyStatesSentenceStaysOnOneLineWhereThePageHasRoom)
     EXPECT_GT(state->messageLabel()->width(), 400) << "a long sentence wraps at the page's width";
 }
 
+TEST_F(KitPieces, AnEmptyStatesSentenceNarrowerThanItsMeasureShowsEveryLine)
+{
+    // Two lines at the full measure, more in a narrow window: the sentence gets the height of the
+    // lines it wraps to at the width it is given, and the button stays under the last of them.
+    const QString sentence = QStringLiteral(
+        "Senior Exam 2026 · English has no format yet. Capture its papers, sections and timing once, and "
+        "anyone can practise with papers shaped like the real exam.");
+    for (const int width : {600, 420, 320}) {
+        SCOPED_TRACE(width);
+        auto* state = new QMEmptyState(sentence, QMIconKind::article, QStringLiteral("Create format"), [] {});
+        host(state, width);
+        settle();
+        QLabel* message = state->messageLabel();
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+        EXPECT_LE(message->width(), width);
+        EXPECT_GE(state->actionButton()->y(), message->geometry().bottom());
+    }
+}
+
 TEST(WordTableTest, GivesTheTablesWordsThenPlainWordsNeverTheKey)
 {
     const WordTable table{{{QStringLiteral("PAST_DUE"), QStringLiteral("Payment overdue")},

@@ -51,10 +51,13 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
                            std::function<void()> onAction, QWidget* parent)
     : QWidget(parent)
 {
+    // Centred by stretches above and below, not by the layout's own alignment: an aligned layout
+    // takes the height its contents want at their preferred width, so a sentence wrapping at a
+    // narrower page would lose its last lines.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
-    column->setAlignment(Qt::AlignCenter);
+    column->addStretch(1);
 
     auto* iconView = new QMIconView(icon, 40);
     watchTheme(iconView, [iconView] { iconView->setColor(QMTagColorsOf::secondaryText(activeTheme())); });
@@ -65,7 +68,10 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
     _message->setObjectName(QStringLiteral("message"));
     _message->setAlignment(Qt::AlignHCenter);
     _message->setWordWrap(true);
-    _message->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Its height follows the width it is given (a new policy would drop word wrap's).
+    QSizePolicy wraps(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    wraps.setHeightForWidth(true);
+    _message->setSizePolicy(wraps);
     column->addWidget(_message, 0, Qt::AlignHCenter);
 
     if (actionLabel && onAction) {
@@ -74,14 +80,17 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
         _button->setObjectName(QStringLiteral("action"));
         column->addWidget(_button, 0, Qt::AlignHCenter);
     }
+    column->addStretch(1);
 }
 
 QMButton* QMEmptyState::addTextAction(const QString& label, std::function<void()> onAction)
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    column->addSpacing(_button ? 4 : 16);
+    // Above the closing stretch.
+    const int at = column->count() - 1;
+    column->insertSpacing(at, _button ? 4 : 16);
     auto* button = new QMButton(label, std::move(onAction), QMButtonVariant::text);
-    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->insertWidget(at + 1, button, 0, Qt::AlignHCenter);
     return button;
 }
 
