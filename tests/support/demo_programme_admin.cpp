@@ -142,7 +142,7 @@ std::shared_ptr<PadState> makePadState()
         chem.summary = QJsonObject{{"programmeId", "prog-bsc-chem"},
                                    {"code", "BSC-CHM"},
                                    {"edition", "2026"},
-                                   {"title", "BSc Chemistry"},
+                                   {"title", "B.Sc Chemistry"},
                                    {"status", "ACTIVE"},
                                    {"platformCohortPublished", false},
                                    {"licenceActive", false},
@@ -201,7 +201,7 @@ std::shared_ptr<PadState> makePadState()
                                              {"canOpenSettings", true},
                                              {"programmeId", "prog-bsc-chem"}};
         };
-        klass("class-chem-100-1", "space-chem-100-1", "BSc Chemistry — 100L Semester 1", "stage-100-1",
+        klass("class-chem-100-1", "space-chem-100-1", "B.Sc Chemistry — 100L Semester 1", "stage-100-1",
               "ACTIVE", false, 42, 3, false, "Faculty of Science › Chemistry");
         klass("class-chem-100-1-evening", "space-chem-100-1-evening", "Evening cohort", "stage-100-1",
               "INACTIVE", false, 0, 3, true, "Faculty of Science › Chemistry");

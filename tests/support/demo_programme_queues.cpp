@@ -1,11 +1,12 @@
 // Demo data: the programme list for staff and the directory's queues. The list holds 62
 // programmes (two pages of 50), among them the exam programme JAMB 2027 ("prog-jamb", cohort
-// published, licence pending) and the University of Lagos's BSc Chemistry ("prog-bsc-chem", a
+// published, licence pending) and the University of Lagos's B.Sc Chemistry ("prog-bsc-chem", a
 // degree with stages); search matches code, edition or title; a created programme goes to the
 // top. The verification queue holds entries of every type; the node request queue a faculty and
 // two departments; the class request queue three asks (one whose class exists already and leaves
-// two askers out); the programme request queue three asks, two at the Chemistry department
-// ("dept-unilag-chem", whose programmes are BSc Chemistry and BSc Industrial Chemistry).
+// two askers out); the programme request queue three asks, the most asked first: two at the
+// Chemistry department ("dept-unilag-chem", whose programmes are B.Sc Chemistry and B.Sc Industrial
+// Chemistry) and one at Northgate's Department of Biology.
 // Decisions, fulfilments, publishing and declines take entries out of their queues. The pages of a
 // single programme (its stages among them) are answered by the programme management demo.
 #include "demo_data.h"
@@ -62,7 +63,7 @@ QJsonArray pqProgrammes()
     jamb["subjectsRequiredCount"] = 6;
     jamb["subjectsOfferedCount"] = 8;
     list.append(jamb);
-    QJsonObject chem = pqProgramme("prog-bsc-chem", "BSC-CHM", "2026", "BSc Chemistry", false, false, false);
+    QJsonObject chem = pqProgramme("prog-bsc-chem", "BSC-CHM", "2026", "B.Sc Chemistry", false, false, false);
     chem["owningInstitutionId"] = "inst-lagoon";
     list.append(chem);
     QJsonObject waec =
@@ -112,7 +113,7 @@ QJsonArray pqVerificationQueue()
         "dept-lasu-micro", "DEPARTMENT",
         QStringLiteral("Microbiology"), QStringLiteral("Faculty of Science, Lagos State University"), 3, 5));
     waiting.push_back(entry("prog-lasu-micro", "PROGRAMME",
-                            QStringLiteral("BSc Microbiology"),
+                            QStringLiteral("B.Sc Microbiology"),
                                            QStringLiteral("Microbiology, Lagos State University"), 2, 5));
     std::stable_sort(waiting.begin(), waiting.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return a.value("supporters").toInt() > b.value("supporters").toInt();
@@ -157,42 +158,43 @@ QJsonArray pqClassRequests()
                     {"parentName", "Chemistry"},
                     {"institutionName", "University of Lagos"},
                     {"programmeId", "prog-bsc-chem"},
-                    {"programmeTitle", "BSc Chemistry"},
+                    {"programmeTitle", "B.Sc Chemistry"},
                     {"stageId", "stage-100-1"},
                     {"stageTitle", "100L Semester 1"},
                     {"stageLevelLabel", "100L"},
                     {"stageSemesterLabel", "Semester 1"},
-                    {"suggestedTitle", "BSc Chemistry — 100L Semester 1"},
+                    {"suggestedTitle", "B.Sc Chemistry — 100L Semester 1"},
                     {"supporters", 7},
                     {"firstAskedAt", demo::isoAt(-35, 8)}},
         QJsonObject{{"parentId", "dept-unilag-chem"},
                     {"parentName", "Chemistry"},
                     {"institutionName", "University of Lagos"},
                     {"programmeId", "prog-bsc-chem"},
-                    {"programmeTitle", "BSc Chemistry"},
-                    {"suggestedTitle", "BSc Chemistry"},
+                    {"programmeTitle", "B.Sc Chemistry"},
+                    {"suggestedTitle", "B.Sc Chemistry"},
                     {"supporters", 1},
                     {"firstAskedAt", demo::isoAt(-49, 8)}},
         QJsonObject{{"parentId", "div-unilag-sci"},
                     {"parentName", "Faculty of Science"},
                     {"institutionName", "University of Lagos"},
                     {"programmeId", "prog-bsc-chem"},
-                    {"programmeTitle", "BSc Chemistry"},
+                    {"programmeTitle", "B.Sc Chemistry"},
                     {"stageId", "stage-100-2"},
                     {"stageTitle", "100L Semester 2"},
                     {"stageLevelLabel", "100L"},
                     {"stageSemesterLabel", "Semester 2"},
-                    {"suggestedTitle", "BSc Chemistry — 100L Semester 2"},
+                    {"suggestedTitle", "B.Sc Chemistry — 100L Semester 2"},
                     {"supporters", 12},
                     {"firstAskedAt", demo::isoAt(-33, 8)}},
     };
 }
 
+// The programme requests, the most asked first, as the queue serves them.
 QJsonArray pqProgrammeRequests()
 {
-    return QJsonArray{
+    QJsonArray asks{
         QJsonObject{{"requestId", "preq-biochem"},
-                    {"title", "BSc Biochemistry"},
+                    {"title", "B.Sc Biochemistry"},
                     {"code", "BCH"},
                     {"context", "Chemistry, University of Lagos"},
                     {"nodeId", "dept-unilag-chem"},
@@ -200,19 +202,32 @@ QJsonArray pqProgrammeRequests()
                     {"threshold", 10},
                     {"askedAt", demo::isoAt(-36, 8)}},
         QJsonObject{{"requestId", "preq-indchem"},
-                    {"title", "BSc Industrial Chemistry"},
+                    {"title", "B.Sc Industrial Chemistry"},
                     {"context", "Chemistry, University of Lagos"},
                     {"nodeId", "dept-unilag-chem"},
                     {"supporters", 1},
                     {"threshold", 10},
                     {"askedAt", demo::isoAt(-31, 8)}},
-        QJsonObject{{"requestId", "preq-archi"},
-                    {"title", "BSc Architecture"},
-                    {"code", "ARC"},
-                    {"supporters", 3},
-                    {"threshold", 10},
-                    {"askedAt", demo::isoAt(-27, 8)}},
-    };
+        // The programme students ask for at Northgate's Department of Biology.
+        QJsonObject{{"requestId", "preq-micro"},
+                    {"title", "B.Sc Microbiology"},
+                    {"code", "MCB"},
+                    {"context",
+                     QString(QStringLiteral("Department of Biology, ") +
+                                            QString::fromUtf8(demo::northgateCollege.name))},
+                     {"nodeId", "dept-biology"}, {"supporters", 3}, {"threshold", 10},
+                     {"askedAt", demo::isoAt(-27, 8)}},
+        };
+    std::vector<QJsonObject> sorted;
+    for (const auto& a : asks)
+        sorted.push_back(a.toObject());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value("supporters").toInt() > b.value("supporters").toInt();
+    });
+    QJsonArray queue;
+    for (const QJsonObject& a : sorted)
+        queue.append(a);
+    return queue;
 }
 
 QJsonObject pqPage(const QJsonArray& all, qint64 page, qint64 size)
@@ -446,8 +461,8 @@ void installProgrammeQueuesDemo(FakeService& service)
             return FakeResponse::json(
                 200, QJsonObject{
                          {"department",
-                          QJsonArray{pqBrowseProgramme("prog-bsc-chem", "BSC-CHM", "BSc Chemistry"),
-                                     pqBrowseProgramme("prog-bsc-indchem", "", "BSc Industrial Chemistry")}},
+                          QJsonArray{pqBrowseProgramme("prog-bsc-chem", "BSC-CHM", "B.Sc Chemistry"),
+                                     pqBrowseProgramme("prog-bsc-indchem", "", "B.Sc Industrial Chemistry")}},
                          {"unfiled", QJsonArray{}}});
         });
 }

@@ -221,7 +221,7 @@ TEST_F(ProgrammeManage, WithoutACountNoneIsSentAndAFailedSubjectReadSendsNothing
 {
     auto degree = controllerFor(QStringLiteral("prog-bsc-chem"));
     screen.service().clearRequests();
-    degree->updateDetails(QStringLiteral("BSC-X"), QStringLiteral("2026"), QStringLiteral("9"), QStringLiteral("BSc Chemistry"));
+    degree->updateDetails(QStringLiteral("BSC-X"), QStringLiteral("2026"), QStringLiteral("9"), QStringLiteral("B.Sc Chemistry"));
     auto patch = screen.service().waitForRequestTo("PATCH", "/api/v1/admin/programmes/:programmeId");
     ASSERT_TRUE(patch);
     EXPECT_FALSE(patch->json.object().contains("subjectsRequiredCount"));
@@ -470,7 +470,7 @@ TEST_F(ProgrammeManage, TheDegreeShowsStagesClassesAndRequestsAndPublishesAClass
     auto* place = screen.find<QMDropdown>(QStringLiteral("publish-class-place"));
     EXPECT_EQ(place->currentText(), QStringLiteral("Faculty of Science › Chemistry"));
     EXPECT_EQ(screen.find<QLineEdit>(QStringLiteral("publish-class-name"))->text(),
-                                     QStringLiteral("BSc Chemistry — 100L Semester 1"));
+                                     QStringLiteral("B.Sc Chemistry — 100L Semester 1"));
     shots(QStringLiteral("publish-class"));
     ASSERT_TRUE(screen.type(QStringLiteral("publish-class-session"), QStringLiteral("2027/2028")));
     ASSERT_TRUE(screen.click(QStringLiteral("publish-class-confirm")));

@@ -329,7 +329,7 @@ TEST_F(ProgrammeSubjects, TheStagePageAndItsNobodyEnrolledChange)
         QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"))));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return textOf(QStringLiteral("subjects-stage-title")) == QStringLiteral("100L Semester 1"); }));
-    EXPECT_EQ(textOf(QStringLiteral("subjects-programme-title")), QStringLiteral("BSc Chemistry"));
+    EXPECT_EQ(textOf(QStringLiteral("subjects-programme-title")), QStringLiteral("B.Sc Chemistry"));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("subject-card-bsc-chm-101")));
     shots(QStringLiteral("subjects-stage"));
     ASSERT_TRUE(clickShown(QStringLiteral("subject-references-edit-lib-mech")));

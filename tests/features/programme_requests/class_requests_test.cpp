@@ -30,8 +30,8 @@ Item crtItem(const QString& parent, const QString& programme, std::optional<QStr
     item.parentId = parent;
     item.programmeId = programme;
     item.stageId = stage;
-    item.programmeTitle = u"BSc Chemistry"_s;
-    item.suggestedTitle = u"BSc Chemistry — 100L Semester 1"_s;
+    item.programmeTitle = u"B.Sc Chemistry"_s;
+    item.suggestedTitle = u"B.Sc Chemistry — 100L Semester 1"_s;
     return item;
 }
 
@@ -166,12 +166,12 @@ TEST(ClassRequestController, OpeningAnotherAskDropsTheEarlierStagesAnswer)
     EXPECT_FALSE(c->stagesLoading.peek());
 
     // The suggested name follows the chosen stage unless it is the asked one.
-    EXPECT_EQ(c->suggestedTitle(b, QString()), u"BSc Chemistry — 100L Semester 1"_s);
+    EXPECT_EQ(c->suggestedTitle(b, QString()), u"B.Sc Chemistry — 100L Semester 1"_s);
     c->chooseStage(u"b-1"_s);
-    EXPECT_EQ(c->suggestedTitle(b, QString()), u"BSc Chemistry — 100L Semester 1"_s);
+    EXPECT_EQ(c->suggestedTitle(b, QString()), u"B.Sc Chemistry — 100L Semester 1"_s);
     c->chooseStage(ClassRequestQueueController::newStageChoice);
-    EXPECT_EQ(c->suggestedTitle(b, u" 200L Semester 1 "_s), u"BSc Chemistry — 200L Semester 1"_s);
-    EXPECT_EQ(c->suggestedTitle(b, u"  "_s), u"BSc Chemistry — 100L Semester 1"_s);
+    EXPECT_EQ(c->suggestedTitle(b, u" 200L Semester 1 "_s), u"B.Sc Chemistry — 200L Semester 1"_s);
+    EXPECT_EQ(c->suggestedTitle(b, u"  "_s), u"B.Sc Chemistry — 100L Semester 1"_s);
 }
 
 TEST(ClassRequestController, ANewStageThenAFailedPublishNamesTheStageThatStays)
@@ -209,7 +209,7 @@ TEST(ClassRequestController, ANewStageThenAFailedPublishNamesTheStageThatStays)
     ASSERT_TRUE(crtSpin([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     EXPECT_TRUE((*answer)->startsWith(
-        u"The stage \"200L Semester 1\" was added to BSc Chemistry and stays there, for "
+        u"The stage \"200L Semester 1\" was added to B.Sc Chemistry and stays there, for "
         "everywhere it is taught, but the class was not published: "_s))
         << (*answer)->toStdString();
     ASSERT_EQ(c->stages.peek().size(), 3u);
@@ -236,7 +236,7 @@ TEST(ClassRequestController, TheFirstActionToFinishNeverFreesAnotherItem)
     ASSERT_TRUE(crtSpin([&] { return !c->isBusy(slow); }));
 }
 
-// --- The screen, with BSc Chemistry's stages answered here.
+// --- The screen, with B.Sc Chemistry's stages answered here.
 
 struct CrtStages
 {
@@ -291,7 +291,7 @@ TEST_F(ClassRequestScreens, PublishingAnAskWhoseClassExistsListsThePeopleLeftOut
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"publish-request-level"_s) == u"100L"_s; }));
     EXPECT_EQ(screen.text(u"publish-request-semester"_s), u"Semester 2"_s);
     EXPECT_EQ(screen.find<qm::QMDropdown>(u"publish-request-stage"_s)->current(), u"stage-100-2"_s);
-    EXPECT_EQ(screen.text(u"publish-request-name"_s), u"BSc Chemistry — 100L Semester 2"_s);
+    EXPECT_EQ(screen.text(u"publish-request-name"_s), u"B.Sc Chemistry — 100L Semester 2"_s);
     ASSERT_TRUE(screen.type(u"publish-request-session"_s, u"2026/2027"_s));
     ASSERT_TRUE(screen.press(u"publish-request-session"_s, Qt::Key_Return));
     ASSERT_TRUE(waitForNotice(
@@ -322,7 +322,7 @@ TEST_F(ClassRequestScreens, ANewStageFollowsIntoTheClassNameAndAFailedPublishKee
     ASSERT_TRUE(screen.waitFor("publish-request-stage-name"));
     ASSERT_TRUE(clickShown(u"publish-request-asked-0"_s)); // "200L · Semester 1 at Faculty of Science (7)"
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text(u"publish-request-name"_s) == u"BSc Chemistry — 200L Semester 1"_s; }));
+        [&] { return screen.text(u"publish-request-name"_s) == u"B.Sc Chemistry — 200L Semester 1"_s; }));
     EXPECT_EQ(screen.text(u"publish-request-stage-level"_s), u"200L"_s);
     shots(u"class-publish-new-stage"_s);
 
@@ -331,7 +331,7 @@ TEST_F(ClassRequestScreens, ANewStageFollowsIntoTheClassNameAndAFailedPublishKee
     ASSERT_TRUE(clickShown(u"publish-request-send"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.text(u"publish-request-error"_s)
-            .startsWith(u"The stage \"200L Semester 1\" was added to BSc Chemistry"_s);
+            .startsWith(u"The stage \"200L Semester 1\" was added to B.Sc Chemistry"_s);
     }));
     EXPECT_TRUE(
         screen.text(u"publish-request-error"_s).endsWith(u"The department is closed for new classes."_s));

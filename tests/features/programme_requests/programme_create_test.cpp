@@ -219,12 +219,12 @@ TEST(ProgrammeCreateController, ADegreeSendsItsStagesAndMayHaveNoEdition)
         u"Code, title, and every stage with a name and at least one named subject are required."_s;
     auto stage = c->stages.peek()[0];
     stage->titleText.set(u"100L Semester 1"_s);
-    EXPECT_FALSE(c->submit(u"BSC"_s, QString(), QString(), u"BSc Chemistry"_s)); // its only subject unnamed
+    EXPECT_FALSE(c->submit(u"BSC"_s, QString(), QString(), u"B.Sc Chemistry"_s)); // its only subject unnamed
     EXPECT_EQ(c->error.peek(), degreeMessage);
     stage->subjects.peek()[0]->titleText.set(u"Organic chemistry"_s);
     stage->levelText.set(u" 100L "_s);
     c->flatSubjects.peek()[0]->titleText.set(u"Left from the exam shape"_s);
-    ASSERT_TRUE(c->submit(u"BSC"_s, u"  "_s, u"7"_s, u"BSc Chemistry"_s));
+    ASSERT_TRUE(c->submit(u"BSC"_s, u"  "_s, u"7"_s, u"B.Sc Chemistry"_s));
     ASSERT_TRUE(pccSpin([&] { return c->created.peek().has_value() && !c->submitting.peek(); }));
     const qm::NewProgramme& sent = fake->sent.at(0);
     EXPECT_FALSE(sent.edition);
@@ -263,10 +263,10 @@ TEST(ProgrammeCreateController, RowsAndStagesOutsideTheListAreLeftAlone)
     c->removeStage(-1);
     EXPECT_EQ(c->flatSubjects.peek().size(), 1u);
     EXPECT_EQ(c->stages.peek().size(), 1u);
-    QVariantMap arguments{{u"owningDivisionId"_s, u"div-sci"_s}, {u"prefillTitle"_s, u"BSc Physics"_s}};
+    QVariantMap arguments{{u"owningDivisionId"_s, u"div-sci"_s}, {u"prefillTitle"_s, u"B.Sc Physics"_s}};
     const auto inputs = qm::ProgrammeCreateController::Inputs::fromArguments(arguments);
     EXPECT_TRUE(inputs.ownedBySomebody());
-    EXPECT_EQ(inputs.prefillTitle, u"BSc Physics"_s);
+    EXPECT_EQ(inputs.prefillTitle, u"B.Sc Physics"_s);
     EXPECT_FALSE(qm::ProgrammeCreateController::Inputs::fromArguments(QVariant(u"text"_s)).ownedBySomebody());
 }
 
@@ -326,7 +326,7 @@ TEST_F(ProgrammeScreens, ADegreeKeepsTheTypedTextsAcrossTheShapeSwitch)
     EXPECT_EQ(screen.text(u"programme-create-edition-degree"_s), u"2026"_s);
     EXPECT_FALSE(screen.find<QWidget>(u"stage-0-remove"_s)->isEnabled());
     ASSERT_TRUE(screen.type(u"programme-create-code"_s, u"BSC-PHY"_s));
-    ASSERT_TRUE(screen.type(u"programme-create-title"_s, u"BSc Physics"_s));
+    ASSERT_TRUE(screen.type(u"programme-create-title"_s, u"B.Sc Physics"_s));
     ASSERT_TRUE(screen.type(u"stage-0-name"_s, u"100L Semester 1"_s));
     ASSERT_TRUE(screen.type(u"stage-0-level"_s, u"100L"_s));
     ASSERT_TRUE(screen.type(u"stage-0-semester"_s, u"Semester 1"_s));
@@ -361,13 +361,13 @@ TEST_F(ProgrammeScreens, ADegreeKeepsTheTypedTextsAcrossTheShapeSwitch)
 TEST_F(ProgrammeScreens, OpenedForADepartmentTheFormStartsFromTheRequest)
 {
     QVariantMap arguments{{u"owningDepartmentId"_s, u"dept-unilag-chem"_s},
-                          {u"prefillTitle"_s, u"BSc Biochemistry"_s},
+                          {u"prefillTitle"_s, u"B.Sc Biochemistry"_s},
                           {u"prefillCode"_s, u"BCH"_s},
                           {u"answersRequestId"_s, u"preq-biochem"_s}};
     ASSERT_TRUE(screen.open(u"/home/admin/programme/create"_s, arguments));
     ASSERT_TRUE(screen.waitFor("department-programme-notice"));
     EXPECT_EQ(screen.text(u"programme-create-code"_s), u"BCH"_s);
-    EXPECT_EQ(screen.text(u"programme-create-title"_s), u"BSc Biochemistry"_s);
+    EXPECT_EQ(screen.text(u"programme-create-title"_s), u"B.Sc Biochemistry"_s);
     shots(u"create-department"_s);
 }
 

@@ -23,10 +23,10 @@ TEST(ProgrammeRequestLabels, SupportersAndCreationArguments)
     request.supporters = 1;
     EXPECT_EQ(ProgrammeRequestQueueController::supportersLabel(request), u"1 asked for this"_s);
     request.requestId = u"preq-x"_s;
-    request.title = u"BSc Geology"_s;
+    request.title = u"B.Sc Geology"_s;
     const QVariantMap arguments = ProgrammeRequestQueueController::createArguments(request);
     EXPECT_EQ(arguments.value(u"answersRequestId"_s).toString(), u"preq-x"_s);
-    EXPECT_EQ(arguments.value(u"prefillTitle"_s).toString(), u"BSc Geology"_s);
+    EXPECT_EQ(arguments.value(u"prefillTitle"_s).toString(), u"B.Sc Geology"_s);
     EXPECT_FALSE(arguments.contains(u"owningDepartmentId"_s)); // no department: none is sent
     EXPECT_FALSE(arguments.contains(u"prefillCode"_s));
 }
@@ -41,7 +41,7 @@ TEST_F(ProgrammeScreens, BuildingARequestedProgrammeAnswersTheAskAndReadsTheQueu
     ASSERT_TRUE(clickShown(u"build-preq-biochem"_s));
     ASSERT_TRUE(screen.waitFor("department-programme-notice"));
     EXPECT_EQ(screen.text("programme-create-code"), u"BCH"_s);
-    EXPECT_EQ(screen.text("programme-create-title"), u"BSc Biochemistry"_s);
+    EXPECT_EQ(screen.text("programme-create-title"), u"B.Sc Biochemistry"_s);
     ASSERT_TRUE(clickShown(u"programme-create-degree"_s));
     ASSERT_TRUE(screen.type(u"stage-0-name"_s, u"100L Semester 1"_s));
     ASSERT_TRUE(screen.type(u"stage-0-subject-0-title"_s, u"Biochemistry I"_s));
@@ -92,13 +92,35 @@ TEST_F(ProgrammeScreens, MarkingAnAskBuiltOffersTheDepartmentsProgrammes)
     EXPECT_EQ(sent[0].queryValue("programmeId"), "prog-bsc-indchem");
 }
 
-TEST_F(ProgrammeScreens, AnAskWithoutADepartmentHasNoProgrammesToOffer)
+TEST_F(ProgrammeScreens, TheQueueComesMostAskedFirstEachAskAtItsDepartment)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/programme-requests"_s));
-    ASSERT_TRUE(clickShown(u"see-department-preq-archi"_s));
+    ASSERT_TRUE(screen.waitFor("programme-request-preq-micro"));
+    auto c = screen.registry().find<ProgrammeRequestQueueController>();
+    std::vector<qint64> supporters;
+    for (const auto& r : c->items.peek()) {
+        supporters.push_back(r.supporters.value_or(0));
+        EXPECT_TRUE(r.nodeId && !r.nodeId->isEmpty()) << r.requestId.value_or(QString()).toStdString();
+    }
+    EXPECT_EQ(supporters, (std::vector<qint64>{9, 3, 1}));
+    ASSERT_TRUE(clickShown(u"see-department-preq-micro"_s));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.navigator().currentPath() == u"/home/browse/node/DEPARTMENT/dept-biology"_s; }));
+}
+
+TEST_F(ProgrammeScreens, AnAskWithoutADepartmentHasNoProgrammesToOffer)
+{
+    // An ask whose department the service no longer knows, beside one that has it.
+    screen.service().json("GET", "/api/v1/programme-requests/queue", 200, R"({"items":[
+        {"requestId":"preq-nowhere","title":"B.Sc Architecture","code":"ARC","supporters":3},
+        {"requestId":"preq-biochem","title":"B.Sc Biochemistry","context":"Chemistry, University of Lagos",
+         "nodeId":"dept-unilag-chem","supporters":9}],"page":0,"size":30})");
+    ASSERT_TRUE(screen.open(u"/home/admin/programme-requests"_s));
+    ASSERT_TRUE(screen.waitFor("programme-request-preq-nowhere"));
+    ASSERT_TRUE(clickShown(u"see-department-preq-nowhere"_s));
     screen.settle();
     EXPECT_EQ(screen.navigator().currentPath(), u"/home/admin/programme-requests"_s);
-    ASSERT_TRUE(clickShown(u"mark-built-preq-archi"_s));
+    ASSERT_TRUE(clickShown(u"mark-built-preq-nowhere"_s));
     ASSERT_TRUE(screen.waitFor("mark-built-empty"));
     EXPECT_EQ(screen.text("mark-built-empty"), u"This department has no programmes yet. Build it first."_s);
     ASSERT_TRUE(clickShown(u"mark-built-cancel"_s));
@@ -130,7 +152,7 @@ TEST_F(ProgrammeScreens, OneAnswerAtATimeAndAFailedTurnDownStaysOpen)
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("programme-request-preq-biochem"); }));
     EXPECT_EQ(count("POST", "/api/v1/programme-requests/:requestId/fulfil"), 1u);
 
-    ASSERT_TRUE(clickShown(u"decline-request-preq-archi"_s));
+    ASSERT_TRUE(clickShown(u"decline-request-preq-micro"_s));
     ASSERT_TRUE(screen.waitFor("programme-decline-note"));
     screen.service().failNext("POST", "/api/v1/programme-requests/:requestId/decline",
                               Failure::status(409, "CONFLICT", "Somebody built it a moment ago."));
@@ -142,7 +164,7 @@ TEST_F(ProgrammeScreens, OneAnswerAtATimeAndAFailedTurnDownStaysOpen)
     shots(u"programme-requests-decline-failed"_s);
     ASSERT_TRUE(screen.press(u"programme-decline-note"_s, Qt::Key_Escape));
     ASSERT_TRUE(screen.waitUntil([&] { return !overlayOpen(); }));
-    EXPECT_TRUE(screen.find("programme-request-preq-archi"));
+    EXPECT_TRUE(screen.find("programme-request-preq-micro"));
 }
 
 } // namespace
