@@ -95,6 +95,20 @@ const char* const kCurDemoSubtopics[4][3] = {
     {"Quadratic graphs", "Completing the square", "The quadratic formula"},
     {"Arithmetic sequences", "Geometric sequences", "Sigma notation"},
 };
+const char* const kCurDemoPoints[4][3][3] = {
+    {{"Collecting like terms", "Simplifying with negatives", "Terms with powers"},
+     {"Single brackets", "Double brackets", "Squaring a bracket"},
+     {"Common factors", "Factorising quadratics", "Difference of two squares"}},
+    {{"Solving ax + b = c", "Unknowns on both sides", "Equations with brackets"},
+     {"Solving by elimination", "Solving by substitution", "Solving by graph"},
+     {"Clearing the denominators", "Unknowns in the denominator", "Cross-multiplying"}},
+    {{"Roots and intercepts", "The turning point", "The line of symmetry"},
+     {"Writing in vertex form", "Reading the vertex", "Solving by completing the square"},
+     {"Using the formula", "The discriminant", "Deriving the formula"}},
+    {{"The nth term", "Summing an arithmetic series", "The common difference"},
+     {"The common ratio", "The nth term of a geometric sequence", "The sum to infinity"},
+     {"Reading sigma notation", "Writing a series in sigma notation", "Sums of standard series"}},
+};
 
 void curDemoSeedTree(CurDemoState& state)
 {
@@ -104,27 +118,16 @@ void curDemoSeedTree(CurDemoState& state)
             {moduleId, QString::fromLatin1(kCurDemoModules[m]), kCurDemoCourse, "MODULE", {}});
         for (int s = 0; s < 3; ++s) {
             const QString subtopicId = QStringLiteral("cd-s%1%2").arg(m + 1).arg(s + 1);
-            const QString title = QString::fromLatin1(kCurDemoSubtopics[m][s]);
-            state.nodes.push_back({subtopicId, title, moduleId, "SUBTOPIC", {}});
+            state.nodes.push_back(
+                {subtopicId, QString::fromLatin1(kCurDemoSubtopics[m][s]), moduleId, "SUBTOPIC", {}});
             for (int k = 0; k < 3; ++k)
-                state.nodes.push_back(
-                    {QStringLiteral("cd-k%1%2%3").arg(m + 1).arg(s + 1).arg(k + 1),
-                                    title + QStringLiteral(": point %1").arg(k + 1), subtopicId, "KP", {}});
+                state.nodes.push_back({QStringLiteral("cd-k%1%2%3").arg(m + 1).arg(s + 1).arg(k + 1),
+                                                      QString::fromLatin1(kCurDemoPoints[m][s][k]),
+                                                      subtopicId, "KP", {}});
         }
     }
     // Added to the library after the curations were made.
     state.nodes.push_back({"cd-s-inequalities", "Linear inequalities", "cd-m2", "SUBTOPIC", {}});
-    // Points that read as real ones.
-    const std::pair<const char*, const char*> named[] = {
-        {"cd-k111", "Collecting like terms"},  {"cd-k112", "Simplifying with negatives"},
-        {"cd-k121", "Single brackets"},        {"cd-k122", "Double brackets"},
-        {"cd-k211", "Solving ax + b = c"},     {"cd-k212", "Unknowns on both sides"},
-        {"cd-k311", "Roots and intercepts"},   {"cd-k312", "The turning point"},
-        {"cd-k321", "Writing in vertex form"}, {"cd-k411", "The nth term"},
-    };
-    for (const auto& [id, title] : named)
-        for (auto& n : state.nodes)
-            if (n.id == QLatin1String(id)) n.title = QString::fromLatin1(title);
 }
 
 QJsonObject curDemoCourseRef(const char* id, const char* title, const char* code)
@@ -273,16 +276,17 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
             return FakeResponse::error(404, "NOT_FOUND", "That curation does not exist.");
         return FakeResponse::json(200, found->second);
     });
-    service.extend("GET", "/api/v1/curations/:curationId/drift", [](const FakeRequest& request) {
+    service.extend("GET", "/api/v1/curations/:curationId/drift", [state](const FakeRequest& request) {
         const std::string id = request.pathParam("curationId");
         if (!curDemoMine(id)) return FakeResponse::passToEarlier();
+        std::lock_guard guard(state->mutex);
         QJsonArray items;
         if (id == "cd-cur-overlap") {
             items.append(QJsonObject{{"parentNodeType", "MODULE"},
                                      {"parentNodeId", "cd-m2"},
                                      {"childNodeType", "SUBTOPIC"},
                                      {"childNodeId", "cd-s-inequalities"},
-                                     {"childTitle", "Linear inequalities"},
+                                     {"childTitle", state->node("cd-s-inequalities")->title},
                                      {"childCreatedAt", demo::isoAt(-6, 10)},
                                      {"kind", "ADDED"}});
             items.append(
@@ -290,7 +294,7 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
                             {"parentNodeId", "cd-s32"},
                             {"childNodeType", "KP"},
                             {"childNodeId", "cd-k322"},
-                            {"childTitle", "Completing the square: point 2"},
+                            {"childTitle", state->node("cd-k322")->title},
                             {"kind", "FOLLOWED"},
                             {"note", "Split from \"Vertex form\" when the library was reorganised."}});
         }
