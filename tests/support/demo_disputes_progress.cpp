@@ -12,6 +12,7 @@
 // and corrects keys. Neither the tutor nor the staff account raised a dispute.
 #include "demo_data.h"
 #include "demo_learning.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -111,24 +112,25 @@ struct DisputeState
     bool explanationsStarted = false;
 };
 
+// The questions Physics SS2 offered to the Library's Mechanics (demo_org_facts.h).
 QJsonArray demoPromotions()
 {
     QJsonArray list;
-    const char* stems[] = {"State Newton's second law of motion.", "Which organelle makes ATP?",
-                           "Name the pigment that absorbs light in a leaf.", "What does DNA stand for?"};
-    const char* statuses[] = {"PENDING", "PENDING", "ACCEPTED", "DECLINED"};
-    for (int i = 0; i < 4; ++i) {
-        QJsonObject p{{"id", QStringLiteral("promo-%1").arg(i + 1)},
-                       {"sourceQuestionId", QStringLiteral("q-promo-%1").arg(i + 1)},
-                        {"sourceStem", stems[i]}, {"libraryCourseId", "lib-mech"},
-                        {"libraryCourseTitle", "Mechanics (library)"}, {"status", statuses[i]},
-                        {"autoAccepted", false}, {"requestedAt", at(48 + i)}};
-        if (i == 2) p.insert("decidedAt", at(20));
-        if (i == 3) {
-            p.insert("decidedAt", at(10));
-            p.insert("declineReason", "The library has this question already.");
-        }
+    int i = 0;
+    for (const DemoPromotionOffer& offer : mechanicsPromotionOffers) {
+        QJsonObject p{{"id", offer.id},
+                      {"sourceQuestionId", offer.sourceQuestionId},
+                      {"sourceStem", offer.sourceStem},
+                      {"libraryCourseId", libraryMechanics.id},
+                      {"libraryCourseTitle", libraryMechanics.title},
+                      {"status", offer.status},
+                      {"autoAccepted", false},
+                      {"requestedAt", at(48 + i)}};
+        if (QLatin1String(offer.status) != QLatin1String("PENDING"))
+            p.insert("decidedAt", at(20 - 10 * (i % 2)));
+        if (offer.declineReason) p.insert("declineReason", offer.declineReason);
         list.append(p);
+        ++i;
     }
     return list;
 }
@@ -1343,9 +1345,11 @@ void installDisputesProgressDemo(FakeService& service)
         std::lock_guard lock(state->mutex);
         if (state->promotions.isEmpty()) state->promotions = demoPromotions();
         const std::string status = r.queryValue("status");
+        const std::string course = r.queryValue("libraryCourseId");
         QJsonArray list;
         for (const auto& v : state->promotions)
-            if (status.empty() || v.toObject().value("status").toString().toStdString() == status)
+            if ((status.empty() || v.toObject().value("status").toString().toStdString() == status) &&
+                (course.empty() || v.toObject().value("libraryCourseId").toString().toStdString() == course))
                 list.append(v);
         return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });

@@ -7,6 +7,7 @@
 // kept for the life of the service. The discipline tree and the library courses themselves, as
 // everyone browses them and as the staff change them, are the library tutoring demo's
 // (demo_library_tutoring.cpp), over the same disciplines and courses.
+#include "demo_content.h"
 #include "demo_data.h"
 #include "demo_time.h"
 #include "fake_service.h"
@@ -157,10 +158,28 @@ QJsonObject curator(const char* id, const char* email, const QString& since)
     return QJsonObject{{"userId", id}, {"displayName", nameOf(id)}, {"email", email}, {"since", since}};
 }
 
-QJsonObject curationNode(const char* type, const char* id, const char* title, const char* moduleId = nullptr)
+// The title of an entry of Physics SS2's Mechanics (a topic, subtopic or point), as its course's
+// outline names it: the Library's Mechanics is the course that class is taught from.
+QString mechanicsTitle(const char* id)
 {
-    QJsonObject node{
-        {"nodeType", type}, {"nodeId", id}, {"title", title}, {"createdAt", demo::isoAt(-339, 10)}};
+    std::vector<QJsonObject> open;
+    for (const auto& topic : demoMechanicsOutline().value("topics").toArray())
+        open.push_back(topic.toObject());
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        if (open[i].value("id").toString() == QLatin1String(id)) return open[i].value("title").toString();
+        for (const auto& child : open[i].value("children").toArray())
+            open.push_back(child.toObject());
+    }
+    return QString::fromLatin1(id);
+}
+
+// A curation's node on the Library's Mechanics, titled as the course names it.
+QJsonObject curationNode(const char* type, const char* id, const char* moduleId = nullptr)
+{
+    QJsonObject node{{"nodeType", type},
+                     {"nodeId", id},
+                     {"title", mechanicsTitle(id)},
+                     {"createdAt", demo::isoAt(-339, 10)}};
     if (moduleId) node["moduleId"] = moduleId;
     return node;
 }
@@ -180,7 +199,7 @@ void seedLibrary(LibraryState& state)
                     {"kind", "DISCIPLINE"},
                     {"status", "PENDING"},
                     {"requester", libraryPerson("user-tutor", "Mrs Okafor")},
-                    {"qualification", "BSc Chemistry; eight years teaching SS chemistry"},
+                    {"qualification", "B.Sc Chemistry; eight years teaching SS chemistry"},
                     {"disciplineId", "disc-chm"},
                     {"disciplineName", "Chemistry"},
                     {"disciplinePath", "Sciences / Chemistry"},
@@ -230,26 +249,24 @@ void seedLibrary(LibraryState& state)
         {"ownerSpaceId", "space-phy-ss2"},
         {"visibility", "PRIVATE"},
         {"status", "ACTIVE"},
-        {"nodes", QJsonArray{curationNode("MODULE", "mod-kinematics", "Kinematics"),
-                             curationNode("MODULE", "mod-newton", "Newton's laws"),
-                             curationNode("SUBTOPIC", "st-friction", "Friction", "mod-newton"),
-                             curationNode("KP", "kp-second-law", "F = ma", "mod-newton")}},
+        {"nodes", QJsonArray{curationNode("MODULE", "topic-motion"), curationNode("MODULE", "topic-forces"),
+                             curationNode("SUBTOPIC", "sub-friction", "topic-forces"),
+                             curationNode("KP", "kp-second-law", "topic-forces")}},
         {"libraryCourses",
          QJsonArray{QJsonObject{{"courseId", "lib-mech"}, {"title", "Mechanics"}, {"code", "PHY-L201"}}}},
         {"createdAt", demo::isoAt(-339, 10)},
         {"updatedAt", demo::isoAt(-16, 14)}};
-    state.curations["cur-northgate-mech"] =
-        QJsonObject{{"curationId", "cur-northgate-mech"},
-                    {"name", "Northgate mechanics (WAEC focus)"},
-                    {"libraryCourseId", "lib-mech"},
-                    {"libraryCourseTitle", "Mechanics"},
-                    {"ownerSpaceId", "space-inst-northgate"},
-                    {"visibility", "LISTED"},
-                    {"status", "ACTIVE"},
-                    {"nodes", QJsonArray{curationNode("MODULE", "mod-kinematics", "Kinematics"),
-                                         curationNode("MODULE", "mod-energy", "Work, energy and power")}},
-                    {"createdAt", demo::isoAt(-409, 10)},
-                    {"updatedAt", demo::isoAt(-58, 9)}};
+    state.curations["cur-northgate-mech"] = QJsonObject{
+        {"curationId", "cur-northgate-mech"},
+        {"name", "Northgate mechanics (WAEC focus)"},
+        {"libraryCourseId", "lib-mech"},
+        {"libraryCourseTitle", "Mechanics"},
+        {"ownerSpaceId", "space-inst-northgate"},
+        {"visibility", "LISTED"},
+        {"status", "ACTIVE"},
+        {"nodes", QJsonArray{curationNode("MODULE", "topic-motion"), curationNode("MODULE", "topic-energy")}},
+        {"createdAt", demo::isoAt(-409, 10)},
+        {"updatedAt", demo::isoAt(-58, 9)}};
 }
 
 // A curation as its list shows it (no nodes, a node count instead).
@@ -516,7 +533,7 @@ void installCurationRoutes(FakeService& service, const std::shared_ptr<LibrarySt
             QJsonObject{{"resolvedAsOf", demo::isoAt(0, 8)},
                         {"items", QJsonArray{QJsonObject{
                                       {"parentNodeType", "MODULE"},
-                                      {"parentNodeId", "mod-newton"},
+                                      {"parentNodeId", "topic-forces"},
                                       {"childNodeType", "SUBTOPIC"},
                                       {"childNodeId", "st-circular"},
                                       {"childTitle", "Circular motion"},

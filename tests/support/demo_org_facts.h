@@ -299,4 +299,30 @@ inline constexpr char pharmacyOutlineLabel[] = "CHM 210 - Pharmacy, Northgate Un
 inline constexpr char pharmacyOutlineShortLabel[] = "CHM 210 - Pharmacy";
 inline constexpr char generalChemistryOutlineLabel[] = "CHM 101 - General chemistry";
 
+// --- The questions classes offered to the Library's Mechanics ---
+// Physics SS2's own Mechanics questions (their ids and stems as its question bank opens them),
+// offered to the Library course its Mechanics is taught from: one waiting, one taken in, one
+// declined. The promotion queue of the Library course lists these.
+struct DemoPromotionOffer
+{
+    const char* id;
+    const char* sourceQuestionId;
+    const char* sourceStem;
+    const char* status; // "PENDING", "ACCEPTED" or "DECLINED"
+    const char* declineReason;
+};
+
+inline constexpr DemoPromotionOffer mechanicsPromotionOffers[] = {
+    {"promo-1", "q-mech-3", "State Newton's second law of motion.", "PENDING", nullptr},
+    {"promo-2", "q-mech-4",
+     "Explain why a passenger lurches forward when a bus brakes suddenly, using inertia.", "PENDING",
+     nullptr},
+    {"promo-3", "q-mech-2", "Which quantity is a vector: speed, mass, displacement or energy?", "ACCEPTED",
+     nullptr},
+    {"promo-4", "q-mech-1",
+     "A crate of mass $40\\,\\text{kg}$ is pushed up the ramp at a steady speed. "
+     "What is the push parallel to the ramp? Take $g = 10\\,\\text{m/s}^2$.",
+     "DECLINED", "The library has this question already."},
+};
+
 } // namespace qm::test::demo

@@ -11,9 +11,13 @@
 #include "fake_service.h"
 #include "org_fixture.h"
 
+#include "quillmere_api_client/api/questions_api.h"
+
 namespace qm::test {
 void installLibraryAdminDemo(FakeService& service);
 void installLibraryTutoringDemo(FakeService& service);
+void installQuestionBankDemo(FakeService& service);
+void installDisputesProgressDemo(FakeService& service);
 } // namespace qm::test
 
 namespace {
@@ -143,9 +147,37 @@ TEST_F(LibraryDemoTest, WhatTheStaffChangeIsKept)
 
     const auto detail = succeeded(curations->createNode(
         "cur-phy-mech",
-        {.nodeType = QStringLiteral("SUBTOPIC"), .parentId = "mod-kinematics", .title = "Projectiles"}));
+        {.nodeType = QStringLiteral("SUBTOPIC"), .parentId = "topic-motion", .title = "Projectiles"}));
     ASSERT_TRUE(detail.nodes);
     EXPECT_EQ(detail.nodes->back().title, QStringLiteral("Projectiles"));
+}
+
+// The questions offered to the Library's Mechanics are Physics SS2's own Mechanics questions: each
+// offer's stem is the stem its source question opens with.
+TEST_F(LibraryDemoTest, OffersToMechanicsQuoteTheirSourceQuestions)
+{
+    qm::test::installQuestionBankDemo(service());
+    qm::test::installDisputesProgressDemo(service());
+    const auto questions = api<qm::api::QuestionsApi>();
+    for (const char* status : {"PENDING", "ACCEPTED", "DECLINED"}) {
+        const auto page = succeeded(
+            questions->listQuestionPromotions(QStringLiteral("lib-mech"), QString::fromLatin1(status)));
+        ASSERT_TRUE(page.value && page.value->items) << status;
+        for (const auto& offer : *page.value->items) {
+            SCOPED_TRACE(offer.id.value_or(QString()).toStdString());
+            EXPECT_EQ(offer.libraryCourseTitle, std::optional<QString>(QStringLiteral("Mechanics")));
+            const auto source =
+                succeeded(questions->apiV1QuestionsQuestionIdGet(offer.sourceQuestionId.value_or(QString())));
+            ASSERT_TRUE(source.value);
+            EXPECT_EQ(offer.sourceStem, source.value->stem);
+        }
+        EXPECT_FALSE(page.value->items->empty()) << status;
+    }
+    // Another Library course has none of them.
+    const auto waves =
+        succeeded(questions->listQuestionPromotions(QStringLiteral("lib-waves"), QStringLiteral("PENDING")));
+    ASSERT_TRUE(waves.value && waves.value->items);
+    EXPECT_TRUE(waves.value->items->empty());
 }
 
 } // namespace
