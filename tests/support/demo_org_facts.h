@@ -295,9 +295,10 @@ inline QString chatPolicyConsequences()
 // --- The outline submissions of the library's Organic chemistry ---
 // The names the pasted outlines go by, as the outline review, the import preview and the
 // submissions list write them (the general chemistry course is the vetting courses' CHM 101).
-inline constexpr char pharmacyOutlineLabel[] = "CHM 210 - Pharmacy, Northgate University";
-inline constexpr char pharmacyOutlineShortLabel[] = "CHM 210 - Pharmacy";
-inline constexpr char generalChemistryOutlineLabel[] = "CHM 101 - General chemistry";
+// A course code and its name are joined by an en dash; Northgate College is the directory's.
+inline constexpr char pharmacyOutlineLabel[] = "CHM 210 \u2013 Pharmacy, Northgate College";
+inline constexpr char pharmacyOutlineShortLabel[] = "CHM 210 \u2013 Pharmacy";
+inline constexpr char generalChemistryOutlineLabel[] = "CHM 101 \u2013 General chemistry";
 
 // --- The questions classes offered to the Library's Mechanics ---
 // Physics SS2's own Mechanics questions (their ids and stems as its question bank opens them),

@@ -1,5 +1,5 @@
 // Outline review demo: the import preview and the line-by-line proposal of the pasted outline
-// "CHM 210 - Pharmacy, Northgate University" (submission "ms-sub-ready") against the library's
+// "CHM 210 – Pharmacy, Northgate College" (submission "ms-sub-ready") against the library's
 // Organic chemistry, and a submission the server is still comparing ("ms-sub-aligning").
 //
 // The preview holds every kind of change (new, moved, renamed, folded in, removed), suggestions
@@ -108,11 +108,12 @@ std::vector<ReviewNode> reviewBaseTree()
 {
     ReviewNode alkanes = reviewChanged(
         reviewEntry(
-            "N:ms-sub-alkanes", "SUBTOPIC", "ms-sub-alkanes", "Alkanes and cycloalkanes", 0,
+            "N:ms-sub-alkanes", "SUBTOPIC", "ms-sub-alkanes", "Saturated hydrocarbons", 0,
             {reviewEntry("N:ms-kp-naming", "KP", "ms-kp-naming", "Naming alkanes", 9),
              reviewEntry("N:ms-kp-isomers", "KP", "ms-kp-isomers", "Structural isomers", 8),
              reviewEntry("N:ms-kp-combustion", "KP", "ms-kp-combustion", "Combustion of alkanes", 5)}),
-        "RENAMED", "op-ren-1", "PENDING", "Was \u201cAlkanes\u201d in the library");
+        "RENAMED", "op-ren-1", "PENDING", "Was \"Alkanes\" in the library");
+    // Renamed to what the outline calls it.
     alkanes.outlineTitle = QStringLiteral("Saturated hydrocarbons");
     ReviewNode alkynes =
         reviewChanged(reviewEntry("N:ms-sub-alkynes", "SUBTOPIC", "ms-sub-alkynes", "Alkynes"), "MERGED",
@@ -439,8 +440,7 @@ QJsonObject reviewProposal(const ReviewState& state)
             {"source", "AI"},
             {"confidence", 0.875},
             {"rationale", "Both cover carbon chains joined by single bonds."},
-            {"saveAlias", true},
-            {"renameTo", "Alkanes and cycloalkanes"}}),
+            {"renameTo", "Saturated hydrocarbons"}}),
         op("op-match-2", "MATCH", 2, "Alkenes and alkynes", "PENDING",
            {{"node",
              reviewOutlineNode("SUBTOPIC", "ms-sub-alkenes", "Alkenes", "Organic chemistry / Hydrocarbons")},

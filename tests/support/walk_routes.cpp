@@ -6,6 +6,7 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/test_review/curated_test_draft.h"
 #include "demo_entities.h"
+#include "demo_org_facts.h"
 
 #include <QVariantMap>
 
@@ -524,10 +525,9 @@ const std::vector<WalkRoute>& walkRoutes()
             row(R::adminOutlineSubmissions, u"/home/admin/library-course/lib-mech/outlines"_s, A),
             row(R::libraryOutline, u"/home/admin/library-course/lib-mech/outline"_s, A),
             naming(row(R::adminOutlineImport, u"/home/admin/outline-import/ms-sub-ready"_s, A),
-                   "CHM 210 - Pharmacy, Northgate University"),
+                   demo::pharmacyOutlineLabel),
             row(R::groupOutlines, u"/home/group-outline/space-phy-ss2/course/course-mech"_s, TA),
-            naming(row(R::outlineProposal, u"/home/outline/ms-sub-ready"_s, A),
-                   "CHM 210 - Pharmacy, Northgate University"),
+            naming(row(R::outlineProposal, u"/home/outline/ms-sub-ready"_s, A), demo::pharmacyOutlineLabel),
             row(R::adminOutlineUncited, u"/home/admin/library-course/lib-mech/unused"_s, A),
             naming(row(R::adminUserRoles, u"/home/admin/users/user-bola/roles"_s, A), demo::bola.name),
             with(row(R::adminVettingQueue, A),

@@ -9,6 +9,7 @@
 #include "app/core/content/outline_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/features/outlines/controllers/outline_import_controller.h"
+#include "demo_org_facts.h"
 #include "my_space_rig.h"
 #include "quillmere_api_client/api/outlines_api.h"
 #include "widgets/qm_button.h"
@@ -314,7 +315,7 @@ TEST_F(ImportReview, ShowsTheReadyPreviewOpenedWhereThingsChange)
 {
     openImport();
     ASSERT_TRUE(screen.waitFor("import-tree"));
-    EXPECT_EQ(screen.text("import-heading"), QStringLiteral("CHM 210 - Pharmacy, Northgate University"));
+    EXPECT_EQ(screen.text("import-heading"), QString::fromUtf8(qm::test::demo::pharmacyOutlineLabel));
     EXPECT_EQ(
         screen.text("import-status"),
         QStringLiteral("The outline as it will be once you apply this import. 5 new, 1 moved, 1 renamed, "
@@ -380,21 +381,21 @@ TEST_F(ImportReview, HandEditsAskBeforeDroppingTextAndSendWhatTheyShow)
     ASSERT_TRUE(choose("import-menu-N:ms-sub-alkanes", QStringLiteral("Rename")));
     ASSERT_TRUE(screen.waitFor("import-ask"));
     EXPECT_EQ(screen.find<qm::QMTextField>("import-title-field")->text(),
-              QStringLiteral("Alkanes and cycloalkanes"));
-    ASSERT_TRUE(enter("import-title-field", QStringLiteral("  Saturated hydrocarbons ")));
+              QStringLiteral("Saturated hydrocarbons"));
+    ASSERT_TRUE(enter("import-title-field", QStringLiteral("  Alkanes and cycloalkanes ")));
     ASSERT_TRUE(pressIn("import-title-field", Qt::Key_Escape));
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
     ASSERT_TRUE(screen.press("qm-confirm-dialog", Qt::Key_Escape)); // keep typing
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("qm-confirm-dialog"); }));
     EXPECT_EQ(screen.find<qm::QMTextField>("import-title-field")->text(),
-              QStringLiteral("  Saturated hydrocarbons "));
+              QStringLiteral("  Alkanes and cycloalkanes "));
     ASSERT_TRUE(pressIn("import-title-field", Qt::Key_Return));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("import-ask"); }));
     ASSERT_TRUE(idle());
     QJsonObject body = lastBody("POST", "/api/v1/outline-submissions/:submissionId/edits");
     EXPECT_EQ(body.value("kind").toString(), QStringLiteral("RENAME"));
     EXPECT_EQ(body.value("key").toString(), QStringLiteral("N:ms-sub-alkanes"));
-    EXPECT_EQ(body.value("title").toString(), QStringLiteral("Saturated hydrocarbons"));
+    EXPECT_EQ(body.value("title").toString(), QStringLiteral("Alkanes and cycloalkanes"));
 
     // Move down sends the whole order of the siblings.
     ASSERT_TRUE(screen.waitForEnabled("import-menu-N:ms-sub-alkanes"));
@@ -471,7 +472,7 @@ TEST_F(ImportReview, AReadThatOverlapsAnEditNeverReplacesItsAnswer)
     ASSERT_TRUE(screen.waitFor("import-row-OP:hand-1"));
     late.open();
     ASSERT_TRUE(idle()); // the late read has answered too
-    EXPECT_EQ(screen.text("import-heading"), QStringLiteral("CHM 210 - Pharmacy, Northgate University"));
+    EXPECT_EQ(screen.text("import-heading"), QString::fromUtf8(qm::test::demo::pharmacyOutlineLabel));
     EXPECT_TRUE(screen.find("import-row-OP:hand-1"));
 }
 

@@ -9,6 +9,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/features/outlines/controllers/outline_proposal_controller.h"
 #include "app/features/outlines/widgets/outline_line_editor.h"
+#include "demo_org_facts.h"
 #include "my_space_rig.h"
 #include "quillmere_api_client/api/outlines_api.h"
 #include "widgets/qm_button.h"
@@ -386,7 +387,7 @@ TEST_F(ProposalReview, ShowsTheSummaryAndEveryKindOfLine)
     openProposal();
     ASSERT_TRUE(screen.waitFor("proposal-summary"));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(screen.text("proposal-title"), QStringLiteral("CHM 210 - Pharmacy, Northgate University"));
+    EXPECT_EQ(screen.text("proposal-title"), QString::fromUtf8(qm::test::demo::pharmacyOutlineLabel));
     EXPECT_EQ(screen.text("proposal-subtitle"),
               QStringLiteral("Against Organic chemistry, for Pharmacy year 2"));
     EXPECT_EQ(screen.text("proposal-matcher"),
@@ -403,9 +404,7 @@ TEST_F(ProposalReview, ShowsTheSummaryAndEveryKindOfLine)
 
     const QStringList renamed = textsIn(QStringLiteral("proposal-library-op-ren-1"));
     EXPECT_TRUE(renamed.contains(QStringLiteral("Same as Alkanes"))) << renamed.join(u'|').toStdString();
-    EXPECT_TRUE(
-        renamed.contains(QStringLiteral("Will remember \"Saturated hydrocarbons\" as another name for it.")));
-    EXPECT_TRUE(renamed.contains(QStringLiteral("Renamed in the library to \"Alkanes and cycloalkanes\"")));
+    EXPECT_TRUE(renamed.contains(QStringLiteral("Renamed in the library to \"Saturated hydrocarbons\"")));
     EXPECT_TRUE(renamed.contains(QStringLiteral("Suggested \u00b7 88%"))); // 87.5 rounds up
     EXPECT_TRUE(textsIn(
         QStringLiteral("proposal-library-op-match-2"))
@@ -417,7 +416,8 @@ TEST_F(ProposalReview, ShowsTheSummaryAndEveryKindOfLine)
     EXPECT_TRUE(nested.contains(QStringLiteral("New entry: Infrared (IR) spectroscopy")));
     EXPECT_TRUE(nested.contains(QStringLiteral("under the new entry above it")));
     EXPECT_TRUE(nested.contains(
-        QStringLiteral("Also appears in CHM 101 - General chemistry, which include everything there.")));
+        QStringLiteral("Also appears in ") + QString::fromUtf8(qm::test::demo::generalChemistryOutlineLabel) +
+                       QStringLiteral(", which include everything there.")));
     EXPECT_TRUE(textsIn(QStringLiteral("proposal-library-op-new-2"))
                             .contains(QStringLiteral("as a new topic of Organic chemistry")));
     const QStringList carved = textsIn(QStringLiteral("proposal-library-op-ext-1"));
@@ -425,9 +425,11 @@ TEST_F(ProposalReview, ShowsTheSummaryAndEveryKindOfLine)
     EXPECT_TRUE(carved.contains(QStringLiteral("Takes Nitration of benzene, Halogenation")));
     EXPECT_TRUE(textsIn(QStringLiteral("proposal-library-op-rem-1"))
                             .contains(QStringLiteral("Remove Polymers from this course")));
-    EXPECT_TRUE(textsIn(
-        QStringLiteral("proposal-library-op-new-1"))
-            .contains(QStringLiteral("Also added to CHM 210 - Pharmacy, so it keeps the same material.")));
+    EXPECT_TRUE(
+        textsIn(QStringLiteral("proposal-library-op-new-1"))
+                    .contains(QStringLiteral("Also added to ") +
+                                             QString::fromUtf8(qm::test::demo::pharmacyOutlineShortLabel) +
+                                             QStringLiteral(", so it keeps the same material.")));
     // The buttons by kind: an unplaced line is placed, an uncited entry removed or kept.
     EXPECT_TRUE(screen.find("proposal-change-op-un-1"));
     EXPECT_FALSE(screen.find("proposal-accept-op-un-1"));
