@@ -1039,18 +1039,24 @@ QJsonArray keyChanges()
     QJsonArray list;
     const char* statuses[] = {"DONE", "RUNNING", "DONE", "FAILED"};
     for (int i = 0; i < 22; ++i) {
+        // Each correction re-marks the answers given to its question: those who chose the new key
+        // go up, those who chose the old one go down.
+        const int answers = 12 + (i * 7) % 23;
+        const int up = 2 + (i * 5) % (answers / 2);
+        const int down = 1 + (i * 3) % (answers - up);
         QJsonObject k{{"id", QStringLiteral("demo-key-%1").arg(i + 1)},
                        {"questionId", QStringLiteral("q-%1").arg(i + 1)},
                         {"referenceCode", QStringLiteral("BIO-%1").arg(200 + i)},
                          {"courseLabel", i % 2 ? "Genetics" : "Cell biology"}, {"fromLabel", "B"},
                          {"toLabel", "A"}, {"cause", kCauses[i % 3]},
                          {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)}, {"changedAt", at(i * 5)},
-                         {"status", statuses[i % 4]}, {"toRemark", 30},
+                         {"status", statuses[i % 4]}, {"toRemark", answers},
                          // A running job is part-way; a failed one missed the two its error names.
-                         {"remarked", i % 4 == 1   ? 12
-                                      : i % 4 == 3 ? 28
-                                                   : 30},
-                         {"wentUp", 9}, {"wentDown", 3}};
+                         {"remarked", i % 4 == 1   ? answers / 2
+                                      : i % 4 == 3 ? answers - 2
+                                                   : answers},
+                         {"wentUp", up}, {"wentDown", down}};
+        if (i % 4 == 1) k.remove("wentUp"), k.remove("wentDown"); // counted once it ends
         if (i % 4 == 3) k.insert("error", "Two attempts could not be re-marked.");
         list.append(k);
     }

@@ -624,7 +624,8 @@ TEST_F(QualityQueues, AnswerCorrectionsReadTheirCauseStateAndOutcome)
     const Case cases[] = {
         {"kc-running", "Re-marking", false, "A dispute ruling by Dr. Kemi Lawal · ", "12 of 40 results · 30%",
          ""},
-        {"kc-done", "Done", false, "An approved fix by Dr. Kemi Lawal · ", "", "9 up, 3 down"},
+        {"kc-done", "Done", false, "An approved fix by Dr. Kemi Lawal · ", "",
+         "Re-marked: 9 scores went up, 3 went down"},
         {"kc-queued", "Waiting", false, "An edit of the question by Dr. Kemi Lawal · ", "", ""},
         {"kc-super", "Replaced", false, "A dispute ruling by ", "",
          "A later correction to the same question finished the work"},
@@ -675,7 +676,9 @@ TEST(AnswerCorrectionWords, TitlesAndProgressAtTheirEdges)
     EXPECT_EQ(qm::KeyChangeTexts::progress(k)->line, u"14 of 10 results · 100%"_s);
     k.status = u"DONE"_s;
     EXPECT_FALSE(qm::KeyChangeTexts::progress(k));
-    EXPECT_EQ(qm::KeyChangeTexts::outcome(k), u"0 up, 0 down"_s);
+    EXPECT_EQ(qm::KeyChangeTexts::outcome(k), u"Re-marked: no score changed"_s);
+    k.wentUp = 1;
+    EXPECT_EQ(qm::KeyChangeTexts::outcome(k), u"Re-marked: 1 score went up, 0 went down"_s);
 }
 
 struct RouteCase

@@ -310,10 +310,16 @@ std::optional<KeyChangeTexts::Progress> KeyChangeTexts::progress(const qm::api::
 
 std::optional<QString> KeyChangeTexts::outcome(const qm::api::KeyChangeDto& change)
 {
-    if (change.status == kKeyDone)
-        return QString::number(change.wentUp.value_or(0)) +
-               QStringLiteral(" up, ") + QString::number(change.wentDown.value_or(0)) +
-                              QStringLiteral(" down");
+    if (change.status == kKeyDone) {
+        // What the re-mark did to the students' scores on the question.
+        const qint64 up = change.wentUp.value_or(0);
+        const qint64 down = change.wentDown.value_or(0);
+        if (up == 0 && down == 0) return QStringLiteral("Re-marked: no score changed");
+        return QStringLiteral("Re-marked: ") + QString::number(up) +
+                              (up == 1 ? QStringLiteral(" score went up, ")
+                                       : QStringLiteral(" scores went up, ")) +
+                               QString::number(down) + QStringLiteral(" went down");
+    }
     if (change.status == kKeySuperseded)
         return QStringLiteral("A later correction to the same question finished the work");
     if (change.status == kKeyFailed)
