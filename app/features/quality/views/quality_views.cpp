@@ -450,7 +450,10 @@ ExplanationsView::ExplanationsView(const RouteContext& route, QWidget* parent) :
                                              QString::number(p.couldNotWrite.value_or(0)) +
                                              QStringLiteral(" could not be written");
     });
-    auto* state = pageText(QString(), pageTitleStyle(), QStringLiteral("explanations-state"));
+    // The card's heading names the work; the state under it says where that work stands.
+    auto* heading = pageText(QStringLiteral("Writing the missing explanations"), pageTitleStyle(),
+                                            QStringLiteral("explanations-heading"));
+    auto* state = pageText(QString(), pageBodyStyle(), QStringLiteral("explanations-state"));
     bindText(state, [c]() -> QString {
         const auto* shown = c->progress().get();
         if (!shown || !*shown) return {};
@@ -496,7 +499,7 @@ ExplanationsView::ExplanationsView(const RouteContext& route, QWidget* parent) :
     bindVisible(working, [c] { return c->running(); });
     auto* stateRow =
         layout::Row{working, layout::Grow{state, 1}}.spacing(Space::s).margins(Space::none).widget();
-    page->addHeader(pageCard({stateRow, figures, failure, pageRow({start}), failedRow},
+    page->addHeader(pageCard({heading, stateRow, figures, failure, pageRow({start}), failedRow},
                              QStringLiteral("explanations-card")));
     page->bindState(
         [c] { return ScreenState::of(c->progress(), c->progress().hasValue() && !*c->progress().get()); });
