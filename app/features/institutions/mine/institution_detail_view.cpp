@@ -150,6 +150,9 @@ QWidget* administratorRow(const qm::api::InstitutionAdministratorDto& person, bo
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, px(Space::xs), 0, px(Space::xs));
     layout->setSpacing(px(Space::m));
+    // Every row is as tall as one with a remove button, so the rows keep one rhythm and the
+    // button sits level with the person it removes.
+    row->setMinimumHeight(QMIconButton::side + 2 * px(Space::xs));
     layout->addWidget(new QMIconView(owner ? QMIconKind::badge : QMIconKind::manageAccounts, kIdvMarkSize,
                                      QMIconView::ThemeColor(accentColor)),
                       0, Qt::AlignVCenter);
