@@ -196,6 +196,9 @@ QJsonObject efdFeasibility(const QJsonObject& format, const std::string& spaceId
     QJsonArray papers;
     bool all = true;
     const QJsonArray specPapers = format.value("spec").toObject().value("papers").toArray();
+    // A class course's own formats draw on its class's library, asked from a class or not.
+    const bool inClass =
+        !spaceId.empty() || format.value("courseId").toString() == QLatin1String(kEfdClassCourse);
     for (int p = 0; p < specPapers.size(); ++p) {
         const QJsonObject paper = specPapers.at(p).toObject();
         QJsonArray sections;
@@ -226,7 +229,7 @@ QJsonObject efdFeasibility(const QJsonObject& format, const std::string& spaceId
             }
             if (specSources.isEmpty()) available = passages ? 4 : 7;
             // A class's library holds more than the programme's.
-            if (!spaceId.empty() && p < 2) available += 40;
+            if (inClass && p < 2) available += 40;
             const bool fits = available >= requested && sourcesFit;
             paperFits = paperFits && fits;
             sections.append(QJsonObject{{"position", s},
