@@ -479,7 +479,8 @@ void installClassPagesDemo(FakeService& service)
                     {"subjectTitles", QJsonArray{"Taxation"}},
                     {"requestedAt", demo::isoAt(-2, 14)}},
         QJsonObject{{"enrolmentId", "enr-3"},
-                    {"studentUserId", "user-anon"},
+                    {"studentUserId", "user-kunle"},
+                    {"studentName", "Kunle Bade"},
                     {"subjectTitles", QJsonArray{}},
                     {"requestedAt", demo::isoAt(-1, 8, 15)}}};
     {

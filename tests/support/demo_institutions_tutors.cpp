@@ -130,16 +130,16 @@ void installClassTutorsDemo(FakeService& service)
                                            tutorMember("user-emeka", "Emeka Obi"),
                                            tutorMember("user-refused", "Tunde Ola")};
         } else if (group == "grp-cost") {
-            items = staffOnly
-                        ? QJsonArray{}
-                        : QJsonArray{tutorMember("user-emeka", "Emeka Obi"), tutorMember("user-sade", "")};
+            items = staffOnly ? QJsonArray{}
+                              : QJsonArray{tutorMember("user-emeka", "Emeka Obi"),
+                                           tutorMember("user-sade", "Sade Akin")};
         } else if (group == "grp-tax") {
             // Everyone here already holds a role.
-            items = staffOnly
-                        ? QJsonArray{tutorMember("user-ngozi", "Ngozi Eze"),
-                                     tutorMember("user-emeka", "Emeka Obi"), tutorMember("user-sade", ""),
-                                     tutorMember("user-refused", "Tunde Ola")}
-                        : QJsonArray{};
+            items = staffOnly ? QJsonArray{tutorMember("user-ngozi", "Ngozi Eze"),
+                                           tutorMember("user-emeka", "Emeka Obi"),
+                                           tutorMember("user-sade", "Sade Akin"),
+                                           tutorMember("user-refused", "Tunde Ola")}
+                              : QJsonArray{};
         } else {
             items = {QJsonObject{{"userId", "demo-student"}, {"displayName", "Ada Student"}},
                      QJsonObject{{"userId", "user-bola"}, {"displayName", "Bola Ade"}}};

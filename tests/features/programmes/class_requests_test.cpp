@@ -60,10 +60,28 @@ TEST_F(ClassRequestsScreen, RowsReadTheChosenSubjectsAndTheDayOfApplying)
               u"Applied "_s + demo::demoStart().date().addDays(-3).toString(u"d MMM yyyy"_s));
     EXPECT_EQ(rowText("enr-2", "request-subjects"), u"1 subject: Taxation"_s);
     EXPECT_EQ(rowText("enr-3", "request-subjects"), u"No optional subjects chosen"_s);
-    auto* unnamed = screen.find(u"request-enr-3"_s)->findChild<PersonName*>(u"request-name"_s);
+    shots(u"requests"_s);
+}
+
+TEST_F(ClassRequestsScreen, ARequestWithoutANameReadsAsAStudent)
+{
+    screen.service().route("GET", "/api/v1/class-offerings/:spaceId/requests", [](const FakeRequest& r) {
+        if (r.pathParam("spaceId") != "space-nameless") return FakeResponse::passToEarlier();
+        return FakeResponse::json(200, QJsonArray{QJsonObject{{"enrolmentId", "enr-nameless"},
+                                                              {"studentUserId", "user-nameless"},
+                                                              {"requestedAt", demo::isoAt(-1, 8)}}});
+    });
+    screen.service().route("POST", kAdminPath, [](const FakeRequest& r) {
+        if (r.pathParam("spaceId") != "space-nameless") return FakeResponse::passToEarlier();
+        return FakeResponse::noContent();
+    });
+    ASSERT_TRUE(openRequests(u"space-nameless"_s));
+    auto* unnamed = screen.find(u"request-enr-nameless"_s)->findChild<PersonName*>(u"request-name"_s);
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(unnamed->text(), u"Student"_s);
-    shots(u"requests"_s);
+    QTest::mouseClick(screen.find(u"request-enr-nameless"_s)->findChild<QWidget*>(u"request-admit"_s),
+                      Qt::LeftButton);
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Student admitted."_s; }));
 }
 
 // The process's zone for one test, by its POSIX rule ("XYZ-3": three hours east of UTC).
@@ -111,7 +129,7 @@ TEST_F(ClassRequestsScreen, AdmittingRemovesTheRowAtOnceAndNamesTheStudent)
     QWidget* admit = screen.find(u"request-enr-3"_s)->findChild<QWidget*>(u"request-admit"_s);
     QTest::mouseClick(admit, Qt::LeftButton);
     QTest::mouseClick(admit, Qt::LeftButton);
-    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Student admitted."_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Kunle Bade admitted."_s; }));
     ASSERT_TRUE(
         screen.waitUntil([&] { return !controller()->loading.peek() && !screen.find(u"request-enr-3"_s); }));
     EXPECT_EQ(requestsTo("POST", kAdminPath), 1u);

@@ -30,6 +30,17 @@ std::string fiveClasses()
            R"({"spaceId":"s5","offeringId":"o5","title":"Chemistry"}],"page":0,"totalElements":5})";
 }
 
+// The same five, each with its title, for the pages that are not about the fallbacks.
+std::string fiveTitledClasses()
+{
+    return R"({"items":[)"
+           R"({"spaceId":"s1","offeringId":"o1","kind":"PROVIDER","title":"Physics Clinic","stageTitle":"SS2","programmeEdition":"2026","status":"ACTIVE"},)"
+           R"({"spaceId":"s2","offeringId":"o2","kind":"SCHOOL","title":"Chemistry SS2","programmeCode":"WAEC-SCI","stageTitle":"Senior Secondary 2"},)"
+           R"({"spaceId":"s3","kind":"TUTORIAL","title":"Saturday maths tutorial"},)"
+           R"({"spaceId":"s4","offeringId":"o4","kind":"PLATFORM","title":"Biology"},)"
+           R"({"spaceId":"s5","offeringId":"o5","title":"Chemistry"}],"page":0,"totalElements":5})";
+}
+
 class MyProgrammes : public InstitutionsScreen
 {
 protected:
@@ -96,7 +107,7 @@ TEST_F(MyProgrammes, TheScreenSaysWhenThereIsNothingOrItFailed)
 
 TEST_F(MyProgrammes, TheSectionShowsThreeClassesAndLeadsOn)
 {
-    screen.service().json("GET", kMinePath, 200, fiveClasses());
+    screen.service().json("GET", kMinePath, 200, fiveTitledClasses());
     ASSERT_TRUE(screen.open(u"/test/section"_s));
     ASSERT_TRUE(screen.waitFor(u"programmes-entry-s3"_s));
     EXPECT_FALSE(screen.find(u"programmes-entry-s4"_s));
