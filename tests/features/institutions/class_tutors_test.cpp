@@ -168,8 +168,15 @@ TEST_F(ClassTutorsScreen, WithTheLibraryOnItsTutorsAreNotStoodDownHere)
     EXPECT_EQ(rowText(ife, "tutor-badges"), u"From the Library: ACC-L101 · lead · pinned"_s);
     // Financial Accounting takes Library tutors (one of them is), so leads can be chosen.
     EXPECT_TRUE(inRow(card("grp-fin"), u"course-takes-library"_s));
-    EXPECT_TRUE(screen.find(u"tutorLead-asg-lib-ife"_s));
-    EXPECT_TRUE(screen.find(u"libraryTutorsSwitch-grp-tax"_s));
+    // The icon-only menus say what they hold, to the pointer and to a screen reader.
+    for (const auto& [key, tooltip] :
+         {std::pair{u"tutorLead-asg-lib-ife"_s, u"Lead tutor"_s},
+          std::pair{u"libraryTutorsSwitch-grp-tax"_s, u"Tutors from the Library"_s}}) {
+        QWidget* menu = screen.find(key);
+        ASSERT_TRUE(menu) << key.toStdString();
+        EXPECT_EQ(menu->toolTip(), tooltip);
+        EXPECT_EQ(menu->accessibleName(), tooltip);
+    }
     EXPECT_EQ(rowText(card("grp-tax"), "course-no-tutor"), u"No tutor appointed"_s);
     shots(u"tutors"_s);
 

@@ -92,7 +92,10 @@ TEST_F(SubmissionsScreen, TheImportHistoryListsEveryOutlineSent)
               QString(QStringLiteral("Waiting for a curator  \u00b7  sent by Ife Adeyemi  \u00b7  ") +
                                      qm::TimeLabels::day(qm::test::demo::demoStart().date().addDays(-2),
                                                          qm::Clock::instance().now())));
-    EXPECT_TRUE(screen.find("submissions-uncited"));
+    ASSERT_TRUE(screen.find("submissions-uncited"));
+    // The bar's one icon says what it opens.
+    EXPECT_EQ(screen.find("submissions-uncited")->toolTip(), QStringLiteral("Not in any outline"));
+    EXPECT_EQ(screen.find("submissions-uncited")->accessibleName(), QStringLiteral("Not in any outline"));
     outlineShots(QStringLiteral("submissions"));
     ASSERT_TRUE(screen.click("submission-ms-sub-ready"));
     ASSERT_TRUE(screen.waitUntil([&] {

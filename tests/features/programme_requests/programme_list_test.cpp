@@ -26,10 +26,18 @@ TEST_F(ProgrammeScreens, AnAdministratorSeesEveryActionAndPagesThroughTheList)
     ASSERT_TRUE(screen.waitFor("programme-prog-jamb"));
     EXPECT_EQ(screen.text("programme-list-heading"), u"All programmes"_s);
     EXPECT_TRUE(screen.find("programme-list-create"));
-    EXPECT_TRUE(screen.find("programme-list-library"));
-    EXPECT_TRUE(screen.find("programme-list-disciplines"));
-    EXPECT_TRUE(screen.find("programme-list-verification"));
-    EXPECT_TRUE(screen.find("programme-list-create-action"));
+    // The bar's icons say what they open, to the pointer and to a screen reader.
+    const std::pair<const char*, QString> actions[] = {
+        {"programme-list-library", u"Library"_s},
+        {"programme-list-disciplines", u"Disciplines"_s},
+        {"programme-list-verification", u"Verification queue"_s},
+        {"programme-list-create-action", u"Create programme"_s}};
+    for (const auto& [key, tooltip] : actions) {
+        QWidget* action = screen.find(key);
+        ASSERT_TRUE(action) << key;
+        EXPECT_EQ(action->toolTip(), tooltip) << key;
+        EXPECT_EQ(action->accessibleName(), tooltip) << key;
+    }
     EXPECT_EQ(screen.text("programme-visibility-prog-jamb"), u"Not visible"_s);
     EXPECT_EQ(screen.text("programme-visibility-prog-waec-sci"), u"Live"_s);
     EXPECT_EQ(screen.text("programme-list-showing"), u"Showing 50 of 62."_s);
