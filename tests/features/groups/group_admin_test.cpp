@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -111,6 +112,35 @@ TEST_F(GroupMembers, RowActionsAndViewsDrawTheIconsTheyAreDescribedWith)
     ASSERT_TRUE(screen.waitFor(u"member-user-ifeoma"_s));
     ASSERT_TRUE(idle());
     EXPECT_EQ(iconOf("user-ifeoma", "member-approve"), qm::iconNamed(u"check-circle outline"_s));
+}
+
+TEST_F(GroupMembers, EachRowActionSitsInTheSameColumnOnEveryRow)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::groupMembersPath(u"grp-inst"_s)));
+    ASSERT_TRUE(screen.waitFor(u"member-user-bola"_s));
+    ASSERT_TRUE(idle());
+    auto* list = screen.find(u"members-rows"_s);
+    ASSERT_TRUE(list);
+    // The tutor's row lacks the remove action that Bola's has; the actions both rows show must
+    // still line up.
+    ASSERT_TRUE(action("user-bola", "member-remove"));
+    ASSERT_FALSE(action("user-tutor", "member-remove"));
+    int compared = 0;
+    for (const char* name : {"member-message", "member-row-more", "member-appoint", "member-roles", "member-remove"}) {
+        std::optional<int> left;
+        for (const char* row : {"user-bola", "user-tutor", "demo-student"}) {
+            QWidget* button = action(row, name);
+            if (!button || !button->isVisible()) continue;
+            const int x = button->mapTo(list, QPoint(0, 0)).x();
+            if (!left) {
+                left = x;
+                continue;
+            }
+            EXPECT_EQ(x, *left) << name << " on " << row;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0) << "no action is shown on two rows";
 }
 
 TEST_F(GroupMembers, StaffAreAskedForAsActiveStaff)

@@ -41,8 +41,35 @@ struct MemberRow
     bool mayRemove = false;
     bool mayReport = false;
     bool mayMessage = false;
+    // The action slots any row of the list fills, so every row keeps the same columns.
+    unsigned columns = 0;
     bool operator==(const MemberRow&) const = default;
 };
+
+// The row's trailing actions, in the order they are drawn; each has a fixed column.
+enum MemberAction : unsigned {
+    actMessage = 1u << 0,
+    actReport = 1u << 1,
+    actAppoint = 1u << 2,
+    actApprove = 1u << 3,
+    actRoles = 1u << 4,
+    actRemove = 1u << 5,
+};
+
+unsigned memberActions(const MemberRow& row)
+{
+    const auto& member = row.member;
+    const bool active = member.status == qm::api::GroupMemberDtoStatusEnum::ACTIVE;
+    unsigned out = 0;
+    if (row.mayMessage) out |= actMessage;
+    if (row.mayReport) out |= actReport;
+    if (row.mayAppoint && active && member.spaceRole != qm::api::GroupMemberDtoSpaceRoleEnum::COORDINATOR)
+        out |= actAppoint;
+    if (row.manages && member.status == qm::api::GroupMemberDtoStatusEnum::INVITED) out |= actApprove;
+    if ((row.admin || row.manages) && active && member.userId) out |= actRoles;
+    if (active && row.mayRemove) out |= actRemove;
+    return out;
+}
 
 QString memberLine(const qm::api::GroupMemberDto& member)
 {
@@ -156,39 +183,46 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
             if (auto p = weak.lock()) action(p, member);
         };
     };
-    if (row.mayMessage) {
-        line->addWidget(memberAction(
-            QStringLiteral("member-message"), QMIconKind::chat,
-                           QStringLiteral("Message"), QColor(),
-                                          act([](auto p, auto m) { p->launch(p->message(m)); }), c, userId));
-    }
-    if (row.mayReport) {
-        auto* more = new ReportNameMenu(member.displayName,
-                                        [weak, member](ReportChoice choice) {
-                                            return reportMemberName(weak, member, std::move(choice));
-                                        },
-                                        {});
-        line->addWidget(more);
-    }
-    const bool active = member.status == MemberStatus::ACTIVE;
-    if (row.mayAppoint && active && member.spaceRole != qm::api::GroupMemberDtoSpaceRoleEnum::COORDINATOR)
-        line->addWidget(memberAction(QStringLiteral("member-appoint"), QMIconKind::premiumBadge,
-            QStringLiteral("Make coordinator"), QColor(),
-                           act([](auto p, auto m) { p->launch(membersConfirmAppoint(p, m)); }), c, userId));
-    if (row.manages && member.status == MemberStatus::INVITED)
-        line->addWidget(memberAction(
-            QStringLiteral("member-approve"), QMIconKind::checkCircle,
-                           QStringLiteral("Approve"), kGroupsGreen,
-                                          act([](auto p, auto m) { p->launch(p->approve(m)); }), c, userId));
-    if ((row.admin || row.manages) && active && member.userId)
-        line->addWidget(memberAction(QStringLiteral("member-roles"), QMIconKind::badge,
-            QStringLiteral("Roles"), QColor(), act([](auto p, auto m) { p->launch(p->openRoles(m)); }), c,
-                           userId));
-    if (active && row.mayRemove)
-        line->addWidget(memberAction(
-            QStringLiteral("member-remove"), QMIconKind::personRemove,
-                           QStringLiteral("Remove"), kGroupsRed,
-                                          act([](auto p, auto m) { p->launch(p->remove(m)); }), c, userId));
+    const unsigned has = memberActions(row);
+    // A column this row leaves empty keeps its width, so the same action sits at the same place
+    // on every row.
+    const auto place = [&](MemberAction slot, const std::function<QWidget*()>& make) {
+        if (has & slot) {
+            line->addWidget(make());
+        } else if (row.columns & slot) {
+            auto* gap = new QWidget;
+            gap->setFixedSize(QMIconButton::side, QMIconButton::side);
+            line->addWidget(gap);
+        }
+    };
+    place(actMessage, [&] {
+        return memberAction(QStringLiteral("member-message"), QMIconKind::chat, QStringLiteral("Message"), QColor(),
+                            act([](auto p, auto m) { p->launch(p->message(m)); }), c, userId);
+    });
+    place(actReport, [&]() -> QWidget* {
+        return new ReportNameMenu(member.displayName,
+                                  [weak, member](ReportChoice choice) {
+                                      return reportMemberName(weak, member, std::move(choice));
+                                  },
+                                  {});
+    });
+    place(actAppoint, [&] {
+        return memberAction(QStringLiteral("member-appoint"), QMIconKind::premiumBadge,
+                            QStringLiteral("Make coordinator"), QColor(),
+                            act([](auto p, auto m) { p->launch(membersConfirmAppoint(p, m)); }), c, userId);
+    });
+    place(actApprove, [&] {
+        return memberAction(QStringLiteral("member-approve"), QMIconKind::checkCircle, QStringLiteral("Approve"),
+                            kGroupsGreen, act([](auto p, auto m) { p->launch(p->approve(m)); }), c, userId);
+    });
+    place(actRoles, [&] {
+        return memberAction(QStringLiteral("member-roles"), QMIconKind::badge, QStringLiteral("Roles"), QColor(),
+                            act([](auto p, auto m) { p->launch(p->openRoles(m)); }), c, userId);
+    });
+    place(actRemove, [&] {
+        return memberAction(QStringLiteral("member-remove"), QMIconKind::personRemove, QStringLiteral("Remove"),
+                            kGroupsRed, act([](auto p, auto m) { p->launch(p->remove(m)); }), c, userId);
+    });
     QMCard* card = groupsCard(inner);
     card->setObjectName(QStringLiteral("member-") + (userId.isEmpty() ? QStringLiteral("unknown") : userId));
     return card;
@@ -278,9 +312,13 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
     auto* rows = bindList<MemberRow>(
         [c] {
             std::vector<MemberRow> out;
-            for (const auto& member : c->members())
+            unsigned columns = 0;
+            for (const auto& member : c->members()) {
                 out.push_back({member, c->manages(), c->mayAppoint(), c->admin(), c->mayRemove(member),
                                c->canReportName(member), c->mayMessage(member)});
+                columns |= memberActions(out.back());
+            }
+            for (auto& row : out) row.columns = columns;
             return out;
         },
         ListRows<MemberRow>{
@@ -288,7 +326,8 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
                 return row.member.userId.value_or(QString()) + u'|' + memberLine(row.member) + u'|' +
                        QString::number(int(row.manages)) + QString::number(int(row.mayAppoint)) +
                        QString::number(int(row.admin)) + QString::number(int(row.mayRemove)) +
-                       QString::number(int(row.mayReport)) + QString::number(int(row.mayMessage));
+                       QString::number(int(row.mayReport)) + QString::number(int(row.mayMessage)) + u'|' +
+                       QString::number(row.columns);
             },
             .create = [c, weak, registry](const MemberRow& row) -> QWidget* {
                 return memberRow(row, c, weak, registry);
