@@ -7,6 +7,7 @@
 #include "app/features/programmes/mine/my_programmes_views.h"
 #include "institutions_rig.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -89,6 +90,20 @@ TEST_F(MyProgrammes, TheScreenListsEveryClassWithItsKind)
     EXPECT_EQ(screen.find(u"my-class-s3"_s)->accessibleName(), u"Class, Tutorial"_s);
     EXPECT_EQ(screen.find(u"my-class-s1"_s)->accessibleName(), u"Physics Clinic, SS2, Provider class"_s);
     EXPECT_EQ(screen.service().requestsTo("GET", kMinePath).back().queryValue("size"), "20");
+    // The edition and the state share one small line under the stage, below the title's size.
+    QWidget* physics = screen.find(u"my-class-s1"_s);
+    auto* edition = physics->findChild<QLabel*>(u"my-class-edition"_s);
+    auto* status = physics->findChild<QLabel*>(u"my-class-status"_s);
+    ASSERT_TRUE(edition && status);
+    EXPECT_EQ(edition->text(), u"2026"_s);
+    EXPECT_EQ(status->text(), u"Active"_s);
+    EXPECT_EQ(edition->mapTo(physics, QPoint()).y(), status->mapTo(physics, QPoint()).y());
+    EXPECT_EQ(QFontInfo(edition->font()).pixelSize(), QFontInfo(status->font()).pixelSize());
+    QLabel* title = nullptr;
+    for (auto* label : physics->findChildren<QLabel*>())
+        if (label->text() == u"Physics Clinic"_s) title = label;
+    ASSERT_TRUE(title);
+    EXPECT_GT(QFontInfo(title->font()).pixelSize(), QFontInfo(edition->font()).pixelSize());
     shots(u"my-programmes"_s);
 }
 

@@ -29,7 +29,9 @@ QWidget* enrolmentCard(const qm::api::MyClassDto& klass)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xxs));
     auto* top = new QHBoxLayout;
-    top->addWidget(directoryPlain(myClassTitle(klass), directoryTitle()), 1);
+    // The class's name leads the card; the stage follows in bold body type, and the edition and
+    // state share one small secondary line under it.
+    top->addWidget(directoryPlain(myClassTitle(klass), [](const AppTheme& t) { return t.textTheme.titleMedium; }), 1);
     auto* kind = directoryPlain(classKindLabel(klass.kind), directorySecondary());
     kind->setObjectName(QStringLiteral("my-class-kind"));
     kind->setWordWrap(false); // the title takes the rest of the row and wraps only when out of room
@@ -39,9 +41,25 @@ QWidget* enrolmentCard(const qm::api::MyClassDto& klass)
         column->addWidget(directoryPlain(*klass.stageTitle, [](const AppTheme& t) {
             return t.textTheme.bodyMedium.withWeight(QFont::DemiBold);
         }));
-    if (klass.programmeEdition)
-        column->addWidget(directoryPlain(*klass.programmeEdition, directoryBodySecondary()));
-    if (klass.status) column->addWidget(directoryPlain(WordTable::plainWords(*klass.status), directorySecondary()));
+    if (klass.programmeEdition || klass.status) {
+        auto* facts = new QHBoxLayout;
+        facts->setContentsMargins(0, 0, 0, 0);
+        facts->setSpacing(0);
+        if (klass.programmeEdition) {
+            auto* edition = directoryPlain(*klass.programmeEdition, directorySecondary());
+            edition->setObjectName(QStringLiteral("my-class-edition"));
+            facts->addWidget(edition);
+        }
+        if (klass.programmeEdition && klass.status)
+            facts->addWidget(directoryPlain(QStringLiteral(" · "), directorySecondary()));
+        if (klass.status) {
+            auto* status = directoryPlain(WordTable::plainWords(*klass.status), directorySecondary());
+            status->setObjectName(QStringLiteral("my-class-status"));
+            facts->addWidget(status);
+        }
+        facts->addStretch(1);
+        column->addLayout(facts);
+    }
     QMCard* card = directoryCard(inner);
     card->setObjectName(QStringLiteral("my-class-") + klass.spaceId.value_or(QString()));
     QString spoken = myClassTitle(klass) + QStringLiteral(", ");
