@@ -257,7 +257,10 @@ TEST_F(DirectoryScreens, AnInstitutionPageShowsItsTreeAndClassesByProgramme)
     EXPECT_TRUE(screen.find(u"browse-class-space-bio-2"_s)->findChild<QWidget*>(u"class-not-joinable"_s));
     shots(u"node-institution"_s);
 
-    // A class that is not joinable does nothing; a joinable one opens its join page.
+    // A class that is not joinable does nothing and shows no chevron; a joinable one shows one
+    // and opens its join page.
+    EXPECT_FALSE(screen.find(u"browse-class-space-bio-2"_s)->findChild<QWidget*>(u"class-chevron"_s));
+    EXPECT_TRUE(screen.find(u"browse-class-space-zoo-1"_s)->findChild<QWidget*>(u"class-chevron"_s));
     ASSERT_TRUE(screen.click(u"browse-class-space-bio-2"_s));
     EXPECT_EQ(screen.navigator().currentPattern(), Routes::browseNode);
     ASSERT_TRUE(screen.click(u"browse-class-space-zoo-1"_s));

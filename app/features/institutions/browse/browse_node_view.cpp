@@ -127,7 +127,19 @@ QWidget* classCard(const qm::api::BrowseClassDto& klass, NodeWeak weak)
         tap = [weak, klass] {
             if (auto c = weak.lock()) c->openClass(klass);
         };
-    QMCard* card = directoryCard(inner, tap);
+    // A class one can join opens its join page: the chevron says so, as on the programme rows.
+    auto* body = new QWidget;
+    auto* line = new QHBoxLayout(body);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(px(Space::s));
+    line->addWidget(inner, 1);
+    if (joinable) {
+        auto* chevron = new QMIconView(QMIconKind::chevronRight, kBnvMarkSize,
+                                       [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); });
+        chevron->setObjectName(QStringLiteral("class-chevron"));
+        line->addWidget(chevron, 0, Qt::AlignVCenter);
+    }
+    QMCard* card = directoryCard(body, tap);
     card->setObjectName(QStringLiteral("browse-class-") + id);
     return card;
 }
