@@ -7,7 +7,11 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "spaces_rig.h"
 
+#include "widgets/qm_expandable_tile.h"
+#include "widgets/qm_label.h"
+
 #include <QCoro/QCoroTask>
+#include <QLabel>
 #include <QVariantMap>
 
 namespace {
@@ -37,6 +41,14 @@ TEST_F(ClassOutlineScreen, ANestedOutlineOpensTopicByTopic)
     ASSERT_TRUE(screen.click("outline-toggle-0-0"));
     ASSERT_TRUE(screen.waitFor("outline-line-0-0-1"));
     EXPECT_EQ(screen.text("outline-line-0-0-1"), QStringLiteral("Organelles"));
+    // A subtopic line starts in the column of its sibling tile's title.
+    auto* membranes = qobject_cast<qm::QMExpandableTile*>(screen.find("outline-tile-0-0-0"));
+    auto* organelles = qobject_cast<QLabel*>(screen.find("outline-line-0-0-1"));
+    ASSERT_TRUE(membranes && organelles);
+    QWidget* page = screen.find("outline-tile-0-0");
+    screen.settle();
+    EXPECT_EQ(organelles->mapTo(page, QPoint(organelles->contentsMargins().left(), 0)).x(),
+              membranes->titleLabel()->mapTo(page, QPoint()).x());
     EXPECT_FALSE(screen.find("outline-send"));
     shots(QStringLiteral("class-outline"));
 }

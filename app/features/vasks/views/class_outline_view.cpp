@@ -48,7 +48,15 @@ QWidget* outlineNode(const qm::api::ClassOutlineNodeDto& node, int depth, const 
     if (children.empty()) {
         auto* line = spacesText(title, nodeStyle(depth));
         line->setObjectName(QStringLiteral("outline-line-") + key);
-        line->setContentsMargins(kLineIndent + kDepthIndent * depth, kLineGap, 0, kLineGap);
+        // Inside a folded topic the tile already indents its children; a subtopic line then
+        // starts where a sibling tile's title starts (past its chevron), so the titles of one
+        // level share a column.
+        int indent = kLineIndent + kDepthIndent * depth;
+        if (depth > 0) {
+            const ControlMetrics& m = activeTheme().controls;
+            indent = m.rowPaddingH / 2 + m.trailingIcon + m.rowGap / 2;
+        }
+        line->setContentsMargins(indent, kLineGap, 0, kLineGap);
         return line;
     }
     auto* tile = new QMExpandableTile(memoryId + u'/' + key, title);
