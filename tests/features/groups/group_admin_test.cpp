@@ -116,13 +116,23 @@ TEST_F(GroupMembers, RowActionsAndViewsDrawTheIconsTheyAreDescribedWith)
 
 TEST_F(GroupMembers, EachRowActionSitsInTheSameColumnOnEveryRow)
 {
+    // With names reportable, every row but the signed-in user's own has the report menu in
+    // front of its other actions; the tutor's row also lacks Bola's remove action.
+    QTemporaryDir namesFolder;
+    std::unique_ptr<qm::KeyValueBox> namesBox = qm::KeyValueBox::open(namesFolder.path(), u"names"_s);
+    qm::KeyValueBox* kept = namesBox.get();
+    screen.registry().put(std::make_shared<qm::NameVisibilityService>(
+        std::make_shared<qm::api::UsersApi>(transport), std::make_shared<qm::api::SpacesApi>(transport),
+        [] { return std::optional<QString>(u"Ada"_s); },
+        [] { return std::optional<QString>(u"demo-student"_s); }, [kept]() -> qm::KeyValueBox& { return *kept; }));
+    setSwitches(QJsonObject{{"shareable_invite_links", true}, {"name_visibility", true}});
     ASSERT_TRUE(screen.open(qm::Routes::groupMembersPath(u"grp-inst"_s)));
     ASSERT_TRUE(screen.waitFor(u"member-user-bola"_s));
     ASSERT_TRUE(idle());
     auto* list = screen.find(u"members-rows"_s);
     ASSERT_TRUE(list);
-    // The tutor's row lacks the remove action that Bola's has; the actions both rows show must
-    // still line up.
+    ASSERT_TRUE(action("user-bola", "member-row-more"));
+    ASSERT_FALSE(action("demo-student", "member-row-more"));
     ASSERT_TRUE(action("user-bola", "member-remove"));
     ASSERT_FALSE(action("user-tutor", "member-remove"));
     int compared = 0;
@@ -141,6 +151,7 @@ TEST_F(GroupMembers, EachRowActionSitsInTheSameColumnOnEveryRow)
         }
     }
     EXPECT_GT(compared, 0) << "no action is shown on two rows";
+    shots(u"members-reportable"_s);
 }
 
 TEST_F(GroupMembers, StaffAreAskedForAsActiveStaff)
