@@ -12,6 +12,7 @@
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/message_tile.h"
 #include "chat_rig.h"
+#include "demo_time.h"
 #include "mascot/reduced_motion.h"
 #include "widgets/qm_count_badge.h"
 #include "widgets/qm_icon.h"
@@ -38,6 +39,14 @@ namespace {
 class ChatScreens : public qm::test::ChatRig
 {
 protected:
+    // The demo's conversations count their messages, quiet hours and slow waits from the demo's
+    // start: the pages' clock stands there too, so a chat open "now" is open at any hour of the run.
+    void SetUp() override
+    {
+        if (auto* clock = screen.fakeClock()) clock->setNow(qm::test::demo::demoStart());
+        ChatRig::SetUp();
+    }
+
     QJsonObject switches() const override
     {
         return QJsonObject{{"chat", true},
