@@ -166,8 +166,9 @@ void curDemoSeedCurations(CurDemoState& state)
     QJsonObject* two =
         curation("cd-cur-two", "Maths for engineers",
                  QJsonArray{state.curationNode("MODULE", "cd-m2"), state.curationNode("KP", "cd-k311")});
-    (*two)["libraryCourses"] = QJsonArray{curDemoCourseRef(kCurDemoCourse, "Algebra foundations", "ALG-101"),
-                                          curDemoCourseRef(kCurDemoBrokenCourse, "Geometry essentials", "GEO-110")};
+    (*two)["libraryCourses"] =
+        QJsonArray{curDemoCourseRef(kCurDemoCourse, "Algebra foundations", "ALG-101"),
+                   curDemoCourseRef(kCurDemoBrokenCourse, "Geometry essentials", "GEO-110")};
 }
 
 void curDemoSeedQuestions(CurDemoState& state)

@@ -130,9 +130,10 @@ QJsonObject chemQuestion(int n)
         break;
     case 3:
         q["stem"] = "Lemon juice has a pH of about 2. What does that say about it?";
-        q["options"] = QJsonArray{chemOption("A", "It is acidic.", true), chemOption("B", "It is neutral.", false),
-                                  chemOption("C", "It is strongly basic.", false),
-                                  chemOption("D", "It holds 2 g of acid in every litre.", false)};
+        q["options"] =
+            QJsonArray{chemOption("A", "It is acidic.", true), chemOption("B", "It is neutral.", false),
+                       chemOption("C", "It is strongly basic.", false),
+                       chemOption("D", "It holds 2 g of acid in every litre.", false)};
         q["difficulty"] = "MEDIUM";
         q["difficultyCheck"] = QJsonObject{{"id", "chk-chem-3"},       {"kind", "LABEL"},
                                            {"status", "AUTO_CHANGED"}, {"label", "MEDIUM"},
@@ -318,23 +319,23 @@ void installVettingQueueDemo(FakeService& service)
                       if (request.queryValue("courseId") == kChemCourse) return chemQueue(state, request);
                       return demoVettingQueueAnswer(service, request);
                   });
-    service.route("GET", "/api/v1/questions/discipline-vetting-queue",
-                  [&service, state](const FakeRequest& request) {
-                      if (request.queryValue("disciplineId") != kDiscipline)
-                          return demoVettingQueueAnswer(service, request);
-                      const std::string course = request.queryValue("courseId");
-                      if (course == kChemCourse) return chemQueue(state, request);
-                      if (!course.empty()) return demoVettingQueueAnswer(service, request);
-                      // All courses: CHM 101's questions come first, and the count takes in the
-                      // others' questions as the course filter lists them (none has a check).
-                      FakeResponse answer = chemQueue(state, request);
-                      const bool narrowed = !request.queryValue("difficulty").empty() ||
-                                            !request.queryValue("moduleId").empty();
-                      if (narrowed || request.queryValue("difficultyChecks") == "ONLY") return answer;
-                      QJsonObject page = QJsonDocument::fromJson(QByteArray::fromStdString(answer.body)).object();
-                      page["totalElements"] = page.value("totalElements").toInteger() + otherCoursesAwaiting();
-                      return FakeResponse::json(200, page);
-                  });
+    service.route(
+        "GET", "/api/v1/questions/discipline-vetting-queue", [&service, state](const FakeRequest& request) {
+            if (request.queryValue("disciplineId") != kDiscipline)
+                return demoVettingQueueAnswer(service, request);
+            const std::string course = request.queryValue("courseId");
+            if (course == kChemCourse) return chemQueue(state, request);
+            if (!course.empty()) return demoVettingQueueAnswer(service, request);
+            // All courses: CHM 101's questions come first, and the count takes in the
+            // others' questions as the course filter lists them (none has a check).
+            FakeResponse answer = chemQueue(state, request);
+            const bool narrowed =
+                !request.queryValue("difficulty").empty() || !request.queryValue("moduleId").empty();
+            if (narrowed || request.queryValue("difficultyChecks") == "ONLY") return answer;
+            QJsonObject page = QJsonDocument::fromJson(QByteArray::fromStdString(answer.body)).object();
+            page["totalElements"] = page.value("totalElements").toInteger() + otherCoursesAwaiting();
+            return FakeResponse::json(200, page);
+        });
     service.route("GET", "/api/v1/questions/course-vetting-queue/facets", [](const FakeRequest& request) {
         if (request.queryValue("courseId") == kChemCourse)
             return FakeResponse::json(200, chemFacets(request.queryValue("difficulty")));
@@ -443,38 +444,37 @@ void installVettingQueueDemo(FakeService& service)
     // The outline of the first question, cut short.
     // Each question's outline marks the points that question is filed under.
     const auto outlineOf = [](const std::set<std::string>& filedUnder) {
-    auto point = [&filedUnder](const char* id, const char* title) {
-        return QJsonObject{{"id", id}, {"title", title}, {"filed", filedUnder.count(id) > 0}};
-    };
-    return QJsonObject{
-        {"courseCode", "CHM 101"},
-        {"courseTitle", "General chemistry"},
-        {"truncated", true},
-        {"topics",
-         QJsonArray{QJsonObject{
-                        {"id", "t-atoms"},
-                        {"title", "Atomic structure"},
-                        {"subtopics",
-                         QJsonArray{QJsonObject{{"id", "s-nucleus"},
-                                                {"title", "The nucleus"},
-                                                {"points", QJsonArray{point("kp-chem-protons",
-                                                                            "Counting protons")}}},
-                                    QJsonObject{{"id", "s-electrons"},
-                                                {"title", "Electrons"},
-                                                {"points",
-                                                 QJsonArray{point("kp-chem-electrons",
-                                                                  "Electrons in a neutral atom"),
-                                                            point("kp-chem-shells", "Electron shells"),
-                                                            point("kp-chem-ions", "Ions")}}}}}},
-                    QJsonObject{
-                        {"id", "t-bonds"},
-                        {"title", "Bonding"},
-                        {"subtopics",
-                         QJsonArray{QJsonObject{
-                             {"id", "s-covalent"},
-                             {"title", "Covalent bonds"},
-                             {"points", QJsonArray{point("kp-chem-bonds", "Sharing electrons"),
-                                                   point("kp-chem-ionic", "Giving electrons")}}}}}}}}};
+        auto point = [&filedUnder](const char* id, const char* title) {
+            return QJsonObject{{"id", id}, {"title", title}, {"filed", filedUnder.count(id) > 0}};
+        };
+        return QJsonObject{
+            {"courseCode", "CHM 101"},
+            {"courseTitle", "General chemistry"},
+            {"truncated", true},
+            {"topics",
+             QJsonArray{
+                 QJsonObject{
+                     {"id", "t-atoms"},
+                     {"title", "Atomic structure"},
+                     {"subtopics",
+                      QJsonArray{
+                          QJsonObject{{"id", "s-nucleus"},
+                                      {"title", "The nucleus"},
+                                      {"points", QJsonArray{point("kp-chem-protons", "Counting protons")}}},
+                          QJsonObject{
+                              {"id", "s-electrons"},
+                              {"title", "Electrons"},
+                              {"points", QJsonArray{point("kp-chem-electrons", "Electrons in a neutral atom"),
+                                                    point("kp-chem-shells", "Electron shells"),
+                                                    point("kp-chem-ions", "Ions")}}}}}},
+                 QJsonObject{{"id", "t-bonds"},
+                             {"title", "Bonding"},
+                             {"subtopics",
+                              QJsonArray{QJsonObject{
+                                  {"id", "s-covalent"},
+                                  {"title", "Covalent bonds"},
+                                  {"points", QJsonArray{point("kp-chem-bonds", "Sharing electrons"),
+                                                        point("kp-chem-ionic", "Giving electrons")}}}}}}}}};
     };
     service.json("GET", "/api/v1/vetting/questions/chm-q-001/outline", 200,
                  QJsonDocument(outlineOf({"kp-chem-electrons"})));

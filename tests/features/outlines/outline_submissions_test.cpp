@@ -140,13 +140,14 @@ TEST_F(SubmissionsScreen, TheSheetOffersClassCoursesAndSendsOnceForTheChosenOne)
 TEST_F(SubmissionsScreen, AClassCourseWithoutANameIsOfferedAsCourse)
 {
     openHistory();
-    screen.service().route("GET", "/api/v1/library-courses/:courseId/outline-targets", [](const FakeRequest&) {
-        const QJsonObject nameless{{"spaceId", "space-target-3"},
-                                   {"className", "Chemistry SS3"},
-                                   {"institutionName", "Northgate University"}};
-        return FakeResponse::json(
-            200, QJsonObject{{"items", QJsonArray{nameless}}, {"page", 0}, {"size", 30}});
-    });
+    screen.service().route(
+        "GET", "/api/v1/library-courses/:courseId/outline-targets", [](const FakeRequest&) {
+            const QJsonObject nameless{{"spaceId", "space-target-3"},
+                                       {"className", "Chemistry SS3"},
+                                       {"institutionName", "Northgate University"}};
+            return FakeResponse::json(
+                200, QJsonObject{{"items", QJsonArray{nameless}}, {"page", 0}, {"size", 30}});
+        });
     ASSERT_TRUE(screen.click("submissions-add"));
     ASSERT_TRUE(screen.waitFor("submit-target-0"));
     auto* line = screen.find<qm::QMListTile>("submit-target-0");

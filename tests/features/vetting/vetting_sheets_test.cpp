@@ -416,7 +416,9 @@ TEST_F(VettingSheets, ADisciplinesCourseFilterPicksThroughTheSearchPicker)
     EXPECT_EQ(screen.text(u"vet-course-chip"_s), u"All courses"_s);
     // All courses counts every course the filter offers: CHM 101's 132, Mechanics' and BIO 110's 9.
     const qsizetype all =
-        132 + qsizetype(qm::test::demo::physicsWaiting(QString::fromLatin1(qm::test::demo::mechanics.id)).size()) + 9;
+        132 +
+        qsizetype(qm::test::demo::physicsWaiting(QString::fromLatin1(qm::test::demo::mechanics.id)).size()) +
+        9;
     EXPECT_TRUE(screen.waitUntil([&] {
         return screen.text(u"vet-backlog"_s).startsWith(u"Showing 50 of %1 awaiting review"_s.arg(all));
     })) << screen.text(u"vet-backlog"_s).toStdString();
@@ -447,7 +449,7 @@ struct SearchLog
 };
 
 // People the fake search finds, as the server names them.
-const char* const kExperts[] = {"Ada Obi",     "Bola Ade",     "Chidi Okafor", "Dami Bello",
+const char* const kExperts[] = {"Ada Obi",     "Bola Ade",      "Chidi Okafor", "Dami Bello",
                                 "Efe Johnson", "Funke Adeyemi", "Garba Musa",   "Halima Sani"};
 
 QCoro::Task<qm::IdPickerPage> slowSearch(std::shared_ptr<SearchLog> log, QString query)
@@ -459,9 +461,8 @@ QCoro::Task<qm::IdPickerPage> slowSearch(std::shared_ptr<SearchLog> log, QString
     qm::IdPickerPage page;
     const int rows = query.isEmpty() ? 50 : 2;
     for (int i = 0; i < rows; ++i)
-        page.items.push_back(
-            {u"%1-%2"_s.arg(query).arg(i), QString::fromLatin1(kExperts[i % std::size(kExperts)]),
-             std::nullopt});
+        page.items.push_back({u"%1-%2"_s.arg(query).arg(i),
+                              QString::fromLatin1(kExperts[i % std::size(kExperts)]), std::nullopt});
     page.total = query.isEmpty() ? 120 : 2;
     co_return page;
 }
@@ -518,8 +519,8 @@ TEST_F(VettingSheets, TheSearchPickerSearchesOnceAfterTheLastChangeAndDropsStale
 
 TEST_F(VettingSheets, TheFixedListFiltersAsTheUserTypes)
 {
-    const char* const titles[] = {"Algebra essentials",     "WAEC Physics core",   "Cell biology basics",
-                                  "Statics for first years", "Organic chemistry",   "Exam-year mathematics",
+    const char* const titles[] = {"Algebra essentials",        "WAEC Physics core", "Cell biology basics",
+                                  "Statics for first years",   "Organic chemistry", "Exam-year mathematics",
                                   "Reading and comprehension", "Genetics in short", "Trigonometry refresher"};
     std::vector<qm::IdPickerItem> items;
     for (int i = 0; i < 9; ++i)
