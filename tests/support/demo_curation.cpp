@@ -6,8 +6,8 @@
 //     it (an overlap), two points of Equations, the subtopic Quadratic graphs and nothing of
 //     Sequences; its drift has a subtopic added to the library and a point followed after a split;
 //   - "cd-cur-one" holds one point (removing it asks first), "cd-cur-empty" holds nothing;
-//   - "cd-cur-two" spans Algebra foundations and "Geometry essentials" ("cd-course-geo"), whose
-//     modules cannot be read (500).
+//   - "cd-cur-two" spans Algebra foundations and "Geometry essentials" ("cd-course-geo", GEO-110),
+//     whose modules cannot be read (500).
 // The staff account's own space ("space-demo-staff") has the same tree as its hierarchy and 12
 // questions to file: 4 unfiled, 3 filed at a module only, 4 filed lower down, and one filed at a
 // point since removed from the tree. Ticks, new nodes and filings change the demo state. Other
@@ -166,8 +166,9 @@ void curDemoSeedCurations(CurDemoState& state)
     QJsonObject* two =
         curation("cd-cur-two", "Maths for engineers",
                  QJsonArray{state.curationNode("MODULE", "cd-m2"), state.curationNode("KP", "cd-k311")});
-    (*two)["libraryCourses"] = QJsonArray{curDemoCourseRef(kCurDemoCourse, "Algebra foundations", "ALG-101"),
-                                          curDemoCourseRef(kCurDemoBrokenCourse, "Geometry essentials", "")};
+    (*two)["libraryCourses"] =
+        QJsonArray{curDemoCourseRef(kCurDemoCourse, "Algebra foundations", "ALG-101"),
+                   curDemoCourseRef(kCurDemoBrokenCourse, "Geometry essentials", "GEO-110")};
 }
 
 void curDemoSeedQuestions(CurDemoState& state)

@@ -511,7 +511,7 @@ void installOutlineEditsDemo(FakeService& service)
         for (const char* klass : classes) {
             QJsonObject o{{"spaceId", QStringLiteral("space-target-%1").arg(++n)}, {"className", klass},
                            {"institutionName", n % 2 ? "Northgate University" : "Zezo University"}};
-            if (n != 3) o.insert("courseName", n % 2 ? "Organic chemistry" : "Organic chemistry I");
+            o.insert("courseName", n % 2 ? "Organic chemistry" : "Organic chemistry I");
             if (q.isEmpty() || QString::fromLatin1(klass).toLower().contains(q)) items.append(o);
         }
         return FakeResponse::json(200, msPage(items));

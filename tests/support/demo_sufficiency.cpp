@@ -96,19 +96,35 @@ QJsonObject sfdBands(int easy, int medium, int hard)
     return QJsonObject{{"easy", easy}, {"medium", medium}, {"hard", hard}};
 }
 
-const char* sfdWeakest(int score, int salt)
+// The three bars of a score (questions, difficulty mix, vetted), one of them well below the
+// others; which one turns with the salt, and the weakest names it.
+struct SfdBars
 {
-    if (score >= 90) return nullptr;
+    int quantity = 0;
+    int difficulty = 0;
+    int vetted = 0;
+    const char* weakest = nullptr;
+};
+
+SfdBars sfdBars(int score, int salt)
+{
+    const int lowest = (score + salt) % 3;
+    const int offsets[3] = {lowest == 0 ? -20 : (lowest == 1 ? 8 : 5), lowest == 1 ? -20 : -6,
+                            lowest == 2 ? -20 : (lowest == 0 ? 8 : -6)};
+    SfdBars bars{std::clamp(score + offsets[0], 0, 100), std::clamp(score + offsets[1], 0, 100),
+                 std::clamp(score + offsets[2], 0, 100)};
     static const char* const kinds[] = {"QUANTITY", "DIFFICULTY", "VETTING"};
-    return kinds[(score + salt) % 3];
+    if (score < 90) bars.weakest = kinds[lowest];
+    return bars;
 }
 
 QJsonObject sfdCourseJson(const SfdCourse& course)
 {
     const int s = course.score;
+    const SfdBars bars = sfdBars(s, int(course.title.size()));
     const int points = 12 + (s % 17);
     const int required = points * 12;
-    const int counted = required * std::min(s + 8, 100) / 100;
+    const int counted = required * bars.quantity / 100;
     QJsonObject json{
         {"courseId", course.id},
         {"title", course.title},
@@ -118,20 +134,21 @@ QJsonObject sfdCourseJson(const SfdCourse& course)
         {"vetted", counted * s / 120},
         {"have", sfdBands(counted / 3, counted / 3, counted - 2 * (counted / 3))},
         {"short", s >= 90 ? sfdBands(0, 0, 0) : sfdBands((100 - s) / 4, (100 - s) / 6, (100 - s) / 2)},
-        {"quantityPct", std::min(s + 8, 100)},
-        {"difficultyPct", std::max(s - 6, 0)},
-        {"vettedPct", std::max(s - 20, 0)},
+        {"quantityPct", bars.quantity},
+        {"difficultyPct", bars.difficulty},
+        {"vettedPct", bars.vetted},
         {"score", s},
         {"ready", s >= 90},
         {"computedAt", demo::isoFromNow(-25 * 60)}};
     if (!course.code.isEmpty()) json.insert("code", course.code);
     if (s % 2 == 0) json.insert("pointsFull", points * s / 100);
-    if (const char* weakest = sfdWeakest(s, int(course.title.size()))) json.insert("weakest", weakest);
+    if (bars.weakest) json.insert("weakest", bars.weakest);
     return json;
 }
 
 QJsonObject sfdNode(const QString& id, const char* type, const QString& title, int score, int points)
 {
+    const SfdBars bars = sfdBars(score, 1);
     const int need = 4;
     const int have = std::clamp(score / 25, 0, 5);
     QJsonObject node{{"nodeId", id},
@@ -143,11 +160,11 @@ QJsonObject sfdNode(const QString& id, const char* type, const QString& title, i
                      {"vetted", points * 12 * score / 140},
                      {"have", sfdBands(have + 1, have, std::max(have - 1, 0))},
                      {"need", sfdBands(need, need, need)},
-                     {"quantityPct", std::min(score + 5, 100)},
-                     {"difficultyPct", std::max(score - 10, 0)},
-                     {"vettedPct", std::max(score - 22, 0)},
+                     {"quantityPct", bars.quantity},
+                     {"difficultyPct", bars.difficulty},
+                     {"vettedPct", bars.vetted},
                      {"score", score}};
-    if (const char* weakest = sfdWeakest(score, 1)) node.insert("weakest", weakest);
+    if (bars.weakest) node.insert("weakest", bars.weakest);
     return node;
 }
 

@@ -129,7 +129,11 @@ QJsonObject chemQuestion(int n)
                                               QJsonObject{{"label", "D"}, {"chosen", 0}, {"key", false}}}}};
         break;
     case 3:
-        q["stem"] = "How many moles are in 18 g of water?";
+        q["stem"] = "Lemon juice has a pH of about 2. What does that say about it?";
+        q["options"] =
+            QJsonArray{chemOption("A", "It is acidic.", true), chemOption("B", "It is neutral.", false),
+                       chemOption("C", "It is strongly basic.", false),
+                       chemOption("D", "It holds 2 g of acid in every litre.", false)};
         q["difficulty"] = "MEDIUM";
         q["difficultyCheck"] = QJsonObject{{"id", "chk-chem-3"},       {"kind", "LABEL"},
                                            {"status", "AUTO_CHANGED"}, {"label", "MEDIUM"},
@@ -172,7 +176,8 @@ QJsonObject chemQuestion(int n)
                                                             {"fromSubtopicTitle", "Ionic bonds"},
                                                             {"fromPointTitle", "Giving electrons"},
                                                             {"movedByYou", false},
-                                                            {"movedByName", "Ada Obi"}}}}};
+                                                            {"movedByName", "Ada Obi"}}}},
+                       chemPlace("kp-chem-ions", "Atomic structure", "Electrons", "Ions")};
         q["canMovePoint"] = true;
         break;
     case 11:
@@ -286,6 +291,23 @@ QJsonObject physicsAwaiting(const demo::DemoCourse& course)
                        {"awaiting", int(demo::physicsWaiting(QString::fromLatin1(course.id)).size())}};
 }
 
+// The discipline's courses other than CHM 101, with the questions each has waiting.
+QJsonArray otherDisciplineCourses()
+{
+    return QJsonArray{physicsAwaiting(demo::mechanics), QJsonObject{{"courseId", "lib-course-bio"},
+                                                                    {"code", "BIO 110"},
+                                                                    {"title", "Cell biology"},
+                                                                    {"awaiting", 9}}};
+}
+
+qint64 otherCoursesAwaiting()
+{
+    qint64 total = 0;
+    for (const QJsonValue& course : otherDisciplineCourses())
+        total += course.toObject().value("awaiting").toInteger();
+    return total;
+}
+
 } // namespace
 
 void installVettingQueueDemo(FakeService& service)
@@ -297,14 +319,23 @@ void installVettingQueueDemo(FakeService& service)
                       if (request.queryValue("courseId") == kChemCourse) return chemQueue(state, request);
                       return demoVettingQueueAnswer(service, request);
                   });
-    service.route("GET", "/api/v1/questions/discipline-vetting-queue",
-                  [&service, state](const FakeRequest& request) {
-                      if (request.queryValue("disciplineId") != kDiscipline)
-                          return demoVettingQueueAnswer(service, request);
-                      const std::string course = request.queryValue("courseId");
-                      if (course.empty() || course == kChemCourse) return chemQueue(state, request);
-                      return demoVettingQueueAnswer(service, request);
-                  });
+    service.route(
+        "GET", "/api/v1/questions/discipline-vetting-queue", [&service, state](const FakeRequest& request) {
+            if (request.queryValue("disciplineId") != kDiscipline)
+                return demoVettingQueueAnswer(service, request);
+            const std::string course = request.queryValue("courseId");
+            if (course == kChemCourse) return chemQueue(state, request);
+            if (!course.empty()) return demoVettingQueueAnswer(service, request);
+            // All courses: CHM 101's questions come first, and the count takes in the
+            // others' questions as the course filter lists them (none has a check).
+            FakeResponse answer = chemQueue(state, request);
+            const bool narrowed =
+                !request.queryValue("difficulty").empty() || !request.queryValue("moduleId").empty();
+            if (narrowed || request.queryValue("difficultyChecks") == "ONLY") return answer;
+            QJsonObject page = QJsonDocument::fromJson(QByteArray::fromStdString(answer.body)).object();
+            page["totalElements"] = page.value("totalElements").toInteger() + otherCoursesAwaiting();
+            return FakeResponse::json(200, page);
+        });
     service.route("GET", "/api/v1/questions/course-vetting-queue/facets", [](const FakeRequest& request) {
         if (request.queryValue("courseId") == kChemCourse)
             return FakeResponse::json(200, chemFacets(request.queryValue("difficulty")));
@@ -318,12 +349,9 @@ void installVettingQueueDemo(FakeService& service)
             courses = QJsonArray{QJsonObject{{"courseId", kChemCourse},
                                              {"code", "CHM 101"},
                                              {"title", "General chemistry"},
-                                             {"awaiting", 132}},
-                                 physicsAwaiting(demo::mechanics),
-                                 QJsonObject{{"courseId", "lib-course-bio"},
-                                             {"code", "BIO 110"},
-                                             {"title", "Cell biology"},
-                                             {"awaiting", 9}}};
+                                             {"awaiting", kChemQuestions}}};
+            for (const QJsonValue& other : otherDisciplineCourses())
+                courses.append(other);
         } else {
             // Physics SS2's courses with questions waiting.
             for (const demo::DemoCourseFacts& course : demo::physicsCourses())
@@ -414,41 +442,44 @@ void installVettingQueueDemo(FakeService& service)
                       });
     }
     // The outline of the first question, cut short.
-    auto point = [](const char* id, const char* title, bool filed) {
-        return QJsonObject{{"id", id}, {"title", title}, {"filed", filed}};
+    // Each question's outline marks the points that question is filed under.
+    const auto outlineOf = [](const std::set<std::string>& filedUnder) {
+        auto point = [&filedUnder](const char* id, const char* title) {
+            return QJsonObject{{"id", id}, {"title", title}, {"filed", filedUnder.count(id) > 0}};
+        };
+        return QJsonObject{
+            {"courseCode", "CHM 101"},
+            {"courseTitle", "General chemistry"},
+            {"truncated", true},
+            {"topics",
+             QJsonArray{
+                 QJsonObject{
+                     {"id", "t-atoms"},
+                     {"title", "Atomic structure"},
+                     {"subtopics",
+                      QJsonArray{
+                          QJsonObject{{"id", "s-nucleus"},
+                                      {"title", "The nucleus"},
+                                      {"points", QJsonArray{point("kp-chem-protons", "Counting protons")}}},
+                          QJsonObject{
+                              {"id", "s-electrons"},
+                              {"title", "Electrons"},
+                              {"points", QJsonArray{point("kp-chem-electrons", "Electrons in a neutral atom"),
+                                                    point("kp-chem-shells", "Electron shells"),
+                                                    point("kp-chem-ions", "Ions")}}}}}},
+                 QJsonObject{{"id", "t-bonds"},
+                             {"title", "Bonding"},
+                             {"subtopics",
+                              QJsonArray{QJsonObject{
+                                  {"id", "s-covalent"},
+                                  {"title", "Covalent bonds"},
+                                  {"points", QJsonArray{point("kp-chem-bonds", "Sharing electrons"),
+                                                        point("kp-chem-ionic", "Giving electrons")}}}}}}}}};
     };
-    const QJsonObject outline{
-        {"courseCode", "CHM 101"},
-        {"courseTitle", "General chemistry"},
-        {"truncated", true},
-        {"topics",
-         QJsonArray{QJsonObject{
-                        {"id", "t-atoms"},
-                        {"title", "Atomic structure"},
-                        {"subtopics",
-                         QJsonArray{QJsonObject{{"id", "s-nucleus"},
-                                                {"title", "The nucleus"},
-                                                {"points", QJsonArray{point("kp-chem-protons",
-                                                                            "Counting protons", false)}}},
-                                    QJsonObject{{"id", "s-electrons"},
-                                                {"title", "Electrons"},
-                                                {"points",
-                                                 QJsonArray{point("kp-chem-electrons",
-                                                                  "Electrons in a neutral atom", true),
-                                                            point("kp-chem-shells", "Electron shells", false),
-                                                            point("kp-chem-ions", "Ions", true)}}}}}},
-                    QJsonObject{
-                        {"id", "t-bonds"},
-                        {"title", "Bonding"},
-                        {"subtopics",
-                         QJsonArray{QJsonObject{
-                             {"id", "s-covalent"},
-                             {"title", "Covalent bonds"},
-                             {"points", QJsonArray{point("kp-chem-bonds", "Sharing electrons", true),
-                                                   point("kp-chem-ionic", "Giving electrons", false)}}}}}}}}};
-    for (const char* id : {"chm-q-001", "chm-q-010"})
-        service.json("GET", std::string("/api/v1/vetting/questions/") + id + "/outline", 200,
-                     QJsonDocument(outline));
+    service.json("GET", "/api/v1/vetting/questions/chm-q-001/outline", 200,
+                 QJsonDocument(outlineOf({"kp-chem-electrons"})));
+    service.json("GET", "/api/v1/vetting/questions/chm-q-010/outline", 200,
+                 QJsonDocument(outlineOf({"kp-chem-bonds", "kp-chem-ions"})));
 }
 
 } // namespace qm::test

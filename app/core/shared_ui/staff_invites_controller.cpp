@@ -14,8 +14,10 @@ Job<> StaffInvitesController::load()
         DecodedPage<qm::api::GroupInviteDto> page = co_await std::move(read);
         if (run != _loadRun) co_return; // a newer reload owns the list now
         invites.set(std::move(page.items));
+        listed.set(true);
     } catch (...) {
         if (run != _loadRun) co_return;
+        listed.set(false);
         error.set(ApiErrorMapper::map(std::current_exception()).message);
     }
     loading.set(false);

@@ -24,6 +24,9 @@ public:
     Rx<bool> creating{false};
     Rx<std::optional<QString>> error{std::nullopt};
     Rx<std::vector<qm::api::GroupInviteDto>> invites{{}};
+    // The newest load answered: only then may a page say there are no links (after a failed one
+    // it cannot know).
+    Rx<bool> listed{false};
     Rx<std::optional<qm::api::GroupInviteDto>> justCreated{std::nullopt};
     // The links whose revoke is in flight.
     Rx<QSet<QString>> revoking{{}};

@@ -2,6 +2,7 @@
 // order it chooses: writes one at a time, answers that never flip a tick back, the notice for a
 // curation emptied elsewhere, sections of a curation over two courses, drift items.
 #include "app/features/curation/controllers/curation_editor_controller.h"
+#include "app/features/curation/widgets/curation_editor_rows.h"
 #include "curation_rig.h"
 #include "platform/state/registry.h"
 
@@ -288,6 +289,11 @@ TEST_F(CurationEditorRules, TwoCoursesMakeSectionsAndANewModuleRefreshesOnlyItsO
     ASSERT_EQ(sections.size(), 2u);
     EXPECT_EQ(sections[1].title, u"Untitled"_s);
     EXPECT_EQ(controller->modules.peek(), sections[0].modules);
+    // Each section is headed by its course's code, or its title when it has none.
+    QStringList headings;
+    for (const qm::CurationEditorRow& row : qm::curationEditorRows(*controller))
+        if (row.kind == qm::CurationRowKind::heading) headings << row.title;
+    EXPECT_EQ(headings, (QStringList{u"From ALG-101"_s, u"From Untitled"_s}));
 
     server->modulesAsked.clear();
     controller->createNode(u"MODULE"_s, u"course-2"_s, u"  Circles "_s);

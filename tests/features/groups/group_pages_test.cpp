@@ -196,7 +196,11 @@ TEST_F(GroupInvites, NoLinksYetAndAFailedLoadKeepsTheForm)
     ASSERT_TRUE(screen.waitFor(u"invites-error"_s));
     EXPECT_EQ(screen.text(u"invites-error"_s), u"The invites are down."_s);
     EXPECT_TRUE(screen.find(u"invite-create"_s));
+    // After a failed load the page cannot say there are no links.
+    EXPECT_FALSE(screen.find(u"invites-empty"_s));
     shots(u"invites-error"_s);
+    ASSERT_TRUE(screen.click(u"page-refresh"_s));
+    ASSERT_TRUE(screen.waitFor(u"invites-empty"_s));
 }
 
 class PlainInvites : public GroupInvites

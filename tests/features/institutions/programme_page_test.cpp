@@ -163,6 +163,9 @@ TEST_F(ProgrammePage, TheAskDialogSuggestsLevelsAndWordsAMissingStage)
     EXPECT_TRUE(screen.service().requestsTo("POST", "/api/v1/class-requests").empty());
     // A level the programme has is its stage's class.
     ASSERT_TRUE(screen.click(u"ask-level-suggestion-400 Level"_s));
+    // The level now given answers the error, here and on the page behind.
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"ask-error"_s); }));
+    EXPECT_FALSE(c->error.peek());
     shots(u"programme-ask-dialog"_s);
     ASSERT_TRUE(screen.click(u"ask-send"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Noted. 2 of 5 so far."_s; }));

@@ -13,6 +13,7 @@
 #include "my_space_rig.h"
 #include "quillmere_api_client/api/outlines_api.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
@@ -525,6 +526,11 @@ TEST_F(ProposalReview, TheLineEditorPlacesAMatchWithAMoveAndSendsWhatItShows)
     ASSERT_TRUE(screen.waitFor("line-editor-tree-move"));
     ASSERT_TRUE(tapRow("tree-row-ms-mod-functional", "line-editor-tree-move"));
     ASSERT_TRUE(screen.waitUntil([&] { return sendEnabled(); }));
+    // The destinations are leaves here, each row as tall as a row that opens.
+    const auto destinations = screen.find("line-editor-tree-move")->findChildren<QWidget*>();
+    for (QWidget* row : destinations)
+        if (row->objectName().startsWith(QStringLiteral("tree-row-")))
+            EXPECT_GE(row->height(), qm::QMIconButton::side) << row->objectName().toStdString();
     // Renaming to nothing rests the button; a title sends trimmed.
     ASSERT_TRUE(tap("line-editor-rename"));
     ASSERT_TRUE(screen.waitFor("line-editor-rename-field"));

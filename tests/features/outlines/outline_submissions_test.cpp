@@ -11,6 +11,7 @@
 #include "my_space_rig.h"
 #include "platform/state/clock.h"
 #include "quillmere_api_client/api/outlines_api.h"
+#include "widgets/qm_list_tile.h"
 
 #include <QPlainTextEdit>
 #include <QVariantMap>
@@ -134,6 +135,25 @@ TEST_F(SubmissionsScreen, TheSheetOffersClassCoursesAndSendsOnceForTheChosenOne)
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.navigator().currentPath() == qm::Routes::outlineImportPath(QStringLiteral("ms-sub-1"));
     }));
+}
+
+TEST_F(SubmissionsScreen, AClassCourseWithoutANameIsOfferedAsCourse)
+{
+    openHistory();
+    screen.service().route(
+        "GET", "/api/v1/library-courses/:courseId/outline-targets", [](const FakeRequest&) {
+            const QJsonObject nameless{{"spaceId", "space-target-3"},
+                                       {"className", "Chemistry SS3"},
+                                       {"institutionName", "Northgate University"}};
+            return FakeResponse::json(
+                200, QJsonObject{{"items", QJsonArray{nameless}}, {"page", 0}, {"size", 30}});
+        });
+    ASSERT_TRUE(screen.click("submissions-add"));
+    ASSERT_TRUE(screen.waitFor("submit-target-0"));
+    auto* line = screen.find<qm::QMListTile>("submit-target-0");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->titleLabel()->text(), QStringLiteral("Course"));
+    EXPECT_EQ(line->subtitleLabel()->text(), QStringLiteral("Chemistry SS3 \u00b7 Northgate University"));
 }
 
 TEST_F(SubmissionsScreen, ALateSearchNeverReplacesANewerOne)

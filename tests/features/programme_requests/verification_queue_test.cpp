@@ -118,9 +118,14 @@ TEST_F(ProgrammeScreens, VerifyingAnInstitutionSendsTheTypedFieldsAndTakesItOut)
     ASSERT_TRUE(clickShown(u"verify-inst-lasu"_s));
     ASSERT_TRUE(screen.waitFor("verify-aliases"));
     EXPECT_EQ(screen.text("verify-name"), u"Lagos State University"_s);
-    ASSERT_TRUE(screen.type(u"verify-state"_s, u" Lagos "_s));
+    ASSERT_TRUE(screen.type(u"verify-state"_s, u"Lagos"_s));
     ASSERT_TRUE(screen.type(u"verify-aliases"_s, u"LASU, LASU Ojo"_s));
     shots(u"verification-verify-dialog"_s);
+    // Spaces typed around a field are not sent.
+    ASSERT_TRUE(screen.type(u"verify-state"_s, u" "_s));
+    ASSERT_TRUE(screen.press(u"verify-state"_s, Qt::Key_Home));
+    ASSERT_TRUE(screen.type(u"verify-state"_s, u" "_s));
+    EXPECT_EQ(screen.text(u"verify-state"_s), u" Lagos "_s);
     ASSERT_TRUE(screen.press(u"verify-aliases"_s, Qt::Key_Return)); // Enter confirms
     ASSERT_TRUE(waitForNotice(u"Lagos State University verified."_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("queue-row-inst-lasu"); }));

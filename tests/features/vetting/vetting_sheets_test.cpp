@@ -8,6 +8,7 @@
 #include "app/features/vetting/widgets/difficulty_evidence_sheet.h"
 #include "app/features/vetting/widgets/vetting_filed_under.h"
 #include "app/features/vetting/widgets/vetting_filters.h"
+#include "demo_course_facts.h"
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
 #include "task_probe.h"
@@ -20,6 +21,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -312,6 +314,10 @@ TEST_F(VettingSheets, ThePointPickerShowsOnlyTheNewestOutlineAndMovesThere)
     const qm::VettingQuestion first = c->questions.peek()[0];
     const qm::VettingQuestion tenth = c->questions.peek()[9];
     ASSERT_EQ(tenth.id, u"chm-q-010"_s);
+    // The tenth question's card is the one behind its sheet.
+    c->setLayout(qm::PlayerLayout::oneAtATime);
+    c->goTo(9);
+    ASSERT_TRUE(screen.waitFor(u"vet-filed-under-chm-q-010-kp-chem-bonds"_s));
     // The first question's outline answers late; the tenth's picker opens meanwhile.
     qm::test::FakeGate late;
     screen.service().failNext("GET", "/api/v1/vetting/questions/chm-q-001/outline", Failure::held(late));
@@ -408,6 +414,14 @@ TEST_F(VettingSheets, ADisciplinesCourseFilterPicksThroughTheSearchPicker)
     auto c = controller(args);
     ASSERT_TRUE(screen.waitFor(u"vet-course-chip"_s));
     EXPECT_EQ(screen.text(u"vet-course-chip"_s), u"All courses"_s);
+    // All courses counts every course the filter offers: CHM 101's 132, Mechanics' and BIO 110's 9.
+    const qsizetype all =
+        132 +
+        qsizetype(qm::test::demo::physicsWaiting(QString::fromLatin1(qm::test::demo::mechanics.id)).size()) +
+        9;
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.text(u"vet-backlog"_s).startsWith(u"Showing 50 of %1 awaiting review"_s.arg(all));
+    })) << screen.text(u"vet-backlog"_s).toStdString();
     ASSERT_TRUE(screen.click(u"vet-course-chip"_s));
     ASSERT_TRUE(screen.waitFor(u"id-picker-row-2"_s));
     shots(u"id-search-picker"_s);
@@ -434,6 +448,10 @@ struct SearchLog
     std::vector<QString> queries;
 };
 
+// People the fake search finds, as the server names them.
+const char* const kExperts[] = {"Ada Obi",     "Bola Ade",      "Chidi Okafor", "Dami Bello",
+                                "Efe Johnson", "Funke Adeyemi", "Garba Musa",   "Halima Sani"};
+
 QCoro::Task<qm::IdPickerPage> slowSearch(std::shared_ptr<SearchLog> log, QString query)
 {
     log->queries.push_back(query);
@@ -443,8 +461,8 @@ QCoro::Task<qm::IdPickerPage> slowSearch(std::shared_ptr<SearchLog> log, QString
     qm::IdPickerPage page;
     const int rows = query.isEmpty() ? 50 : 2;
     for (int i = 0; i < rows; ++i)
-        page.items.push_back(
-            {u"%1-%2"_s.arg(query).arg(i), u"Row %1 for %2"_s.arg(i).arg(query), std::nullopt});
+        page.items.push_back({u"%1-%2"_s.arg(query).arg(i),
+                              QString::fromLatin1(kExperts[i % std::size(kExperts)]), std::nullopt});
     page.total = query.isEmpty() ? 120 : 2;
     co_return page;
 }
@@ -501,9 +519,12 @@ TEST_F(VettingSheets, TheSearchPickerSearchesOnceAfterTheLastChangeAndDropsStale
 
 TEST_F(VettingSheets, TheFixedListFiltersAsTheUserTypes)
 {
+    const char* const titles[] = {"Algebra essentials",        "WAEC Physics core", "Cell biology basics",
+                                  "Statics for first years",   "Organic chemistry", "Exam-year mathematics",
+                                  "Reading and comprehension", "Genetics in short", "Trigonometry refresher"};
     std::vector<qm::IdPickerItem> items;
     for (int i = 0; i < 9; ++i)
-        items.push_back({u"cur-%1"_s.arg(i), u"Curation %1"_s.arg(i),
+        items.push_back({u"cur-%1"_s.arg(i), QString::fromLatin1(titles[i]),
                          i == 3 ? std::optional<QString>(u"Engineering"_s) : std::nullopt});
     std::optional<QString> picked;
     bool closed = false;

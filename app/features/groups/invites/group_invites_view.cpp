@@ -197,7 +197,7 @@ GroupInvitesView::GroupInvitesView(const RouteContext& route, QWidget* parent)
         column->addWidget(live);
         auto* none = new GroupsState(QStringLiteral("No live links. Make one above."), QMIconKind::linkOff);
         none->setObjectName(QStringLiteral("invites-empty"));
-        bindVisible(none, [c] { return c->liveInvites().empty(); });
+        bindVisible(none, [c] { return c->listed() && c->liveInvites().empty(); });
         column->addWidget(none);
         auto* endedHeading = groupsHeading(QStringLiteral("Ended"));
         endedHeading->setObjectName(QStringLiteral("invites-ended-heading"));
@@ -215,7 +215,7 @@ GroupInvitesView::GroupInvitesView(const RouteContext& route, QWidget* parent)
         column->addWidget(all);
         auto* none = new GroupsState(QStringLiteral("No invites issued yet."), QMIconKind::linkOff);
         none->setObjectName(QStringLiteral("invites-empty"));
-        bindVisible(none, [c] { return c->invites().empty(); });
+        bindVisible(none, [c] { return c->listed() && c->invites().empty(); });
         column->addWidget(none);
     }
     column->addStretch(1);

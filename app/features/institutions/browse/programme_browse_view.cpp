@@ -89,6 +89,11 @@ public:
         send->setObjectName(QStringLiteral("ask-send"));
         bindEnabled(send, [c] { return !c->asking(); });
         QObject::connect(_level, &QMTextField::submitted, this, [this] { submit(); });
+        // "Enter the level" stands only while the field is empty: a level typed or picked answers it.
+        QObject::connect(_level->lineEdit(), &QLineEdit::textChanged, this, [c](const QString& text) {
+            if (!text.trimmed().isEmpty() && c->error.peek() == Controller_::levelNeeded)
+                c->error.set(std::nullopt);
+        });
         QObject::connect(_semester, &QMTextField::submitted, this, [this] { submit(); });
         using namespace layout;
         Column{title,

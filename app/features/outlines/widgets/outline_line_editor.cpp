@@ -89,6 +89,8 @@ QWidget* editorTreeRow(const SheetRef& sheet, const QString& id, const QString& 
 {
     auto* row = new EditorRow;
     row->setObjectName(QStringLiteral("tree-row-") + id);
+    // Every row as tall as one with an opener, so a list of leaves reads like the tree it is.
+    row->setMinimumHeight(QMIconButton::side);
     auto* box = new QHBoxLayout(row);
     box->setContentsMargins(kTreeIndent * level, 0, px(Space::s), 0);
     box->setSpacing(px(Space::xs));

@@ -248,7 +248,7 @@ ClassInvitesView::ClassInvitesView(const RouteContext& route, QWidget* parent)
         column->addWidget(live);
         auto* none = new QMEmptyState(QStringLiteral("No live links. Make one above."), QMIconKind::linkOff);
         none->setObjectName(QStringLiteral("invites-empty"));
-        bindVisible(none, [c] { return c->liveInvites().empty(); });
+        bindVisible(none, [c] { return c->listed() && c->liveInvites().empty(); });
         column->addWidget(none);
         auto* endedHeading = directoryHeading(QStringLiteral("Ended"));
         bindVisible(endedHeading, [c] { return !c->endedInvites().empty(); });
@@ -264,7 +264,7 @@ ClassInvitesView::ClassInvitesView(const RouteContext& route, QWidget* parent)
         column->addWidget(all);
         auto* none = new QMEmptyState(QStringLiteral("No invite links yet."), QMIconKind::linkOff);
         none->setObjectName(QStringLiteral("invites-empty"));
-        bindVisible(none, [c] { return c->invites().empty(); });
+        bindVisible(none, [c] { return c->listed() && c->invites().empty(); });
         column->addWidget(none);
     }
     column->addStretch(1);
