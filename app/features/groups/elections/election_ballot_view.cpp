@@ -329,8 +329,10 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
                 auto* both = new QHBoxLayout(shown);
                 both->setContentsMargins(0, 0, 0, 0);
                 both->setSpacing(px(Space::s));
-                both->addWidget(name, 1);
-                both->addWidget(line);
+                // The name as wide as it is (cut when the row is narrower), the round after it.
+                name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+                both->addWidget(name);
+                both->addWidget(line, 1);
                 return shown;
             },
         });
