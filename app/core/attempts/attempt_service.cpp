@@ -332,7 +332,7 @@ QCoro::Task<QSet<QString>> AttemptService::adoptKept(QString attemptId, QSet<QSt
 
 // Sends the row as it is now (read back just before the send) and settles it.
 QCoro::Task<AttemptService::Sync> AttemptService::sendLatest(QString attemptId, QString questionId,
-                                                             QString* refusal)
+                                                             QString* refusal, bool adoptNow)
 {
     auto self = shared_from_this();
     std::optional<LocalAnswer> row;
@@ -373,6 +373,7 @@ QCoro::Task<AttemptService::Sync> AttemptService::sendLatest(QString attemptId, 
         co_return Sync::saved;
     }
     case Sync::kept: {
+        if (!adoptNow) co_return Sync::kept; // the replay reads it back with the others
         QSet<QString> ids{questionId};
         auto adopt = adoptKept(attemptId, ids);
         const QSet<QString> adopted = co_await std::move(adopt);
@@ -414,19 +415,23 @@ QCoro::Task<AttemptService::Sync> AttemptService::drainLane(QString attemptId, Q
     while (lane->sent < lane->changed) {
         const quint64 covering = lane->changed;
         QString refusal;
-        auto send = sendLatest(attemptId, questionId, &refusal);
+        const bool adoptLater = lane->adoptLater;
+        auto send = sendLatest(attemptId, questionId, &refusal, !adoptLater);
         result = co_await std::move(send);
         lane->sent = std::max(lane->sent, covering);
         lane->last = result;
         lane->refusal = refusal;
+        lane->keptUnread = adoptLater && result == Sync::kept;
         if (result == Sync::timeUp) {
             lane->sent = lane->changed; // the server takes nothing more for this attempt
             break;
         }
     }
+    // A kept answer left for the replay's read-back is settled there, which also says whether
+    // more may go now.
     if (result == Sync::failed)
         noteWaiting(attemptId);
-    else if (result != Sync::timeUp)
+    else if (result != Sync::timeUp && !lane->keptUnread)
         noteSent(attemptId); // the server answers: what else waits may go now
     co_return result;
 }
@@ -495,6 +500,7 @@ QCoro::Task<int> AttemptService::runReplay(QString attemptId)
     auto read = _store.answers(attemptId, /*unsyncedOnly=*/true);
     const std::vector<LocalAnswer> rows = co_await std::move(read);
     int unsent = 0;
+    QSet<QString> kept; // made final by the server: read back together once the rows are sent
     for (const LocalAnswer& row : rows) {
         if (_inFlight.contains(keyOf(attemptId, row.questionId))) {
             ++unsent;
@@ -507,6 +513,7 @@ QCoro::Task<int> AttemptService::runReplay(QString attemptId)
             continue;
         }
         const quint64 mine = ++lane->changed; // "send what the row holds now"
+        lane->adoptLater = true;
         while (lane->sent < mine) {
             const QString questionId = row.questionId;
             std::function<QCoro::Task<Sync>()> start = [this, attemptId, questionId, lane] {
@@ -515,8 +522,23 @@ QCoro::Task<int> AttemptService::runReplay(QString attemptId)
             auto run = lane->drain.run(std::move(start));
             co_await std::move(run);
         }
+        lane->adoptLater = false;
         if (lane->last == Sync::timeUp) co_return 0;
         if (lane->last == Sync::failed) ++unsent;
+        if (lane->last == Sync::kept && lane->keptUnread) {
+            lane->keptUnread = false;
+            kept.insert(row.questionId);
+        }
+    }
+    if (!kept.isEmpty()) {
+        auto adopt = adoptKept(attemptId, kept);
+        const QSet<QString> adopted = co_await std::move(adopt);
+        const int left = int((kept - adopted).size());
+        unsent += left;
+        if (left > 0)
+            noteWaiting(attemptId); // not read back: sent again on the next round
+        else
+            noteSent(attemptId);
     }
     co_return unsent;
 }
@@ -890,6 +912,9 @@ QCoro::Task<FlashAnswer> AttemptService::saveFlashAnswer(QString attemptId,
         break;
     }
     case Sync::timeUp:
+        // A flash answer is not handed in by the time running out: it stays on the device, unsent.
+        warnAttempts("Autosave failed for attempt=" + attemptId + " question=" + questionId + "; will retry.",
+                     QStringLiteral("The server refused the answer: the attempt's time is over (TIME_UP)."));
         break;
     case Sync::refused: {
         bool marked = false;

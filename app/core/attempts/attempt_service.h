@@ -176,6 +176,11 @@ private:
         quint64 sent = 0;    // the `changed` value the last finished send covered
         Sync last = Sync::failed;
         QString refusal; // the server's sentence when `last` is refused
+        // A replay collects the answers the server made final and reads them back together:
+        // while `adoptLater` is set a kept answer is not read back by the send, and
+        // `keptUnread` says the last send left it for the replay's read-back.
+        bool adoptLater = false;
+        bool keptUnread = false;
         SharedTask<Sync> drain;
         bool busy() const { return drain.running() || sent < changed; }
     };
@@ -194,8 +199,10 @@ private:
                                             std::optional<bool>* correct, QString* refusal);
     [[nodiscard]] QCoro::Task<Sync> drainLane(QString attemptId, QString questionId,
                                               std::shared_ptr<Lane> lane);
-    // `refusal`: the server's sentence when the answer is refused.
-    [[nodiscard]] QCoro::Task<Sync> sendLatest(QString attemptId, QString questionId, QString* refusal);
+    // `refusal`: the server's sentence when the answer is refused. With `adoptKept` false an
+    // answer the server made final answers `kept` without reading the server's copy back.
+    [[nodiscard]] QCoro::Task<Sync> sendLatest(QString attemptId, QString questionId, QString* refusal,
+                                               bool adoptKept = true);
     [[nodiscard]] QCoro::Task<QSet<QString>> adoptKept(QString attemptId, QSet<QString> questionIds);
     [[nodiscard]] QCoro::Task<int> dropUnsent(QString attemptId);
     [[nodiscard]] QCoro::Task<int> runReplay(QString attemptId);

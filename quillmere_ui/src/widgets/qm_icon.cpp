@@ -958,6 +958,13 @@ void drawIconPath(QPainter& p, QMIconKind kind)
                                   QPointF(18.5, 14)}));
         circleDot(p, QPointF(17, 6.8), 1.2);
         return;
+    case QMIconKind::imageNotSupported:
+        // A picture of a landscape, struck through from corner to corner.
+        p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(6, 17), QPointF(10, 12.5), QPointF(12.5, 15)}));
+        circleDot(p, QPointF(16, 8), 1.4);
+        p.drawLine(QPointF(2, 2), QPointF(22, 22));
+        return;
     case QMIconKind::photoCamera:
         // A camera body with its hump on top and the lens in the middle.
         p.drawRoundedRect(QRectF(3, 7, 18, 13), 2, 2);

@@ -143,6 +143,7 @@ enum class QMIconKind {
     dialpad,
     photoLibrary,
     photoCamera,
+    imageNotSupported,
     storage,
     archive,
     // Reports and checks.

@@ -185,6 +185,7 @@ constexpr QMIconName kNames[] = {
     {"pin", K::dialpad},
     {"photo_library", K::photoLibrary},
     {"photo_camera", K::photoCamera},
+    {"image_not_supported", K::imageNotSupported},
     {"camera", K::photoCamera},
     {"storage", K::storage},
     {"archive", K::archive},

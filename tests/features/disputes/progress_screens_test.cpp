@@ -17,6 +17,7 @@
 #include "quillmere_api_client/api/attempts_api.h"
 #include "quillmere_api_client/api/navigation_api.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_status_chip.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,6 +46,40 @@ TEST(PaperAttempts, ReadAnyArgument)
     EXPECT_EQ(read[0], (qm::PaperAttempt{u"a"_s, 1}));
     EXPECT_EQ(read[1], (qm::PaperAttempt{u"b"_s, 2}));
     EXPECT_EQ(read[2], (qm::PaperAttempt{u"c"_s, 6})); // no number: its place in the list
+}
+
+// The attempts a student's row hands on to the paper: entries without an id are left out, and
+// one without a number is numbered by its place among those handed on.
+TEST(PaperAttempts, HandOnNumbersCountOnlyTheEntriesHandedOn)
+{
+    auto attempt = [](std::optional<QString> id, std::optional<qint64> number) {
+        qm::api::TestTakerAttemptDto a;
+        a.attemptId = std::move(id);
+        a.number = number;
+        return a;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<qm::api::TestTakerAttemptDto> attempts;
+        std::vector<qm::PaperAttempt> handedOn;
+    };
+    const std::vector<Case> cases{
+        {"none", {}, {}},
+        {"numbered", {attempt(u"a"_s, 2), attempt(u"b"_s, 1)}, {{u"a"_s, 2}, {u"b"_s, 1}}},
+        {"no id first, then no number", {attempt({}, 1), attempt(u"b"_s, {})}, {{u"b"_s, 1}}},
+        {"ids only", {attempt(u"a"_s, {}), attempt({}, {}), attempt(u"c"_s, {})}, {{u"a"_s, 1}, {u"c"_s, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariantList list = qm::PaperAttempt::toArguments(c.attempts);
+        ASSERT_EQ(list.size(), qsizetype(c.handedOn.size()));
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QVariantMap m = list[i].toMap();
+            EXPECT_EQ(m.value(u"attemptId"_s).toString(), c.handedOn[i].attemptId);
+            EXPECT_EQ(m.value(u"number"_s).toLongLong(), c.handedOn[i].number);
+        }
+    }
 }
 
 TEST(ClassTestWords, SummaryRemarksAndStanding)
@@ -418,9 +453,59 @@ TEST_F(ProgressScreens, AStudentSeesOnlyTheReMarksOfHerOwnAnswers)
 {
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
     ASSERT_TRUE(screen.waitFor("score-changes-totals"));
-    EXPECT_EQ(screen.text("score-changes-totals"), u"1 results changed · 1 went up · 0 went down"_s);
+    EXPECT_EQ(screen.text("score-changes-totals"), u"1 result changed · 1 went up · 0 went down"_s);
     EXPECT_TRUE(screen.find("score-change-demo-remark-1"));
     EXPECT_FALSE(screen.find("score-changes-more"));
+}
+
+// Each row of the re-marked results: the answer the student chose follows whether it was and is
+// correct, blank labels are left out, missing points count 0, and the row is toned by whether
+// the result went up. A row without its change shows the student alone.
+TEST_F(ProgressScreens, AReMarkedRowNamesTheChosenAnswerAndTonesItsPoints)
+{
+    struct Case
+    {
+        const char* id;
+        const char* change; // the change's JSON fields
+        QString detail;
+        QString points;
+        qm::QMStatusTone tone;
+    };
+    const std::vector<Case> cases{
+        {"now", R"("testTitle":"Mock 1","questionNumber":3,"fromLabel":"A","toLabel":"B","wasCorrect":false,
+                    "nowCorrect":true,"oldPointsAwarded":3,"newPointsAwarded":4,"pointsPossible":5)",
+         u"Mock 1 · Q3 · Answer B"_s, u"3 → 4 of 5 points"_s, qm::QMStatusTone::positive},
+        {"was", R"("testTitle":"Mock 1","questionNumber":3,"fromLabel":"A","toLabel":"B","wasCorrect":true,
+                    "nowCorrect":false,"oldPointsAwarded":4,"newPointsAwarded":3,"pointsPossible":5)",
+         u"Mock 1 · Q3 · Answer A"_s, u"4 → 3 of 5 points"_s, qm::QMStatusTone::caution},
+        {"neither", R"("testTitle":"Mock 1","fromLabel":"A","toLabel":"B","wasCorrect":false,"nowCorrect":false,
+                        "oldPointsAwarded":4,"newPointsAwarded":4,"pointsPossible":5)",
+         u"Mock 1"_s, u"4 → 4 of 5 points"_s, qm::QMStatusTone::caution},
+        {"blank", R"("questionNumber":2,"toLabel":"  ","nowCorrect":true,"newPointsAwarded":1)",
+         u"Test · Q2"_s, u"0 → 1 of 0 points"_s, qm::QMStatusTone::positive},
+    };
+    QString items;
+    for (const auto& c : cases)
+        items += (items.isEmpty() ? QString() : u","_s) + uR"({"student":{"userId":"u-%1","displayName":"Ada %1"},
+                   "change":{"keyChangeId":"k","attemptId":"%1",%2}})"_s.arg(QLatin1String(c.id), QLatin1String(c.change));
+    items += uR"(,{"student":{"userId":"u-alone","displayName":"Bola Ade"}})"_s;
+    const QString page = u"{\"items\":["_s + items + u"],\"totalElements\":5,\"wentUp\":2,\"wentDown\":1}"_s;
+    screen.service().json("GET", "/api/v1/spaces/:spaceId/score-changes", 200, page.toStdString());
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
+    ASSERT_TRUE(screen.waitFor("score-change-u-alone"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString key = u"score-change-"_s + QLatin1String(c.id);
+        EXPECT_EQ(screen.text(key + u"-name"_s), u"Ada "_s + QLatin1String(c.id));
+        EXPECT_EQ(screen.text(key + u"-detail"_s), c.detail);
+        auto* points = screen.find<qm::QMStatusChip>(key + u"-points"_s);
+        ASSERT_TRUE(points);
+        EXPECT_EQ(points->label(), c.points);
+        EXPECT_EQ(points->tone(), c.tone);
+    }
+    EXPECT_EQ(screen.text(u"score-change-u-alone-name"_s), u"Bola Ade"_s);
+    EXPECT_FALSE(screen.find(u"score-change-u-alone-detail"_s));
+    EXPECT_FALSE(screen.find(u"score-change-u-alone-points"_s));
 }
 
 TEST_F(TutorProgressScreens, ScoreChangesAppendPagesAndKeepTheFirstTotals)

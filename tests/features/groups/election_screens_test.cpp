@@ -7,9 +7,13 @@
 #include "app/features/groups/elections/election_ballot_controller.h"
 #include "app/features/groups/elections/group_seat_controllers.h"
 #include "groups_rig.h"
+#include "app/features/groups/elections/election_ballot_view.h"
+#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_progress_bar.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 
@@ -34,9 +38,7 @@ protected:
     bool openBallot(const QString& id)
     {
         if (!screen.open(qm::Routes::electionBallotPath(id) + u"?groupId=grp-peer-open"_s)) return false;
-        // The candidates are named from the group's members, read beside the election.
-        if (!screen.waitUntil([&] { return ballot(id) && !ballot(id)->memberNames.peek().isEmpty(); }))
-            return false;
+        // The candidates are named from the group's members, read before the election shows.
         return idle(id);
     }
     bool idle(const QString& id)
@@ -212,6 +214,69 @@ TEST_F(Ballot, StandingShowsTheServersAnswer)
     ASSERT_TRUE(screen.waitFor(u"ballot-standing"_s));
     EXPECT_FALSE(screen.find(u"ballot-stand"_s));
     EXPECT_TRUE(listed().contains(u"Ada Student"_s));
+}
+
+// Candidates are named from every page of members the ballot needs: one not among them shows its
+// user id, one without an id "Member"; rows without an id stay apart however alike; the title is
+// the election's; a failed read of the members is said and the next load reads them again.
+TEST_F(Ballot, CandidatesAreNamedFromEveryPageTheyNeedAndKeptApart)
+{
+    screen.service().json(
+        "GET", "/api/v1/elections/:electionId", 200,
+        R"({"id":"el-paged","groupId":"grp-peer-open","kind":"COORDINATOR","status":"RUNOFF","round":2,)"
+        R"("electorateSize":9,"nominees":[{"userId":"user-far","votes":1},{"votes":1},{"votes":1},)"
+        R"({"userId":"user-left","votes":0},{"eliminated":true,"eliminatedRound":1},)"
+        R"({"eliminated":true,"eliminatedRound":1}]})");
+    screen.service().route("GET", "/api/v1/groups/grp-peer-open/members", [](const FakeRequest& request) {
+        const bool second = request.queryValue("page") == "1";
+        QJsonArray items;
+        if (second)
+            items.append(QJsonObject{{"userId", "user-far"},
+                                     {"displayName", "Oluwaseun Adebayo-Okonkwo-Fashola of the Saturday circle"},
+                                     {"status", "ACTIVE"}});
+        else
+            for (int i = 0; i < 100; ++i)
+                items.append(QJsonObject{{"userId", u"user-%1"_s.arg(i)}, {"displayName", u"Member %1"_s.arg(i)}});
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", second ? 1 : 0},
+                                                   {"size", 100},
+                                                   {"totalElements", 101},
+                                                   {"totalPages", 2}});
+    });
+    ASSERT_TRUE(screen.open(qm::Routes::electionBallotPath(u"el-paged"_s) + u"?groupId=grp-peer-open"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return listed().size() == 4; }));
+    EXPECT_EQ(listed(), (QStringList{u"Oluwaseun Adebayo-Okonkwo-Fashola of the Saturday circle"_s, u"Member"_s,
+                                     u"Member"_s, u"user-left"_s}));
+    EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-peer-open/members"), 2u);
+    auto* rows = screen.find(u"ballot-nominees"_s);
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(rows->findChild<QWidget*>(u"nominee-#1"_s));
+    EXPECT_TRUE(rows->findChild<QWidget*>(u"nominee-#2"_s));
+    auto* eliminated = screen.find(u"ballot-eliminated"_s);
+    ASSERT_TRUE(eliminated);
+    EXPECT_EQ(eliminated->findChildren<QLabel*>(u"ballot-eliminated-line"_s).size(), 2);
+    EXPECT_FALSE(screen.find(u"ballot-names-failed"_s));
+
+    auto* bar = screen.find(u"electionBallotView"_s)->findChild<qm::QMAppBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->title(), u"Election"_s);
+    screen.window().resize(420, 800);
+    auto* name = screen.find<qm::BallotNameLabel>(u"nominee-name"_s);
+    ASSERT_TRUE(name);
+    ASSERT_TRUE(screen.waitUntil([&] { return name->shownText().endsWith(u"…"_s); }));
+    EXPECT_TRUE(u"Oluwaseun Adebayo-Okonkwo-Fashola of the Saturday circle"_s.startsWith(name->shownText().chopped(1)));
+
+    // The members cannot be read: the candidates show by id and the ballot says why; the next
+    // load reads the members again.
+    screen.service().failNext("GET", "/api/v1/groups/grp-peer-open/members",
+                              Failure::status(500, "BOOM", "The groups are down."));
+    ASSERT_TRUE(screen.open(qm::Routes::electionBallotPath(u"el-paged-again"_s) + u"?groupId=grp-peer-open"_s));
+    ASSERT_TRUE(screen.waitFor(u"ballot-names-failed"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return listed().size() == 4; }));
+    EXPECT_EQ(listed().value(0), u"user-far"_s);
+    ballot(u"el-paged-again"_s)->refresh();
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"ballot-names-failed"_s); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return listed().value(0).startsWith(u"Oluwaseun"_s); }));
 }
 
 class SeatScreens : public qm::test::GroupsScreens

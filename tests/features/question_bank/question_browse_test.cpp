@@ -335,6 +335,9 @@ TEST_F(QuestionBankBrowse, AMaterialsQuestionsNarrowByLabels)
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("bank-list-title") == QStringLiteral("Newton's laws — class notes"); }));
     EXPECT_TRUE(screen.find("bank-list-flags-q-gen-2"));
+    // Open flags and the automatic checks' "Flagged for review" are two filters, and read apart.
+    EXPECT_EQ(screen.text("bank-list-label-FLAGGED"), QStringLiteral("Has open flags"));
+    EXPECT_NE(screen.text("bank-list-label-AUTO_FLAGGED"), screen.text("bank-list-label-FLAGGED"));
     bankShots("bank-list");
     ASSERT_TRUE(screen.click("bank-list-label-MCQ"));
     ASSERT_TRUE(screen.click("bank-list-label-FLAGGED"));

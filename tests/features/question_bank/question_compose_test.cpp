@@ -240,6 +240,8 @@ TEST_F(QuestionBankCompose, ToolbarSimilarQuestionsAndTheAnswerPicker)
     EXPECT_TRUE(paintsIn(copy, questionAmber(activeTheme())));
     EXPECT_EQ(c->target.peek(), ComposeTarget::optionA);
     EXPECT_EQ(screen.text("compose-blocker"), QStringLiteral("Fill in all four options."));
+    EXPECT_EQ(screen.text("compose-answer-rule"),
+              QStringLiteral("Exactly one. The server refuses a question with none or several."));
     EXPECT_FALSE(screen.find("compose-save")->isEnabled());
     EXPECT_FALSE(screen.find("compose-library")); // not a library course
     bankShots("compose-writing");

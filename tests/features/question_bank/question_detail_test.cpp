@@ -6,6 +6,7 @@
 #include "app/features/question_bank/question_labels.h"
 #include "app/features/question_bank/widgets/question_option_editors.h"
 #include "question_bank_rig.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_button.h"
 
 #include <QLineEdit>
@@ -200,7 +201,8 @@ TEST_F(QuestionBankDetail, AnAdminIsAskedBeforeABankEditAndAFailedSaveKeepsTheSh
     EXPECT_FALSE(screen.find("edit-error"));
     EXPECT_TRUE(screen.service().requestsTo("PATCH", "/api/v1/questions/:questionId").empty());
     // A refused save keeps the sheet with the edit and shows why.
-    screen.find<QPlainTextEdit>("edit-stem")->setPlainText(QStringLiteral("Edited stem"));
+    const QString edited = QStringLiteral("A ball is thrown straight up at 12 m/s. How high does it rise?");
+    screen.find<QPlainTextEdit>("edit-stem")->setPlainText(edited);
     screen.service().failNext("PATCH", "/api/v1/questions/:questionId",
                               Failure::status(409, "CONFLICT", "Someone else changed this question."));
     ASSERT_TRUE(screen.click("edit-save"));
@@ -208,7 +210,8 @@ TEST_F(QuestionBankDetail, AnAdminIsAskedBeforeABankEditAndAFailedSaveKeepsTheSh
     ASSERT_TRUE(screen.click("dialog-confirm"));
     ASSERT_TRUE(screen.waitFor("edit-error"));
     EXPECT_EQ(screen.text("edit-error"), QStringLiteral("Someone else changed this question."));
-    EXPECT_EQ(screen.find<QPlainTextEdit>("edit-stem")->toPlainText(), QStringLiteral("Edited stem"));
+    EXPECT_EQ(noticeText(), QString()); // said once, in the sheet, not again as a notice
+    EXPECT_EQ(screen.find<QPlainTextEdit>("edit-stem")->toPlainText(), edited);
     bankShots("detail-edit-sheet-failed");
 }
 
@@ -388,9 +391,15 @@ TEST(QuestionOptionEditorsTest, SeveralCorrectOptionsShowTheFirstChosen)
 {
     QuestionOptionEditors editors(optionsMarked({false, true, true}));
     std::vector<bool> shown;
-    for (int i = 0; i < 3; ++i)
-        shown.push_back(editors.findChild<QAbstractButton*>(QStringLiteral("option-correct-%1").arg(i))->isChecked());
+    QStringList named;
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = editors.findChild<QMCheckRow*>(QStringLiteral("option-correct-%1").arg(i));
+        shown.push_back(radio->isChecked());
+        named << radio->titleLabel()->text();
+    }
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+    // Each radio names its option by letter, and the chosen one says it is the key.
+    EXPECT_EQ(named, (QStringList{QStringLiteral("A"), QStringLiteral("B · correct"), QStringLiteral("C")}));
 }
 
 } // namespace qm::test

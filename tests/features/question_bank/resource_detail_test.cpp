@@ -8,6 +8,9 @@
 #include "app/features/question_bank/widgets/resource_edit_sheet.h"
 #include "question_bank_rig.h"
 #include "widgets/qm_dropdown.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_flow_layout.h"
+#include "widgets/qm_icon.h"
 
 #include <QAbstractSlider>
 #include <QLineEdit>
@@ -181,6 +184,59 @@ TEST_F(QuestionBankResource, TheNewestEstimateIsKeptAndA422IsNotAnError)
     ASSERT_TRUE(summary->estimate.peek());
     EXPECT_EQ(summary->estimateCount.peek(), 20);
     EXPECT_EQ(summary->estimate.peek()->estimatedCostMinor, 4500 * 20);
+}
+
+// The summary's states that are not a summary are empty states with their own icon: not ready
+// yet (422), a failed read, a material without text. A summary without sections shows its
+// statistics (which wrap) with no divider and no list under them.
+TEST_F(QuestionBankResource, TheParseSummarysStatesAndASummaryWithoutSections)
+{
+    struct Case
+    {
+        const char* name;
+        int status;
+        const char* body;
+        const char* key;
+        QMIconKind icon;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"not ready", 422, R"({"code":"NOT_READY","message":"Still processing."})", "parse-summary-not-ready",
+         QMIconKind::hourglass,
+         QStringLiteral("This material isn't ready to preview yet — it hasn't finished uploading/processing.")},
+        {"failed", 500, R"({"code":"BOOM","message":"The parser is down."})", "parse-summary-error",
+         QMIconKind::errorOutline, QStringLiteral("The parser is down.")},
+        {"no text", 200, R"({"resourceId":"res-approval","parseable":false,"sectionCount":4,"extractedChars":900})",
+         "parse-summary-unparseable", QMIconKind::imageNotSupported,
+         QStringLiteral("This material yields no extractable text (e.g. a scanned or image-only file). Generating "
+                        "questions from it won't work — try a text-based version instead.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.service().json("GET", "/api/v1/resources/:resourceId/parse-summary", c.status, c.body);
+        ASSERT_TRUE(openResource(QStringLiteral("res-approval")));
+        auto* summary = controller<ParseSummaryController>(QStringLiteral("res-approval"));
+        summary->launch(summary->load());
+        ASSERT_TRUE(screen.waitFor(QString::fromLatin1(c.key)));
+        EXPECT_EQ(screen.text(QString::fromLatin1(c.key)), c.message);
+        auto* state = screen.find<QMEmptyState>(QString::fromLatin1(c.key) + QStringLiteral("-state"));
+        ASSERT_TRUE(state);
+        auto* icon = state->findChild<QMIconView*>();
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->kind(), c.icon);
+        EXPECT_EQ(screen.find("parse-summary-retry") != nullptr, c.status != 200);
+    }
+
+    screen.service().json("GET", "/api/v1/resources/:resourceId/parse-summary", 200,
+                          R"({"resourceId":"res-approval","parseable":true,"sourceType":"PDF","sectionCount":0,)"
+                          R"("extractedChars":14820,"extractedTokensEst":3700,"sections":[]})");
+    ASSERT_TRUE(openResource(QStringLiteral("res-approval")));
+    auto* summary = controller<ParseSummaryController>(QStringLiteral("res-approval"));
+    summary->launch(summary->load());
+    ASSERT_TRUE(screen.waitFor("parse-summary-card"));
+    EXPECT_TRUE(screen.find<QMFlow>("parse-summary-stats"));
+    EXPECT_FALSE(screen.find("parse-summary-divider"));
+    EXPECT_FALSE(screen.find("parse-summary-sections"));
 }
 
 TEST_F(QuestionBankResource, TheEstimateAndTheHintFollowTheCountThatWouldBeSent)

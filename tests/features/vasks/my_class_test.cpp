@@ -168,6 +168,165 @@ TEST_F(MyClassRig, OnlyThisOpeningsPreviewCounts)
     EXPECT_FALSE(c->leavePreviewIsCurrent());
 }
 
+QCoro::Task<> doneOf() { co_return; }
+QCoro::Task<> waitDone(QCoro::Task<int> inner) { co_await std::move(inner); }
+QCoro::Task<std::vector<qm::api::ClassMemberDto>> waitStudents(QCoro::Task<std::vector<qm::api::ClassMemberDto>> inner)
+{
+    co_return co_await std::move(inner);
+}
+
+qm::api::ClassMemberDto student(const char* id)
+{
+    qm::api::ClassMemberDto m;
+    m.userId = QString::fromUtf8(id);
+    return m;
+}
+
+// The coordinator's own actions over fakes that count what the page asks: stepping down, the
+// student search of the appoint dialog and revoking a link.
+class MyClassActions : public qm::test::SpacesScreens
+{
+protected:
+    std::shared_ptr<MyClassController> make(bool alsoAStudent)
+    {
+        MyClassController::Deps deps;
+        deps.classId = QStringLiteral("c-1");
+        deps.leaveEnabled = true;
+        deps.shareableLinksEnabled = false;
+        deps.clock = screen.fakeClock();
+        deps.classSpaceId = [](QString id) { return spaceOf(id); };
+        qm::api::ClassSpaceDetailDto d;
+        d.title = QStringLiteral("Form 2");
+        d.canInvite = true;
+        d.canStepDown = true;
+        d.canLeave = alsoAStudent;
+        deps.detail = [this, d](QString) {
+            ++detailReads;
+            return detailOf(d);
+        };
+        deps.invites = [this](QString) {
+            ++inviteReads;
+            return invitesOf(held);
+        };
+        deps.createInvite = [this](QString id) { return waitInvite(creating.ask(id)); };
+        deps.revokeInvite = [this](QString, QString inviteId) {
+            revoked << inviteId;
+            return doneOf();
+        };
+        deps.stepDown = [this](QString id) { return waitDone(steppingDown.ask(id)); };
+        deps.students = [this](QString, QString q) { return waitStudents(students.ask(q)); };
+        deps.close = [this](const QVariant& result) { closedWith = result; };
+        auto c = std::make_shared<MyClassController>(deps);
+        c->load();
+        EXPECT_TRUE(screen.waitUntil([&] { return !c->loading(); }));
+        return c;
+    }
+    int detailReads = 0;
+    int inviteReads = 0;
+    qm::test::PendingAnswers<int> steppingDown;
+    QStringList revoked;
+    std::vector<GroupInviteDto> held;
+    std::optional<QVariant> closedWith;
+    qm::test::PendingAnswers<GroupInviteDto> creating;
+    qm::test::PendingAnswers<std::vector<qm::api::ClassMemberDto>> students;
+};
+
+// A coordinator who is not a student of the class leaves it by stepping down: the page closes
+// with "left". One who is also a student stays, and the page reads the class again.
+TEST_F(MyClassActions, SteppingDownClosesThePageOnlyWhenItLeavesTheClass)
+{
+    for (const bool alsoAStudent : {false, true}) {
+        SCOPED_TRACE(alsoAStudent ? "also a student" : "coordinator only");
+        closedWith.reset();
+        auto c = make(alsoAStudent);
+        EXPECT_TRUE(c->canStepDown());
+        EXPECT_EQ(c->stepDownLeavesClass(), !alsoAStudent);
+        const int reads = detailReads;
+        const std::size_t asked = steppingDown.count();
+        c->stepDown();
+        c->stepDown(); // a second press while the first runs
+        screen.settle();
+        ASSERT_EQ(steppingDown.count(), asked + 1);
+        steppingDown.answer(asked, 0);
+        ASSERT_TRUE(screen.waitUntil([&] { return !c->coordinatorBusy(); }));
+        screen.settle();
+        if (alsoAStudent) {
+            EXPECT_FALSE(closedWith.has_value());
+            EXPECT_GT(detailReads, reads);
+        } else {
+            ASSERT_TRUE(closedWith.has_value());
+            EXPECT_EQ(closedWith->toString(), QStringLiteral("left"));
+            EXPECT_EQ(detailReads, reads);
+        }
+    }
+}
+
+// The search waits 300 ms after the last key and only the latest search changes the matches,
+// whatever order the answers come in; an empty text searches at once.
+TEST_F(MyClassActions, TheStudentSearchIsDebouncedAndTheLatestWins)
+{
+    auto c = make(true);
+    c->searchStudents(QStringLiteral("ad"));
+    c->searchStudents(QStringLiteral("ada "));
+    screen.settle();
+    EXPECT_EQ(students.count(), 0u); // still waiting out the pause
+    EXPECT_TRUE(c->searchingStudents());
+    screen.fakeClock()->advance(std::chrono::milliseconds(299));
+    screen.settle();
+    EXPECT_EQ(students.count(), 0u);
+    screen.fakeClock()->advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(screen.waitUntil([&] { return students.count() == 1u; }));
+    EXPECT_EQ(students.asked(0), QStringLiteral("ada")); // the last text, trimmed; "ad" never went
+
+    c->searchStudents(QStringLiteral("bo"));
+    screen.fakeClock()->advance(std::chrono::milliseconds(300));
+    ASSERT_TRUE(screen.waitUntil([&] { return students.count() == 2u; }));
+    students.answer(1, {student("bola")}); // the newer answers first
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->searchingStudents(); }));
+    students.answer(0, {student("ada")}); // the older answer is dropped
+    screen.settle();
+    ASSERT_EQ(c->studentMatches().size(), 1u);
+    EXPECT_EQ(c->studentMatches().front().userId, QStringLiteral("bola"));
+    EXPECT_EQ(c->studentQuery(), QStringLiteral("bo"));
+
+    c->searchStudents(QStringLiteral("ch"));
+    c->searchStudents(QString()); // cleared: at once, and the pending "ch" never goes
+    ASSERT_TRUE(screen.waitUntil([&] { return students.count() == 3u; }));
+    EXPECT_EQ(students.asked(2), QString());
+    screen.fakeClock()->advance(std::chrono::milliseconds(300));
+    screen.settle();
+    EXPECT_EQ(students.count(), 3u);
+    students.fail(2);
+    ASSERT_TRUE(screen.waitUntil([&] { return c->studentSearchError().has_value(); }));
+    EXPECT_TRUE(c->studentMatches().empty());
+    EXPECT_FALSE(c->searchingStudents());
+}
+
+// Revoking the link just made clears it and reads the list again; revoking another link keeps it.
+TEST_F(MyClassActions, RevokingTheLinkJustMadeClearsIt)
+{
+    auto c = make(true);
+    c->generateInvite();
+    ASSERT_TRUE(screen.waitUntil([&] { return creating.count() == 1u; }));
+    creating.answer(0, invite("new", true, 0, std::nullopt));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->freshInvite().has_value(); }));
+    held = {invite("new", true, 0, std::nullopt), invite("old", true, 2, std::nullopt)};
+
+    int reads = inviteReads;
+    c->revokeInvite(invite("old", true, 2, std::nullopt));
+    ASSERT_TRUE(screen.waitUntil([&] { return inviteReads > reads; }));
+    EXPECT_EQ(c->freshInvite()->id, QStringLiteral("new"));
+
+    held = {invite("old", false, 2, std::nullopt)};
+    reads = inviteReads;
+    c->revokeInvite(*c->freshInvite());
+    ASSERT_TRUE(screen.waitUntil([&] { return inviteReads > reads; }));
+    screen.settle();
+    EXPECT_FALSE(c->freshInvite().has_value());
+    EXPECT_EQ(revoked, (QStringList{QStringLiteral("old"), QStringLiteral("new")}));
+    EXPECT_EQ(c->invites().size(), 1u);
+}
+
 class MyClassScreen : public qm::test::SpacesScreens
 {
 protected:

@@ -69,7 +69,7 @@ QCoro::Task<DecodedPage<qm::api::GroupMemberDto>>
 GroupsService::listMembers(QString groupId, GroupMemberQuery query, CachePolicy policy)
 {
     const auto answer = co_await _api->apiV1GroupsGroupIdMembersGet(
-        std::move(groupId), query.status, query.staff, query.size, 0, withCachePolicy(policy));
+        std::move(groupId), query.status, query.staff, query.size, query.page, withCachePolicy(policy));
     co_return envelopePage<qm::api::GroupMemberDto>(answer, "member page");
 }
 

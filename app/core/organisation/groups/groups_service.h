@@ -56,6 +56,7 @@ struct GroupChange
 struct GroupMemberQuery
 {
     qint64 size = 20;
+    qint64 page = 0;
     bool staff = false;
     QString status = QStringLiteral("ACTIVE");
 };

@@ -43,15 +43,23 @@ ElectionBallotController::ElectionBallotController(std::shared_ptr<ElectionsServ
 
 ElectionBallotController::~ElectionBallotController() = default;
 
-void ElectionBallotController::onInit()
+void ElectionBallotController::onInit() { launch(load()); }
+
+QSet<QString> ElectionBallotController::unsought(const qm::api::ElectionDetail& e) const
 {
-    launch(load());
-    if (_groupId) launch(loadNames());
+    QSet<QString> wanted;
+    if (!e.nominees) return wanted;
+    const auto& names = memberNames.peek();
+    for (const auto& nominee : *e.nominees)
+        if (nominee.userId && !nominee.userId->isEmpty() && !names.contains(*nominee.userId) &&
+            !_sought.contains(*nominee.userId))
+            wanted.insert(*nominee.userId);
+    return wanted;
 }
 
-Job<> ElectionBallotController::loadNames(std::optional<QString> space)
+Job<> ElectionBallotController::loadNames(std::optional<QString> space, QSet<QString> wanted)
 {
-    if (!_groups) co_return;
+    if (!_groups || wanted.isEmpty()) co_return;
     try {
         if (!_groupId) {
             // Opened by its own link: the group is the one of mine over the election's space.
@@ -63,37 +71,42 @@ Job<> ElectionBallotController::loadNames(std::optional<QString> space)
                     _groupId = *group.id;
                     break;
                 }
-            if (!_groupId) co_return;
+            if (!_groupId) {
+                _sought.unite(wanted);
+                co_return;
+            }
         }
         GroupMemberQuery query;
         query.size = 100;
-        auto read = _groups->listMembers(*_groupId, query);
-        const DecodedPage<qm::api::GroupMemberDto> page = co_await std::move(read);
-        QHash<QString, QString> names;
-        for (const auto& member : page.items)
-            if (member.userId && member.displayName && !member.displayName->trimmed().isEmpty())
-                names.insert(*member.userId, member.displayName->trimmed());
+        QHash<QString, QString> names = memberNames.peek();
+        QSet<QString> missing = wanted;
+        for (qint64 page = 0; !missing.isEmpty(); ++page) {
+            query.page = page;
+            auto read = _groups->listMembers(*_groupId, query);
+            const DecodedPage<qm::api::GroupMemberDto> members = co_await std::move(read);
+            for (const auto& member : members.items) {
+                if (!member.userId) continue;
+                missing.remove(*member.userId);
+                if (member.displayName && !member.displayName->trimmed().isEmpty())
+                    names.insert(*member.userId, member.displayName->trimmed());
+            }
+            if (members.items.empty() || page + 1 >= members.totalPages) break;
+        }
+        _sought.unite(wanted);
+        namesFailed.set(false);
         memberNames.set(std::move(names));
     } catch (...) {
-        // Without the members the candidates keep their plain fallback.
+        // The candidates keep their user ids, and the ballot says why; the next load asks again.
+        namesFailed.set(true);
     }
 }
 
 QString ElectionBallotController::nomineeName(const qm::api::NomineeStandingDto& nominee) const
 {
-    if (nominee.userId) {
-        const auto& names = memberNames();
-        const auto found = names.constFind(*nominee.userId);
-        if (found != names.constEnd()) return *found;
-    }
-    return QStringLiteral("A member");
-}
-
-QString ElectionBallotController::title() const
-{
-    const auto& e = election();
-    if (e && e->kind == QStringLiteral("COORDINATOR")) return QStringLiteral("Coordinator election");
-    return QStringLiteral("Election");
+    if (!nominee.userId || nominee.userId->isEmpty()) return QStringLiteral("Member");
+    const auto& names = memberNames();
+    const auto found = names.constFind(*nominee.userId);
+    return found != names.constEnd() ? *found : *nominee.userId;
 }
 
 void ElectionBallotController::refresh()
@@ -112,12 +125,9 @@ Job<> ElectionBallotController::load()
         // Elections are never answered from a saved copy.
         auto read = _elections->getElection(electionId, CachePolicy::refresh);
         qm::api::ElectionDetail answer = co_await std::move(read);
-        if (!_groupId && !_namesSought) {
-            // Without the route's group the names wait for the election's space, and the
-            // candidates show once their names are known (or cannot be), never first as
-            // "A member".
-            _namesSought = true;
-            auto names = loadNames(answer.spaceId);
+        // The candidates show once their names are read (or cannot be), never first by id.
+        if (const QSet<QString> wanted = unsought(answer); !wanted.isEmpty()) {
+            auto names = loadNames(answer.spaceId, wanted);
             co_await std::move(names);
         }
         if (mine == _generation) election.set(std::move(answer));
@@ -162,7 +172,12 @@ Job<> ElectionBallotController::act(Action action, QString nomineeUserId)
         }
         qm::api::ElectionDetail answer = co_await std::move(*sent);
         if (action == Action::vote && roundBefore) votedRound.set(roundBefore);
-        if (mine == _generation) election.set(std::move(answer));
+        if (mine == _generation) {
+            // A candidate new to the ballot (one who just stood) is named when the read answers.
+            if (const QSet<QString> wanted = unsought(answer); !wanted.isEmpty())
+                launch(loadNames(answer.spaceId, wanted));
+            election.set(std::move(answer));
+        }
     } catch (...) {
         error.set(ApiErrorMapper::map(std::current_exception()).message);
     }

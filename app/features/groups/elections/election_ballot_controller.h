@@ -8,14 +8,17 @@
 // never overwrites the action's answer (its answer is dropped), and a refresh asked for while an
 // action runs does nothing. UI thread only.
 //
-// The election names its candidates by user id only: the ballot reads the group's members once
-// and names each candidate from them. The group is the route's "groupId"; without one it is the
-// group of mine whose space is the election's, looked up once the election first loads.
+// The election names its candidates by user id only: the ballot reads the group's members, page
+// after page until every candidate it has not looked for yet is found (or the pages end), and
+// names each candidate from them; a candidate not among them shows its user id. A failed read is
+// said on the ballot. The group is the route's "groupId"; without one it is the group of mine
+// whose space is the election's, looked up once the election first loads.
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/election_detail.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -46,8 +49,10 @@ public:
     Rx<std::optional<qm::api::ElectionDetail>> election{std::nullopt};
     // The round in which a vote cast here was accepted (observable so the buttons follow it).
     Rx<std::optional<qint64>> votedRound{std::nullopt};
-    // The group's members' names by user id, once read.
+    // The group's members' names by user id, as far as they were read.
     Rx<QHash<QString, QString>> memberNames{{}};
+    // The last read of the members failed: the candidates it was to name show by user id.
+    Rx<bool> namesFailed{false};
 
     void onInit() override;
     [[nodiscard]] Job<> load();
@@ -73,22 +78,23 @@ public:
     bool iWon() const;
     // May vote now: voting is open and no vote of this screen was accepted in this round.
     bool mayVoteNow() const { return isVotingOpen() && !hasVotedThisRound(); }
-    // A candidate's name among the group's members; "A member" while it is not known.
+    // A candidate's name among the group's members; else its user id, or "Member" without one.
     QString nomineeName(const qm::api::NomineeStandingDto& nominee) const;
-    // "Coordinator election" for the coordinator's seat, else "Election".
-    QString title() const;
 
 private:
     enum class Action { nominate, vote, tally };
     [[nodiscard]] Job<> act(Action action, QString nomineeUserId);
-    // The members' names; without the route's group, that of mine over `space`.
-    [[nodiscard]] Job<> loadNames(std::optional<QString> space = std::nullopt);
+    // Reads the members' pages until every one of `wanted` is named or the pages end; without
+    // the route's group, the group is that of mine over `space`.
+    [[nodiscard]] Job<> loadNames(std::optional<QString> space, QSet<QString> wanted);
+    // The candidates' user ids of `e` that no read has looked for yet.
+    QSet<QString> unsought(const qm::api::ElectionDetail& e) const;
 
     std::shared_ptr<ElectionsService> _elections;
     std::shared_ptr<AuthService> _auth;
     std::shared_ptr<GroupsService> _groups;
     std::optional<QString> _groupId;
-    bool _namesSought = false; // the group was looked up from the election's space
+    QSet<QString> _sought; // the user ids a read of the members has looked for
     quint64 _generation = 0;   // moves on with every load and action; older answers are dropped
 };
 

@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -24,13 +25,48 @@ constexpr qreal kBallotTrophy = 16;
 struct BallotRow
 {
     qm::api::NomineeStandingDto nominee;
+    // What names the row: "id:" and the user id, or "#" and its place among the candidates
+    // without one (in the server's order).
+    QString identity;
     bool won = false;
     bool votingOpen = false;
     bool mayVote = false;
     bool operator==(const BallotRow&) const = default;
 };
 
-QWidget* nomineeRow(const BallotRow& row, ElectionBallotController* c, BallotWeak weak, int index)
+// What tells each of `nominees` apart: its user id, or else its place in the server's list.
+// Candidates without an id that are alike in every field keep their order in both lists (the
+// lists are sorted stably), so the k-th of them here is the k-th of them there.
+std::vector<QString> identities(const std::vector<qm::api::NomineeStandingDto>& nominees,
+                                const std::vector<qm::api::NomineeStandingDto>& serverOrder)
+{
+    std::vector<QString> out;
+    std::vector<bool> taken(serverOrder.size(), false);
+    for (const auto& n : nominees) {
+        if (n.userId && !n.userId->isEmpty()) {
+            out.push_back(QStringLiteral("id:") + *n.userId);
+            continue;
+        }
+        QString identity = QStringLiteral("#?") + QString::number(out.size());
+        for (std::size_t i = 0; i < serverOrder.size(); ++i)
+            if (!taken[i] && serverOrder[i] == n) {
+                taken[i] = true;
+                identity = QStringLiteral("#") + QString::number(i);
+                break;
+            }
+        out.push_back(identity);
+    }
+    return out;
+}
+
+struct EliminatedRow
+{
+    qm::api::NomineeStandingDto nominee;
+    QString identity;
+    bool operator==(const EliminatedRow&) const = default;
+};
+
+QWidget* nomineeRow(const BallotRow& row, ElectionBallotController* c, BallotWeak weak)
 {
     auto* inner = new QWidget;
     auto* line = new QHBoxLayout(inner);
@@ -41,13 +77,11 @@ QWidget* nomineeRow(const BallotRow& row, ElectionBallotController* c, BallotWea
         trophy->setObjectName(QStringLiteral("nominee-trophy"));
         line->addWidget(trophy);
     }
-    auto* nameLabel = groupsLabel(QString(), groupsTitle());
+    auto* nameLabel = new BallotNameLabel(QString(), groupsTitle());
     nameLabel->setObjectName(QStringLiteral("nominee-name"));
     bindText(nameLabel, [c, nominee = row.nominee] { return c->nomineeName(nominee); });
-    nameLabel->setWordWrap(false);
-    nameLabel->setMinimumWidth(0);
-    nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(nameLabel, 1);
+    // The same word for every count.
     auto* votes = groupsLabel(QString::number(row.nominee.votes.value_or(0)) +
                               QStringLiteral(" votes"), groupsSecondary());
     votes->setObjectName(QStringLiteral("nominee-votes"));
@@ -69,12 +103,35 @@ QWidget* nomineeRow(const BallotRow& row, ElectionBallotController* c, BallotWea
         line->addWidget(vote);
     }
     QMCard* card = groupsCard(inner);
-    card->setObjectName(QStringLiteral("nominee-") + row.nominee.userId.value_or(
-                                                         QStringLiteral("#") + QString::number(index)));
+    card->setObjectName(QStringLiteral("nominee-") +
+                        (row.nominee.userId && !row.nominee.userId->isEmpty() ? *row.nominee.userId : row.identity));
     return card;
 }
 
 } // namespace
+
+BallotNameLabel::BallotNameLabel(const QString& text, StyleOf style, QWidget* parent)
+    : QMLabel(text, std::move(style), parent)
+{
+    setWordWrap(false);
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QSize BallotNameLabel::minimumSizeHint() const { return {0, QMLabel::minimumSizeHint().height()}; }
+
+QString BallotNameLabel::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void BallotNameLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
+}
 
 ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* parent)
     : QWidget(parent),
@@ -87,7 +144,6 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
         if (auto p = weak.lock()) p->refresh();
     };
     auto* page = groupsPage(QStringLiteral("Election"), refresh);
-    page->bindTitle([c] { return c->title(); });
 
     auto* notEligible = new GroupsState(QStringLiteral("You are not eligible to take part in this election."),
                                                        QMIconKind::visibilityOff);
@@ -199,23 +255,30 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
     column->addWidget(standing);
 
     column->addWidget(groupsHeading(QStringLiteral("Candidates")));
+    auto* unnamed = groupsLabel(
+        QStringLiteral("The group's members could not be read, so candidates show by user id. Pull to try again."),
+        cautionStyle(groupsSmall()));
+    unnamed->setObjectName(QStringLiteral("ballot-names-failed"));
+    bindVisible(unnamed, [c] { return c->namesFailed(); });
+    column->addWidget(unnamed);
     auto* rows = bindList<BallotRow>(
         [c] {
             std::vector<BallotRow> out;
             const auto& e = c->election();
-            for (const auto& nominee : c->standingNominees())
-                out.push_back({nominee,
+            const auto standing = c->standingNominees();
+            const auto ids = identities(standing, e && e->nominees ? *e->nominees : std::vector<qm::api::NomineeStandingDto>{});
+            for (std::size_t i = 0; i < standing.size(); ++i) {
+                const auto& nominee = standing[i];
+                out.push_back({nominee, ids[i],
                                c->isDecided() && e && e->winnerUserId && nominee.userId == e->winnerUserId,
                                c->isVotingOpen(), c->mayVoteNow()});
+            }
             return out;
         },
         ListRows<BallotRow>{
-            .key = [](const BallotRow& row) -> QString {
-                return row.nominee.userId.value_or(QString()) + u'|' +
-                       QString::number(row.nominee.votes.value_or(0)) + u'|' + QString::number(int(row.won)) +
-                       QString::number(int(row.votingOpen)) + QString::number(int(row.mayVote));
-            },
-            .create = [c, weak](const BallotRow& row) -> QWidget* { return nomineeRow(row, c, weak, 0); },
+            // A kept candidate whose votes or buttons changed is built again under the same key.
+            .key = [](const BallotRow& row) { return row.identity; },
+            .create = [c, weak](const BallotRow& row) -> QWidget* { return nomineeRow(row, c, weak); },
         });
     rows->setObjectName(QStringLiteral("ballot-nominees"));
     rows->rowLayout()->setSpacing(px(Space::s));
@@ -234,15 +297,20 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
     });
     bindVisible(eliminatedHeading, [c] { return !c->eliminatedNominees().empty(); });
     column->addWidget(eliminatedHeading);
-    auto* eliminated = bindList<qm::api::NomineeStandingDto>(
-        [c] { return c->eliminatedNominees(); },
-        ListRows<qm::api::NomineeStandingDto>{
-            .key = [](const qm::api::NomineeStandingDto& n) -> QString {
-                return n.userId.value_or(QString()) + u'|' +
-                       (n.eliminatedRound ? QString::number(*n.eliminatedRound) : QStringLiteral("-"));
-            },
-            .create = [c](const qm::api::NomineeStandingDto& n) -> QWidget* {
-                auto* name = groupsLabel(QString(), groupsBody());
+    auto* eliminated = bindList<EliminatedRow>(
+        [c] {
+            std::vector<EliminatedRow> out;
+            const auto& e = c->election();
+            const auto gone = c->eliminatedNominees();
+            const auto ids = identities(gone, e && e->nominees ? *e->nominees : std::vector<qm::api::NomineeStandingDto>{});
+            for (std::size_t i = 0; i < gone.size(); ++i) out.push_back({gone[i], ids[i]});
+            return out;
+        },
+        ListRows<EliminatedRow>{
+            .key = [](const EliminatedRow& row) { return row.identity; },
+            .create = [c](const EliminatedRow& row) -> QWidget* {
+                const qm::api::NomineeStandingDto& n = row.nominee;
+                auto* name = new BallotNameLabel(QString(), groupsBody());
                 name->setObjectName(QStringLiteral("ballot-eliminated-name"));
                 bindText(name, [c, n] { return c->nomineeName(n); });
                 auto* line = new QLabel(QStringLiteral("Eliminated in round ") +
@@ -257,13 +325,15 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
                     line->setPalette(palette);
                 });
                 line->setObjectName(QStringLiteral("ballot-eliminated-line"));
-                auto* row = new QWidget;
-                auto* both = new QHBoxLayout(row);
+                auto* shown = new QWidget;
+                auto* both = new QHBoxLayout(shown);
                 both->setContentsMargins(0, 0, 0, 0);
                 both->setSpacing(px(Space::s));
+                // The name as wide as it is (cut when the row is narrower), the round after it.
+                name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
                 both->addWidget(name);
                 both->addWidget(line, 1);
-                return row;
+                return shown;
             },
         });
     eliminated->setObjectName(QStringLiteral("ballot-eliminated"));

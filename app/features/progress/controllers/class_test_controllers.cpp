@@ -51,8 +51,9 @@ QVariantList PaperAttempt::toArguments(const std::vector<qm::api::TestTakerAttem
     QVariantList list;
     qint64 place = 0;
     for (const auto& a : attempts) {
-        ++place;
+        // An entry without an id is not handed on, and takes no place in the numbering.
         if (!a.attemptId) continue;
+        ++place;
         list.append(QVariantMap{{QStringLiteral("attemptId"), *a.attemptId},
                                  {QStringLiteral("number"), a.number.value_or(place)}});
     }

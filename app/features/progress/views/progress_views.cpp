@@ -54,6 +54,37 @@ QString nameOrStudent(const std::optional<QString>& name)
     return trimmed.isEmpty() ? QStringLiteral("Student") : trimmed;
 }
 
+// One re-marked result: the student, then what changed (the test, the question, the answer the
+// student chose) and the points before and after, toned by whether the result went up. An entry
+// without its change names the student alone.
+QWidget* scoreChangeCard(const qm::api::ClassScoreChangeDto& entry)
+{
+    const QString key = QStringLiteral("score-change-") +
+                        (entry.change ? entry.change->attemptId.value_or(QString())
+                                      : entry.student ? entry.student->userId.value_or(QString()) : QString());
+    auto* name = pageText(DisputeWords::nameOf(entry.student, QStringLiteral("A student")), pageTitleStyle(),
+                          key + QStringLiteral("-name"));
+    if (!entry.change) return pageCard({pageRow({name})}, key);
+    const qm::api::ScoreChangeDto& x = *entry.change;
+    QStringList what{x.testTitle && !x.testTitle->trimmed().isEmpty() ? x.testTitle->trimmed()
+                                                                      : QStringLiteral("Test")};
+    if (x.questionNumber) what << QStringLiteral("Q") + QString::number(*x.questionNumber);
+    std::optional<QString> chosen;
+    if (x.nowCorrect == true) chosen = x.toLabel;
+    else if (x.wasCorrect == true) chosen = x.fromLabel;
+    if (chosen && !chosen->trimmed().isEmpty()) what << QStringLiteral("Answer ") + chosen->trimmed();
+    const qint64 before = x.oldPointsAwarded.value_or(0);
+    const qint64 after = x.newPointsAwarded.value_or(0);
+    auto* points = new QMStatusChip(QString::number(before) + QStringLiteral(" → ") + QString::number(after) +
+                                        QStringLiteral(" of ") + QString::number(x.pointsPossible.value_or(0)) +
+                                        QStringLiteral(" points"),
+                                    after > before ? QMStatusTone::positive : QMStatusTone::caution, true);
+    points->setObjectName(key + QStringLiteral("-points"));
+    return pageCard({pageRow({name, points}),
+                     pageText(what.join(QStringLiteral(" · ")), pageHintStyle(), key + QStringLiteral("-detail"))},
+                    key);
+}
+
 } // namespace
 
 // --- "/home/analytics" -------------------------------------------------------------------------
@@ -673,7 +704,8 @@ ClassScoreChangesView::ClassScoreChangesView(const RouteContext& route, QWidget*
         const auto* shown = c->list().get();
         if (!shown) return {};
         return QString::number(shown->total) +
-               QStringLiteral(" results changed · ") + QString::number(shown->wentUp) +
+               (shown->total == 1 ? QStringLiteral(" result changed · ") : QStringLiteral(" results changed · ")) +
+               QString::number(shown->wentUp) +
                               QStringLiteral(" went up · ") + QString::number(shown->wentDown) +
                                              QStringLiteral(" went down");
     });
@@ -688,30 +720,7 @@ ClassScoreChangesView::ClassScoreChangesView(const RouteContext& route, QWidget*
             return (x ? x->keyChangeId.value_or(QString()) + x->attemptId.value_or(QString()) : QString()) +
                    (ch.student ? ch.student->userId.value_or(QString()) : QString());
         },
-        [](const Change& ch) {
-            const qm::api::ScoreChangeDto x = ch.change.value_or(qm::api::ScoreChangeDto{});
-            QString what = x.testTitle.value_or(QStringLiteral("Test"));
-            if (x.questionNumber) what += QStringLiteral(" · Q") + QString::number(*x.questionNumber);
-            if (x.fromLabel || x.toLabel)
-                what += QStringLiteral(" · key ") +
-                    x.fromLabel.value_or(QStringLiteral("?")) +
-                                         QStringLiteral(" → ") + x.toLabel.value_or(QStringLiteral("?"));
-            QString points;
-            if (x.oldPointsAwarded && x.newPointsAwarded)
-                points = QString::number(*x.oldPointsAwarded) +
-                         QStringLiteral(" → ") + QString::number(*x.newPointsAwarded) +
-                                        (x.pointsPossible
-                                         ? QStringLiteral(" of ") + QString::number(*x.pointsPossible)
-                                         : QString()) +
-                                         QStringLiteral(" points");
-            auto* score = pageText(points, pageTitleStyle());
-            score->setWordWrap(false);
-            return pageCard({pageRow({pageText(DisputeWords::nameOf(ch.student, QStringLiteral("A student")),
-                                                                    pageTitleStyle()),
-                                               score}),
-                                     pageText(what, pageHintStyle())},
-                             QStringLiteral("score-change-") + x.attemptId.value_or(QString()));
-        })));
+        [](const Change& ch) { return scoreChangeCard(ch); })));
     page->bindMoreOf(c, weak);
     page->bindState([c] { return ScreenState::of(c->list(), c->items().empty()); });
     fill(this, page);

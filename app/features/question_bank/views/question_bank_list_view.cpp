@@ -24,10 +24,12 @@ namespace qm {
 namespace {
 
 // A filter label in words: the question's type, difficulty or vetting state, or a mark of its own.
+// Open flags (raised by people who answered) read apart from the vetting state "Flagged for
+// review" (raised by the automatic checks), which has a filter of its own.
 QString bankLabelWords(const QString& label)
 {
     static const WordTable marks{{{QStringLiteral("IMAGE"), QStringLiteral("With a picture")},
-                                  {QStringLiteral("FLAGGED"), QStringLiteral("Flagged")}}};
+                                  {QStringLiteral("FLAGGED"), QStringLiteral("Has open flags")}}};
     for (const WordTable* table : {&questionTypeWords(), &difficultyWords(), &vettingStatusWords()})
         if (table->knows(label)) return (*table)(label);
     return marks(label);

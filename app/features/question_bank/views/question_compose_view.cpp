@@ -495,9 +495,8 @@ QWidget* answerPicker(QuestionComposeController* c, ComposeWeak weak)
     });
     auto* card = new QMCard(
         composeColumn({pageText(QStringLiteral("Correct answer"), pageTitleStyle()),
-                                pageText(QStringLiteral("Exactly one: a question with none or several cannot "
-                                                            "be saved."),
-                                                        pageHintStyle()),
+                                pageText(QStringLiteral("Exactly one. The server refuses a question with none or several."),
+                                         pageHintStyle(), QStringLiteral("compose-answer-rule")),
                                          radios}),
                       16);
     card->setObjectName(QStringLiteral("compose-answer"));

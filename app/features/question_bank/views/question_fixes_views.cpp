@@ -282,6 +282,12 @@ QWidget* editRejectRow(QuestionFixesController* c, const FixesWeak& weak, const 
                                                   held->launch(confirmRejectJob(held.get(), fix, scope));
                                           },
                                           false, QMIconKind::replay);
+        // Two of these can stand on one card (under each scope's fix button): the hint says
+        // which scope this one turns the fix down for.
+        const QString which = scope == kLibrary ? QStringLiteral("Reject this fix for every class")
+                                                                 : QStringLiteral("Reject this fix for this class");
+        reject->setToolTip(which);
+        reject->setAccessibleName(which);
         bindEnabled(reject, [c, fix] { return !c->isBusy(fix); });
     }
     return equalRow({edit, reject});

@@ -23,7 +23,9 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_chip_set.h"
+#include "widgets/qm_empty_state.h"
 #include "widgets/qm_fit_scroll_area.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_segmented.h"
@@ -62,6 +64,17 @@ QWidget* resColumn(std::initializer_list<QWidget*> parts, Space gap = Space::xs)
 
 // --- The parse summary -------------------------------------------------------------------------
 
+// An empty state inside the summary's card: the icon, the sentence and, when given, its action.
+QMEmptyState* summaryState(const QString& message, QMIconKind icon, const QString& key,
+                           std::optional<QString> action = {}, std::function<void()> onAction = {})
+{
+    auto* state = new QMEmptyState(message, icon, std::move(action), std::move(onAction));
+    state->setObjectName(key + QStringLiteral("-state"));
+    state->messageLabel()->setObjectName(key);
+    if (state->actionButton()) state->actionButton()->setObjectName(QStringLiteral("parse-summary-retry"));
+    return state;
+}
+
 QWidget* stat(const QString& label, const QString& value)
 {
     return resColumn({pageText(label, pageHintStyle()), pageText(value, pageTitleStyle())}, Space::xxs);
@@ -96,35 +109,25 @@ QWidget* parseSummaryPanel(ParseSummaryController* s, std::weak_ptr<ParseSummary
             v->addWidget(pageCard({pageRow(
                 {new QMSpinner(16, 2), pageText(QStringLiteral("Reading material…"), pageHintStyle())})}));
             return;
-        case ParseSummaryPhase::notParseableYet: {
-            auto* retry = new QMButton(QStringLiteral("Try again"), reload, QMButtonVariant::text);
-            retry->setObjectName(QStringLiteral("parse-summary-retry"));
-            v->addWidget(pageCard(
-                {pageText(QStringLiteral("This material isn't ready to preview yet — it hasn't finished "
-                                                           "uploading/processing."),
-                                         pageBodyStyle(), QStringLiteral("parse-summary-not-ready")),
-                          pageRow({retry})}));
+        case ParseSummaryPhase::notParseableYet:
+            v->addWidget(pageCard({summaryState(
+                QStringLiteral("This material isn't ready to preview yet — it hasn't finished uploading/processing."),
+                QMIconKind::hourglass, QStringLiteral("parse-summary-not-ready"), QStringLiteral("Try again"), reload)}));
             return;
-        }
-        case ParseSummaryPhase::failed: {
-            auto* retry = new QMButton(QStringLiteral("Retry"), reload, QMButtonVariant::text);
-            retry->setObjectName(QStringLiteral("parse-summary-retry"));
-            v->addWidget(pageCard(
-                {pageText(s->error().value_or(QStringLiteral("Couldn't read this material.")),
-                                              pageErrorStyle(), QStringLiteral("parse-summary-error")),
-                          pageRow({retry})}));
+        case ParseSummaryPhase::failed:
+            v->addWidget(pageCard({summaryState(s->error().value_or(QStringLiteral("Couldn't read this material.")),
+                                                QMIconKind::errorOutline, QStringLiteral("parse-summary-error"),
+                                                QStringLiteral("Retry"), reload)}));
             return;
-        }
         case ParseSummaryPhase::ready:
             break;
         }
         if (!summary) return;
         if (!summary->parseable.value_or(false)) {
-            v->addWidget(pageCard(
-                {pageText(QStringLiteral("This material yields no extractable text (e.g. a scanned or "
-                                                           "image-only file). Generating questions from it won't work — "
-                                                           "try a text-based version instead."),
-                                         pageBodyStyle(), QStringLiteral("parse-summary-unparseable"))}));
+            v->addWidget(pageCard({summaryState(
+                QStringLiteral("This material yields no extractable text (e.g. a scanned or image-only file). "
+                               "Generating questions from it won't work — try a text-based version instead."),
+                QMIconKind::imageNotSupported, QStringLiteral("parse-summary-unparseable"))}));
             return;
         }
         auto* header = new QMButton(
@@ -140,25 +143,28 @@ QWidget* parseSummaryPanel(ParseSummaryController* s, std::weak_ptr<ParseSummary
                                                                QStringLiteral("parse-summary-line"))}));
             return;
         }
-        auto* stats = new QWidget;
-        auto* sh = new QHBoxLayout(stats);
-        sh->setContentsMargins(0, 0, 0, 0);
-        sh->setSpacing(px(Space::l));
-        sh->addWidget(stat(QStringLiteral("Parser"), summary->sourceType ? QString::fromLatin1(qm::api::wireName(*summary->sourceType))
-                                           : QStringLiteral("-")));
-        sh->addWidget(stat(QStringLiteral("Sections"), QString::number(summary->sectionCount.value_or(0))));
-        if (s->pageCount()) sh->addWidget(stat(QStringLiteral("Pages"), QString::number(*s->pageCount())));
-        sh->addWidget(stat(QStringLiteral("Figures"), QString::number(s->imageCount().value_or(0))));
-        sh->addWidget(
-            stat(QStringLiteral("Extracted chars"), QString::number(summary->extractedChars.value_or(0))));
-        sh->addWidget(
-            stat(QStringLiteral("Est. tokens"), QString::number(summary->extractedTokensEst.value_or(0))));
-        sh->addStretch(1);
+        // The statistics side by side, wrapping onto further rows when the card is narrow.
+        auto* stats = new QMFlow(px(Space::l));
+        stats->setObjectName(QStringLiteral("parse-summary-stats"));
+        stats->add(stat(QStringLiteral("Parser"), summary->sourceType
+                                                      ? QString::fromLatin1(qm::api::wireName(*summary->sourceType))
+                                                      : QStringLiteral("-")));
+        stats->add(stat(QStringLiteral("Sections"), QString::number(summary->sectionCount.value_or(0))));
+        if (s->pageCount()) stats->add(stat(QStringLiteral("Pages"), QString::number(*s->pageCount())));
+        stats->add(stat(QStringLiteral("Figures"), QString::number(s->imageCount().value_or(0))));
+        stats->add(stat(QStringLiteral("Extracted chars"), QString::number(summary->extractedChars.value_or(0))));
+        stats->add(stat(QStringLiteral("Est. tokens"), QString::number(summary->extractedTokensEst.value_or(0))));
+        const auto sectionsOf = summary->sections.value_or(std::vector<qm::api::ParseSectionSummary>{});
+        if (sectionsOf.empty()) {
+            // No sections: no divider and no empty list under the statistics.
+            v->addWidget(pageCard({pageRow({header}), stats}, QStringLiteral("parse-summary-card")));
+            return;
+        }
         auto* sections = new QWidget;
         auto* sv = new QVBoxLayout(sections);
         sv->setContentsMargins(0, 0, 0, 0);
         sv->setSpacing(px(Space::xxs));
-        for (const auto& section : summary->sections.value_or(std::vector<qm::api::ParseSectionSummary>{})) {
+        for (const auto& section : sectionsOf) {
             auto* row = new QWidget;
             auto* rh = new QHBoxLayout(row);
             rh->setContentsMargins(ParseSummaryController::indentOf(section.level), 0, 0, 0);
@@ -168,20 +174,24 @@ QWidget* parseSummaryPanel(ParseSummaryController* s, std::weak_ptr<ParseSummary
                                    QStringLiteral(" chars"), pageHintStyle()));
             sv->addWidget(row);
         }
-        if (summary->sectionsTruncated.value_or(false))
-            sv->addWidget(pageText(
-                QStringLiteral("Section list truncated — this material has more sections than shown."),
-                               [](const AppTheme& t) {
-                                   auto st = t.textTheme.bodySmall;
-                                   st.italic = true;
-                                   return st;
-                               }));
         // A long material scrolls its sections inside the card rather than making it as long.
         auto* sectionList = new QMFitScrollArea;
         sectionList->setObjectName(QStringLiteral("parse-summary-sections"));
         sectionList->setWidget(sections);
         sectionList->setMaximumHeight(kSectionListMaxHeight);
-        v->addWidget(pageCard({pageRow({header}), stats, layout::divider(), sectionList},
+        QMLabel* truncated = nullptr;
+        if (summary->sectionsTruncated.value_or(false))
+            truncated = pageText(
+                QStringLiteral("Section list truncated — this material has more sections than shown."),
+                [](const AppTheme& t) {
+                    auto st = t.textTheme.bodySmall;
+                    st.italic = true;
+                    return st;
+                },
+                QStringLiteral("parse-summary-truncated"));
+        auto* divider = layout::divider();
+        divider->setObjectName(QStringLiteral("parse-summary-divider"));
+        v->addWidget(pageCard({pageRow({header}), stats, divider, sectionList, truncated},
                               QStringLiteral("parse-summary-card")));
     });
     return holder;

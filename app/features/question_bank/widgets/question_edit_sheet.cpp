@@ -185,13 +185,12 @@ void QuestionEditSheet::save()
             return;
         }
         if (outcome == EditOutcome::failed) {
-            // The sheet stays with the edits; the error shows in it and as a notice.
+            // The sheet stays with the edits, and says once, beside them, why they were not saved.
             auto c = weak.lock();
             const QString message =
                 c && c->error.peek() ? *c->error.peek() : QStringLiteral("Could not save changes.");
             _error->setText(message);
             _error->show();
-            NoticeService::error(message);
         }
     };
     controller->launch(runEditSave(controller.get(), std::move(edit), _approval, done));

@@ -1,5 +1,7 @@
 #include "app/features/question_bank/widgets/question_option_editors.h"
 
+#include "app/features/question_bank/question_labels.h"
+
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/page_cards.h"
@@ -91,10 +93,14 @@ void QuestionOptionEditors::rebuild()
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(px(Space::s));
-        // The kit's radio row, drawn in both themes, with the word beside its ring.
-        auto* radio = new QMCheckRow(QMCheckRow::Mark::radio, QStringLiteral("Correct"));
+        // The kit's radio row, drawn in both themes, with the option's letter beside its ring;
+        // the chosen one says it is the key.
+        const QString letter = QuestionLabels::letter(int(i));
+        auto* radio = new QMCheckRow(QMCheckRow::Mark::radio,
+                                     first == i ? letter + QStringLiteral(" · correct") : letter);
         radio->setObjectName(QStringLiteral("option-correct-%1").arg(i));
-        radio->setAccessibleName(QStringLiteral("Correct option %1").arg(i + 1));
+        radio->setAccessibleName(first == i ? QStringLiteral("Option %1 is the correct answer").arg(letter)
+                                            : QStringLiteral("Make option %1 the correct answer").arg(letter));
         radio->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         radio->setChecked(first == i);
         connect(radio, &QAbstractButton::clicked, this, [this, i] {

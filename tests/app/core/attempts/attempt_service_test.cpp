@@ -4,6 +4,7 @@
 #include "attempt_test_support.h"
 
 #include "app/core/cache/cache_policy.h"
+#include "log_capture.h"
 
 #include <QSet>
 
@@ -349,6 +350,44 @@ TEST_F(AttemptBench, AnAnswerTheServerMadeFinalTakesTheServersCopyOnReplay)
     EXPECT_TRUE(row("q1")->synced);
 }
 
+// Several answers the server made final are read back together: one read of the attempt, not
+// one per answer; one the server's copy does not list stays unsent.
+TEST_F(AttemptBench, AReplayReadsTheServersCopyBackOnceForEveryFinalAnswer)
+{
+    offline = true;
+    for (const char* q : {"q1", "q2", "q3", "q4"})
+        save(q, "opt-b");
+    offline = false;
+    for (const char* q : {"q1", "q2", "q3", "q4"})
+        finalQuestions.insert(q);
+    held["q1"] = Held{"opt-a", std::nullopt};
+    held["q2"] = Held{"opt-c", std::nullopt};
+    held["q3"] = Held{"opt-d", std::nullopt}; // q4: the server's copy does not list it
+    const auto reads = [&] {
+        return std::count_if(requests.begin(), requests.end(), [](const qm::api::ApiRequest& r) {
+            return QString::fromLatin1(r.method) == "GET" && r.path == kAttemptPath;
+        });
+    };
+    const auto before = reads();
+    EXPECT_EQ(finish(service->replayUnsyncedAnswers(kAttempt)), 1);
+    EXPECT_EQ(reads(), before + 1);
+    EXPECT_EQ(row("q1")->selectedOptionId, "opt-a");
+    EXPECT_EQ(row("q3")->selectedOptionId, "opt-d");
+    EXPECT_TRUE(row("q2")->synced);
+    EXPECT_FALSE(row("q4")->synced);
+
+    // The read-back fails: every answer it was to settle stays unsent for the next replay.
+    offline = true;
+    for (const char* q : {"q1", "q2", "q3"})
+        save(q, "opt-b");
+    offline = false;
+    readBackFails = true;
+    qm::testing::LogCapture log;
+    EXPECT_EQ(finish(service->replayUnsyncedAnswers(kAttempt)), 4);
+    EXPECT_EQ(log.texts(QtWarningMsg, QStringLiteral("AttemptService")).filter("Could not read back the answers").size(),
+              1);
+}
+
 // ---- Hand-in -----------------------------------------------------------------------------------
 
 TEST_F(AttemptBench, AVoluntaryHandInWithUnsentAnswersIsRefusedAndThenGoesThrough)
@@ -548,8 +587,12 @@ TEST_F(AttemptBench, AFlashAnswerUnderWayIsNotSentAgainByAReplay)
 TEST_F(AttemptBench, AFlashSaveAtTimeUpReportsAnUnsavedAnswerWithoutThrowing)
 {
     timeUp = true;
+    qm::testing::LogCapture log;
     const FlashAnswer answer = finish(service->saveFlashAnswer(kAttempt, std::nullopt, "q1", "opt-a"));
     EXPECT_EQ(answer, (FlashAnswer{false, std::nullopt, false, std::nullopt}));
+    const QStringList warnings = log.texts(QtWarningMsg, QStringLiteral("AttemptService"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().startsWith("Autosave failed for attempt=a1 question=q1; will retry."));
 }
 
 // ---- Starting and reading ----------------------------------------------------------------------
