@@ -74,20 +74,12 @@ private:
         auto* line = new QHBoxLayout(trailing);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(px(Space::xs));
+        if (selected) line->addWidget(QMListTile::icon(QMIconKind::check));
         line->addWidget(vetting::text(QString::number(count), vetting::hintStyle(), false));
         if (leads) line->addWidget(QMListTile::chevron());
         auto* tile = new QMListTile(nullptr, title, std::nullopt, trailing, std::move(onTap));
         tile->setObjectName(key);
-        tile->setProperty("selected", selected);
-        if (selected) {
-            tile->setAttribute(Qt::WA_StyledBackground);
-            auto paint = [tile, key] {
-                tile->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }") .arg(
-                    key, activeTheme().colorScheme.secondaryContainer.name()));
-            };
-            paint();
-            QObject::connect(&ThemeHost::instance(), &ThemeHost::themeChanged, tile, paint);
-        }
+        tile->setSelected(selected);
         return tile;
     }
 
