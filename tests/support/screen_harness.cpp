@@ -193,6 +193,9 @@ static std::vector<const QAbstractAnimation*> runningAnimations(const QWidget* w
     return running;
 }
 
+// Well past the kit's own motions (a label floats in 150 ms).
+constexpr int kShotAnimationLimitMs = 1500;
+
 bool ScreenHarness::waitForAnimations(int limitMs)
 {
     if (waitUntil([&] { return runningAnimations(_window.get()).empty(); }, limitMs)) return true;
@@ -287,6 +290,10 @@ QString ScreenHarness::shot(const QString& name, ShotOptions options)
     if (options.brightness) ThemeHost::instance().setBrightness(*options.brightness);
     if (options.size) _window->resize(*options.size);
     ThemeHost::instance().applyToApplication();
+    settle();
+    // What the kit still animates (a label floating up after typing) is shot where it comes to
+    // rest, not on its way; a long run of a page's own is not waited out to its end.
+    waitForAnimations(kShotAnimationLimitMs);
     settle();
 
     const QImage image = _window->grab().toImage();

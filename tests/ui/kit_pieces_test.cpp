@@ -12,13 +12,16 @@
 #include "widgets/focus_ring.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_choice_chip.h"
 #include "widgets/qm_destructive.h"
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_fit_scroll_area.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_list_tile.h"
 #include "widgets/qm_overlay_scaffold.h"
+#include "widgets/qm_picker_card.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_text_area.h"
@@ -799,6 +802,119 @@ TEST_F(KitPieces, AnEmptyProgressTrackIsDimOnDarkPages)
     EXPECT_LT(contrast(track, activeTheme().card.color), 2.0) << track.name().toStdString();
     EXPECT_GT(contrast(QColor::fromRgba(colors::brandBlue), track), 2.0) << "the fill still stands out";
     ThemeHost::instance().setBrightness(Brightness::light);
+}
+
+// The strongest contrast any pixel of `area` in `image` has against `ground`: text drawn there
+// in a readable ink reaches 4.5.
+double inkContrast(const QImage& image, const QRect& area, const QColor& ground)
+{
+    double best = 1;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), ground));
+    return best;
+}
+
+TEST_F(KitPieces, DialogsAndPickersShareOneSurfacePerTheme)
+{
+    for (Brightness b : kBothThemes) {
+        ThemeHost::instance().setBrightness(b);
+        const QColor surface = activeTheme().dialogSurface();
+        if (b == Brightness::light) EXPECT_EQ(surface, QColor(Qt::white)) << "light dialogs are white";
+
+        OverlayHost window(QSize(800, 600));
+        auto shown = window.layer->showDialog<bool>([](OverlayResult<bool>) -> QWidget* {
+            auto* blank = new QWidget;
+            blank->setFixedSize(320, 160);
+            return blank;
+        });
+        settle();
+        QFrame* card = window.card("qmDialogCard");
+        ASSERT_NE(card, nullptr);
+        const QImage dialog = card->grab().toImage();
+        EXPECT_EQ(dialog.pixelColor(dialog.width() / 2, dialog.height() / 2), surface) << test::themeName(b);
+        window.layer->dismissAll();
+        settle();
+
+        auto* blank = new QWidget;
+        blank->setFixedSize(280, 120);
+        QMPickerCard picker(u"End date"_s, blank);
+        picker.resize(picker.sizeHint());
+        const QImage image = picker.grab().toImage();
+        EXPECT_EQ(image.pixelColor(3, image.height() / 2), surface) << test::themeName(b);
+    }
+}
+
+TEST_F(KitPieces, ASelectedListRowAndItsCountReadInBothThemes)
+{
+    for (Brightness b : kBothThemes) {
+        ThemeHost::instance().setBrightness(b);
+        auto* count = QMListTile::count(132);
+        auto* tile = new QMListTile(nullptr, u"All topics"_s, std::nullopt, count, [] {});
+        tile->setProperty("selected", true); // as a picker marks its current row
+        EXPECT_TRUE(tile->isSelected());
+        host(tile, 420);
+        settle();
+        const QColor tint = activeTheme().colorScheme.secondaryContainer;
+        const QImage image = tile->grab().toImage();
+        EXPECT_EQ(image.pixelColor(4, image.height() / 2), tint) << "the row shows as chosen";
+        const QRect title(tile->titleLabel()->mapTo(tile, QPoint(0, 0)), tile->titleLabel()->size());
+        const QRect number(count->mapTo(tile, QPoint(0, 0)), count->size());
+        EXPECT_GE(inkContrast(image, title, tint), 4.5) << test::themeName(b);
+        EXPECT_GE(inkContrast(image, number, tint), 4.5) << test::themeName(b);
+    }
+}
+
+TEST_F(KitPieces, AFieldThatCannotBeChangedLooksSoInBothThemes)
+{
+    for (Brightness b : kBothThemes) {
+        ThemeHost::instance().setBrightness(b);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, activeTheme().scaffoldBackground);
+        page.setPalette(palette);
+        auto* column = new QVBoxLayout(&page);
+        auto* editable = new QMTextField(u"Title"_s);
+        auto* locked = new QMTextField(u"Title"_s);
+        for (QMTextField* field : {editable, locked}) {
+            field->setText(u"Group revision"_s);
+            column->addWidget(field);
+        }
+        locked->setEnabled(false);
+        page.resize(360, 200);
+        page.show();
+        settle();
+        const QImage image = page.grab().toImage();
+        const auto fill = [&](QMTextField* field) {
+            return image.pixelColor(field->mapTo(&page, QPoint(field->width() - 8, field->height() / 2)));
+        };
+        const auto value = [&](QMTextField* field) {
+            const QRect area(field->lineEdit()->mapTo(&page, QPoint(0, 0)), field->lineEdit()->size());
+            return inkContrast(image, area, fill(field));
+        };
+        EXPECT_GE(contrast(fill(editable), fill(locked)), 1.1)
+            << "the locked box stands apart, " << test::themeName(b);
+        EXPECT_LT(value(locked), value(editable)) << "its value is quieter, " << test::themeName(b);
+        EXPECT_GE(value(locked), 3.0) << "and still reads, " << test::themeName(b);
+    }
+}
+
+TEST_F(KitPieces, AChosenChipLooksTheSameWhateverItsKind)
+{
+    for (Brightness b : kBothThemes) {
+        ThemeHost::instance().setBrightness(b);
+        QMChoiceChip choice(u"Balanced"_s);
+        QMChoiceChip filter(u"Balanced"_s);
+        filter.setKind(QMChipKind::filter);
+        for (QMChoiceChip* chip : {&choice, &filter}) {
+            chip->setSelected(true);
+            chip->resize(chip->sizeHint());
+        }
+        EXPECT_EQ(choice.sizeHint(), filter.sizeHint()) << "both make room for the tick";
+        EXPECT_TRUE(choice.grab().toImage() == filter.grab().toImage()) << test::themeName(b);
+    }
 }
 
 TEST_F(KitPieces, IconsPaintedOnScreenFromTheirCacheMatchTheirStrokes)

@@ -1,4 +1,5 @@
 #include "format/qm_format.h"
+#include "mascot/reduced_motion.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -19,10 +20,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -422,6 +425,41 @@ TEST(QMTextField, ALeadingIconKeepsTheTextClearOfIt)
     EXPECT_GE(search.lineEdit()->x(), plain.lineEdit()->x() + 20) << "the text starts after the icon";
     EXPECT_EQ(search.lineEdit()->geometry().right(), plain.lineEdit()->geometry().right());
     EXPECT_EQ(search.sizeHint().height(), plain.sizeHint().height());
+}
+
+// Focus that comes and goes before the label's first frame (a page that focuses its first field,
+// then a button that takes the focus) leaves an empty field with its label resting inside the box.
+TEST(QMTextField, FocusInAndOutWithinAFrameLeavesAnEmptyFieldsLabelAtRest)
+{
+    const std::optional<bool> motion = platformReducedMotion();
+    setPlatformReducedMotion(false);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* field = new QMTextField(QStringLiteral("6-digit code"));
+    auto* untouched = new QMTextField(QStringLiteral("6-digit code"));
+    auto* other = new QLineEdit;
+    for (QWidget* w : std::initializer_list<QWidget*>{field, untouched, other})
+        column->addWidget(w);
+    window.resize(320, 240);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    field->lineEdit()->setFocus(Qt::OtherFocusReason);
+    other->setFocus(Qt::OtherFocusReason);
+    const auto moving = [field] {
+        for (const QVariantAnimation* a : field->findChildren<QVariantAnimation*>())
+            if (a->state() == QAbstractAnimation::Running) return true;
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (moving() && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(moving());
+    EXPECT_FALSE(field->labelFloats());
+    EXPECT_TRUE(field->grab().toImage() == untouched->grab().toImage()) << "the label stayed up";
+    setPlatformReducedMotion(motion);
 }
 
 TEST(QMSkeleton, PulsesWhileShown)

@@ -43,8 +43,7 @@ QString menuStyleSheet(const AppTheme& t)
                           "QMenu::item { min-height: %5px; padding: 0 %6px 0 %7px; background: transparent; }"
                           "QMenu::item:selected { background: %8; }"
                           "QMenu::icon { padding-left: %6px; }")
-            .arg(t.colorScheme.surfaceContainerHigh.name(QColor::HexArgb),
-                 t.colorScheme.onSurface.name(QColor::HexArgb),
+            .arg(t.dialogSurface().name(QColor::HexArgb), t.colorScheme.onSurface.name(QColor::HexArgb),
                  t.colorScheme.outlineVariant.name(QColor::HexArgb))
             .arg(menuRadius)
             .arg(GlobalAppBarActions::menuItemHeight)

@@ -130,7 +130,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(t.isDark() ? t.colorScheme.surfaceContainerHigh : t.card.color);
+        p.setBrush(t.dialogSurface());
         p.drawRoundedRect(QRectF(rect()), kSpacesDialogRadius, kSpacesDialogRadius);
     }
 };

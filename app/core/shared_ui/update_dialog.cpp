@@ -191,7 +191,7 @@ void UpdateDialogView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(activeTheme().colorScheme.surfaceContainerHigh);
+    painter.setBrush(activeTheme().dialogSurface());
     painter.drawRoundedRect(rect(), kUpdateRadius, kUpdateRadius);
     QWidget::paintEvent(event);
 }

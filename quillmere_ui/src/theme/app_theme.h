@@ -124,6 +124,10 @@ public:
     }
 
     bool isDark() const { return colorScheme.brightness == Brightness::dark; }
+    // The one surface of every dialog, sheet, picker and pop-up menu: the card colour (white in
+    // the light theme, navy in the dark), so lists and fields inside sit on the colour they sit
+    // on in a card.
+    QColor dialogSurface() const { return card.color; }
 
     // A palette for plain Qt widgets shown under this theme.
     QPalette palette() const;

@@ -41,7 +41,7 @@ QString overlayStyleSheet(const AppTheme& theme)
                " { color: %9; }"
                "QPushButton#qmNoticeAction { color: %9; font-weight: bold; font-size: %8px; border: none;"
                " background: transparent; padding: 4px 8px; }")
-            .arg(cssColor(theme.card.color), cssColor(c.onSurface), cssColor(theme.card.color),
+            .arg(cssColor(theme.dialogSurface()), cssColor(c.onSurface), cssColor(theme.dialogSurface()),
                  cssColor(c.inverseSurface), cssColor(kNoticeSuccessBackground),
                  cssColor(kNoticeErrorBackground), cssColor(c.inverseOnSurface), QString::number(bodyPx),
                  cssColor(kNoticeOnColour));

@@ -62,7 +62,7 @@ public:
 
     // In single mode, choosing the chosen chip again leaves none chosen.
     void setAllowNone(bool allow) { _allowNone = allow; }
-    // Chips show a tick while chosen (filter chips) instead of only their fill.
+    // Filter chips (any of several) rather than choice chips; either shows its tick while chosen.
     void setTicks(bool ticks);
     // Chips carry a cross; a press on it (or Delete) calls onDeleted with the chip's value.
     void setDeletable(bool deletable);

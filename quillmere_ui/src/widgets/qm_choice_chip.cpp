@@ -140,7 +140,7 @@ QSize QMChoiceChip::sizeHint() const
     const ControlMetrics& m = activeTheme().controls;
     const QFontMetricsF metrics(labelFont());
     qreal w = metrics.horizontalAdvance(text()) + 2 * m.chipPaddingH;
-    if (isChecked() && _kind == QMChipKind::filter) w += metrics.height() * kChipMarkShare + m.chipInnerGap;
+    if (isChecked() && _kind != QMChipKind::action) w += metrics.height() * kChipMarkShare + m.chipInnerGap;
     if (_leadingIcon != QMIconKind::none) w += metrics.height() * kChipMarkShare + m.chipInnerGap;
     if (_count)
         w += QFontMetricsF(countFont()).horizontalAdvance(countText()) + 2 * m.chipInnerGap + m.chipInnerGap;
@@ -172,7 +172,8 @@ void QMChoiceChip::paintEvent(QPaintEvent*)
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
     qreal x = box.left() + m.chipPaddingH;
-    if (on && _kind == QMChipKind::filter) {
+    // Every chosen chip looks the same, a choice's as a filter's: the tint with its tick.
+    if (on) {
         const qreal mark = metrics.height() * kChipMarkShare;
         paintCheckMark(p, QRectF(x, box.center().y() - mark / 2, mark, mark), ink);
         x += mark + m.chipInnerGap;

@@ -10,8 +10,9 @@
 //   chip->setLeadingIcon(qm::QMIconKind::lock); // a mark before the label (a locked choice)
 //   chip->setLeadingIcon(qm::QMIconKind::check, qm::QMStatusTone::positive); // a green tick: done
 //
-// Kinds: `choice` (filled while selected), `filter` (filled with a tick while selected),
-// `action` (never selected; it only runs its action). A press (click, Space, Return or Enter)
+// Kinds: `choice` (one of several) and `filter` (any of several), both filled with a tick while
+// selected (the one look of a chosen option in the kit), and `action` (never selected; it only
+// runs its action). A press (click, Space, Return or Enter)
 // runs the action given and leaves the selection to whoever decides it: a chip alone is
 // selected through setSelected; a QMChipSet chooses for its chips. The chip is a checkable
 // button, so assistive tools read its selection; its accessible name is its label with the

@@ -2,6 +2,7 @@
 
 #include "mascot/reduced_motion.h"
 #include "theme/theme_host.h"
+#include "widgets/quiet_fill.h"
 
 #include <QEasingCurve>
 #include <QVariantAnimation>
@@ -190,7 +191,7 @@ void paintOutlinedField(QPainter& p, const OutlinedField& f)
     const QRectF box = f.box;
     QPainterPath shape;
     shape.addRoundedRect(box, in.radius, in.radius);
-    if (in.filled) p.fillPath(shape, quiet ? withAlpha(t.colorScheme.onSurface, 0.04) : in.fill);
+    if (in.filled) p.fillPath(shape, quiet ? quietFill(t) : in.fill);
 
     // The label interpolates between its resting place and the border; the border opens under it.
     const TextStyle rest = restingLabelStyle(t), floated = floatedLabelStyle(t);
@@ -318,9 +319,15 @@ void FloatingLabelMotion::setAt(bool floated)
 void FloatingLabelMotion::moveTo(bool floated)
 {
     const qreal target = floated ? 1 : 0;
-    if (qFuzzyCompare(_value + 1, target + 1)) return;
-    if (!_field->isVisible() || resolveReducedMotion({})) {
-        setAt(floated); // nothing to watch, or no motion wanted: take the end state at once
+    // Where the label is heading: the end of a run under way (which may not have moved it yet, when
+    // focus comes and goes within one frame), else where it is.
+    const bool running = _animation->state() == QAbstractAnimation::Running;
+    const qreal heading = running ? _animation->endValue().toReal() : _value;
+    if (qFuzzyCompare(heading + 1, target + 1)) return;
+    // Nothing to watch, no motion wanted, or already there with a run to undo: take the end state
+    // at once.
+    if (!_field->isVisible() || resolveReducedMotion({}) || qFuzzyCompare(_value + 1, target + 1)) {
+        setAt(floated);
         return;
     }
     _animation->stop();

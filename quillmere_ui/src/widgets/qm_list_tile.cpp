@@ -3,6 +3,7 @@
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
 #include "widgets/qm_control_paint.h"
+#include "widgets/quiet_fill.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -277,12 +278,15 @@ void QMListTile::paintEvent(QPaintEvent*)
         p.setBrush(theme.card.color);
         p.drawRoundedRect(box, radius, radius);
         if (!isEnabled()) {
-            QColor quiet = theme.colorScheme.onSurface;
-            quiet.setAlphaF(0.04);
             p.setPen(Qt::NoPen);
-            p.setBrush(quiet);
+            p.setBrush(quietFill(theme));
             p.drawRoundedRect(box, radius, radius);
         }
+    }
+    if (_selected) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme.colorScheme.secondaryContainer);
+        p.drawRoundedRect(box, radius, radius);
     }
     if (_hovered && tappable() && isEnabled()) {
         QColor fill = theme.colorScheme.onSurface;
@@ -292,6 +296,13 @@ void QMListTile::paintEvent(QPaintEvent*)
         p.drawRoundedRect(box, radius, radius);
     }
     if (_keyboardFocus && hasFocus()) paintFocusRing(p, QRectF(rect()), radius);
+}
+
+void QMListTile::setSelected(bool selected)
+{
+    if (_selected == selected) return;
+    _selected = selected;
+    update();
 }
 
 void QMListTile::focusInEvent(QFocusEvent* e)

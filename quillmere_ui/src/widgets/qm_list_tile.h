@@ -35,6 +35,9 @@ namespace qm {
 class QMListTile : public QWidget
 {
     Q_OBJECT
+    // The row a picker list marks as the current choice: drawn on the kit's selected tint, its
+    // title, lines and trailing count keeping their own colours so they read in both themes.
+    Q_PROPERTY(bool selected READ isSelected WRITE setSelected)
 public:
     enum class Look { plain, card };
 
@@ -65,6 +68,9 @@ public:
     void setTitleStyle(StyleOf style);
     void setSecondaryStyle(StyleOf style);
     void setLook(Look look);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return _selected; }
 
     void setOnTap(std::function<void()> onTap);
     bool tappable() const { return bool(_onTap) || passesTapToTrailing(); }
@@ -97,6 +103,7 @@ private:
     Look _look = Look::plain;
     bool _keyboardFocus = false;
     bool _hovered = false;
+    bool _selected = false;
 };
 
 } // namespace qm

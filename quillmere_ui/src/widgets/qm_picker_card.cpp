@@ -55,7 +55,7 @@ void QMPickerCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(t.isDark() ? t.colorScheme.surfaceContainerHigh : t.card.color);
+    p.setBrush(t.dialogSurface());
     p.drawRoundedRect(QRectF(rect()), kPickerCardRadius, kPickerCardRadius);
 }
 

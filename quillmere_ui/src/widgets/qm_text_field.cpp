@@ -25,6 +25,7 @@ constexpr int suffixSide = 40;
 constexpr qreal errorGap = 4;
 constexpr int leadingIconSide = 20;
 constexpr int leadingIconGap = 12;
+constexpr qreal kDisabledValueAlpha = 0.6;
 
 TextStyle restingStyle(const AppTheme& t) { return t.textTheme.bodyLarge.withLineHeight(0); }
 
@@ -209,6 +210,8 @@ void QMTextField::applyTheme()
     QPalette p = _edit->palette();
     p.setColor(QPalette::PlaceholderText, hintColor);
     p.setColor(QPalette::Text, text);
+    // A disabled field's value stays readable but quieter, as a read-only form shows it.
+    p.setColor(QPalette::Disabled, QPalette::Text, withAlpha(text, kDisabledValueAlpha));
     p.setColor(QPalette::Base, Qt::transparent);
     p.setColor(QPalette::Window, Qt::transparent);
     p.setColor(QPalette::Highlight, QColor::fromRgba(colors::brandBlue));

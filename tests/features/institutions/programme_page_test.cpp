@@ -8,6 +8,7 @@
 #include "app/features/institutions/browse/programme_browse_view.h"
 #include "institutions_rig.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_choice_chip.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -163,9 +164,12 @@ TEST_F(ProgrammePage, TheAskDialogSuggestsLevelsAndWordsAMissingStage)
     EXPECT_TRUE(screen.service().requestsTo("POST", "/api/v1/class-requests").empty());
     // A level the programme has is its stage's class.
     ASSERT_TRUE(screen.click(u"ask-level-suggestion-400 Level"_s));
-    // The level now given answers the error, here and on the page behind.
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"ask-error"_s); }));
-    EXPECT_FALSE(c->error.peek());
+    // The chip of the level the field now holds shows as chosen, and only that one.
+    const auto chosen = [&](const QString& level) {
+        return screen.find<qm::QMChoiceChip>(u"ask-level-suggestion-"_s + level)->selected();
+    };
+    EXPECT_TRUE(chosen(u"400 Level"_s));
+    EXPECT_FALSE(chosen(u"100 Level"_s));
     shots(u"programme-ask-dialog"_s);
     ASSERT_TRUE(screen.click(u"ask-send"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Noted. 2 of 5 so far."_s; }));

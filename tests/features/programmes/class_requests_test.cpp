@@ -9,6 +9,7 @@
 #include "app/features/programmes/requests/class_requests_view.h"
 #include "demo_time.h"
 #include "institutions_rig.h"
+#include "widgets/qm_destructive.h"
 
 #include <ctime>
 
@@ -145,6 +146,7 @@ TEST_F(ClassRequestsScreen, DecliningAsksFirst)
         screen.text(u"decline-text"_s),
         u"Chioma Eze will see that they were turned down. Declining does not block them — they can apply "
         u"again."_s);
+    EXPECT_TRUE(qm::isDestructive(screen.find(u"decline-confirm"_s))) << "turning down takes the red button";
     shots(u"requests-decline-dialog"_s);
     ASSERT_TRUE(screen.click(u"decline-cancel"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"decline-dialog"_s); }));

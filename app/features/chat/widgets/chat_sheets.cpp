@@ -37,7 +37,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setSpacing(8);
         column->addWidget(new QMLabel(
-            QStringLiteral("Forward to…"), [](const AppTheme& t) { return t.textTheme.titleMedium; }));
+            QStringLiteral("Forward to…"), [](const AppTheme& t) { return t.textTheme.titleLarge; }));
         if (_targets.empty()) {
             column->addWidget(chatSmallLabel(QStringLiteral("You have no other conversations yet.")));
         } else {

@@ -118,7 +118,7 @@ public:
         column->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::m));
         column->setSpacing(px(Space::m));
         column->addWidget(libText(QStringLiteral("Draw from which topic?"),
-                                                 [](const AppTheme& t) { return t.textTheme.titleMedium; }));
+                                                 [](const AppTheme& t) { return t.textTheme.titleLarge; }));
         auto* content = new QWidget;
         content->setFixedSize(kTopicPickerSide, kTopicPickerSide);
         _content = new QVBoxLayout(content);

@@ -10,7 +10,9 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_check_row.h"
+#include "widgets/qm_choice_chip.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
@@ -44,22 +46,24 @@ QWidget* pbvColumn(Space gap)
 
 QVBoxLayout* pbvLayout(QWidget* holder) { return static_cast<QVBoxLayout*>(holder->layout()); }
 
-// Suggestions under a field: a row of small buttons that replace the field's text.
+// Suggestions under a field: a wrapping row of chips that replace the field's text; the chip
+// whose suggestion the field holds shows as chosen.
 QWidget* suggestionRow(const QStringList& values, QMTextField* field, const QString& name)
 {
     auto* row = new QWidget;
     row->setObjectName(name);
-    auto* layout = new QHBoxLayout(row);
+    auto* layout = new QMFlowLayout(row, px(Space::xs));
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(Space::xs));
     for (const QString& value : values) {
-        auto* chip = new QMButton(
-            value, [field, value] { field->setText(value); }, QMButtonVariant::secondary);
-        chip->setCompact(true);
+        auto* chip = new QMChoiceChip(value, [field, value] { field->setText(value); });
         chip->setObjectName(name + QStringLiteral("-") + value);
+        const auto follow = [chip, value](const QString& text) {
+            chip->setSelected(text.trimmed() == value);
+        };
+        QObject::connect(field, &QMTextField::textChanged, chip, follow);
+        follow(field->text());
         layout->addWidget(chip);
     }
-    layout->addStretch(1);
     row->setVisible(!values.isEmpty());
     return row;
 }
@@ -89,11 +93,6 @@ public:
         send->setObjectName(QStringLiteral("ask-send"));
         bindEnabled(send, [c] { return !c->asking(); });
         QObject::connect(_level, &QMTextField::submitted, this, [this] { submit(); });
-        // "Enter the level" stands only while the field is empty: a level typed or picked answers it.
-        QObject::connect(_level->lineEdit(), &QLineEdit::textChanged, this, [c](const QString& text) {
-            if (!text.trimmed().isEmpty() && c->error.peek() == Controller_::levelNeeded)
-                c->error.set(std::nullopt);
-        });
         QObject::connect(_semester, &QMTextField::submitted, this, [this] { submit(); });
         using namespace layout;
         Column{title,

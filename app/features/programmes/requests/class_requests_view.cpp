@@ -40,6 +40,7 @@ public:
         cancel->setObjectName(QStringLiteral("decline-cancel"));
         auto* decline = new QMButton(QStringLiteral("Decline"), [done] { done.finish(true); });
         decline->setObjectName(QStringLiteral("decline-confirm"));
+        decline->setDestructive(true); // it turns the request down
         using namespace layout;
         Column{title, text, Row{Stretch{1}, cancel, decline}.spacing(Space::s)}
             .spacing(Space::m)

@@ -23,11 +23,11 @@
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_radio_group.h"
+#include "widgets/qm_slider.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QSlider>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -376,24 +376,15 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
         list->addWidget(unseen);
     }
 
-    // 6. The count.
-    auto* slider = new QSlider(Qt::Horizontal);
+    // 6. The count, on the kit's slider (it shows the count at its end).
+    auto* slider = new QMSlider(kCreateCountMin, kCreateCountMax, 1);
     slider->setObjectName(QStringLiteral("test-create-count"));
     slider->setAccessibleName(QStringLiteral("Question count"));
-    slider->setRange(kCreateCountMin, kCreateCountMax);
-    slider->setSingleStep(1);
-    slider->setPageStep(1);
     bindProperty(static_cast<QAbstractSlider*>(slider), &QAbstractSlider::setValue,
                  [c] { return int(c->count()); });
-    QObject::connect(slider, &QSlider::valueChanged, slider, [c](int value) { c->count.set(value); });
-    auto* countValue = createText(QString(), createTitleStyle());
-    countValue->setObjectName(QStringLiteral("test-create-count-value"));
-    countValue->setWordWrap(false);
-    bindText(countValue, [c]() -> QString { return QString::number(c->count()); });
-    list->addWidget(Column{createHeading(QStringLiteral("Question count")),
-                                         Row{Grow{slider, 1}, countValue}.spacing(Space::m)}
-                               .spacing(kCreateInnerGap)
-                               .widget());
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [c](int value) { c->count.set(value); });
+    list->addWidget(
+        Column{createHeading(QStringLiteral("Question count")), slider}.spacing(kCreateInnerGap).widget());
 
     // 7. Difficulty.
     const bool mixOn = c->mixControlsOn();

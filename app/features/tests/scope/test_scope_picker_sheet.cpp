@@ -40,7 +40,7 @@ const QString kSpPlaceholder = QStringLiteral("Choose…");
 
 StyleOf spTitleStyle()
 {
-    return [](const AppTheme& theme) { return theme.textTheme.titleMedium; };
+    return [](const AppTheme& theme) { return theme.textTheme.titleLarge; };
 }
 
 StyleOf spFieldLabelStyle()

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -48,32 +47,6 @@ QCoro::Task<> pickTopic(QPointer<VettingQueueController> c)
     c->setTopic(choice->topicId, choice->subtopicId, choice->subtopicTitle, choice->topicTitle);
 }
 
-// The row of the current choice: drawn on the theme's selection tint, under its own texts (a
-// style sheet here would take the theme's colours from the texts inside it).
-class SelectedTopicRow : public QMListTile
-{
-public:
-    SelectedTopicRow(const QString& title, QWidget* trailing, std::function<void()> onTap)
-        : QMListTile(nullptr, title, std::nullopt, trailing, std::move(onTap))
-    {
-        connect(&ThemeHost::instance(), &ThemeHost::themeChanged, this, [this] { update(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(activeTheme().colorScheme.secondaryContainer);
-            const qreal radius = activeTheme().controls.rowRadius;
-            painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        }
-        QMListTile::paintEvent(event);
-    }
-};
-
 // The sheet's rows: the topics, or the subtopics of the open topic.
 class TopicSheet : public QWidget
 {
@@ -101,12 +74,12 @@ private:
         auto* line = new QHBoxLayout(trailing);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(px(Space::xs));
+        if (selected) line->addWidget(QMListTile::icon(QMIconKind::check));
         line->addWidget(vetting::text(QString::number(count), vetting::hintStyle(), false));
         if (leads) line->addWidget(QMListTile::chevron());
-        auto* tile = selected ? new SelectedTopicRow(title, trailing, std::move(onTap))
-                              : new QMListTile(nullptr, title, std::nullopt, trailing, std::move(onTap));
+        auto* tile = new QMListTile(nullptr, title, std::nullopt, trailing, std::move(onTap));
         tile->setObjectName(key);
-        tile->setProperty("selected", selected);
+        tile->setSelected(selected);
         return tile;
     }
 

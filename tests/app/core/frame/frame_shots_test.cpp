@@ -152,7 +152,7 @@ TEST_F(FrameShots, EachBanner)
         GenerationSummaryDialog summary(tracker);
         summary.setAutoFillBackground(true);
         QPalette pal = summary.palette();
-        pal.setColor(QPalette::Window, activeTheme().colorScheme.surfaceContainerHigh);
+        pal.setColor(QPalette::Window, activeTheme().dialogSurface());
         summary.setPalette(pal);
         save(summary, u"generation-summary"_s, b,
              ShotSize{"dialog", QSize(420, summary.sizeHint().height())});

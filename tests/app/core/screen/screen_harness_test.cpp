@@ -7,6 +7,7 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_text_field.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -207,6 +208,31 @@ TEST_F(ScreenHarnessTest, DialogsTakeTheThemesOverlayColoursOnEveryNavigator)
     EXPECT_TRUE(styled());
     qm::ThemeHost::instance().setBrightness(qm::Brightness::light);
     EXPECT_TRUE(styled());
+}
+
+// A shot taken straight after typing shows the field as it comes to rest: its label up on the
+// border, not caught half-way over the text typed.
+TEST_F(ScreenHarnessTest, AShotRightAfterTypingShowsTheFieldsLabelSettled)
+{
+    ASSERT_TRUE(screen.open(qm::sample::kNotesRoute));
+    ASSERT_TRUE(screen.waitFor("sampleNote-n1"));
+    auto* field = new qm::QMTextField(QStringLiteral("Title"), std::nullopt, false, screen.page());
+    field->setObjectName(QStringLiteral("probeField"));
+    field->lineEdit()->setObjectName(QStringLiteral("probeInput"));
+    field->setGeometry(24, 24, 320, field->sizeHint().height());
+    field->show();
+    screen.settle();
+
+    const ScopedShotsSetting written(nullptr);
+    ASSERT_TRUE(screen.type("probeInput", QStringLiteral("Group revision")));
+    field->lineEdit()->clearFocus(); // no blinking cursor in either picture
+    const QImage first(screen.shot(QStringLiteral("harness-typed-field")));
+    ASSERT_FALSE(first.isNull());
+
+    ASSERT_TRUE(screen.waitForAnimations());
+    const QImage settled(screen.shot(QStringLiteral("harness-typed-field-settled")));
+    ASSERT_FALSE(settled.isNull());
+    EXPECT_TRUE(first == settled) << "the first shot caught the label moving";
 }
 
 TEST_F(ScreenHarnessTest, AMissingNameIsNotFoundAndAnUnknownRouteOpensTheUnknownPage)

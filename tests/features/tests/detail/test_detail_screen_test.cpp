@@ -201,6 +201,11 @@ TEST_F(TestDetailScreen, TheGrantDialogListsTheClassAndGrants)
     ASSERT_TRUE(rig.screen.waitFor(u"grant-error"_s));
     EXPECT_EQ(rig.screen.text(u"grant-error"_s), TestDetailController::chooseWhoMessage);
     ASSERT_TRUE(rig.screen.click(u"grant-student-user-bola"_s));
+    // The sentence goes once someone is chosen, and it was only ever in the dialog.
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return !rig.screen.find(u"grant-error"_s); }));
+    for (const QLabel* label : rig.screen.window().findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text() == TestDetailController::chooseWhoMessage)
+            << label->objectName().toStdString();
     rig.screen.shotSet(u"tests/detail-grant-dialog"_s);
     // The completed test needs an end: pick one.
     setDateTimePickerForTests(
@@ -211,7 +216,8 @@ TEST_F(TestDetailScreen, TheGrantDialogListsTheClassAndGrants)
     ASSERT_TRUE(rig.screen.waitUntil(
         [&] { return rig.screen.text(u"grant-error"_s) == TestDetailController::needRetestEndMessage; }));
     ASSERT_TRUE(rig.screen.click(u"grant-until"_s));
-    rig.screen.settle();
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return !rig.screen.find(u"grant-error"_s); }))
+        << "an end is picked: the sentence asking for one goes";
     ASSERT_TRUE(rig.screen.click(u"grant-confirm"_s));
     ASSERT_TRUE(rig.screen.waitUntil([&] { return !rig.screen.find(u"grant-dialog"_s); }));
     const auto sent = rig.screen.service().requestsTo("POST", "/api/v1/tests/:testId/retakes");

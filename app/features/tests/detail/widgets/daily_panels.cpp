@@ -568,6 +568,12 @@ QWidget* panelGrantCard(PanelController c, OverlayResult<bool> done)
     card->addContent(detailSection([raw]() -> QWidget* {
         const auto error = raw->grantError();
         if (!error) return nullptr;
+        // A sentence about a missing choice goes once the choice is made; the next Grant checks
+        // again.
+        using Checks = TestDetailController;
+        if (*error == Checks::chooseWhoMessage && (raw->grantWholeClass() || !raw->grantUserIds().isEmpty()))
+            return nullptr;
+        if (*error == Checks::needRetestEndMessage && raw->grantUntil()) return nullptr;
         return panelKeyed(detailText(*error, DetailText::error), QStringLiteral("grant-error"));
     }));
     auto* cancel = panelButton(QStringLiteral("Cancel"), QMButtonVariant::text,
