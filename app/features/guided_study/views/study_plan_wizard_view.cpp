@@ -389,13 +389,14 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
             commit();
     });
     autorun(curate, [c, weak, curateLayout, itemPending] {
-        const auto drafts = c->items();
-        const bool locked = c->busy();
-        // What is typed in the old cards goes in before they are replaced.
+        // What is typed in the old cards goes in before they are replaced, and the new cards are
+        // made from the drafts that hold it (a save answering while a mark is typed keeps the mark).
         const auto commits = *itemPending;
         itemPending->clear();
         for (const auto& commit : commits)
             commit();
+        const auto drafts = c->items();
+        const bool locked = c->busy();
         while (QLayoutItem* old = curateLayout->takeAt(0)) {
             if (QWidget* w = old->widget()) {
                 w->hide();
