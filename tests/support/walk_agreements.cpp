@@ -483,6 +483,39 @@ const std::vector<WalkAgreement>& walkAgreements()
                                u"the coverage's first \"Course · N of M correct\""_s)},
             });
 
+        // The tutoring card on Home and My tutoring: the classes the account leads.
+        for (WalkAccount who : {tutor, staff})
+            pairs.push_back({
+                .what = u"the classes the account leads"_s,
+                .states = page(who, R::homeFeed,
+                               walkCountText(u"^You lead (\\d+) class(es)?"_s, u"home-tutoring"_s),
+                               u"the tutoring card's \"You lead N classes\""_s),
+                .opens = {page(who, R::tutoring, walkCountRows(u"my-tutoring-class-\\d+-\\d+"_s, u"^You lead"_s),
+                               u"the classes marked \"You lead\""_s)},
+            });
+
+        // Physics SS2's size: its row on the tutor's My tutoring, and the class its Forces topic
+        // test, just opened and sat by nobody yet, waits for.
+        pairs.push_back({
+            .what = u"Physics SS2's students"_s,
+            .states = page(tutor, R::tutoring,
+                           walkCountText(u"· (\\d+) students?"_s, u"my-tutoring-class-0-0"_s),
+                           u"its row's \"N students\""_s),
+            .opens = {page(tutor, R::flashTaught,
+                           walkCountText(u"^(\\d+) not sat$"_s, u"taught-counts-topic-forces"_s),
+                           u"the Forces test's \"N not sat\""_s)},
+        });
+
+        // A tutor's acts on the tutors overview and on the tutor's activity page.
+        pairs.push_back({
+            .what = u"Mrs Okafor's acts in the last 30 days"_s,
+            .states = page(staff, R::adminTutors,
+                           walkCountText(u"^(\\d+) acts? in the last 30 days$"_s, u"tutor-acts-user-tutor"_s),
+                           u"her card's \"N acts in the last 30 days\""_s),
+            .opens = {page(staff, R::adminTutorActivity, walkCountSum(u"activity-count-\\d+"_s),
+                           u"her activity's counts added up"_s)},
+        });
+
         // A topic test as the student sees it and as the tutor checks it.
         pairs.push_back({
             .what = u"the Forces topic test's questions"_s,
