@@ -12,6 +12,7 @@
 // answer judged at once. Answers and hand-ins change the demo state (guarded by a mutex); a
 // second hand-in answers 409 "ATTEMPT_SUBMITTED"; an answer after the time is over answers
 // 409 "TIME_UP". Two disputes are open on the questions of the handed-in attempts.
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_figures.h"
 #include "demo_learning.h"
@@ -637,19 +638,25 @@ void startElsewhere(DemoAttempts& state, const QString& attemptId)
 struct GateSittings
 {
     const char* item;
-    const char* topic;
+    // The plan's topic: the course's topic at this place, as the course tree names it.
+    const demo::DemoCourse* course;
+    int topicIndex;
     std::vector<int> right;
     int firstDaysAgo;
+
+    QString topic() const
+    {
+        return QString::fromUtf8(
+            demo::physicsCourse(QString::fromUtf8(course->id))->topics[std::size_t(topicIndex)].title);
+    }
 };
 
 const std::vector<GateSittings>& gateSittings()
 {
     static const std::vector<GateSittings> sittings{
-        {"m-1", "Kinematics", {2}, 22},
-        {"m-2", "Newton's laws", {1, 1}, 14},
-        {"m-3", "Work and energy", {0, 1, 1}, 9},
-        {"w-1", "Wave properties", {1, 2}, 34},
-        {"w-2", "Reflection and refraction", {1}, 6},
+        {"m-1", &demo::mechanics, 0, {2}, 22},      {"m-2", &demo::mechanics, 1, {1, 1}, 14},
+        {"m-3", &demo::mechanics, 2, {0, 1, 1}, 9}, {"w-1", &demo::wavesAndOptics, 0, {1, 2}, 34},
+        {"w-2", &demo::wavesAndOptics, 1, {1}, 6},
     };
     return sittings;
 }
@@ -661,12 +668,12 @@ void seedGateAttempts(DemoAttempts& state, const QDateTime& now)
         const std::vector<DemoQuestion> questions = attemptQuestionsOf(testId);
         for (std::size_t n = 0; n < gate.right.size(); ++n) {
             const QDateTime started = now.addDays(-gate.firstDaysAgo + qint64(n) * 3);
-            DemoAttempt sat = demoAttempt(
-                QStringLiteral("attempt-%1-%2").arg(testId).arg(n + 1), testId,
-                               QStringLiteral("Gate test: ") + QString::fromUtf8(gate.topic), started);
+            DemoAttempt sat =
+                demoAttempt(QStringLiteral("attempt-%1-%2").arg(testId).arg(n + 1), testId,
+                                           QStringLiteral("Gate test: ") + gate.topic(), started);
             sat.spaceId = QStringLiteral("space-phy-ss2");
             sat.scopeType = QStringLiteral("SUBTOPIC");
-            sat.scopeTitle = QString::fromUtf8(gate.topic);
+            sat.scopeTitle = gate.topic();
             sat.status = QStringLiteral("SUBMITTED");
             sat.timeLimitSeconds = timeLimitFor(testId);
             sat.submittedAt = started.addSecs(12 * kMinute).toString(Qt::ISODate);

@@ -70,16 +70,43 @@ QString isoAt(int minutesAgo)
 
 namespace {
 
-QString lagosTimeAfterStart(qint64 seconds)
+constexpr int kMinutesADay = 24 * 60;
+// A school morning in Lagos, when the class chat is open too: the screens shown on a fixed clock
+// read 9:00 UTC.
+constexpr int kMorningMinute = 10 * 60;
+
+// Half an hour of open chat the quiet hours leave before what ends the stretch they lie in.
+constexpr int kOpenBefore = 30;
+
+int lagosMinuteOfStart()
 {
-    return demo::demoStart().toTimeZone(QTimeZone("Africa/Lagos")).addSecs(seconds).toString(u"HH:mm");
+    const QTime started = demo::demoStart().toTimeZone(QTimeZone("Africa/Lagos")).time();
+    return started.hour() * 60 + started.minute();
+}
+
+QString minuteOfDay(int minute)
+{
+    minute = (minute % kMinutesADay + kMinutesADay) % kMinutesADay;
+    return QTime(minute / 60, minute % 60).toString(u"HH:mm");
 }
 
 } // namespace
 
-QString chatQuietStart() { return lagosTimeAfterStart(10 * 3600); }
+// In the longer stretch of the day between the demo's start and the morning, as late in it as
+// leaves half an hour open before its end, so both fall outside the quiet hours and the demo runs
+// for hours before chat closes.
+int chatQuietStartMinute(int startMinute)
+{
+    const int toMorning = ((kMorningMinute - startMinute) % kMinutesADay + kMinutesADay) % kMinutesADay;
+    const int fromMorning = kMinutesADay - toMorning;
+    const int from = toMorning >= fromMorning ? startMinute : kMorningMinute;
+    const int stretch = std::max(toMorning, fromMorning);
+    return (from + stretch - chatQuietMinutes - kOpenBefore) % kMinutesADay;
+}
 
-QString chatQuietEnd() { return lagosTimeAfterStart(18 * 3600 + 30 * 60); }
+QString chatQuietStart() { return minuteOfDay(chatQuietStartMinute(lagosMinuteOfStart())); }
+
+QString chatQuietEnd() { return minuteOfDay(chatQuietStartMinute(lagosMinuteOfStart()) + chatQuietMinutes); }
 
 QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author,
                        const QString& body, int minutesAgo)

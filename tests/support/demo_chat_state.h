@@ -76,10 +76,15 @@ struct DemoChatState
 
 // The demo's start minus the minutes, as ISO 8601 with milliseconds.
 QString isoAt(int minutesAgo);
-// Biology 101's quiet hours, "HH:mm" in Lagos time: eight and a half hours that begin ten hours
-// after the demo starts, so the class chat is open whenever the demo starts.
+// Biology 101's quiet hours, "HH:mm" in Lagos time: eight and a half hours that leave the class
+// chat open when the demo starts, for three hours at least, and at ten in the morning, when the
+// screens on a fixed clock (9:00 UTC) open it.
 QString chatQuietStart();
 QString chatQuietEnd();
+// The minute of the day (Lagos time) those quiet hours begin for a demo started at `startMinute`;
+// they last chatQuietMinutes.
+int chatQuietStartMinute(int startMinute);
+inline constexpr int chatQuietMinutes = 8 * 60 + 30;
 // Appends a message to the channel (the next seq, the next change) and answers it.
 QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author,
                        const QString& body, int minutesAgo);

@@ -10,6 +10,7 @@
 // disputes of Physics SS2, the class it teaches, so its queue holds its classmates' disputes that
 // wait for it and the one it ruled on; the staff account is the subject expert of the expert queue
 // and corrects keys. Neither the tutor nor the staff account raised a dispute.
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
 #include "demo_org_facts.h"
@@ -467,7 +468,7 @@ struct ProgressCourse
     int attempted;
     int correct;
     double coverage;
-    std::vector<const char*> modules;
+    QStringList modules;
 };
 
 struct ProgressClass
@@ -479,20 +480,34 @@ struct ProgressClass
     const char* classTestTitle;
 };
 
+// A Physics SS2 course's topics, as its course tree names them.
+QStringList physicsTopicTitles(const DemoCourse& course)
+{
+    QStringList titles;
+    for (const DemoTopicFacts& topic : physicsCourse(QString::fromUtf8(course.id))->topics)
+        titles << QString::fromUtf8(topic.title);
+    return titles;
+}
+
 const std::vector<ProgressClass>& progressClasses()
 {
     static const std::vector<ProgressClass> classes{
         {chemistryClass.id,
-         120,
-         {{"course-ss1-chem", "Chemistry", 3400, 2380, 66.7, {"Atomic structure", "Chemical bonding", "Acids and bases"}},
+         chemistryClassStudentCount,
+         {{"course-ss1-chem",
+           "Chemistry",
+           3400,
+           2380,
+           66.7,
+           {"Atomic structure", "Chemical bonding", "Acids and bases"}},
           {"course-ss1-fmaths", "Further maths", 900, 540, 50.0, {"Sequences", "Matrices"}},
           {"course-ss1-phy", "Physics", 0, 0, 0.0, {"Motion", "Energy"}}},
          "demo-class-test-chem",
          "Atomic structure check"},
         {physicsClass.id,
-         30,
-         {{mechanics.id, mechanics.title, 1500, 1050, 66.7, {"Kinematics", "Newton's laws", "Work and energy"}},
-          {wavesAndOptics.id, wavesAndOptics.title, 420, 252, 33.3, {"Wave motion", "Light", "Sound"}}},
+         physicsClassStudentCount,
+         {{mechanics.id, mechanics.title, 1500, 1050, 75.0, physicsTopicTitles(mechanics)},
+          {wavesAndOptics.id, wavesAndOptics.title, 420, 252, 25.0, physicsTopicTitles(wavesAndOptics)}},
          "demo-class-test-phy",
          "Kinematics check"},
     };
@@ -527,8 +542,8 @@ QJsonArray ownClassNodes(const ProgressClass& klass, bool aggregate, const QStri
             const bool practisedModule = m < practised;
             const int attempted = practisedModule ? course.attempted / share / std::max(1, practised) : 0;
             const int correct = practisedModule ? course.correct / share / std::max(1, practised) : 0;
-            const QJsonObject moduleNode = node("MODULE", moduleId, QString::fromUtf8(course.modules[std::size_t(m)]),
-                                                attempted, correct, 0.0, 0, 0);
+            const QJsonObject moduleNode =
+                node("MODULE", moduleId, course.modules[m], attempted, correct, 0.0, 0, 0);
             if (nodeType == "COURSE" && nodeId == QLatin1String(course.id)) {
                 if (nodes.isEmpty()) nodes.append(courseNode);
                 nodes.append(moduleNode);

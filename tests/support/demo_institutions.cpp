@@ -559,9 +559,11 @@ void installExpertInterestDemo(FakeService& service)
                  {"yearsExperience", 3 + i % 12},
                  {"qualifications", "B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos)."},
                  {"courses",
-                  QJsonArray{
-                      QJsonObject{{"id", "c-bio"}, {"code", "BIO101"}, {"name", "Biology"}, {"open", true}},
-                      QJsonObject{{"id", "c-chem"}, {"name", "Chemistry"}, {"open", i % 4 != 0}}}},
+                  QJsonArray{QJsonObject{{"id", "c-bio"},
+                                         {"code", demo::cellBiology.code},
+                                         {"name", demo::cellBiology.title},
+                                         {"open", true}},
+                             QJsonObject{{"id", "c-chem"}, {"name", "Chemistry"}, {"open", i % 4 != 0}}}},
                  {"disciplines",
                   QJsonArray{QJsonObject{{"id", "d-life"}, {"name", "Life sciences"}, {"open", i % 5 != 0}}}},
                  {"createdAt", base.addSecs(-qint64(i) * 5 * 3600).toString(Qt::ISODate)}};

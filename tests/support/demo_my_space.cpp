@@ -10,6 +10,7 @@
 #include "demo_data.h"
 #include "demo_entities.h"
 #include "demo_learning.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -470,9 +471,9 @@ void installOutlineEditsDemo(FakeService& service)
             QString at;
         };
         const Sent sent[] = {
-            {"ms-sub-ready", "CHM 210 - Pharmacy, Northgate University", "READY", false, "Pharmacy year 2",
-             "Ife Adeyemi", demo::isoAt(-2, 9)},
-            {"ms-sub-aligning", "CHM 101 - Foundation chemistry", "ALIGNING", false, "",
+            {"ms-sub-ready", demo::pharmacyOutlineLabel, "READY", false, "Pharmacy year 2", "Ife Adeyemi",
+             demo::isoAt(-2, 9)},
+            {"ms-sub-aligning", demo::generalChemistryOutlineLabel, "ALIGNING", false, "",
              demo::staffAccount.name, demo::isoHoursFromNow(-4)},
             {"ms-sub-waiting", "Organic chemistry, WAEC 2026", "APPLIED", true, "Chemistry SS2",
              demo::staffAccount.name, demo::isoAt(-16, 14)},
@@ -510,7 +511,7 @@ void installOutlineEditsDemo(FakeService& service)
         int n = 0;
         for (const char* klass : classes) {
             QJsonObject o{{"spaceId", QStringLiteral("space-target-%1").arg(++n)}, {"className", klass},
-                           {"institutionName", n % 2 ? "Northgate University" : "Zezo University"}};
+                           {"institutionName", n % 2 ? demo::northgateCollege.name : "Zezo University"}};
             o.insert("courseName", n % 2 ? "Organic chemistry" : "Organic chemistry I");
             if (q.isEmpty() || QString::fromLatin1(klass).toLower().contains(q)) items.append(o);
         }

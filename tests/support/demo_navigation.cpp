@@ -52,6 +52,18 @@ QJsonObject demoItem(const char* kind, const char* title, const char* subtitle, 
     return item;
 }
 
+// The decision over the question fixes page: the Mechanics fixes waiting there, counted as it lists them.
+QJsonObject mechanicsFixesItem()
+{
+    const int fixes = demo::mechanicsQuestionFixesToDecide;
+    const QString title = fixes == 1 ? QStringLiteral("1 fix proposed for a Mechanics question")
+                                     : QStringLiteral("%1 fixes proposed for Mechanics questions").arg(fixes);
+    return QJsonObject{{"kind", "QUESTION_FIX"},
+                       {"title", title},
+                       {"subtitle", QString::fromUtf8(demo::physicsClass.title)},
+                       {"targetKey", "questionFixes"}};
+}
+
 QJsonObject demoTest(const demo::DemoTestEntity& test)
 {
     return QJsonObject{{"id", test.id},      {"title", test.title}, {"spaceLabel", test.spaceTitle},
@@ -138,8 +150,7 @@ QJsonObject demoHomeFeed(DemoHome home)
                  nullptr),
         demoItem("DISPUTE_RULING", "Dispute on a Genetics question", "Biology 101", "smeDisputes", nullptr),
         // The question fixes page's: Physics SS2's Mechanics questions.
-        demoItem("QUESTION_FIX", "Fix proposed for a Mechanics question", "Physics SS2", "questionFixes",
-                 nullptr),
+        mechanicsFixesItem(),
         demoItem("LIBRARY_OFFER", "A library offers 40 genetics questions", "Genetics", "promotions",
                  "demo-course-3"),
         vetting,
@@ -153,11 +164,7 @@ QJsonObject demoHomeFeed(DemoHome home)
                                                       {"difficultyChecks", vet.difficultyChecks}}}};
 }
 
-QJsonObject demoTutorHomeFeed()
-{
-    return QJsonObject{{"items", QJsonArray{demoItem("QUESTION_FIX", "Fix proposed for a Mechanics question",
-                                                     "Physics SS2", "questionFixes", nullptr)}}};
-}
+QJsonObject demoTutorHomeFeed() { return QJsonObject{{"items", QJsonArray{mechanicsFixesItem()}}}; }
 
 QJsonObject demoPendingTests(DemoHome home)
 {

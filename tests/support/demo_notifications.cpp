@@ -5,6 +5,7 @@
 // Pages of `size` (20 unless asked). Dates count back from the demo's start; the read marks are
 // kept for the life of the fake service.
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -36,7 +37,7 @@ struct DemoNotification
     unsigned to;
     const char* type;
     const char* title;
-    const char* body;
+    QString body;
     const char* linkRoute;
     qint64 hoursAgo;
     bool read;
@@ -118,20 +119,21 @@ struct DemoNotificationState
         {"demo-t26", kToStaff, "GENERATION_APPROVAL_REQUESTED", "A generation waits for approval",
          "Mechanics, 20 questions.", "/home/manage", 334, true},
         {"demo-t27", kToStaff, "LIBRARY_OFFER_PENDING", "A library offer is waiting",
-         "PHY 204 course outline.", "/home/manage", 352, true},
-        {"demo-t28", kToStaff, "VETTING_PENDING", "Questions wait for vetting", "12 questions in 3 courses.",
-         "/home/vetting-courses", 358, true},
-        {"demo-t29", kToTutor, "CLASS_SCORES_CHANGED", "Class scores changed",
-         "A Physics SS2 question was marked again.", "/home/tests", 376, true},
-        {"demo-t30", kToStudent, "CLASS_NOTICE", "No course outline yet",
-         "This course does not have an outline yet.", "/home/notices/notice-outline", 382, true},
-        {"demo-t31", kToTutor, "ADMIN_INBOX_ANSWER", "Quillmere answered you", "About your @admin message.",
-         "/home/my-alerts/my-alert-1", 1, true},
-        {"demo-t32", kToStudent, "DISPUTE_MESSAGE", "New message in a dispute",
-         "Your tutor wrote about question 4.", "/home/disputes", 406, true},
-        {"demo-t33", kToStudent, "CLASS_MEMBER_REMOVED", "You were taken out of a course",
-         "You were taken out of Botany in Biology 101.", "/home/groups", 424, true},
-    };
+         QString::fromUtf8(demo::wavesAndOptics.code) + QStringLiteral(" course outline."), "/home/manage",
+                                                                       352, true},
+         {"demo-t28", kToStaff, "VETTING_PENDING", "Questions wait for vetting", "12 questions in 3 courses.",
+          "/home/vetting-courses", 358, true},
+         {"demo-t29", kToTutor, "CLASS_SCORES_CHANGED", "Class scores changed",
+          "A Physics SS2 question was marked again.", "/home/tests", 376, true},
+         {"demo-t30", kToStudent, "CLASS_NOTICE", "No course outline yet",
+          "This course does not have an outline yet.", "/home/notices/notice-outline", 382, true},
+         {"demo-t31", kToTutor, "ADMIN_INBOX_ANSWER", "Quillmere answered you", "About your @admin message.",
+          "/home/my-alerts/my-alert-1", 1, true},
+         {"demo-t32", kToStudent, "DISPUTE_MESSAGE", "New message in a dispute",
+          "Your tutor wrote about question 4.", "/home/disputes", 406, true},
+         {"demo-t33", kToStudent, "CLASS_MEMBER_REMOVED", "You were taken out of a course",
+          "You were taken out of Botany in Biology 101.", "/home/groups", 424, true},
+        };
 
     // The ones of this account (a caller of no demo account reads the student's).
     static unsigned maskOf(DemoAccount who)

@@ -116,20 +116,22 @@ QJsonObject fixContent(const char* stem, int correct, const char* explanation = 
     return out;
 }
 
-// The 45 fixes of the queue: the first four show each kind of card, the rest are plain.
+// The fixes of the queue (mechanicsQuestionFixCount): the first four show each kind of card, the
+// rest are plain.
 QJsonObject demoFix(int n)
 {
-    QJsonObject fix{
-        {"id", QStringLiteral("fix-%1").arg(n)},
-         {"questionId", QStringLiteral("q-fix-%1").arg(n)},
-          {"referenceCode", QStringLiteral("PHY-%1").arg(100 + n)}, {"questionType", "MCQ"},
-           {"spaceId", "space-phy-ss2"}, {"className", "Physics SS2"}, {"courseTitle", "Mechanics"},
-           {"schoolName", "Northgate College"}, {"proposedByName", "Tobi Adeyemi"},
-           {"proposedAt", demo::isoAt(-2, 14, 20)}, {"current", fixContent("Which quantity is a vector?", 2)},
-           {"proposed", fixContent("Which of these quantities is a vector?", 2)},
-           {"libraryStatus", "PENDING"}, {"schoolStatus", "PENDING"}, {"canDecideLibrary", true},
-           {"canDecideSchool", true}, {"outdated", false}, {"answerChanged", false},
-           {"timesAnswered", 12 + n}, {"canAccept", false}, {"canRevise", true}, {"canReject", true}};
+    QJsonObject fix{{"id", QStringLiteral("fix-%1").arg(n)},
+                     {"questionId", QStringLiteral("q-fix-%1").arg(n)},
+                      {"referenceCode", QStringLiteral("PHY-%1").arg(100 + n)}, {"questionType", "MCQ"},
+                       {"spaceId", demo::physicsClass.id}, {"className", demo::physicsClass.title},
+                       {"courseTitle", demo::mechanics.title}, {"schoolName", "Northgate College"},
+                       {"proposedByName", "Tobi Adeyemi"}, {"proposedAt", demo::isoAt(-2, 14, 20)},
+                       {"current", fixContent("Which quantity is a vector?", 2)},
+                       {"proposed", fixContent("Which of these quantities is a vector?", 2)},
+                       {"libraryStatus", "PENDING"}, {"schoolStatus", "PENDING"}, {"canDecideLibrary", true},
+                       {"canDecideSchool", true}, {"outdated", false}, {"answerChanged", false},
+                       {"timesAnswered", 12 + n}, {"canAccept", false}, {"canRevise", true},
+                       {"canReject", true}};
     switch (n) {
     case 2: // from a dispute: the tutor agrees the key should move from B to C
         fix.insert("current", fixContent("Which quantity is a vector?", 1));
@@ -395,19 +397,20 @@ void installQuestionBankDemo(FakeService& service)
                              {"questionIds", QJsonArray{"q-mech-1", "q-mech-2", "q-mech-5"}}});
     });
 
-    // The fixes queue: 45 fixes in pages, a decision, a revision and a proposal answered.
+    // The fixes queue: its fixes in pages, a decision, a revision and a proposal answered.
     service.route("GET", "/api/v1/question-fixes", [](const FakeRequest& request) {
         const int page = QString::fromStdString(request.queryValue("page")).toInt();
         int size = QString::fromStdString(request.queryValue("size")).toInt();
         if (size <= 0) size = 20;
         QJsonArray items;
-        for (int n = page * size + 1; n <= std::min(45, (page + 1) * size); ++n)
+        const int fixes = demo::mechanicsQuestionFixCount;
+        for (int n = page * size + 1; n <= std::min(fixes, (page + 1) * size); ++n)
             items.append(demoFix(n));
         return FakeResponse::json(200, QJsonObject{{"items", items},
                                                    {"page", page},
                                                    {"size", size},
-                                                   {"totalElements", 45},
-                                                   {"totalPages", (45 + size - 1) / size}});
+                                                   {"totalElements", fixes},
+                                                   {"totalPages", (fixes + size - 1) / size}});
     });
     service.route("POST", "/api/v1/question-fixes/:fixId/decision", [](const FakeRequest& request) {
         const QString id = QString::fromStdString(request.pathParam("fixId"));
@@ -427,7 +430,7 @@ void installQuestionBankDemo(FakeService& service)
         return FakeResponse::json(200, fix);
     });
     service.route("POST", "/api/v1/question-fixes", [](const FakeRequest& request) {
-        QJsonObject fix = demoFix(46);
+        QJsonObject fix = demoFix(demo::mechanicsQuestionFixCount + 1);
         fix.insert("questionId", request.json.object().value("questionId"));
         return FakeResponse::json(201, fix);
     });

@@ -70,7 +70,7 @@ target_link_libraries(fake_service PRIVATE qm_fake_service)
 set_target_properties(fake_service PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QM_OUTPUT_DIR}")
 
 qm_add_test(fake_service_tests
-  SOURCES "${CMAKE_CURRENT_LIST_DIR}/fake_service_test.cpp"
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/fake_service_test.cpp" "${CMAKE_CURRENT_LIST_DIR}/demo_chat_test.cpp"
   LIBS qm_fake_service Qt6::Network)
 target_compile_definitions(fake_service_tests PRIVATE QM_FAKE_SERVICE_PROGRAM="$<TARGET_FILE:fake_service>")
 add_dependencies(fake_service_tests fake_service)

@@ -285,7 +285,7 @@ WalkCountPage page(WalkAccount account, const QString& pattern, WalkCount count,
 }
 
 // The pair's disagreement is the demo's, which the demo's developers are mending.
-std::vector<WalkGap> demoData(unsigned who, const QString& what)
+[[maybe_unused]] std::vector<WalkGap> demoData(unsigned who, const QString& what)
 {
     return {{WalkRule::agreement, who, u"demo data: "_s + what}};
 }
@@ -317,7 +317,6 @@ const std::vector<WalkAgreement>& walkAgreements()
                 .opens = {page(who, R::questionBrowse, kMechanicsQuestions,
                                walkCountText(u"^(\\d+|No) questions?"_s, u"browse-count"_s),
                                u"the \"All\" list's count"_s)},
-                .gaps = demoData(walkBitOf(who), u"the header counts 73, the list holds 4"_s),
             });
             // The class's card on the Vasks page counts the questions of its two courses.
             pairs.push_back({
@@ -330,8 +329,6 @@ const std::vector<WalkAgreement>& walkAgreements()
                           page(who, R::questionBrowse, kWavesQuestions,
                                walkCountText(kQuestionsLine, u"browse-current-line"_s),
                                u"the Waves and optics header"_s)},
-                .gaps =
-                    demoData(walkBitOf(who), u"the Vasks card and the courses' question banks count apart"_s),
             });
         }
 
@@ -356,7 +353,6 @@ const std::vector<WalkAgreement>& walkAgreements()
                 student, R::flashTopics,
                 walkCountTextOrZero(u"(?i)^ready for the test · (\\d+)$"_s, u"flash-topics-section-ready"_s),
                 u"\"Ready for the test · N\""_s)},
-            .gaps = demoData(walkStudent, u"the Flash card and the topics page count apart"_s),
         });
         pairs.push_back({
             .what = u"Mechanics' topics preparing"_s,
@@ -367,7 +363,6 @@ const std::vector<WalkAgreement>& walkAgreements()
                 student, R::flashTopics,
                 walkCountTextOrZero(u"(?i)^preparing · (\\d+)$"_s, u"flash-topics-section-preparing"_s),
                 u"\"Preparing · M\""_s)},
-            .gaps = demoData(walkStudent, u"the Flash card and the topics page count apart"_s),
         });
 
         // The student's disputes and her list of them.
@@ -387,8 +382,6 @@ const std::vector<WalkAgreement>& walkAgreements()
                            u"the gavel's \"N disputes in progress\""_s),
             .opens = {page(student, R::disputes, walkCountRows(u"dispute-demo-dispute-\\d+"_s, kOpenDispute),
                            u"the disputes still running"_s)},
-            .gaps =
-                demoData(walkStudent, u"the tests page's dispute count and the disputes list count apart"_s),
         });
         pairs.push_back({
             .what = u"the student's open disputes"_s,
@@ -435,8 +428,6 @@ const std::vector<WalkAgreement>& walkAgreements()
                 .opens = {page(who, R::materialViewer,
                                walkCountText(u"^Page \\d+ of (\\d+)$"_s, u"material-viewer-position"_s),
                                u"the reader's \"Page 1 of N\""_s)},
-                .gaps =
-                    demoData(walkBitOf(who), u"the parse summary and the reading copy count pages apart"_s),
             });
 
         // An outline's undecided lines: the review's button and the import's decision line (the
@@ -479,6 +470,52 @@ const std::vector<WalkAgreement>& walkAgreements()
             });
         }
 
+        // Progress's first course and the same course on its coverage page: one count of answers
+        // for the class it is filtered to (the student's own, the tutor's SS1 Chemistry, the staff
+        // account's Biology 101 as a whole).
+        for (WalkAccount who : {student, tutor, staff})
+            pairs.push_back({
+                .what = u"the right answers of Progress's first course"_s,
+                .states = page(who, R::analytics, walkCountText(u"^(\\d+) of \\d+ correct$"_s),
+                               u"its first course's \"N of M correct\""_s),
+                .opens = {page(who, R::analyticsCoverage,
+                               walkCountText(u"^Course · (\\d+) of \\d+ correct$"_s),
+                               u"the coverage's first \"Course · N of M correct\""_s)},
+            });
+
+        // The tutoring card on Home and My tutoring: the classes the account leads.
+        for (WalkAccount who : {tutor, staff})
+            pairs.push_back({
+                .what = u"the classes the account leads"_s,
+                .states = page(who, R::homeFeed,
+                               walkCountText(u"^You lead (\\d+) class(es)?"_s, u"home-tutoring"_s),
+                               u"the tutoring card's \"You lead N classes\""_s),
+                .opens = {page(who, R::tutoring, walkCountRows(u"my-tutoring-class-\\d+-\\d+"_s, u"^You lead"_s),
+                               u"the classes marked \"You lead\""_s)},
+            });
+
+        // Physics SS2's size: its row on the tutor's My tutoring, and the class its Forces topic
+        // test, just opened and sat by nobody yet, waits for.
+        pairs.push_back({
+            .what = u"Physics SS2's students"_s,
+            .states = page(tutor, R::tutoring,
+                           walkCountText(u"· (\\d+) students?"_s, u"my-tutoring-class-0-0"_s),
+                           u"its row's \"N students\""_s),
+            .opens = {page(tutor, R::flashTaught,
+                           walkCountText(u"^(\\d+) not sat$"_s, u"taught-counts-topic-forces"_s),
+                           u"the Forces test's \"N not sat\""_s)},
+        });
+
+        // A tutor's acts on the tutors overview and on the tutor's activity page.
+        pairs.push_back({
+            .what = u"Mrs Okafor's acts in the last 30 days"_s,
+            .states = page(staff, R::adminTutors,
+                           walkCountText(u"^(\\d+) acts? in the last 30 days$"_s, u"tutor-acts-user-tutor"_s),
+                           u"her card's \"N acts in the last 30 days\""_s),
+            .opens = {page(staff, R::adminTutorActivity, walkCountSum(u"activity-count-\\d+"_s),
+                           u"her activity's counts added up"_s)},
+        });
+
         // A topic test as the student sees it and as the tutor checks it.
         pairs.push_back({
             .what = u"the Forces topic test's questions"_s,
@@ -489,8 +526,6 @@ const std::vector<WalkAgreement>& walkAgreements()
             .opens = {page(tutor, R::topicTestReview,
                            walkCountText(u"^Question 1 of (\\d+)"_s, u"review-question-0"_s),
                            u"the tutor's \"Question 1 of N\""_s)},
-            .gaps = demoData(walkStudent,
-                             u"the student's topic test and the tutor's review hold different questions"_s),
         });
         return pairs;
     }();
