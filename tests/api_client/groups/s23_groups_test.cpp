@@ -12,6 +12,7 @@
 #include "quillmere_api_client/model/leaderboard_entry_dto.h"
 #include "quillmere_api_client/model/timetable_event_dto.h"
 #include "quillmere_api_client/model/update_timetable_event_request.h"
+#include "quillmere_api_client/model/vote_request.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
@@ -148,6 +149,23 @@ TEST(GroupsGroupModels, CreateGroupRequestStartsWithItsDefaults)
         QByteArray(
             R"({"name":"Maths","visibility":"PRIVATE","memberTestCreateAllowed":false,"requireJoinApproval":false,"leaderboardVisibility":"MEMBERS"})"));
     EXPECT_THROW(fromJson<CreateGroupRequest>(QByteArray(R"({"visibility":"PRIVATE"})")), MissingFieldError);
+}
+
+TEST(GroupsGroupModels, AVoteAlwaysNamesItsNominee)
+{
+    VoteRequest vote;
+    vote.nomineeUserId = QStringLiteral("u3");
+    EXPECT_EQ(toJson(vote), QByteArray(R"({"nomineeUserId":"u3"})"));
+    EXPECT_EQ(fromJson<VoteRequest>(toJson(vote)), vote);
+    // The key is always written, and a vote without it does not read.
+    EXPECT_EQ(toJson(VoteRequest{}), QByteArray(R"({"nomineeUserId":""})"));
+    try {
+        fromJson<VoteRequest>(QByteArray("{}"));
+        ADD_FAILURE();
+    } catch (const MissingFieldError& e) {
+        EXPECT_EQ(e.className(), QStringLiteral("VoteRequest"));
+        EXPECT_EQ(e.field(), QStringLiteral("nomineeUserId"));
+    }
 }
 
 TEST(GroupsGroupModels, TimetableRequestsWriteDefaultsAndDates)
