@@ -659,6 +659,13 @@ def tracked(fd):
     return fd["required"] and not fd["has_default"] and t.kind in ("primitive", "enum")
 
 
+def null_checked(m, fd):
+    """Required fields that an absent key leaves as they are (a list or map empty, a model read from
+    `{}`, a default) but that a JSON null must not: with the model's null rule "missing", a null
+    that is the key's only value is the missing-field error."""
+    return m["nullForRequired"] == "missing" and fd["required"] and not tracked(fd)
+
+
 def key_switch(fields, length_expr, action, indent):
     """A switch over the key's length, then its bytes: `action(fd)` reads the field's value."""
     out = [indent + "switch (%s) {" % length_expr]
@@ -689,11 +696,19 @@ def emit_quick_reader(m, seen, mark_of, reset_of):
     out.append("    std::size_t length = 0;")
     out.append("    while (in.nextMember(key, length)) {")
     if fields:
-        if not strict_null:
+        # Null is skipped for every key at once, unless some key needs it: a wrong kind under a
+        # required key, or one that the document reader may refuse (left to it).
+        per_field = strict_null or any(null_checked(m, fd) for fd in fields)
+        if not per_field:
             out.append("        if (in.isNull()) continue;")
 
         def quick_field(fd):
-            skip = " if (in.isNull()) continue;" if strict_null and not fd["required"] else ""
+            if not per_field or (strict_null and fd["required"]):
+                skip = ""
+            elif null_checked(m, fd):
+                skip = " if (in.isNull()) JsonPull::giveUp();"
+            else:
+                skip = " if (in.isNull()) continue;"
             return "%s%s readJson(in, ctx, out.%s);%s" % (skip, reset_of(fd), fd["member"], mark_of(fd))
 
         out += key_switch(fields, "length", quick_field, "        ")
@@ -715,26 +730,38 @@ def emit_model_source(m):
     fields = m["fields"]
     out = []
     # reader
-    # A JSON null counts as absent, unless the model says that null under a required key is a value
-    # of the wrong kind ("nullForRequired": "wrongType"); then only optional members skip it.
+    # A JSON null under an optional key counts as absent. Under a required key it fails the read:
+    # by default ("nullForRequired": "missing") as the missing-field error, unless a non-null value
+    # of the same key came before it (a repeated key keeps its last non-null value); with
+    # "wrongType" as a value of the wrong kind, where it stands.
     strict_null = m["nullForRequired"] == "wrongType"
     nested = [fd for fd in fields if fd["key"] in m["nestedErrors"]]
+    nulls = [fd for fd in fields if null_checked(m, fd)]
     out.append("void readJson(const JsonIn& in, ReadContext& ctx, %s& out)\n{" % n)
     out.append("    if (!in.IsObject()) throwWrongKind(\"an object\", in);")
-    seen = [fd for fd in fields if tracked(fd) or (fd["required"] and fd["type"].kind == "model")]
+    # Members whose absence the end of the read decides; the document reader also remembers
+    # whether the others it checks for null were read.
+    absent = [fd for fd in fields if tracked(fd) or (fd["required"] and fd["type"].kind == "model")]
+    seen = absent + [fd for fd in nulls if fd not in absent]
 
     def mark_of(fd):
         return " seen_%s = true;" % fd["member"] if fd in seen else ""
+
+    def quick_mark_of(fd):
+        return " seen_%s = true;" % fd["member"] if fd in absent else ""
 
     def reset_of(fd):
         return " out.%s = {};" % fd["member"] if fd["required"] and fd["type"].kind == "model" else ""
 
     for fd in seen:
         out.append("    bool seen_%s = false;" % fd["member"])
+    for fd in nulls:
+        out.append("    bool null_%s = false;" % fd["member"])
     if fields:
         out.append("    for (auto it = in.MemberBegin(); it != in.MemberEnd(); ++it) {")
         out.append("        const JsonIn& value = it->value;")
-        if not strict_null:
+        per_field = strict_null or bool(nulls)
+        if not per_field:
             out.append("        if (value.IsNull()) continue;")
         out.append("        const char* key = it->name.GetString();")
         if nested:
@@ -742,7 +769,12 @@ def emit_model_source(m):
         out.append("        try {")
 
         def dom_field(fd):
-            skip = " if (value.IsNull()) continue;" if strict_null and not fd["required"] else ""
+            if not per_field or (strict_null and fd["required"]):
+                skip = ""
+            elif fd in nulls:
+                skip = " if (value.IsNull()) { null_%s = true; continue; }" % fd["member"]
+            else:
+                skip = " if (value.IsNull()) continue;"
             note = " nestedField = %s;" % cstr(fd["member"]) if fd in nested else ""
             return "%s%s%s readJson(value, ctx, out.%s);%s" % (skip, note, reset_of(fd), fd["member"], mark_of(fd))
 
@@ -758,6 +790,11 @@ def emit_model_source(m):
     # An incomplete nested value listed in "nestedErrors" is reported before this model's own
     # missing members; the other required members follow in declaration order.
     for fd in [f for f in seen if f in nested] + [f for f in seen if f not in nested]:
+        missing = "throw MissingFieldError(%s, %s);" % (cstr(n), cstr(fd["member"]))
+        if fd in nulls and fd not in nested:
+            out.append("    if (null_%s && !seen_%s) %s" % (fd["member"], fd["member"], missing))
+            if fd not in absent:
+                continue
         if fd["type"].kind == "model":
             rethrow = "rethrowAsNestedField(%s, %s, JsonIn(%s))" % (cstr(n), cstr(fd["member"]), cstr(fd["key"])) \
                 if fd in nested else "rethrowInField(%s, JsonIn(%s))" % (cstr(n), cstr(fd["key"]))
@@ -767,11 +804,15 @@ def emit_model_source(m):
             out.append("        } catch (...) {")
             out.append("            %s;" % rethrow)
             out.append("        }")
+            if fd in nulls and fd in nested:
+                # A null nested value is incomplete as a missing one is; one that would read from
+                # `{}` still fails.
+                out.append("        if (null_%s) %s" % (fd["member"], missing))
             out.append("    }")
         else:
             out.append("    if (!seen_%s) throw MissingFieldError(%s, %s);" % (fd["member"], cstr(n), cstr(fd["member"])))
     out.append("}\n")
-    out += emit_quick_reader(m, seen, mark_of, reset_of)
+    out += emit_quick_reader(m, absent, quick_mark_of, reset_of)
     # writer
     out.append("void writeJson(JsonWriter& writer, const %s& value)\n{" % n)
     if not fields:

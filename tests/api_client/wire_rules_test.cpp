@@ -1,17 +1,27 @@
 // The reading and writing rules of the wire JSON, on the models of the core and identity groups.
+#include "quillmere_api_client/model/admin_credit_prices_dto.h"
+#include "quillmere_api_client/model/bank_status_coverage.h"
 #include "quillmere_api_client/model/checkout_init_request.h"
 #include "quillmere_api_client/model/checkout_init_response.h"
 #include "quillmere_api_client/model/create_invite_request.h"
+#include "quillmere_api_client/model/difficulty_bands_dto.h"
+#include "quillmere_api_client/model/email_code_request.h"
 #include "quillmere_api_client/model/error_response.h"
+#include "quillmere_api_client/model/inbox_about_request.h"
 #include "quillmere_api_client/model/job_handle.h"
 #include "quillmere_api_client/model/job_status.h"
 #include "quillmere_api_client/model/login_request.h"
 #include "quillmere_api_client/model/page_response.h"
 #include "quillmere_api_client/model/password_reset_code_request.h"
 #include "quillmere_api_client/model/person_ref.h"
+#include "quillmere_api_client/model/propose_question_fix_request.h"
+#include "quillmere_api_client/model/question_fix_revision_request.h"
 #include "quillmere_api_client/model/question_detail.h"
+#include "quillmere_api_client/model/request_person_dto.h"
+#include "quillmere_api_client/model/stage_spec.h"
 #include "quillmere_api_client/model/subscription_dto.h"
 #include "quillmere_api_client/model/token_pair.h"
+#include "quillmere_api_client/model/top_up_request.h"
 #include "quillmere_api_client/model/tutor_assignment_dto.h"
 #include "quillmere_api_client/model/user_profile.h"
 #include "quillmere_api_client/src/json_codec.h"
@@ -24,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace qm::api {
@@ -76,6 +87,74 @@ TEST(WireRead, NullCountsAsAbsentAndUnknownKeysAreDropped)
     const auto emptyAvatar = fromJson<PersonRef>(QByteArray(R"({"avatar":{}})"));
     ASSERT_TRUE(emptyAvatar.avatar.has_value());
     EXPECT_EQ(toJson(emptyAvatar), QByteArray(R"({"avatar":{}})"));
+}
+
+// What a text reads as, written back ("missing Model.field" for the missing-field error, "failed
+// …" for any other), through the quick reader and through the document alone, which must agree.
+template <class T>
+QString readsAs(const QByteArray& json)
+{
+    const auto outcome = [](const std::function<T()>& read) -> QString {
+        try {
+            return QString::fromUtf8(toJson(read()));
+        } catch (const MissingFieldError& e) {
+            return QStringLiteral("missing ") + e.className() + QLatin1Char('.') + e.field();
+        } catch (const JsonReadError& e) {
+            return QStringLiteral("failed ") + e.message();
+        }
+    };
+    const QString quick = outcome([&] { return fromJson<T>(json); });
+    const QString document = outcome([&] {
+        auto parsed = parseJsonDocument(json);
+        const JsonIn& root = *parsed;
+        return fromJson<T>(root, parsed);
+    });
+    EXPECT_EQ(quick, document) << json.constData();
+    return quick;
+}
+
+TEST(WireRead, NullUnderARequiredKeyFailsWhateverItsKindAndUnderAnOptionalOneIsAbsent)
+{
+    struct Case
+    {
+        const char* kind;
+        QString (*read)(const QByteArray&);
+        const char* json;
+        const char* outcome;
+    };
+    // The description has no required map; every other kind of member is here both ways.
+    const Case cases[] = {
+        {"required integer", &readsAs<TopUpRequest>, R"({"amountMinor":null})", "missing TopUpRequest.amountMinor"},
+        {"required string", &readsAs<EmailCodeRequest>, R"({"email":null,"code":"123456"})",
+         "missing EmailCodeRequest.email"},
+        {"required enum", &readsAs<InboxAboutRequest>, R"({"targetType":null,"targetId":"t1"})",
+         "missing InboxAboutRequest.targetType"},
+        // A missing list or model is empty; a null one is no value at all.
+        {"required list", &readsAs<StageSpec>, R"({"title":"Year 1","subjects":null})", "missing StageSpec.subjects"},
+        {"required list, missing", &readsAs<StageSpec>, R"({"title":"Year 1"})", R"({"title":"Year 1","subjects":[]})"},
+        {"required list, null after a value", &readsAs<StageSpec>, R"({"title":"Y","subjects":[],"subjects":null})",
+         R"({"title":"Y","subjects":[]})"},
+        {"required model", &readsAs<ProposeQuestionFixRequest>, R"({"questionId":"q","spaceId":"s","change":null})",
+         "missing ProposeQuestionFixRequest.change"},
+        {"required model, missing", &readsAs<ProposeQuestionFixRequest>, R"({"questionId":"q","spaceId":"s"})",
+         R"({"questionId":"q","spaceId":"s","change":{}})"},
+        {"required model", &readsAs<QuestionFixRevisionRequest>, R"({"change":null,"note":"n"})",
+         "missing QuestionFixRevisionRequest.change"},
+        // The model's own missing members come first, in declaration order.
+        {"required model after a missing scalar", &readsAs<ProposeQuestionFixRequest>, R"({"change":null})",
+         "missing ProposeQuestionFixRequest.questionId"},
+        {"optional integer", &readsAs<DifficultyBandsDto>, R"({"easy":null,"medium":2})", R"({"medium":2})"},
+        {"optional string", &readsAs<CheckoutInitRequest>, R"({"planCode":"p","spaceId":null})",
+         R"({"planCode":"p","provider":"PAYSTACK"})"},
+        {"optional enum and date-time", &readsAs<RequestPersonDto>, R"({"relation":null,"relatedAt":null})", "{}"},
+        {"optional list and model", &readsAs<AdminCreditPricesDto>, R"({"current":null,"history":null})", "{}"},
+        {"optional map", &readsAs<BankStatusCoverage>, R"({"byDifficulty":null,"knowledgePointsCovered":3})",
+         R"({"knowledgePointsCovered":3})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(c.read(QByteArray(c.json)), QString::fromUtf8(c.outcome)) << c.json;
+    }
 }
 
 TEST(WireRead, ARepeatedKeyKeepsItsLastNonNullValue)
