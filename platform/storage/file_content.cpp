@@ -15,7 +15,9 @@ namespace {
 class FileOnDisk : public ContentSource
 {
 public:
-    FileOnDisk(QString path, qint64 size) : _path(std::move(path)), _size(size) {}
+    FileOnDisk(QString path, qint64 size, QDateTime modified)
+        : _path(std::move(path)), _size(size), _modified(std::move(modified))
+    {}
 
     qint64 size() const override { return _size; }
 
@@ -24,19 +26,32 @@ public:
         QFile file(_path);
         const QString name = QFileInfo(_path).fileName();
         if (!file.open(QIODevice::ReadOnly)) fail(name, file.errorString());
+        // Length and time come from the open file itself, so a file put in its place since is
+        // the one checked.
+        failIfChanged(file, name);
         if (offset > 0 && !file.seek(offset)) fail(name, file.errorString());
         QByteArray bytes(length, Qt::Uninitialized);
         qint64 got = 0;
         while (got < length) {
             const qint64 n = file.read(bytes.data() + got, length - got);
             if (n < 0) fail(name, file.errorString());
-            if (n == 0) fail(name, QStringLiteral("the file is shorter than when it was chosen"));
+            if (n == 0) fail(name, changedSince());
             got += n;
         }
+        // Written to while this piece was read: the piece may be half old, half new.
+        failIfChanged(file, name);
         return bytes;
     }
 
 private:
+    static QString changedSince() { return QStringLiteral("the file changed after it was chosen. Choose it again."); }
+
+    void failIfChanged(QFile& file, const QString& name) const
+    {
+        if (file.size() != _size || file.fileTime(QFileDevice::FileModificationTime) != _modified)
+            fail(name, changedSince());
+    }
+
     [[noreturn]] static void fail(const QString& name, const QString& why)
     {
         throw FileReadError(QStringLiteral("Could not read %1: %2").arg(name, why).toStdString());
@@ -44,6 +59,7 @@ private:
 
     QString _path;
     qint64 _size;
+    QDateTime _modified;
 };
 
 } // namespace
@@ -52,9 +68,9 @@ FileContent::FileContent(QByteArray bytes) : _held(std::move(bytes)) {}
 
 FileContent::FileContent(std::shared_ptr<const ContentSource> source) : _source(std::move(source)) {}
 
-FileContent FileContent::onDisk(QString path, qint64 size)
+FileContent FileContent::onDisk(QString path, qint64 size, QDateTime modified)
 {
-    FileContent content(std::make_shared<const FileOnDisk>(path, size));
+    FileContent content(std::make_shared<const FileOnDisk>(path, size, std::move(modified)));
     content._path = std::move(path);
     return content;
 }

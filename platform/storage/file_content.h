@@ -3,16 +3,20 @@
 // on a worker thread, so a file of any size can be hashed and sent part by part without freezing
 // the window and without holding it whole.
 //
-//   qm::FileContent content = qm::FileContent::onDisk(path, size);   // nothing read yet
-//   QByteArray part = co_await content.read(offset, length);         // read on a worker thread
-//   qm::FileContent small = QByteArray("%PDF-1.4");                  // held in memory
+//   qm::FileContent content = qm::FileContent::onDisk(path, size, modified);  // nothing read yet
+//   QByteArray part = co_await content.read(offset, length);  // read on a worker thread
+//   qm::FileContent small = QByteArray("%PDF-1.4");           // held in memory
 //
-// A piece of a file on disk is read when it is asked for; a file that can no longer be opened,
-// or that is now shorter than when it was chosen, fails the read with FileReadError naming the
-// file. `source()` reads pieces synchronously; call it only from a worker thread. Copies share
-// the same source. Any thread.
+// A piece of a file on disk is read when it is asked for. The file must still be the one that
+// was chosen: one that can no longer be opened, or whose length or modification time differs
+// from what was recorded when it was chosen (it grew, shrank or was edited since, so its pieces
+// would no longer match a hash taken of it), fails the read with FileReadError naming the file,
+// checked before and after each piece is read; nothing of a changed file is handed out.
+// `source()` reads pieces synchronously; call it only from a worker thread. Copies share the
+// same source. Any thread.
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -43,8 +47,9 @@ public:
     FileContent() = default;
     FileContent(QByteArray bytes); // NOLINT(google-explicit-constructor): held in memory
     explicit FileContent(std::shared_ptr<const ContentSource> source);
-    // The file at `path`, `size` bytes long when it was chosen; nothing is read here.
-    static FileContent onDisk(QString path, qint64 size);
+    // The file at `path`, `size` bytes long and last modified at `modified` when it was chosen;
+    // nothing is read here.
+    static FileContent onDisk(QString path, qint64 size, QDateTime modified);
 
     qint64 size() const;
     bool isEmpty() const { return size() == 0; }

@@ -59,7 +59,8 @@ PickedResourceFile FilePickerAdapter::openPicked(const QString& path)
             QStringLiteral("Could not read %1: %2").arg(name, file.errorString()).toStdString());
     PickedResourceFile picked;
     picked.name = name;
-    picked.content = FileContent::onDisk(path, file.size());
+    // Its length and time as chosen: a later read of a file changed since fails.
+    picked.content = FileContent::onDisk(path, file.size(), file.fileTime(QFileDevice::FileModificationTime));
     picked.mimeType = mimeTypeFor(name);
     return picked;
 }

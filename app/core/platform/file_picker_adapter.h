@@ -8,12 +8,14 @@
 //   upload(file->name, file->content, file->mimeType); // read in pieces as they are sent
 //
 // A file may be gigabytes long, so nothing of it is read on the UI thread: the chosen file is
-// opened on a worker thread to learn that it can be read and how long it is, and its content is
-// read later, piece by piece, through FileContent (also on worker threads). mimeType is guessed
-// from the lower-cased name's ending (mimeTypeFor: .pdf, .docx, .pptx, .ppt, .doc, .odp, .odt,
-// .png, .jpg, .jpeg, .md, .txt; anything else gives none). A file that cannot be opened fails
-// with FilePickError naming the file; the dialog itself sits behind choosePath(), which tests
-// override. Stateless; create one where it is needed. UI thread.
+// opened on a worker thread to learn that it can be read, how long it is and when it was last
+// modified, and its content is read later, piece by piece, through FileContent (also on worker
+// threads). A read after the file changed (it grew, shrank or was edited since it was chosen)
+// fails with FileReadError, so no bytes that differ from what was hashed are sent. mimeType is
+// guessed from the lower-cased name's ending (mimeTypeFor: .pdf, .docx, .pptx, .ppt, .doc, .odp,
+// .odt, .png, .jpg, .jpeg, .md, .txt; anything else gives none). A file that cannot be opened
+// fails with FilePickError naming the file; the dialog itself sits behind choosePath(), which
+// tests override. Stateless; create one where it is needed. UI thread.
 #include "platform/storage/file_content.h"
 
 #include <QCoro/QCoroTask>

@@ -6,8 +6,12 @@
 #include "app/core/organisation/service_answers.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -497,6 +501,44 @@ TEST_F(ResumableUploadTest, ATypeOutsideTheListsFailsBeforeAnyRequest)
     ASSERT_TRUE(rig.drive(*collected));
     EXPECT_TRUE(collected->errorText().contains(QStringLiteral("CHAPTER")));
     EXPECT_EQ(rig.storage->opens(), 0);
+}
+
+TEST_F(ResumableUploadTest, AFileEditedAfterItWasHashedSendsNoPartAndSaysWhy)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("week3.pdf"));
+    const QByteArray bytes = qm::test::patternBytes(kFileSize, 9);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const QDateTime chosenAt = QFileInfo(path).lastModified();
+    auto request = rig.request({});
+    request.content = FileContent::onDisk(path, bytes.size(), chosenAt);
+    auto run = rig.uploads->upload(request);
+
+    // The moment the hash is taken, the file is edited in place: same length, new bytes, a new time.
+    auto collected = std::make_shared<qm::test::CollectedUpload>();
+    bool edited = false;
+    run->events()->listen({.onEvent =
+                               [&, collected](const UploadProgressEvent& e) {
+                                   collected->events.push_back(e);
+                                   if (edited || e.phase != UploadPhase::hashing || e.sent != kFileSize) return;
+                                   QFile file(path);
+                                   edited = file.open(QIODevice::ReadWrite) && file.seek(kPartSize * 8) &&
+                                            file.write(QByteArray(kPartSize, 'x')) == kPartSize &&
+                                            file.setFileTime(chosenAt.addSecs(3), QFileDevice::FileModificationTime);
+                               },
+                           .onError = [collected](std::exception_ptr e) { collected->error = e; },
+                           .onDone = [collected] { collected->done = true; }});
+    ASSERT_TRUE(rig.drive(*collected));
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(collected->errorText(),
+              QStringLiteral("Could not read week3.pdf: the file changed after it was chosen. Choose it again."));
+    EXPECT_EQ(rig.storage->puts(), 0);
+    EXPECT_FALSE(collected->last(UploadPhase::done));
 }
 
 TEST(ResumableUploadBackoffTest, GrowsToItsCeilingWithJitterInRange)
