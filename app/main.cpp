@@ -1,5 +1,5 @@
-// The application's exported entry point: the process checks (locale, logging, one running
-// copy, crash reporting), then the start-up of app_start.h.
+// The application's exported entry point: crash reporting first, then the process checks
+// (locale, logging, one running copy), then the start-up of app_start.h inside crash reporting.
 #include "app/app_entry.h"
 #include "app/app_start.h"
 #include "app/core/common/developer_log.h"
@@ -55,7 +55,18 @@ std::thread warmSecureStoreAside()
 QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget* container)
 {
     if (!container) return 2;
-    // Both go first: the keychain's side connects to the session bus (the session check asks it
+    // Crash reporting is set up before anything else, and before the first thread of ours starts:
+    // its hooks include the start hook that gives every thread its own room for the native crash
+    // handler, so a thread started earlier would overflow its stack without a report. (It does
+    // nothing when the build has no key; the events an earlier run left go out with start-up.)
+    const QString release = qm::CrashReportingService::releaseNameNow();
+    try {
+        qm::CrashReportingService::instance()->setUpNow(release);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "app: crash reporting could not be set up: %s\n", error.what());
+        return 1;
+    }
+    // Both go next: the keychain's side connects to the session bus (the session check asks it
     // next) and, when there is one, loads the library, whose load holds the dynamic loader's lock
     // for some milliseconds; the steps up to the registrations need no new thread and overlap it.
     std::thread keychain = warmSecureStoreAside();
@@ -75,9 +86,9 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     for (std::thread* aside : {&keychain, &fonts})
         if (aside->joinable()) aside->detach();
     try {
-        // Start-up runs inside crash reporting (which does nothing when the build has no key).
-        qm::CrashReportingService::instance()->runWithReportingNow(
-            qm::CrashReportingService::releaseNameNow(), [] { qm::AppStart::startServices({}); });
+        // Start-up runs inside crash reporting, set up above.
+        qm::CrashReportingService::instance()->runWithReportingNow(release,
+                                                                   [] { qm::AppStart::startServices({}); });
     } catch (const std::exception& error) {
         std::fprintf(stderr, "app: start-up stopped: %s\n", error.what());
         return 1;

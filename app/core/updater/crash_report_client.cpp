@@ -142,6 +142,7 @@ bool CrashReportClient::enabled() const { return _started && _dsn.has_value(); }
 
 void CrashReportClient::setUp(Configure configure)
 {
+    if (_started) return;
     _started = true;
     if (configure) configure(_options);
     const auto fromEnvironment = [this](std::optional<QString>& option, const char* name) {
@@ -172,14 +173,21 @@ void CrashReportClient::setUp(Configure configure)
             ThreadStart::setHook(&NativeCrashHandler::prepareThread);
         }
     }
+}
+
+void CrashReportClient::sendPendingOnce()
+{
+    if (_pendingSent) return;
+    _pendingSent = true;
     // Events a crash left behind go out now.
-    if (pendingCount() > 0)
+    if (enabled() && pendingCount() > 0)
         detach(flush(), lcCrashReporting(), QStringLiteral("sending pending crash reports"));
 }
 
 void CrashReportClient::start(Configure configure, Runner runner)
 {
-    if (!_started) setUp(std::move(configure));
+    setUp(std::move(configure));
+    sendPendingOnce();
     try {
         if (runner) runner();
     } catch (...) {
@@ -190,7 +198,8 @@ void CrashReportClient::start(Configure configure, Runner runner)
 
 QCoro::Task<> CrashReportClient::start(Configure configure, AsyncRunner runner)
 {
-    if (!_started) setUp(std::move(configure));
+    setUp(std::move(configure));
+    sendPendingOnce();
     std::exception_ptr failure;
     try {
         if (runner) co_await runner();

@@ -102,10 +102,14 @@ public:
     // The process's client (with the terminate hook).
     static CrashReportClient& instance();
 
-    // Applies `configure`, fills unset options from the environment, installs the hooks, sends
-    // the events left pending by an earlier run, then runs `runner`. A failure of the runner is
-    // reported as an unhandled error and passed on. Set-up happens once; a later call only runs
-    // the runner.
+    // Sets the client up now: applies `configure`, fills unset options from the environment and
+    // installs the hooks, among them the start hook of every thread (its room for the native
+    // crash handler), so a thread started from now on is covered. Nothing is sent yet. Once; a
+    // later call (or start()) leaves the options as they are.
+    void setUp(Configure configure);
+    // Sets the client up unless that was done, sends the events left pending by an earlier run
+    // (once), then runs `runner`. A failure of the runner is reported as an unhandled error and
+    // passed on.
     void start(Configure configure, Runner runner);
     [[nodiscard]] QCoro::Task<> start(Configure configure, AsyncRunner runner);
 
@@ -129,7 +133,7 @@ public:
     [[nodiscard]] QCoro::Task<> flush();
 
 private:
-    void setUp(Configure configure);
+    void sendPendingOnce();
     QJsonObject eventObject(const crash_report_internal::Described& failure, bool handled) const;
     // Makes the event a native crash writes (NativeCrashHandler::prepare).
     void prepareNativeReport() const;
@@ -143,6 +147,7 @@ private:
     std::optional<CrashReportDsn> _dsn;
     std::optional<QString> _user;
     bool _started = false;
+    bool _pendingSent = false;
     int _inFlight = 0;
 };
 

@@ -42,6 +42,12 @@ CrashReportClient::Configure CrashReportingService::optionsRoutine(QString relea
     };
 }
 
+void CrashReportingService::setUpNow(QString release)
+{
+    if (_dsn.isEmpty()) return;
+    _client.setUp(optionsRoutine(std::move(release)));
+}
+
 QCoro::Task<> CrashReportingService::runWithReporting(QString release, std::function<QCoro::Task<>()> start)
 {
     if (_dsn.isEmpty()) {

@@ -6,6 +6,8 @@
 // From the application's entry point (one constant instance for the process):
 //
 //   const QString release = qm::CrashReportingService::releaseNameNow();   // "quillmere@1.4.0+57"
+//   qm::CrashReportingService::instance()->setUpNow(release);   // first, before any thread starts
+//   ...
 //   qm::CrashReportingService::instance()->runWithReportingNow(release, [] { startServices(); });
 //   // (asynchronous start-up: co_await ...->runWithReporting(release, startTask);)
 //
@@ -55,7 +57,13 @@ public:
     // Whether reports are sent (a DSN is configured and valid).
     bool reportingOn() const;
 
-    // Sets the client up and runs `start` as its application runner (directly when off).
+    // Sets the client up (options and hooks, the start hook of every new thread among them)
+    // without running anything, so that the threads the process starts next are covered; the
+    // run below then only runs start-up. Nothing when reporting is off.
+    void setUpNow(QString release);
+
+    // Sets the client up (unless setUpNow did) and runs `start` as its application runner
+    // (directly when off).
     [[nodiscard]] QCoro::Task<> runWithReporting(QString release, std::function<QCoro::Task<>()> start);
     // The same for a start-up that does not wait.
     void runWithReportingNow(QString release, std::function<void()> start);

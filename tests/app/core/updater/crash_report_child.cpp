@@ -2,10 +2,14 @@
 // its process-wide hooks) over the pending folder given, as user "u-17", then ends the way it is
 // told: a native crash (segfault), a stack overflow on a thread of the thread pool
 // (overflow-thread), an uncaught exception (std::terminate), or a detached task that fails
-// before a normal exit.
-//   crash_report_child <pending folder> segfault|overflow-thread|terminate|detached
+// before a normal exit. overflow-own-thread starts as the application's entry point does: crash
+// reporting is set up first, then a thread of its own starts (as the keychain and font threads
+// do, before start-up runs) and overflows its stack.
+//   crash_report_child <pending folder> segfault|overflow-thread|overflow-own-thread|terminate|detached
 #include "app/core/updater/crash_report_client.h"
+#include "app/core/updater/crash_reporting_service.h"
 #include "platform/state/async.h"
+#include "platform/state/thread_start.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -65,9 +70,22 @@ int main(int argc, char** argv)
     // Nothing listens on the discard port: every event stays pending for the parent to read.
     static qm::CrashReportClient client(settings);
     const std::string how = argv[2];
+    const QString dsn = QStringLiteral("http://f0e1d2c3b4a5968778695a4b3c2d1e0f@127.0.0.1:9/42");
+    if (how == "overflow-own-thread") {
+        qm::CrashReportingService reporting(dsn, client);
+        reporting.setUpNow(QStringLiteral("quillmere@1.4.0+57"));
+        client.setUser(QStringLiteral("u-17"));
+        std::thread aside([] {
+            qm::ThreadStart::run();
+            (void)recurseUntilTheStackRunsOut(0);
+        });
+        aside.join();
+        std::puts("ended normally");
+        return 0;
+    }
     client.start(
-        [](qm::CrashReportOptions& o) {
-            o.dsn = QStringLiteral("http://f0e1d2c3b4a5968778695a4b3c2d1e0f@127.0.0.1:9/42");
+        [&dsn](qm::CrashReportOptions& o) {
+            o.dsn = dsn;
             o.environment = QStringLiteral("production");
             o.release = QStringLiteral("quillmere@1.4.0+57");
         },

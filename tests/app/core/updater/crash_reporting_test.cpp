@@ -227,6 +227,38 @@ TEST_F(CrashReportingTest, ReportsLeftByAnEarlierRunGoOutAtStartAndUnsentOnesWai
     EXPECT_EQ(client->pendingCount(), 1);
 }
 
+TEST_F(CrashReportingTest, SetUpFirstTakesTheOptionsAndTheLaterRunOnlyStartsUpAndSendsWhatWasLeft)
+{
+    QFile left(pending.filePath("left.json"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(R"({"event_id":"0123456789abcdef0123456789abcdef","level":"fatal"})");
+    left.close();
+
+    auto client = makeClient();
+    CrashReportingService crash(dsn(), *client);
+    crash.setUpNow(QStringLiteral("quillmere@1.4.0+57"));
+    EXPECT_TRUE(crash.reportingOn());
+    EXPECT_EQ(client->options().release, QStringLiteral("quillmere@1.4.0+57"));
+    EXPECT_EQ(client->options().environment, QStringLiteral("production"));
+    // Set up, not started: what an earlier run left waits for start-up.
+    EXPECT_EQ(client->inFlight(), 0);
+
+    int starts = 0;
+    crash.runWithReportingNow(QStringLiteral("quillmere@other"), [&starts] { ++starts; });
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(client->options().release, QStringLiteral("quillmere@1.4.0+57"));
+    EXPECT_EQ(nthEvent(1).value("event_id").toString(), "0123456789abcdef0123456789abcdef");
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return client->pendingCount() == 0; }));
+
+    // Without a key nothing is set up, and start-up still runs.
+    auto off = makeClient();
+    CrashReportingService none(QString(), *off);
+    none.setUpNow(QStringLiteral("quillmere@1.4.0+57"));
+    EXPECT_FALSE(off->enabled());
+    none.runWithReportingNow(QStringLiteral("quillmere@1.4.0+57"), [&starts] { ++starts; });
+    EXPECT_EQ(starts, 2);
+}
+
 TEST(ReleaseNameTest, NamesVersionAndBuildOrUnknown)
 {
     EXPECT_EQ(*finish(qm::releaseName([] { return installed(); }))->value, "quillmere@1.4.0+57");
@@ -249,6 +281,9 @@ TEST(CrashReportHooksTest, NativeCrashesUncaughtExceptionsAndFailedDetachedTasks
         {"segfault", true, "SIGSEGV", "Segmentation fault"},
         // Not on the thread that installed the handler: the pool's thread has its own room.
         {"overflow-thread", true, "SIGSEGV", "Segmentation fault"},
+        // A thread of the process's own, started after crash reporting was set up and before the
+        // start-up it runs: it got its room as it started.
+        {"overflow-own-thread", true, "SIGSEGV", "Segmentation fault"},
         {"terminate", true, "std::logic_error", "nobody caught this"},
         {"detached", false, "std::runtime_error", "the sync step failed"},
     };
