@@ -1158,12 +1158,45 @@ def emit_cases_header(subsystems, source):
     return "\n".join(lines)
 
 
+# --- the model table of the readers' fuzzing ------------------------------------------------
+
+
+def emit_fuzz_table_header(subsystems, source):
+    lines = ["#pragma once", BANNER % source.rstrip(),
+             "// Every model of the description by name, each with the fuzz checks of the readers over it",
+             "// (checkModel<T>, fuzz/fuzz_model_checks.h): read as the model, or as a list of it.",
+             "#include <QByteArray>", "", "#include <span>", "#include <vector>", "",
+             "namespace qm::fuzz {", "",
+             "struct ModelEntry {",
+             "    const char* name;",
+             "    void (*read)(const QByteArray& text, bool asList);",
+             "};", ""]
+    for s in subsystems:
+        lines.append("std::span<const ModelEntry> modelsOfSubsystem%d();" % s)
+    lines += ["", "// In the description's order.", "inline std::vector<ModelEntry> allModels()", "{",
+              "    std::vector<ModelEntry> all;"]
+    for s in subsystems:
+        lines.append("    for (const ModelEntry& e : modelsOfSubsystem%d()) all.push_back(e);" % s)
+    lines += ["    return all;", "}", "", "} // namespace qm::fuzz", ""]
+    return "\n".join(lines)
+
+
+def emit_fuzz_table(s, names, source):
+    lines = [BANNER % source.rstrip(), '#include "quillmere_api_client/gen_fuzz/model_table.h"', '#include "fuzz_model_checks.h"', ""]
+    lines += [include_of(n) for n in names]
+    lines += ["", "namespace qm::fuzz {", "", "std::span<const ModelEntry> modelsOfSubsystem%d()" % s, "{",
+              "    static const ModelEntry entries[] = {"]
+    lines += ["        {%s, &checkModel<api::%s>}," % (cstr(n), n) for n in names]
+    lines += ["    };", "    return entries;", "}", "", "} // namespace qm::fuzz", ""]
+    return "\n".join(lines)
+
+
 # --- driver ------------------------------------------------------------------------------
 
 
 def plan(docs, enums, models, groups):
     files = OrderedDict()  # relative path -> text
-    lib_sources, test_sources = [], []
+    lib_sources, test_sources, fuzz_sources = [], [], []
     for doc in docs:
         src = "api/" + doc["_file"]
         s = doc["subsystem"]
@@ -1188,6 +1221,10 @@ def plan(docs, enums, models, groups):
             files[base + ".h"] = emit_group_header(groups[g["name"]], src)
             files[base + ".cpp"] = emit_group_source(groups[g["name"]], src)
             lib_sources.append(base + ".cpp")
+        if doc.get("models"):
+            name = "quillmere_api_client/gen_fuzz/model_table_%02d.cpp" % s
+            files[name] = emit_fuzz_table(s, [m["name"] for m in doc["models"]], src)
+            fuzz_sources.append(name)
         if any(gg["subsystem"] == s and gg["operations"] for gg in groups.values()):
             name = "quillmere_api_client/gen_tests/operation_cases_%02d.cpp" % s
             files[name] = emit_operation_cases(s, groups, models, enums, src)
@@ -1195,7 +1232,9 @@ def plan(docs, enums, models, groups):
     subs = [d["subsystem"] for d in docs if any(g["subsystem"] == d["subsystem"] and g["operations"]
                                                   for g in groups.values())]
     files["quillmere_api_client/gen_tests/operation_cases.h"] = emit_cases_header(subs, "api/*.json")
-    return files, lib_sources, test_sources
+    files["quillmere_api_client/gen_fuzz/model_table.h"] = emit_fuzz_table_header(
+        [d["subsystem"] for d in docs if d.get("models")], "api/*.json")
+    return files, lib_sources, test_sources, fuzz_sources
 
 
 def stats(docs, enums, models, groups):
@@ -1240,7 +1279,7 @@ def main(argv):
     ap.add_argument("--api", required=True, help="folder of the description files")
     ap.add_argument("--out", help="folder to write the generated tree into")
     ap.add_argument("--list", action="store_true", help="print the files that would be written")
-    ap.add_argument("--list-kind", choices=["library", "tests", "all"], default="all")
+    ap.add_argument("--list-kind", choices=["library", "tests", "fuzz", "all"], default="all")
     ap.add_argument("--stats", action="store_true", help="print the counts as JSON")
     ap.add_argument("--check", action="store_true", help="validate only")
     ap.add_argument("--stamp", help="file to touch after a successful run")
@@ -1256,9 +1295,10 @@ def main(argv):
         return 0
     if args.check:
         return 0
-    files, lib_sources, test_sources = plan(docs, enums, models, groups)
+    files, lib_sources, test_sources, fuzz_sources = plan(docs, enums, models, groups)
     if args.list:
-        chosen = {"library": lib_sources, "tests": test_sources, "all": list(files)}[args.list_kind]
+        chosen = {"library": lib_sources, "tests": test_sources, "fuzz": fuzz_sources,
+                  "all": list(files)}[args.list_kind]
         for f in chosen:
             print(os.path.join(args.out or "", f))
         return 0
@@ -1271,7 +1311,8 @@ def main(argv):
             changed += 1
     # Leave no stale generated files behind.
     wanted = set(os.path.normpath(os.path.join(args.out, f)) for f in files)
-    for sub in ("quillmere_api_client/model", "quillmere_api_client/api", "quillmere_api_client/gen_tests"):
+    for sub in ("quillmere_api_client/model", "quillmere_api_client/api", "quillmere_api_client/gen_tests",
+                "quillmere_api_client/gen_fuzz"):
         folder = os.path.join(args.out, sub)
         if os.path.isdir(folder):
             for f in os.listdir(folder):
