@@ -292,6 +292,42 @@ TEST(QMButton, TheTonalLookFillsInTheSecondaryContainerColour)
     }
 }
 
+// The first column of the drawn button with any pixel unlike its top-left corner (the label or
+// the icon), -1 when there is none.
+int firstInkColumn(QMButton& button)
+{
+    button.resize(button.sizeHint());
+    const QImage drawn = button.grab().toImage();
+    const QRgb blank = drawn.pixel(0, 0);
+    for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y)
+            if (drawn.pixel(x, y) != blank) return int(x / drawn.devicePixelRatio());
+    return -1;
+}
+
+// A link under lines of text starts where they start: no room before its icon or label, the
+// room after it kept; the plain text button keeps its room on both sides.
+TEST(QMButton, FlushStartPutsTheLabelOrIconAtTheLeftEdge)
+{
+    for (const QMIconKind icon : {QMIconKind::none, QMIconKind::add}) {
+        SCOPED_TRACE(int(icon));
+        QMButton plain(QStringLiteral("Withdraw"), [] {}, QMButtonVariant::text);
+        QMButton flush(QStringLiteral("Withdraw"), [] {}, QMButtonVariant::text);
+        for (QMButton* b : {&plain, &flush}) {
+            b->setCompact(true);
+            b->setIconKind(icon);
+        }
+        flush.setFlushStart(true);
+        EXPECT_EQ(flush.sizeHint().height(), plain.sizeHint().height());
+        EXPECT_EQ(plain.sizeHint().width() - flush.sizeHint().width(), 12) << "only the room before it goes";
+        const int plainInk = firstInkColumn(plain);
+        const int flushInk = firstInkColumn(flush);
+        ASSERT_GE(flushInk, 0);
+        EXPECT_LE(flushInk, 4) << "the link starts at its edge";
+        EXPECT_GE(plainInk, 12);
+    }
+}
+
 TEST(QMEmptyState, ButtonOnlyWithLabelAndAction)
 {
     QMEmptyState noAction(QStringLiteral("Nothing here"), QMIconKind::inbox, QStringLiteral("Retry"));

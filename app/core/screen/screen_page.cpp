@@ -36,8 +36,8 @@ constexpr qreal kScreenSpinnerStroke = 3;
 // widget the scroll area holds, so rows sit as few levels deep as they can.
 //
 // A band above or below the scroll area (a fixed header, a composer) lines up with the scrolled
-// column through `lineUpWith`, the area's viewport: while it shows, the band's column is centred
-// on the viewport's width, which leaves out the scroll bar when one shows.
+// column through `lineUpWith`, the area's viewport: while it shows, the band's column stays
+// within the viewport's width, which leaves out the scroll bar when one shows.
 class ScreenColumnLayout : public QVBoxLayout
 {
 public:
@@ -60,9 +60,16 @@ public:
     QSize minimumSize() const override { return around(QVBoxLayout::minimumSize()); }
     void setGeometry(const QRect& rect) override
     {
-        const int outer = lineWidth(rect.width());
-        const int width = innerWidth(outer);
-        QVBoxLayout::setGeometry(QRect(rect.x() + (outer - width) / 2, rect.y(), width, rect.height()));
+        const int room = lineWidth(rect.width());
+        const int width = innerWidth(room);
+        // Centred on the page's whole width, scroll bar or none, so a column starts at the same
+        // place on every page; it never reaches under the scroll bar.
+        const int inset = px(kScreenInset);
+        const int centred = (centreWidth(rect.width()) - width) / 2;
+        const int lowest = std::min(inset, std::max(0, room - width));
+        const int highest = std::max(lowest, room - inset - width);
+        const int x = std::clamp(centred, lowest, highest);
+        QVBoxLayout::setGeometry(QRect(rect.x() + x, rect.y(), width, rect.height()));
     }
 
 protected:
@@ -78,12 +85,23 @@ protected:
     }
 
 private:
-    // The width the column is centred in: the viewport's while it shows (the scroll bar stands
-    // right of it), else the band's own.
+    // The width the column may take: the viewport's while it shows (the scroll bar stands right
+    // of it), else the band's own.
     int lineWidth(int own) const
     {
         if (!_lineUpWith || !_lineUpWith->isVisible()) return own;
         return std::min(own, _lineUpWith->width());
+    }
+    // The width the column is centred on: a scrolled column's whole scroll area (its scroll bar
+    // included), a band's own width.
+    int centreWidth(int own) const
+    {
+        const QWidget* holder = parentWidget();
+        const QWidget* viewport = holder ? holder->parentWidget() : nullptr;
+        const auto* area = viewport ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (area && area->widget() == holder && area->viewport() == viewport)
+            return std::max(own, area->width());
+        return own;
     }
     int innerWidth(int outer) const
     {

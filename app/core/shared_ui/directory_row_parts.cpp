@@ -95,6 +95,13 @@ QMButton* directoryTextButton(const QString& label, QMIconKind icon, std::functi
     return button;
 }
 
+QMButton* directoryLink(const QString& label, QMIconKind icon, std::function<void()> onPressed, QWidget* parent)
+{
+    QMButton* button = directoryTextButton(label, icon, std::move(onPressed), parent);
+    button->setFlushStart(true);
+    return button;
+}
+
 QMCard* directoryCard(QWidget* inner, std::function<void()> onTap)
 {
     auto* card = new QMCard(inner, kDirectoryCardPadding);

@@ -48,6 +48,9 @@ QMLabel* directoryTag(const QString& text, QColor colour = kDirectoryAmber, QWid
 // A text button with a leading mark.
 QMButton* directoryTextButton(const QString& label, QMIconKind icon, std::function<void()> onPressed,
                               QWidget* parent = nullptr);
+// The same as a link under lines of text: its mark (or label) starts where the text starts.
+QMButton* directoryLink(const QString& label, QMIconKind icon, std::function<void()> onPressed,
+                        QWidget* parent = nullptr);
 // A card holding `inner`; tappable when `onTap` is set.
 QMCard* directoryCard(QWidget* inner, std::function<void()> onTap = {});
 // A tappable card of a title, an optional second line and an optional trailing widget.

@@ -130,12 +130,14 @@ ProgrammesEntrySection::ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryCo
         });
     rows->rowLayout()->setSpacing(px(Space::s));
     layout->addWidget(rows);
-    auto* all = directoryTextButton(QStringLiteral("See all"), QMIconKind::chevronRight, [weak] {
+    // At the list's end, under "Join a class" at the heading's end: both lead off this short list.
+    auto* all = directoryTextButton(QStringLiteral("See all"), QMIconKind::none, [weak] {
         if (auto p = weak.lock()) p->openMyProgrammes();
     });
+    all->setTrailingIconKind(QMIconKind::chevronRight);
     all->setObjectName(QStringLiteral("programmes-entry-all"));
     bindVisible(all, [c] { return !c->classes().empty(); });
-    layout->addWidget(all, 0, Qt::AlignLeft);
+    layout->addWidget(all, 0, Qt::AlignRight);
     auto* none = directoryPlain(QStringLiteral("Not enrolled in any class yet."), directoryBodySecondary());
     none->setObjectName(QStringLiteral("programmes-entry-none"));
     bindVisible(none, [c] { return !c->loading() && c->classes().empty(); });

@@ -84,6 +84,13 @@ public:
         setVisible(true);
     }
 
+    // The room its words take, padding included ("+3" whole rather than "…").
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(markFont());
+        return {fm.horizontalAdvance(text()) + 2 * kPadH, fm.height() + 2 * kPadV};
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -104,14 +111,19 @@ protected:
         p.setPen(QPen(hasFocus() ? scheme.onSurface : scheme.outline, hasFocus() ? 2 : 1));
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        const QRect inner = rect().adjusted(4, 3, -4, -3);
+        const QRect inner = rect().adjusted(kPadH, kPadV, -kPadH, -kPadV);
         if (inner.width() <= 0 || inner.height() <= 0) return;
-        const QFont font = scaledFont(activeTheme().textTheme.labelSmall.withWeight(700));
+        const QFont font = markFont();
         p.setFont(font);
         p.setPen(scheme.onSurface);
         const QFontMetrics fm(font);
         p.drawText(inner, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(text(), Qt::ElideRight, inner.width()));
     }
+
+private:
+    static constexpr int kPadH = 4;
+    static constexpr int kPadV = 3;
+    static QFont markFont() { return scaledFont(activeTheme().textTheme.labelSmall.withWeight(700)); }
 };
 
 // One day: hour lines, the left edge, the blocks in their lanes (a crowded cluster keeps the
@@ -372,7 +384,10 @@ void TimetableEventBlock::paintEvent(QPaintEvent*)
         paintIcon(p, timetableIcon(_entry.type), mark, Qt::white);
         return;
     }
-    const QStringList lines = timetableTitleLines(_entry.title, fm, inner.width(), maxLines);
+    // As many lines as the block is tall, so the last one shown ends the title with "…" rather
+    // than breaking off at a word.
+    const int roomLines = std::max(1, (inner.height() + 1) / std::max(1, fm.height()));
+    const QStringList lines = timetableTitleLines(_entry.title, fm, inner.width(), std::min(maxLines, roomLines));
     int y = inner.top();
     for (const QString& line : lines) {
         if (y + fm.height() > inner.bottom() + 1 && y != inner.top()) break;
@@ -507,7 +522,7 @@ QMIconKind timetableIcon(TimetableEventType type)
     case TimetableEventType::lecture:
         return QMIconKind::school;
     case TimetableEventType::lab:
-        return QMIconKind::bolt;
+        return QMIconKind::science;
     case TimetableEventType::tutorial:
         return QMIconKind::forum;
     case TimetableEventType::other:

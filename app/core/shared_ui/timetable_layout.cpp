@@ -136,7 +136,7 @@ QRectF moreMarkRect(const QDateTime& dayMidnight, const std::vector<TimetableEnt
     const double height = std::max(bottom - top, timetableMinBlockHeight);
     if (shown <= 0) return QRectF(1, top, std::max(0.0, width - 2), height);
     const double left = std::max(0.0, width - timetableMoreMarkWidth);
-    return QRectF(left + 1, top, std::max(0.0, timetableMoreMarkWidth - 2),
+    return QRectF(left + 1, top, std::max(0.0, timetableMoreMarkWidth - 1 - timetableMoreMarkGap),
                   std::min(height, timetableMoreMarkHeight));
 }
 

@@ -24,12 +24,15 @@ inline constexpr int timetableGutterWidth = 44;
 inline constexpr double timetableMinBlockHeight = 20;
 inline constexpr double timetableSlotHeight = timetableHourHeight / 2;
 inline constexpr int timetableMinutesPerDay = 24 * 60;
-// The narrowest lane whose block still shows a readable title, and the width of the "+N" mark
-// that stands for the lanes a column has no room for.
-inline constexpr double timetableMinLaneWidth = 64;
-inline constexpr double timetableMoreMarkWidth = 28;
+// The narrowest lane whose block still shows a readable title (a word of about ten letters
+// whole, "Mechanics"), and the width of the "+N" mark that stands for the lanes a column has no
+// room for.
+inline constexpr double timetableMinLaneWidth = 88;
+inline constexpr double timetableMoreMarkWidth = 30;
 // The "+N" mark beside shown lanes is a tab this tall at the start of the entries it stands for.
 inline constexpr double timetableMoreMarkHeight = 24;
+// The room the mark leaves between itself and the column's right edge (the next day's line).
+inline constexpr double timetableMoreMarkGap = 3;
 
 struct PlacedEntry
 {

@@ -125,6 +125,14 @@ void QMButton::setCompact(bool compact)
     update();
 }
 
+void QMButton::setFlushStart(bool flush)
+{
+    if (_flushStart == flush) return;
+    _flushStart = flush;
+    updateGeometry();
+    update();
+}
+
 void QMButton::setLarge(bool large)
 {
     if (large == _large) return;
@@ -215,7 +223,7 @@ QSize QMButton::sizeHint() const
     if (_icon != QMIconKind::none) contentW += m.iconSize + gap;
     if (_trailingIcon != QMIconKind::none) contentW += m.iconSize + gap;
     const qreal contentH = qMax(fm.height(), m.iconSize);
-    const qreal w = contentW + 2 * m.padH;
+    const qreal w = contentW + (_flushStart ? 1 : 2) * m.padH;
     const qreal h = qMax(m.minHeight, contentH + 2 * m.padV);
     return {int(std::ceil(w)), int(std::ceil(h))};
 }
@@ -224,7 +232,7 @@ QSize QMButton::minimumSizeHint() const
 {
     const Metrics m = metrics();
     if (_large && text().isEmpty()) return sizeHint();
-    return {int(std::ceil(2 * m.padH + m.iconSize)), sizeHint().height()};
+    return {int(std::ceil((_flushStart ? 1 : 2) * m.padH + m.iconSize)), sizeHint().height()};
 }
 
 void QMButton::paintEvent(QPaintEvent*)
@@ -296,12 +304,12 @@ void QMButton::paintEvent(QPaintEvent*)
     const qreal gap = _large && text().isEmpty() ? 0 : m.gap;
     const qreal iconW = _icon != QMIconKind::none ? m.iconSize + gap : 0;
     const qreal trailW = _trailingIcon != QMIconKind::none ? m.iconSize + gap : 0;
-    const qreal available = qMax<qreal>(0, width() - 2 * m.padH - iconW - trailW);
+    const qreal available = qMax<qreal>(0, width() - (_flushStart ? 1 : 2) * m.padH - iconW - trailW);
     const ShownLabel& shown = shownLabel(font, available);
     const QString& label = shown.shown;
     const qreal labelW = shown.width;
     const qreal contentW = iconW + labelW + trailW;
-    qreal x = (width() - contentW) / 2;
+    qreal x = _flushStart ? 0 : (width() - contentW) / 2;
     if (_icon != QMIconKind::none) {
         paintIcon(p, _icon, QRectF(x, (height() - m.iconSize) / 2, m.iconSize, m.iconSize), fg);
         x += iconW;

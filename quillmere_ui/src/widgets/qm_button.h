@@ -46,6 +46,10 @@ public:
     void setFullWidth(bool fullWidth);
     void setCompact(bool compact);
     bool compact() const { return _compact; }
+    // No room before the icon or label: a text button that stands under lines of text (a link
+    // at the foot of a card, the first of a row of links) starts where that text starts.
+    void setFlushStart(bool flush);
+    bool flushStart() const { return _flushStart; }
     // The large form, for screens read from across a room: `largeHeight` high (at least), with
     // `largeLabelSize`-point semi-bold labels, larger icons, radius and spinner.
     void setLarge(bool large);
@@ -106,6 +110,7 @@ private:
     QMButtonVariant _variant;
     bool _busy = false;
     bool _compact = false;
+    bool _flushStart = false;
     bool _large = false;
     bool _tonal = false;
     bool _destructive = false;

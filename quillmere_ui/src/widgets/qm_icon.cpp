@@ -1136,6 +1136,22 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(7, 12.5), QPointF(14, 12.5));
         return;
     }
+    case QMIconKind::science: {
+        // A conical flask under its lip, the liquid's level across its body.
+        QPainterPath flask;
+        flask.moveTo(10, 3.5);
+        flask.lineTo(10, 9.5);
+        flask.lineTo(4.8, 18.4);
+        flask.quadTo(3.9, 20.5, 6.3, 20.5);
+        flask.lineTo(17.7, 20.5);
+        flask.quadTo(20.1, 20.5, 19.2, 18.4);
+        flask.lineTo(14, 9.5);
+        flask.lineTo(14, 3.5);
+        p.drawPath(flask);
+        p.drawLine(QPointF(8.5, 3.5), QPointF(15.5, 3.5));
+        p.drawLine(QPointF(7, 15), QPointF(17, 15));
+        return;
+    }
     }
 }
 

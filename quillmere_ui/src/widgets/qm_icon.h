@@ -167,10 +167,12 @@ enum class QMIconKind {
     howToVote,
     swap,
     chat,
+    // A laboratory session: a flask.
+    science,
 };
 
 // The last kind: a walk over every icon runs from the kind after `none` to this one.
-inline constexpr QMIconKind lastIconKind = QMIconKind::chat;
+inline constexpr QMIconKind lastIconKind = QMIconKind::science;
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.
 void paintIcon(QPainter& painter, QMIconKind kind, const QRectF& rect, const QColor& color);

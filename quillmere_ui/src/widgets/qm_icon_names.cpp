@@ -220,6 +220,7 @@ constexpr QMIconName kNames[] = {
     {"chat", K::chat},
     {"chat_bubble", K::chat},
     {"chat_bubble_outline", K::chat},
+    {"science", K::science},
 };
 
 // Lower case, words joined by single "_", without the outlined style's ", outlined".

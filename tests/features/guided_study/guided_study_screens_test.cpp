@@ -10,6 +10,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/session/storage_writes.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/study_feed_binding.h"
 #include "app/core/shared_ui/study_feed_controller.h"
 #include "app/core/shared_ui/study_feed_section.h"
@@ -54,6 +55,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QScrollArea>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -369,14 +371,15 @@ protected:
         auto transport = std::make_shared<qm::api::NetworkTransport>(&_net, QUrl(screen.baseUrl()));
         screen.registry().put(std::make_shared<qm::AttemptService>(
             std::make_shared<qm::api::AttemptsApi>(transport), nullptr, transport));
-        // The gate test's three attempts, as the topic counts them, the best at 72.5%.
+        // The gate test's three attempts, as the topic counts them ("Best score 33.3% · 3
+        // attempts", under its 60% pass mark); the best came as a fraction the server worked out.
         screen.service().json(
             "GET", "/api/v1/attempts", 200,
-            R"({"items":[{"id":"att-3","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":72.5,)"
+            R"({"items":[{"id":"att-3","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":33.333333333333336,)"
             R"("startedAt":"2026-12-16T09:00:00Z","submittedAt":"2026-12-16T09:40:00Z"},)"
-            R"({"id":"att-2","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":58.5,)"
+            R"({"id":"att-2","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":20,)"
             R"("startedAt":"2026-12-12T15:00:00Z","submittedAt":"2026-12-12T15:35:00Z"},)"
-            R"({"id":"att-1","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":45.5,)"
+            R"({"id":"att-1","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":12.5,)"
             R"("startedAt":"2026-12-09T10:00:00Z","submittedAt":"2026-12-09T10:30:00Z"}],)"
             R"("page":0,"size":20,"totalElements":3,"totalPages":1})");
     }
@@ -410,7 +413,14 @@ TEST_F(StudyTopicScreens, AnOpenTopicShowsItsGateItsPrepTestAndBothHistories)
     EXPECT_EQ(row->subtitleLabel()->text(),
               qm::TimeLabels::day(QDateTime(QDate(2026, 12, 12), QTime(15, 35), QTimeZone::utc()),
                                   qm::Clock::instance().now()) +
-                  u" \u00B7 Score 58.5%"_s);
+                  u" \u00B7 Score 20.0%"_s);
+    // The best attempt reads as the topic's best score does, not as the server's fraction.
+    EXPECT_TRUE(screen.find<qm::QMListTile>("study-topic-attempt-att-3")->subtitleLabel()->text().endsWith(
+        u" \u00B7 Score 33.3%"_s));
+    // The page reads in the column every reading page shares.
+    auto* list = screen.find<QScrollArea>("study-topic-list");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->widget()->layout()->geometry().width(), qm::kScreenColumnWidth);
     auto attempts = screen.service().requestsTo("GET", "/api/v1/attempts");
     ASSERT_FALSE(attempts.empty());
     EXPECT_EQ(attempts.front().queryValue("testId"), "m-3-gate");
@@ -444,6 +454,12 @@ TEST_F(StudyTopicScreens, ALockedTopicCountsEveryItemAndAMissingGateSendsNothing
     const auto before = screen.service().requestsTo("POST", "/api/v1/attempts").size();
     ASSERT_TRUE(screen.open(topicPath(u"p"_s, u"x"_s)));
     ASSERT_NE(screen.waitFor("study-topic-curate"), nullptr);
+    // The curator's link under the gate's line starts where that line starts.
+    const auto leftOf = [&](const char* key) {
+        QWidget* w = screen.find(key);
+        return w ? w->mapTo(w->window(), QPoint()).x() : -1;
+    };
+    EXPECT_EQ(leftOf("study-topic-curate"), leftOf("study-topic-gate-line"));
     ASSERT_TRUE(screen.click("study-topic-start"));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.text("study-topic-action-error") == qm::StudyItemDetailController::notPreparedSentence;

@@ -86,6 +86,9 @@ TEST_F(DirectoryScreens, SearchListsInstitutionsWithTheirVerificationLines)
     ASSERT_TRUE(ask);
     EXPECT_EQ(ask->label(), u"Ask us to verify"_s);
     EXPECT_TRUE(ask->isEnabled());
+    // The link starts where the line above it starts.
+    auto* support = harbour->findChild<QLabel*>(u"institution-support"_s);
+    EXPECT_EQ(ask->mapTo(harbour, QPoint()).x(), support->mapTo(harbour, QPoint()).x());
     EXPECT_TRUE(screen.find(u"institution-add-open"_s));
     shots(u"search-results"_s);
 

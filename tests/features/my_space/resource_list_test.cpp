@@ -17,8 +17,11 @@
 #include "my_space_rig.h"
 #include "widgets/qm_expandable_tile.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +95,20 @@ TEST_F(ResourceListScreen, GroupsTheMaterialsUnderTheirNodes)
     ASSERT_TRUE(screen.waitFor("vetted-ms-res-functional-paper"));
     EXPECT_EQ(screen.text("vetted-ms-res-functional-paper"), QStringLiteral("50% vetted"));
     EXPECT_TRUE(screen.find("resource-node-ms-mod-polymers")); // a plain entry: nothing under it
+    // A plain entry carries its level's mark as a material carries its kind's, so their titles
+    // start at one place down the list.
+    const auto textLeft = [&](const char* key) {
+        int left = -1;
+        if (QWidget* card = screen.find(key))
+            for (auto* label : card->findChildren<QLabel*>())
+                if (label->isVisible() && !label->text().isEmpty()) {
+                    const int x = label->mapTo(card->window(), QPoint()).x();
+                    left = left < 0 ? x : std::min(left, x);
+                }
+        return left;
+    };
+    EXPECT_GT(textLeft("resource-ms-res-syllabus"), 0);
+    EXPECT_EQ(textLeft("resource-node-ms-mod-polymers"), textLeft("resource-ms-res-syllabus"));
     myShots(QStringLiteral("resource-list-open"));
     ASSERT_TRUE(screen.click("read-ms-res-hydro-notes"));
     ASSERT_TRUE(screen.waitUntil([&] {

@@ -233,6 +233,14 @@ TEST_F(EnrolmentScreens, EachStatusWithItsActions)
         EXPECT_FALSE(screen.find(QStringLiteral("enrolment-withdraw-") + QLatin1String(id))) << id;
     }
     EXPECT_TRUE(screen.text("enrolment-until-enr-active").startsWith(QStringLiteral("until ")));
+    // "Withdraw" alone under a status starts where the status starts; beside "Pay with
+    // credits" it stands after it.
+    const auto leftOf = [&](const QString& key) {
+        QWidget* w = screen.find(key);
+        return w ? w->mapTo(w->window(), QPoint()).x() : -1;
+    };
+    EXPECT_EQ(leftOf(QStringLiteral("enrolment-withdraw-enr-req")), leftOf(QStringLiteral("enrolment-status-enr-req")));
+    EXPECT_GT(leftOf(QStringLiteral("enrolment-withdraw-enr-pay")), leftOf(QStringLiteral("enrolment-pay-enr-pay")));
     shots(QStringLiteral("enrolments"));
 }
 

@@ -319,16 +319,16 @@ TEST(TimetableGeometry, AcrossMidnightShortBlocksLanesAndTaps)
 
 TEST(TimetableCrowding, NarrowColumnsKeepTheLanesThatFitAndMarkTheRest)
 {
-    // Lanes of at least 64 points stay side by side; otherwise as many as fit beside the
-    // 28-point mark, down to none (the mark takes the column).
+    // Lanes of at least 88 points (a title's word whole) stay side by side; otherwise as many
+    // as fit beside the 30-point mark, down to none (the mark takes the column).
     struct Case
     {
         int lanes;
         double width;
         int shown;
     };
-    for (const Case& c : std::vector<Case>{{1, 20, 1}, {2, 128, 2}, {3, 200, 3}, {3, 174, 2},
-                                           {2, 100, 1}, {3, 77, 0}, {4, 540, 4}}) {
+    for (const Case& c : std::vector<Case>{{1, 20, 1}, {2, 176, 2}, {3, 264, 3}, {3, 240, 2},
+                                           {3, 163, 1}, {2, 120, 1}, {3, 100, 0}, {4, 540, 4}}) {
         EXPECT_EQ(qm::lanesShown(c.lanes, c.width), c.shown) << c.lanes << " lanes in " << c.width;
     }
 
@@ -340,13 +340,15 @@ TEST(TimetableCrowding, NarrowColumnsKeepTheLanesThatFitAndMarkTheRest)
     EXPECT_TRUE(qm::clusterStarts({}).empty());
 
     const QDateTime monday = at(2024, 1, 8);
-    // Two of three lanes in 174 points: each lane 73 wide left of the mark, which spans D alone.
+    // Two of three lanes shown in 174 points: each lane 72 wide left of the mark, which spans D
+    // alone and stops short of the next day's line.
     const QRectF second = qm::crowdedBlockRect(monday, placed[1], 174, 2);
-    EXPECT_DOUBLE_EQ(second.left(), 74.0);
-    EXPECT_DOUBLE_EQ(second.width(), 71.0);
+    EXPECT_DOUBLE_EQ(second.left(), 73.0);
+    EXPECT_DOUBLE_EQ(second.width(), 70.0);
     const QRectF mark = qm::moreMarkRect(monday, {placed[3].entry}, 174, 2);
-    EXPECT_DOUBLE_EQ(mark.left(), 147.0);
+    EXPECT_DOUBLE_EQ(mark.left(), 145.0);
     EXPECT_DOUBLE_EQ(mark.width(), 26.0);
+    EXPECT_LE(mark.right(), 174 - qm::timetableMoreMarkGap);
     EXPECT_DOUBLE_EQ(mark.top(), 10.25 * 56);
     EXPECT_DOUBLE_EQ(mark.height(), qm::timetableMoreMarkHeight); // a compact tab, not D's whole span
     // No lane fits: the mark covers the whole cluster across the column.

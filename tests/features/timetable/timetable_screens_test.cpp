@@ -103,22 +103,23 @@ TEST_F(TimetableScreens, TheWeekLaysOutItsLanesAndMarksNow)
     ASSERT_TRUE(screen.open(qm::Routes::timetable));
     auto* lecture = screen.waitFor("timetable-block-tt-mech");
     ASSERT_NE(lecture, nullptr);
-    auto* problems = screen.find("timetable-block-tt-tut");
-    ASSERT_NE(problems, nullptr);
-    // Monday's three-lane cluster keeps two lanes at this width: the lecture in lane 0, the
-    // problem class in lane 1; the reading group, in lane 2, is counted in the "+1" beside them.
-    EXPECT_LT(lecture->x(), problems->x());
-    EXPECT_NEAR(lecture->width(), problems->width(), 1);
-    EXPECT_EQ(screen.find("timetable-block-tt-read"), nullptr);
+    // Monday's three-lane cluster has room for one lane at this width, wide enough for the
+    // lecture's title to read whole; the problem class, the lab and the reading group of the
+    // other lanes are counted in the "+3" beside it, clear of the next day's line.
+    EXPECT_GE(lecture->width(), qm::timetableMinLaneWidth - 2);
+    for (const char* hidden : {"timetable-block-tt-tut", "timetable-block-tt-read"})
+        EXPECT_EQ(screen.find(hidden), nullptr) << hidden;
     auto* more = screen.find<QAbstractButton>("timetable-more-tt-mech");
     ASSERT_NE(more, nullptr);
-    EXPECT_EQ(more->text(), u"+1"_s);
-    EXPECT_GT(more->x(), problems->x() + problems->width() - 1);
+    EXPECT_EQ(more->text(), u"+3"_s);
+    EXPECT_GE(more->width(), more->sizeHint().width()) << "the count is cut";
+    EXPECT_GT(more->x(), lecture->x() + lecture->width() - 1);
+    EXPECT_LE(more->x() + more->width(), more->parentWidget()->width() - int(qm::timetableMoreMarkGap));
     auto* touchingA = screen.find("timetable-block-tt-opt");
     auto* touchingB = screen.find("timetable-block-tt-opt-tut");
     ASSERT_TRUE(touchingA && touchingB);
     EXPECT_EQ(touchingA->width(), touchingB->width()); // touching, so both full width
-    EXPECT_GT(touchingA->width(), lecture->width() * 2);
+    EXPECT_GT(touchingA->width(), lecture->width());
     EXPECT_NE(screen.find("timetable-now"), nullptr);
     EXPECT_EQ(screen.find("timetable-today"), nullptr); // the week holds today
     EXPECT_NE(screen.find(u"timetable-heading-"_s + today().toString(Qt::ISODate)), nullptr);
@@ -137,7 +138,7 @@ TEST_F(TimetableScreens, ACrowdedClusterListsItsEventsAndItsDayShowsEveryLane)
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text("timetable-more-tt-mech") == u"4 events"_s; }));
     EXPECT_EQ(screen.find("timetable-block-tt-mech"), nullptr);
     screen.window().resize(ScreenHarness::kWideSize);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("timetable-more-tt-mech") == u"+1"_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("timetable-more-tt-mech") == u"+3"_s; }));
 
     // The mark lists the cluster by start; the one chosen opens.
     ASSERT_TRUE(screen.click("timetable-more-tt-mech"));

@@ -15,6 +15,7 @@
 // "flash-custom-subjects", "flash-custom-subject-<course>", "flash-reminder",
 // "flash-reminder-time", "flash-vasker-hide"; and "flash-loading", "flash-error", "flash-empty",
 // "flash-list", "flash-sources-sheet", "flash-custom-sheet".
+#include "app/core/screen/screen_page.h"
 #include "platform/state/router.h"
 
 #include <QString>
@@ -44,7 +45,7 @@ public:
         QStringLiteral("One notification on your phone, naming the subjects you have left.");
     static inline const QString reminderPlainLine =
         QStringLiteral("A notification on your phone when it is time for a few questions.");
-    static constexpr int contentMaxWidth = 720;
+    static constexpr int contentMaxWidth = kScreenColumnWidth;
     static constexpr int subjectIconSize = 20;
     static constexpr int figureIconSize = 22;
     static constexpr int busySize = 18;

@@ -25,7 +25,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kCohortMaxWidth = 960;
+constexpr int kCohortMaxWidth = kScreenColumnWidth; // the matrix scrolls sideways
 using CohortWeak = std::weak_ptr<CohortController>;
 
 template <class T, class Test>

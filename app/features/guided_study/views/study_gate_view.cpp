@@ -25,7 +25,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kGateMaxWidth = 760;
+constexpr int kGateMaxWidth = kScreenColumnWidth;
 using GateWeak = std::weak_ptr<StudyGateController>;
 
 QMLabel* gateText(const QString& value, StyleOf style, const QString& key = {})

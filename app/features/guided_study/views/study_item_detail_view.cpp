@@ -27,7 +27,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kTopicMaxWidth = 760;
+constexpr int kTopicMaxWidth = kScreenColumnWidth;
 using TopicWeak = std::weak_ptr<StudyItemDetailController>;
 
 QMLabel* topicText(const QString& value, StyleOf style, const QString& key = {})
@@ -184,6 +184,7 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
                                },
                                QMButtonVariant::text);
             curate->setIconKind(QMIconKind::tune);
+            curate->setFlushStart(true); // under the card's lines, where they start
             curate->setObjectName(QStringLiteral("study-topic-curate"));
             cv->addWidget(leftAligned(curate));
         }

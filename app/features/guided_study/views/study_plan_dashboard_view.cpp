@@ -33,7 +33,7 @@ namespace qm {
 namespace {
 
 constexpr Space kPlanGap = Space::m;
-constexpr int kPlanMaxWidth = 760;
+constexpr int kPlanMaxWidth = kScreenColumnWidth;
 
 using PlanWeak = std::weak_ptr<StudyPlanDashboardController>;
 using Item = qm::api::StudyPlanItemDto;

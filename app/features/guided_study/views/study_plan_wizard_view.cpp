@@ -68,7 +68,7 @@ private:
     QColor _colour;
 };
 
-constexpr int kWizardMaxWidth = 760;
+constexpr int kWizardMaxWidth = kScreenColumnWidth;
 using WizardWeak = std::weak_ptr<StudyPlanWizardController>;
 
 QMLabel* wizardText(const QString& value, StyleOf style, const QString& key = {})

@@ -214,7 +214,7 @@ public:
     AskProgrammeRow(BrowseNodeController* c, NodeWeak weak) : _weak(std::move(weak))
     {
         setObjectName(QStringLiteral("browse-ask-programme"));
-        _opener = directoryTextButton(QStringLiteral("My programme isn't listed"), QMIconKind::add, [this] {
+        _opener = directoryLink(QStringLiteral("My programme isn't listed"), QMIconKind::add, [this] {
             setOpen(true);
             _title->lineEdit()->setFocus(Qt::OtherFocusReason);
         });
@@ -335,7 +335,7 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
                                   "normally. ") +
                 c->supportLabel() + QStringLiteral(".");
         });
-        auto* ask = directoryTextButton(QStringLiteral("Ask us to verify"), QMIconKind::none, [weak] {
+        auto* ask = directoryLink(QStringLiteral("Ask us to verify"), QMIconKind::none, [weak] {
             if (auto p = weak.lock()) p->startVerification();
         });
         ask->setObjectName(QStringLiteral("browse-verify"));
@@ -404,7 +404,7 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
         QWidget* section = nullptr;
         QVBoxLayout* list = bnvSection(section, QStringLiteral("browse-programmes"));
         list->addWidget(directoryHeading(QStringLiteral("Programmes")));
-        auto* create = directoryTextButton(c->nodeType == BrowseNodeController::departmentType
+        auto* create = directoryLink(c->nodeType == BrowseNodeController::departmentType
                                            ? QStringLiteral("Create a programme here")
                                            : QStringLiteral("Add a programme"), QMIconKind::add, [weak] {
                                                  if (auto p = weak.lock()) p->startCreateProgramme();

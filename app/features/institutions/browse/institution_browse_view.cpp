@@ -53,7 +53,7 @@ QWidget* institutionRow(const qm::api::BrowseInstitutionDto& institution,
         support->setObjectName(QStringLiteral("institution-support"));
         column->addWidget(support);
         const bool asked = institution.requestedByMe.value_or(false);
-        auto* ask = directoryTextButton(asked ? QStringLiteral("You asked for this")
+        auto* ask = directoryLink(asked ? QStringLiteral("You asked for this")
                                               : QStringLiteral("Ask us to verify"), QMIconKind::none,
                                                                [weak, institution] {
                                                                    if (auto c = weak.lock())

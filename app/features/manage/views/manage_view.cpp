@@ -34,7 +34,7 @@ constexpr Space kManageRowGap = Space::s;          // between a card's lines and
 constexpr int kManageCardPadding = 14;
 constexpr int kManageChevronSize = 20;
 constexpr int kManageBadgeMax = 99; // above it the badge reads "99+"
-constexpr int kManageMaxListWidth = 760;
+constexpr int kManageMaxListWidth = kScreenColumnWidth;
 
 QMLabel* managePlain(const QString& text, StyleOf style, QWidget* parent)
 {

@@ -37,6 +37,7 @@ namespace {
 using qm::api::ResourceDetail;
 using qm::api::ResourceDetailResourceTypeEnum;
 using qm::api::ResourceGroupNode;
+using qm::api::ResourceGroupNodeNodeTypeEnum;
 using ListWeak = std::weak_ptr<ResourceListController>;
 
 
@@ -197,6 +198,23 @@ QWidget* resourceCard(const ResourceDetail& resource, ResourceListController* c,
     return card;
 }
 
+// The mark of a level, so a plain entry lines up with the material cards beside it (a folder for
+// a subtopic: the document is a file's).
+QMIconKind nodeIcon(const ResourceGroupNode& node)
+{
+    switch (node.nodeType) {
+    case ResourceGroupNodeNodeTypeEnum::COURSE:
+        return QMIconKind::book;
+    case ResourceGroupNodeNodeTypeEnum::MODULE:
+        return QMIconKind::mosaic;
+    case ResourceGroupNodeNodeTypeEnum::SUBTOPIC:
+        return QMIconKind::folder;
+    case ResourceGroupNodeNodeTypeEnum::KNOWLEDGE_POINT:
+        break;
+    }
+    return QMIconKind::lightbulb;
+}
+
 QString nodeHeading(const ResourceGroupNode& node)
 {
     return ResourceListController::niceType(QString::fromLatin1(wireName(node.nodeType))) +
@@ -233,7 +251,8 @@ QWidget* nodeEntry(const ResourceGroupNode& node, ResourceListController* c, Lis
         if (!subtitle.isEmpty())
             static_cast<QBoxLayout*>(column->layout())
                 ->addWidget(spacesText(subtitle, spacesStyle::bodySmallSecondary()));
-        auto* card = spacesCard(column);
+        auto* card = spacesCard(
+            layout::Row{spacesIcon(nodeIcon(node)), layout::Grow{column, 1}}.spacing(Space::m).widget());
         card->setObjectName(key);
         return card;
     }

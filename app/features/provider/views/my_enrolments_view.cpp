@@ -61,6 +61,9 @@ QWidget* enrolmentCard(const qm::api::EnrolmentDto& enrolment, MyEnrolmentsContr
                            QMButtonVariant::text);
         withdraw->setObjectName(QStringLiteral("enrolment-withdraw-") + id);
         bindEnabled(withdraw, [c, id] { return c->busyId() != id; });
+        // Alone on its row it starts where the card's text starts; beside "Pay with credits" it
+        // keeps its room.
+        autorun(withdraw, [withdraw, c, awaiting] { withdraw->setFlushStart(!(awaiting && c->creditsOn())); });
         buttons->addWidget(withdraw);
     }
     buttons->addStretch(1);

@@ -65,14 +65,15 @@ QWidget* providerClassCard(const qm::api::ProviderClassDto& klass,
             if (auto held = weak.lock()) step(*held);
         };
     };
-    row->addWidget(
-        providerDoor(open ? QStringLiteral("Close to new students")
-                          : QStringLiteral("Open for enrolment"),
-                                           QStringLiteral("provider-class-toggle-") + id,
-                                                          run([id, open](ProviderClassesController& c) {
-                                                              c.setStatus(id, open ? QStringLiteral("CLOSED")
-                                                                                   : QStringLiteral("OPEN"));
-                                                          })));
+    QMButton* toggle = providerDoor(open ? QStringLiteral("Close to new students")
+                                         : QStringLiteral("Open for enrolment"),
+                                    QStringLiteral("provider-class-toggle-") + id,
+                                    run([id, open](ProviderClassesController& c) {
+                                        c.setStatus(id, open ? QStringLiteral("CLOSED") : QStringLiteral("OPEN"));
+                                    }));
+    // The row of links starts where the title and price above it start.
+    toggle->setFlushStart(true);
+    row->addWidget(toggle);
     row->addWidget(providerDoor(QStringLiteral("Students"), QStringLiteral("provider-class-students-") + id, run([id](ProviderClassesController& c) {
             c.open(QStringLiteral("/home/provider/class/") + id + QStringLiteral("/students"));
         })));

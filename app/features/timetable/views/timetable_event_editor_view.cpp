@@ -39,7 +39,7 @@ namespace {
 
 constexpr Space kEditorGap = Space::m;
 constexpr QRgb kErrorRed = 0xD64545;
-constexpr int kEditorMaxWidth = 720;
+constexpr int kEditorMaxWidth = kScreenColumnWidth;
 
 using EditorWeak = std::weak_ptr<TimetableEventEditorController>;
 

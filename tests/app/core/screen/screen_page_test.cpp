@@ -229,6 +229,9 @@ TEST(ScreenPageTest, TheColumnIsCappedAndCentredWithinTheInsets)
     }
 }
 
+// A capped column stands where it stands on a page without a scroll bar (so a person moving
+// between a long page and a short one sees every column start at one place); a column that
+// fills the page gives the scroll bar its room. The header and a column footer follow it.
 TEST(ScreenPageTest, TheHeaderAndAColumnFooterLineUpWithTheColumnAlsoBesideAScrollBar)
 {
     for (QSize size : {QSize(1280, 720), QSize(600, 900)}) {
@@ -247,12 +250,24 @@ TEST(ScreenPageTest, TheHeaderAndAColumnFooterLineUpWithTheColumnAlsoBesideAScro
         const QWidget* bar = rig.page->scroll()->verticalScrollBar();
         EXPECT_FALSE(bar->isVisible());
         EXPECT_TRUE(linedUp()) << span("header").first << " " << span("row").first;
-        // Rows enough to scroll: the scroll bar narrows the column and the bands follow it.
+        const auto before = span("row");
+        // Rows enough to scroll: the bands follow the column.
         for (int i = 0; i < 60; ++i)
             rig.page->column()->addWidget(screenPageRow(QStringLiteral("More"), QStringLiteral("more")));
         EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && linedUp(); }))
             << span("header").first << " " << span("row").first << " " << span("footer").first;
         EXPECT_EQ(span("footer").first, span("header").first);
+        const auto after = span("row");
+        const QWidget* viewport = rig.page->scroll()->viewport();
+        EXPECT_LE(after.first + after.second, viewport->mapTo(&rig.window, QPoint()).x() + viewport->width() -
+                                                  qm::px(qm::Space::l))
+            << "the column reaches under the scroll bar";
+        if (size.width() == 1280) {
+            EXPECT_EQ(after, before) << "the scroll bar moved a capped column";
+        } else {
+            EXPECT_EQ(after.first, before.first);
+            EXPECT_LT(after.second, before.second) << "the scroll bar takes its room from a full column";
+        }
     }
 }
 
