@@ -108,7 +108,11 @@ QMTimePicker::QMTimePicker(QWidget* parent) : QWidget(parent)
     column->addWidget(_field);
     column->addWidget(_error);
     column->addWidget(_list, 1);
-    connect(_field, &QLineEdit::textEdited, this, [this] { check(); });
+    // A typed time the field can read moves the list to it, so the two never disagree.
+    connect(_field, &QLineEdit::textEdited, this, [this] {
+        check();
+        if (const auto t = time()) showInList(*t);
+    });
     connect(_field, &QLineEdit::returnPressed, this, [this] {
         check();
         if (const auto t = time()) Q_EMIT chosen(*t);
@@ -204,6 +208,11 @@ void QMTimePicker::setTime(QTime t)
 {
     _field->setText(wordsFor(t));
     check();
+    showInList(t);
+}
+
+void QMTimePicker::showInList(QTime t)
+{
     // The list shows the nearest time at or before it.
     const int row = (t.hour() * 60 + t.minute()) / _step;
     if (row < _list->count()) {

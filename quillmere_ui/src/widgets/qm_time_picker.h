@@ -63,6 +63,7 @@ Q_SIGNALS:
 
 private:
     void fillList();
+    void showInList(QTime time);
     QString wordsFor(QTime time) const;
     void check();
     void applyStyle();

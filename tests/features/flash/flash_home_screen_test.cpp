@@ -358,6 +358,9 @@ TEST_F(FlashHomeScreen, TheReminderDialogAnswersThePickedTimeOrNothing)
     picker->field()->clear();
     ASSERT_TRUE(screen.type(QStringLiteral("qmTimePickerField"), QStringLiteral("9:15 pm")));
     ASSERT_TRUE(screen.waitForEnabled(qm::ReminderTimeDialog::setKey));
+    // The list follows what was typed rather than keep the time the dialog opened on.
+    ASSERT_NE(picker->list()->currentItem(), nullptr);
+    EXPECT_EQ(picker->list()->currentItem()->text(), QStringLiteral("9:15 pm"));
     shots("reminder-dialog");
     ASSERT_TRUE(screen.click(qm::ReminderTimeDialog::setKey));
     ASSERT_TRUE(screen.waitUntil([&] { return picked->done; }));
