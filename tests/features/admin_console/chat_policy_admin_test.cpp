@@ -20,7 +20,7 @@ TEST(ChatPolicyChecks, LengthsAreCountedInUtf16UnitsAfterTrimming)
 {
     EXPECT_FALSE(ChatPolicyAdminController::partProblem(QString(10000, u'a')));
     EXPECT_EQ(ChatPolicyAdminController::partProblem(QString(10001, u'a')),
-              std::optional<QString>(u"At most 10,000 characters (this has 10001)."_s));
+              std::optional<QString>(u"At most 10,000 characters (this has 10,001)."_s));
     EXPECT_FALSE(ChatPolicyAdminController::partProblem(u"  "_s + QString(10000, u'a') + u"\n\n"_s));
     const QString emoji = u"\U0001F600"_s; // two units
     EXPECT_FALSE(ChatPolicyAdminController::partProblem(emoji.repeated(5000)));
@@ -71,8 +71,11 @@ TEST_F(ConsoleScreens, TheEditorChecksEachPartAndPublishesOnce)
     EXPECT_EQ(screen.text("chat-policy-off-limits-error"),
               u"Write this part. Every version has all three."_s);
     EXPECT_EQ(screen.text("chat-policy-consequences-error"),
-              u"At most 10,000 characters (this has 10001)."_s);
+              u"At most 10,000 characters (this has 10,001)."_s);
     EXPECT_FALSE(screen.find("chat-policy-purpose-error"));
+    // The counters count what the check counts: blanks alone are nothing.
+    EXPECT_EQ(screen.text("chat-policy-off-limits-count"), u"0 / 10,000"_s);
+    EXPECT_EQ(screen.text("chat-policy-consequences-count"), u"10,001 / 10,000"_s);
     shots(u"chat-policy-editor-errors"_s);
 
     c->offLimits.set(u"No insults."_s);

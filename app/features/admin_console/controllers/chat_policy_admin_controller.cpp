@@ -151,7 +151,7 @@ std::optional<QString> ChatPolicyAdminController::partProblem(const QString& tex
     const qsizetype length = text.trimmed().size(); // UTF-16 code units
     if (length == 0) return QStringLiteral("Write this part. Every version has all three.");
     if (length > longestPart)
-        return QStringLiteral("At most 10,000 characters (this has ") + QString::number(length) +
+        return QStringLiteral("At most 10,000 characters (this has ") + groupedCount(length) +
                               QStringLiteral(").");
     return std::nullopt;
 }

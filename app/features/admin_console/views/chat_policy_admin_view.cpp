@@ -31,7 +31,7 @@ constexpr int kPolicyMinLines = 4;
 constexpr int kPolicyMaxLines = 14;
 
 // One part of the next version: its heading, the text (4 to 14 lines), a counter out of 10,000
-// that does not stop typing, and its error.
+// that does not stop typing (of the trimmed text, as the check counts), and its error.
 QWidget* policyPartField(ChatPolicyAdminController* c, Rx<QString>& text, const QString& partKey,
                          const QString& heading, const QString& key)
 {
@@ -52,8 +52,9 @@ QWidget* policyPartField(ChatPolicyAdminController* c, Rx<QString>& text, const 
     auto* count =
         consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), key + QStringLiteral("-count"));
     count->setAlignment(Qt::AlignRight);
+    // It counts what a publish measures: the text without its surrounding blanks.
     bindText(count, [source]() -> QString {
-        return groupedCount(source->value().size()) +
+        return groupedCount(source->value().trimmed().size()) +
                QStringLiteral(" / ") + groupedCount(ChatPolicyAdminController::longestPart);
     });
     auto* error = consoleText(
