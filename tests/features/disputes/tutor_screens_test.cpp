@@ -5,12 +5,14 @@
 #include "app/features/disputes/controllers/tutor_disputes_controller.h"
 #include "quality_rig.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_chip_set.h"
 #include "widgets/qm_radio_group.h"
 #include "widgets/qm_status_chip.h"
 
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -139,14 +141,20 @@ TEST_F(TutorScreens, AKeyChangeIsRefusedWithoutAnExplanationAndSentOnceWithIt)
 
 TEST_F(TutorScreens, OptionsPastZAreNamedAsThePlayerNamesThem)
 {
-    // 28 unlabelled options, the key first: the 27th and 28th are "AA" and "AB", never "A" and
-    // "B" again, so a ruling cannot name the wrong one.
+    // 28 unlabelled options (the first 28 elements), the key first: the 27th and 28th are "AA"
+    // and "AB", never "A" and "B" again, so a ruling cannot name the wrong one.
+    const QStringList elements = QStringLiteral(
+        "Hydrogen Helium Lithium Beryllium Boron Carbon Nitrogen "
+        "Oxygen Fluorine Neon Sodium Magnesium Aluminium Silicon "
+        "Phosphorus Sulfur Chlorine Argon Potassium Calcium Scandium "
+        "Titanium Vanadium Chromium Manganese Iron Cobalt Nickel")
+            .split(u' ');
     QJsonArray options;
     for (int i = 0; i < 28; ++i)
         options.append(QJsonObject{{"id", QStringLiteral("opt-%1").arg(i + 1)},
-                                    {"body", QStringLiteral("Choice %1").arg(i + 1)}, {"isCorrect", i == 0}});
+                                    {"body", elements[i]}, {"isCorrect", i == 0}});
     const QJsonObject item{
-        {"id", "tut-long"},      {"questionId", "q-long"}, {"questionStem", "Which of these?"},
+        {"id", "tut-long"},      {"questionId", "q-long"}, {"questionStem", "Which element has atomic number 1?"},
         {"questionType", "MCQ"}, {"options", options},     {"tutorStage", "WITH_TUTOR"},
         {"canRule", true}};
     screen.service().json("GET", "/api/v1/tutors/me/disputes", 200,
@@ -214,6 +222,16 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
     screen.find<QPlainTextEdit>("edit-stem")
         ->setPlainText(u"Choose the word for the gap: only a resultant ___ changes a body's velocity."_s);
     screen.type("edit-note-input", u"Reworded"_s);
+    // The explanation's bar marks the chosen word bold without the markup typed by hand.
+    auto* explanation = screen.find<QPlainTextEdit>("edit-explanation");
+    ASSERT_TRUE(explanation);
+    explanation->setTextCursor(explanation->document()->find(u"velocity"_s));
+    auto* bar = screen.find<qm::QMChipSet>("edit-explanation-format");
+    ASSERT_TRUE(bar && bar->chip(u"Bold"_s));
+    QTest::mouseClick(bar->chip(u"Bold"_s), Qt::LeftButton);
+    const QString marked = u"Only a resultant **force** changes a body's **velocity**."_s;
+    ASSERT_TRUE(screen.waitUntil([&] { return explanation->toPlainText() == marked; }))
+        << explanation->toPlainText().toStdString();
     ASSERT_TRUE(screen.waitForEnabled("edit-send"));
     ASSERT_TRUE(screen.click("edit-send"));
     ASSERT_TRUE(screen.waitFor("tutor-disputes-screen"));
@@ -223,6 +241,7 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
     EXPECT_EQ(body.value("edit").toObject().value("stem").toString(),
               u"Choose the word for the gap: only a resultant ___ changes a body's velocity."_s);
     EXPECT_EQ(body.value("edit").toObject().value("options").toArray().size(), 3);
+    EXPECT_EQ(body.value("edit").toObject().value("explanation").toString(), marked);
 }
 
 TEST_F(TutorScreens, TheEditPageWithoutItsItemSendsNothing)

@@ -8,6 +8,7 @@
 #include "app/features/disputes/controllers/tutor_disputes_controller.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_chip_set.h"
 #include "widgets/qm_radio_group.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_text_area.h"
@@ -15,6 +16,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -219,6 +222,41 @@ QMTextArea* area(const QString& key, const QString& label, const QString& text, 
     return field;
 }
 
+// Formatting for a text written in the question's markup: each chip wraps the selection in its
+// marks (or puts an empty pair at the caret, the caret between them), so nobody has to know them.
+QWidget* formatBar(QPlainTextEdit* editor, const QString& key)
+{
+    struct Mark
+    {
+        QString label;
+        QString open;
+        QString close;
+    };
+    static const std::vector<Mark> marks{{QStringLiteral("Bold"), QStringLiteral("**"), QStringLiteral("**")},
+                                         {QStringLiteral("Italic"), QStringLiteral("*"), QStringLiteral("*")},
+                                         {QStringLiteral("Maths"), QStringLiteral("$"), QStringLiteral("$")}};
+    auto* bar = new QMChipSet(QMChipSet::Mode::actions, key);
+    std::vector<QMChipSet::Option> options;
+    for (const Mark& m : marks)
+        options.push_back({m.label, m.label});
+    bar->setOptions(options);
+    QPointer<QPlainTextEdit> target(editor);
+    bar->onPressed = [target](const QString& value) {
+        if (!target) return;
+        for (const Mark& m : marks) {
+            if (m.label != value) continue;
+            QTextCursor cursor = target->textCursor();
+            const QString chosen = cursor.selectedText();
+            const int start = cursor.selectionStart();
+            cursor.insertText(m.open + chosen + m.close);
+            if (chosen.isEmpty()) cursor.setPosition(start + int(m.open.size()));
+            target->setTextCursor(cursor);
+            target->setFocus(Qt::OtherFocusReason);
+        }
+    };
+    return bar;
+}
+
 } // namespace
 
 TutorDisputeEditView::TutorDisputeEditView(const RouteContext& route, QWidget* parent)
@@ -287,10 +325,12 @@ TutorDisputeEditView::TutorDisputeEditView(std::shared_ptr<TutorDisputeEditContr
                                   if (auto p = weak.lock()) p->answer.set(text);
                               }));
         }
-        v->addWidget(area(QStringLiteral("edit-explanation"), QStringLiteral("Explanation"), c->explanation.peek(),
-                          3, [weak](const QString& text) {
-                              if (auto p = weak.lock()) p->explanation.set(text);
-                          }));
+        auto* explanation = area(QStringLiteral("edit-explanation"), QStringLiteral("Explanation"),
+                                 c->explanation.peek(), 3, [weak](const QString& text) {
+                                     if (auto p = weak.lock()) p->explanation.set(text);
+                                 });
+        v->addWidget(formatBar(explanation->editor(), QStringLiteral("edit-explanation-format")));
+        v->addWidget(explanation);
         auto* note = new QMTextField(QStringLiteral("Note to the students (optional)"));
         note->setObjectName(QStringLiteral("edit-note"));
         note->lineEdit()->setObjectName(QStringLiteral("edit-note-input"));
@@ -302,16 +342,18 @@ TutorDisputeEditView::TutorDisputeEditView(std::shared_ptr<TutorDisputeEditContr
         bindText(error, c->error);
         bindVisible(error, [c] { return !c->error().isEmpty(); });
         v->addWidget(error);
-        auto* send = pageButton(
-            QStringLiteral("Send the edit"), QStringLiteral("edit-send"),
-                                                            [weak] {
-                                                                if (auto p = weak.lock())
-                                                                    p->launch(p->send());
-                                                            },
-                                                            true);
+        // The form's one action, full width under it as on the other edit forms.
+        auto* send = new QMButton(
+            QStringLiteral("Send the edit"),
+            [weak] {
+                if (auto p = weak.lock()) p->launch(p->send());
+            },
+            QMButtonVariant::primary);
+        send->setObjectName(QStringLiteral("edit-send"));
+        send->setFullWidth(true);
         bindBusy(
             send, [c] { return c->sending(); }, [c] { return c->canSend(); });
-        v->addWidget(pageRow({send}));
+        v->addWidget(send);
         v->addStretch(1);
     }
     layout::Column{page}.spacing(Space::none).attachTo(this);
