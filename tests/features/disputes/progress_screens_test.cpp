@@ -292,10 +292,14 @@ TEST_F(ProgressScreens, APaperShowsItsAttemptsAndHowItWasHandedIn)
     ASSERT_TRUE(screen.waitFor("paper-handed-in"));
     EXPECT_EQ(screen.text("paper-handed-in"), u"Handed in when the test was ended."_s);
     EXPECT_EQ(screen.text("paper-score"), u"9 of 10 points · 90%"_s);
-    // Each answer names the option chosen in its words; the one it got wrong says so in red.
+    // Each answer names the option chosen in its words; the one it got wrong says so in a red
+    // chip, drawn as the right one's green chip is.
     EXPECT_EQ(screen.text("paper-given-1"), u"Chose A: Mitochondrion"_s);
     EXPECT_EQ(screen.text("paper-given-2"), u"Chose B: Makes proteins"_s);
-    EXPECT_EQ(screen.text("paper-wrong-2"), u"Wrong"_s);
+    auto* wrong = screen.find<qm::QMStatusChip>("paper-wrong-2");
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->label(), u"Wrong"_s);
+    EXPECT_EQ(wrong->tone(), qm::QMStatusTone::error);
     EXPECT_EQ(screen.find("paper-wrong-1"), nullptr);
     shots(u"paper"_s);
     ASSERT_TRUE(screen.click("paper-attempt-demo-paper-1"));
@@ -315,18 +319,26 @@ TEST_F(ProgressScreens, APaperOpensItsOwnAttemptWhateverTheArguments)
 
 TEST_F(ProgressScreens, APaperNamesOptionsPastZAsThePlayerDoes)
 {
-    // 28 unlabelled options: the 27th and 28th are "AA" and "AB", and a blank label is no label.
+    // 28 unlabelled options (the first 28 elements): the 27th and 28th are "AA" and "AB", and a
+    // blank label is no label.
+    const QStringList elements = QStringLiteral(
+        "Hydrogen Helium Lithium Beryllium Boron Carbon Nitrogen "
+        "Oxygen Fluorine Neon Sodium Magnesium Aluminium Silicon "
+        "Phosphorus Sulfur Chlorine Argon Potassium Calcium Scandium "
+        "Titanium Vanadium Chromium Manganese Iron Cobalt Nickel")
+            .split(u' ');
     QJsonArray options;
     for (int i = 0; i < 28; ++i) {
-        QJsonObject option{{"id", QStringLiteral("o%1").arg(i + 1)},
-                            {"body", QStringLiteral("Choice %1").arg(i + 1)}};
+        QJsonObject option{{"id", QStringLiteral("o%1").arg(i + 1)}, {"body", elements[i]}};
         if (i == 27) option.insert("label", "  ");
         options.append(option);
     }
     QJsonArray answers;
     for (const char* chosen : {"o27", "o28"})
         answers.append(QJsonObject{{"questionId", QStringLiteral("q-%1").arg(answers.size() + 1)},
-                                    {"stem", "Which one?"}, {"options", options},
+                                    {"stem", QStringLiteral("Which element has atomic number %1?")
+                                                         .arg(QString::fromLatin1(chosen).mid(1))},
+                                    {"options", options},
                                     {"selectedOptionId", chosen}, {"isCorrect", true},
                                     {"position", answers.size()}});
     screen.service().json("GET", "/api/v1/attempts/demo-paper-2/staff-view", 200,
@@ -340,8 +352,8 @@ TEST_F(ProgressScreens, APaperNamesOptionsPastZAsThePlayerDoes)
                                                                           {"answers", answers}}}}));
     ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1/paper/demo-paper-2"_s));
     ASSERT_TRUE(screen.waitFor("paper-given-2"));
-    EXPECT_EQ(screen.text("paper-given-1"), u"Chose AA: Choice 27"_s);
-    EXPECT_EQ(screen.text("paper-given-2"), u"Chose AB: Choice 28"_s);
+    EXPECT_EQ(screen.text("paper-given-1"), u"Chose AA: Cobalt"_s);
+    EXPECT_EQ(screen.text("paper-given-2"), u"Chose AB: Nickel"_s);
     shots(u"paper-long-options"_s);
 }
 

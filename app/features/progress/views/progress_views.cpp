@@ -596,19 +596,11 @@ StudentPaperView::StudentPaperView(const RouteContext& route, QWidget* parent) :
                 a.isCorrect ? (*a.isCorrect ? QStringLiteral("Right") : QStringLiteral("Wrong"))
                             : QStringLiteral("Not marked");
             auto* stem = new MarkdownV1View(a.stem.value_or(QString()));
-            // A wrong answer in the error colour; right and unmarked as chips.
-            QWidget* markWidget = nullptr;
-            if (a.isCorrect == false) {
-                auto* wrong = pageText(mark, pageErrorStyle(), QStringLiteral("paper-wrong-") + QString::number(n));
-                wrong->setWordWrap(false);
-                // The row shares its width among its labels: the mark keeps to the end, where the
-                // chips of the other answers stand.
-                wrong->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                markWidget = wrong;
-            } else {
-                markWidget = new QMStatusChip(
-                    mark, a.isCorrect == true ? QMStatusTone::positive : QMStatusTone::neutral);
-            }
+            // Every mark is a chip of its tone: right, wrong (in the error colour) or not marked.
+            auto* markWidget = new QMStatusChip(mark, a.isCorrect == true    ? QMStatusTone::positive
+                                                      : a.isCorrect == false ? QMStatusTone::error
+                                                                             : QMStatusTone::neutral);
+            if (a.isCorrect == false) markWidget->setObjectName(QStringLiteral("paper-wrong-") + QString::number(n));
             dv->addWidget(pageCard(
                 {pageRow({pageText(QStringLiteral("Q") + QString::number(a.position.value_or(n - 1) + 1),
                                                   pageTitleStyle()),
