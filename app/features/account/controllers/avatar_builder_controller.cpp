@@ -230,7 +230,12 @@ QString AvatarBuilderController::labelOf(const QString& slotName, const Value& v
         const auto label = labels->constFind(text);
         if (label != labels->constEnd()) return *label;
     }
-    QString shown = text;
+    return plainLabel(text);
+}
+
+QString AvatarBuilderController::plainLabel(const QString& value)
+{
+    QString shown = value;
     shown.replace(QLatin1Char('-'), QLatin1Char(' '));
     if (!shown.isEmpty()) shown[0] = shown[0].toUpper();
     return shown;

@@ -132,6 +132,8 @@ public:
     // Values listed for a slot.
     QList<Value> optionsOf(const QString& slot) const;
     QString labelOf(const QString& slot, const Value& value) const;
+    // An option's own words when the service gives none: "short-natural" reads "Short natural".
+    static QString plainLabel(const QString& value);
     // What a look would make of `parts` (the dressed avatar), without applying it.
     AvatarParts dressedPreview(const AvatarParts& parts, const DressUpTheme& theme) const;
 

@@ -4,6 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/avatar_view_sections.h"
+#include "app/features/account/controllers/avatar_builder_controller.h"
 #include "app/features/account/controllers/avatar_set_preview_controller.h"
 #include "app/features/account/views/avatar_ring_tile.h"
 #include "avatar/qm_avatar.h"
@@ -304,7 +305,7 @@ QWidget* AvatarSetPreviewView::buildParts()
     moodLayout->setVerticalSpacing(0);
     // Each mood's column is 44 wide, or as wide as its name when that is longer.
     for (int i = 0; i < int(moods.size()); ++i) {
-        auto* name = avatarLabel(moods[i], avatarSmallSecondaryStyle());
+        auto* name = avatarLabel(AvatarBuilderController::plainLabel(moods[i]), avatarSmallSecondaryStyle());
         name->setWordWrap(false);
         name->setAlignment(Qt::AlignHCenter);
         const int width = std::max(moodNameWidth, name->sizeHint().width() + px(Space::xs));
@@ -327,7 +328,7 @@ QWidget* AvatarSetPreviewView::buildParts()
     hairLayout->setContentsMargins(0, 0, 0, 0);
     hairLayout->setSpacing(0);
     for (int i = 0; i < int(hairs.size()); ++i) {
-        auto* name = avatarLabel(hairs[i], avatarSmallSecondaryStyle());
+        auto* name = avatarLabel(AvatarBuilderController::plainLabel(hairs[i]), avatarSmallSecondaryStyle());
         name->setFixedWidth(hairNameWidth);
         hairLayout->addWidget(name, i, 0);
         for (int h = 0; h < int(headwear.size()); ++h) {
