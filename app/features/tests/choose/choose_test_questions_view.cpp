@@ -200,7 +200,8 @@ QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQue
     const auto& list = c->chosen.peek();
     const ChosenQuestion q = list[std::size_t(i)];
     const int n = int(list.size());
-    auto* number = createText(QString::number(i + 1) + QStringLiteral("."), createTitleStyle());
+    // The number in the stem's own type, so the two share the first line.
+    auto* number = createText(QString::number(i + 1) + QStringLiteral("."), createBodyStyle());
     number->setFixedWidth(kChooseNumberWidth);
     number->setAlignment(Qt::AlignRight | Qt::AlignTop);
     auto* stem = chooseStem(q.stem, kChooseStemLines);

@@ -98,8 +98,14 @@ QWidget* viewInfoCard(TestDetailController* c)
     }
     if (t->shuffleOptions.value_or(false))
         column->addWidget(viewInfoRow(QStringLiteral("Options"), QStringLiteral("Shuffled per student")));
-    if (const auto mix = c->mixLine())
-        column->addWidget(viewKeyed(detailText(*mix, DetailText::body), QStringLiteral("test-detail-mix")));
+    if (const auto mix = c->mixLine()) {
+        // A fact like the others: its label at the start, the mix and its source at the end.
+        auto* row = viewInfoRow(QStringLiteral("Question mix"), *mix);
+        if (auto* value = row->findChild<QLabel*>(viewInfoKey(QStringLiteral("Question mix")) +
+                                                  QStringLiteral("-value")))
+            value->setObjectName(QStringLiteral("test-detail-mix"));
+        column->addWidget(row);
+    }
     if (const auto note = c->shortBandNote())
         column->addWidget(
             viewKeyed(detailText(*note, DetailText::secondary), QStringLiteral("test-detail-short-band")));
