@@ -371,7 +371,9 @@ void installExamFormatsDemo(FakeService& service)
                                  QJsonObject{{"programmeId", "prog-jamb-2027"},
                                              {"label", "JAMB 2027"},
                                              {"title", "Joint Admissions 2027"}},
-                                 QJsonObject{{"programmeId", "prog-mock-2026"}, {"label", "MOCK-26"}}};
+                                 QJsonObject{{"programmeId", "prog-mock-2026"},
+                                             {"label", "MOCK-26"},
+                                             {"title", "School mock exams 2026"}}};
             QJsonArray items;
             for (const QJsonValue& value : all) {
                 const QJsonObject target = value.toObject();

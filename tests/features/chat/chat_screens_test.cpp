@@ -156,12 +156,12 @@ TEST_F(ChatScreens, SendingShowsTheMessageOnceAndStartsTheSlowWait)
     ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
     auto* c = controller();
     const std::size_t before = c->messages.peek().size();
-    ASSERT_TRUE(screen.type(u"composerInput"_s, u"Hello from the screen test"_s));
-    EXPECT_EQ(c->input.peek(), u"Hello from the screen test"_s);
+    ASSERT_TRUE(screen.type(u"composerInput"_s, u"Is the lab report due on Friday or Monday?"_s));
+    EXPECT_EQ(c->input.peek(), u"Is the lab report due on Friday or Monday?"_s);
     ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_Return, Qt::ControlModifier));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return c->messages.peek().size() == before + 1 && c->pending.peek().empty(); }));
-    EXPECT_EQ(c->messages.peek().back().body, u"Hello from the screen test"_s);
+    EXPECT_EQ(c->messages.peek().back().body, u"Is the lab report due on Friday or Monday?"_s);
     EXPECT_TRUE(c->input.peek().isEmpty());
     // Biology has a 30 s slow mode for students.
     ASSERT_TRUE(screen.waitFor(u"slow-mode-countdown"_s));

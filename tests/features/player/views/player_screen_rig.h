@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,20 +60,43 @@ inline QString playerPath(const QString& attemptId, bool flash = false)
                                          (flash ? QStringLiteral("?flash=1") : QString());
 }
 
+// Questions as a class sees them, taken in turn by position; in each, the first option is right.
+struct RigChoice
+{
+    const char* stem;
+    const char* options[3];
+};
+inline constexpr RigChoice kRigChoices[] = {
+    {"What is the SI unit of force?", {"The newton", "The joule", "The watt"}},
+    {"Which organelle releases energy from food in a cell?", {"The mitochondrion", "The ribosome", "The nucleus"}},
+    {"What is the chemical formula of water?", {"H\u2082O", "CO\u2082", "NaCl"}},
+    {"A car covers 100 m in 5 s. What is its average speed?", {"20 m/s", "500 m/s", "0.05 m/s"}},
+    {"Which gas do plants take in for photosynthesis?", {"Carbon dioxide", "Oxygen", "Nitrogen"}},
+    {"What is the pH of pure water at 25 \u00B0C?", {"7", "1", "14"}},
+};
+inline constexpr const char* kRigPrompts[] = {
+    "Explain why a ball thrown upwards slows down as it rises.",
+    "Describe what happens to the particles of ice as it melts.",
+    "State Newton's first law of motion in your own words.",
+};
+
 // A choice question "<id>" with options "<id>-a", "<id>-b", "<id>-c" ("-a" is right).
 inline QJsonObject choiceQuestion(const QString& id, int position, const QString& stem = {})
 {
+    const RigChoice& shown = kRigChoices[std::size_t(position) % std::size(kRigChoices)];
     QJsonArray options;
     int at = 0;
-    for (const char* letter : {"a", "b", "c"})
+    for (const char* letter : {"a", "b", "c"}) {
         options.append(QJsonObject{{"id", QString(id + "-" + letter)},
                                    {"label", QString(QChar(char16_t(u'A' + at)))},
-                                   {"body", QString(QStringLiteral("Option ") + QLatin1String(letter))},
-                                    {"position", at++}});
+                                   {"body", QString::fromUtf8(shown.options[at])},
+                                   {"position", at}});
+        ++at;
+    }
     return QJsonObject{{"questionId", id},
                        {"position", position},
                        {"questionType", "MCQ"},
-                       {"stem", stem.isEmpty() ? QString("Question " + id) : stem},
+                       {"stem", stem.isEmpty() ? QString::fromUtf8(shown.stem) : stem},
                        {"options", options}};
 }
 
@@ -82,7 +106,7 @@ inline QJsonObject typedQuestion(const QString& id, int position,
     return QJsonObject{{"questionId", id},
                        {"position", position},
                        {"questionType", type},
-                       {"stem", QString("Write about " + id)}};
+                       {"stem", QString::fromUtf8(kRigPrompts[std::size_t(position) % std::size(kRigPrompts)])}};
 }
 
 inline QJsonObject inPassage(QJsonObject question, const QString& stimulus, const QString& title,

@@ -304,11 +304,12 @@ TEST_F(TestCreateScreen, TheComposerCollectsRowsAndCannotBeUsed)
         auto* area = qobject_cast<QAbstractScrollArea*>(scroll);
         if (area) area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     }
-    screen.shotSet(QStringLiteral("tests/composer"));
-    composer->addRow(TestScopeSelection{QStringLiteral("s"), QStringLiteral("MODULE"), QStringLiteral("m3"), QStringLiteral("Module: Third"), std::nullopt});
+    composer->addRow(TestScopeSelection{QStringLiteral("s"), QStringLiteral("MODULE"), QStringLiteral("m3"), QStringLiteral("Module: Genetics"), std::nullopt});
     composer->removeRow(1);
     ASSERT_EQ(composer->rows().size(), 2u);
-    EXPECT_EQ(composer->rows()[1].selection.label, QStringLiteral("Module: Third"));
+    EXPECT_EQ(composer->rows()[1].selection.label, QStringLiteral("Module: Genetics"));
+    screen.settle();
+    screen.shotSet(QStringLiteral("tests/composer"));
     EXPECT_EQ(composer->rows()[0].count, 5);
 }
 
