@@ -303,12 +303,13 @@ QWidget* AvatarSetPreviewView::buildParts()
     moodLayout->setContentsMargins(0, 0, 0, 0);
     moodLayout->setHorizontalSpacing(0);
     moodLayout->setVerticalSpacing(0);
-    // Each mood's column is 44 wide, or as wide as its name when that is longer.
+    // Each mood's column is 44 wide, or as wide as its name and a gap when that is longer, so
+    // two long names never run together.
     for (int i = 0; i < int(moods.size()); ++i) {
         auto* name = avatarLabel(AvatarBuilderController::plainLabel(moods[i]), avatarSmallSecondaryStyle());
         name->setWordWrap(false);
         name->setAlignment(Qt::AlignHCenter);
-        const int width = std::max(moodNameWidth, name->sizeHint().width() + px(Space::xs));
+        const int width = std::max(moodNameWidth, name->sizeHint().width() + px(Space::m));
         name->setFixedWidth(width);
         moodLayout->addWidget(name, int(kPreviewMoodSizes.size()), i, Qt::AlignCenter);
         for (int row = 0; row < int(kPreviewMoodSizes.size()); ++row) {
