@@ -49,6 +49,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 using namespace qm;
@@ -448,11 +450,15 @@ QJsonObject suggested(const QString& id, const QString& stem)
     return QJsonObject{{"id", id}, {"stem", stem}, {"questionType", "MCQ"}, {"difficulty", "EASY"}};
 }
 
-ChosenQuestion chosenQuestion(const QString& id)
+// A chosen question; the n-th of a paper reads its own stem.
+ChosenQuestion chosenQuestion(const QString& id, int n = 0)
 {
+    static const QString stems[] = {QStringLiteral("Which of these is a prime number?"),
+                                    QStringLiteral("What is the lowest common multiple of 4 and 6?"),
+                                    QStringLiteral("Which fraction is equal to 0.75?")};
     ChosenQuestion q;
     q.id = id;
-    q.stem = QStringLiteral("Which of these is a prime number?");
+    q.stem = stems[std::size_t(n) % std::size(stems)];
     return q;
 }
 
@@ -530,7 +536,7 @@ TEST_F(TestCreateScreen, EditingATestWithoutItsCourseOnlyRemovesAndReorders)
         draft.scopeType.reset(); // the course was not found
         draft.scopeId.reset();
         for (int i = 0; i < n; ++i)
-            draft.chosen.push_back(chosenQuestion(QStringLiteral("q-%1").arg(i)));
+            draft.chosen.push_back(chosenQuestion(QStringLiteral("q-%1").arg(i), i));
         ASSERT_TRUE(screen.open(Routes::homeFeed));
         ASSERT_TRUE(screen.push(Routes::chooseTestQuestions, QVariant::fromValue(draft)));
         ASSERT_TRUE(screen.waitFor("choose-edit-no-scope"));
