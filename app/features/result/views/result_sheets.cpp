@@ -238,7 +238,8 @@ private:
                 auto* icon = new QMIconView(
                     vaskTarget ? QMIconKind::group : QMIconKind::person, kSheetTargetIconSize,
                     [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }, row);
-                layout::Row{layout::Align{icon, Qt::AlignVCenter}, layout::Grow{radio, 1}}
+                // The radio leads, as in every list of choices; the kind of target trails.
+                layout::Row{layout::Grow{radio, 1}, layout::Align{icon, Qt::AlignVCenter}}
                     .spacing(Space::s)
                     .attachTo(row);
                 column->addWidget(row);
