@@ -20,14 +20,14 @@
 #include "widgets/qm_choice_chip.h"
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -47,7 +47,6 @@ constexpr Space kTlPageInset = Space::l; // above the filters
 constexpr Space kTlRowGap = Space::s;    // between rows
 constexpr Space kTlFilterGap = Space::s; // between the filter bar's rows and pieces
 constexpr Space kTlChipGap = Space::s;   // between chips; the space chips start after a wider gap
-constexpr Space kTlSpaceChipsGap = Space::l;
 constexpr Space kTlRowInner = Space::m;  // between a row's blocks
 constexpr Space kTlLineGap = Space::xxs; // between a row's lines
 constexpr Space kTlBadgeGap = Space::s;  // between the badges on a row's right side
@@ -60,7 +59,6 @@ constexpr int kTlCheckSize = 20;
 constexpr int kTlChevronSize = 20;
 constexpr int kTlStatusWidth = 140;
 constexpr int kTlClearSize = 28;
-constexpr int kTlChipsHeight = 40;
 constexpr int kTlContentMaxWidth = 960; // rows and filters stay readable on wide windows
 
 const QColor kTlGreen = QColor::fromRgba(TestsBadge::green);
@@ -281,9 +279,10 @@ QWidget* TestsListView::buildFilters()
         if (auto list = weak.lock()) list->setStatusFilter(status->itemData(index).toString());
     });
 
-    // The chips: progress, then (for several spaces) one per space.
-    auto* chips = new QWidget;
-    QBoxLayout* chipRow = Row{}.spacing(kTlChipGap).attachTo(chips);
+    // The chips: progress, then (for several spaces) one per space. They wrap onto a second line
+    // in a narrow window rather than run off its edge.
+    auto* chips = new QMFlow(px(kTlChipGap));
+    chips->setObjectName(QStringLiteral("tests-chips"));
     const std::vector<std::pair<QString, QString>> progress{
         {TestsListController::progressAll, QStringLiteral("All")},
          {TestsListController::progressTodo, QStringLiteral("To do")},
@@ -294,21 +293,18 @@ QWidget* TestsListView::buildFilters()
         });
         chip->setObjectName(QStringLiteral("tests-progress-") + key);
         bindProperty(chip, &QMChoiceChip::setSelected, [c, key = key] { return c->progressFilter() == key; });
-        chipRow->addWidget(chip);
+        chips->add(chip);
     }
-    auto* spaceChips = new QWidget;
-    auto* spaceRow = new QHBoxLayout(spaceChips);
-    spaceRow->setContentsMargins(px(kTlSpaceChipsGap) - px(kTlChipGap), 0, 0, 0);
-    spaceRow->setSpacing(px(kTlChipGap));
-    chipRow->addWidget(spaceChips);
-    chipRow->addStretch(1);
-    autorun(spaceChips, std::function<void()>([spaceChips, spaceRow, c, weak] {
+    auto spaceChips = std::make_shared<std::vector<QPointer<QMChoiceChip>>>();
+    autorun(chips, std::function<void()>([chips, spaceChips, c, weak] {
                 const auto spaces = c->spacesInView();
-                while (QLayoutItem* item = spaceRow->takeAt(0)) {
-                    if (QWidget* old = item->widget()) old->deleteLater();
-                    delete item;
-                }
-                spaceChips->setVisible(spaces.size() > 1);
+                for (const auto& old : *spaceChips)
+                    if (old) {
+                        chips->flow()->removeWidget(old);
+                        old->hide();
+                        old->deleteLater();
+                    }
+                spaceChips->clear();
                 if (spaces.size() <= 1) return;
                 untracked([&] {
                     for (const auto& [id, label] : spaces) {
@@ -321,28 +317,18 @@ QWidget* TestsListView::buildFilters()
                         chip->setObjectName(QStringLiteral("tests-space-") + id);
                         bindProperty(chip, &QMChoiceChip::setSelected,
                                      [c, id = id] { return c->spaceFilter() == id; });
-                        spaceRow->addWidget(chip);
+                        chips->add(chip);
+                        spaceChips->push_back(chip);
                     }
                 });
             }));
-    auto* chipScroll = new QScrollArea;
-    chipScroll->setObjectName(QStringLiteral("tests-chips"));
-    chipScroll->setWidget(chips);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    chipScroll->setFixedHeight(kTlChipsHeight + chipScroll->horizontalScrollBar()->sizeHint().height());
-    chipScroll->setFocusPolicy(Qt::NoFocus);
-    // The page shows through; no style sheet, so the bar keeps the app's thin scroll bar.
-    chipScroll->setAutoFillBackground(false);
-    chipScroll->viewport()->setAutoFillBackground(false);
+    // The page shows through.
     chips->setAutoFillBackground(false);
 
     // clang-format off
     Column{
         Row{Grow{scopeCard, 1}, status}.spacing(kTlFilterGap),
-        chipScroll,
+        chips,
     }.spacing(kTlFilterGap).margins(Space::none, kTlPageInset, Space::none, Space::none).attachTo(filters);
     // clang-format on
     return filters;
