@@ -57,7 +57,8 @@ QWidget* viewInfoRow(const QString& label, const QString& value)
     auto* valueLabel = detailText(value, DetailText::bodyStrong);
     valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     valueLabel->setObjectName(viewInfoKey(label) + QStringLiteral("-value"));
-    auto* row = layout::Row{detailText(label, DetailText::body), layout::Stretch{}, layout::Grow{valueLabel}}
+    // The value takes all the room the label leaves (right-aligned), so it wraps only when it must.
+    auto* row = layout::Row{detailText(label, DetailText::body), layout::Grow{valueLabel}}
                     .spacing(Space::m)
                     .widget();
     row->setObjectName(viewInfoKey(label));
