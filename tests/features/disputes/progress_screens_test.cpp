@@ -321,12 +321,7 @@ TEST_F(ProgressScreens, APaperNamesOptionsPastZAsThePlayerDoes)
 {
     // 28 unlabelled options (the first 28 elements): the 27th and 28th are "AA" and "AB", and a
     // blank label is no label.
-    const QStringList elements = QStringLiteral(
-        "Hydrogen Helium Lithium Beryllium Boron Carbon Nitrogen "
-        "Oxygen Fluorine Neon Sodium Magnesium Aluminium Silicon "
-        "Phosphorus Sulfur Chlorine Argon Potassium Calcium Scandium "
-        "Titanium Vanadium Chromium Manganese Iron Cobalt Nickel")
-            .split(u' ');
+    const QStringList elements = qm::test::firstElements();
     QJsonArray options;
     for (int i = 0; i < 28; ++i) {
         QJsonObject option{{"id", QStringLiteral("o%1").arg(i + 1)}, {"body", elements[i]}};

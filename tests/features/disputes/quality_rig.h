@@ -25,12 +25,24 @@
 #include <QDir>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace qm::test {
+
+// Twenty-eight real-looking option bodies (the first elements), for questions with more options
+// than the alphabet has letters.
+inline QStringList firstElements()
+{
+    return QStringLiteral("Hydrogen Helium Lithium Beryllium Boron Carbon Nitrogen "
+                          "Oxygen Fluorine Neon Sodium Magnesium Aluminium Silicon "
+                          "Phosphorus Sulfur Chlorine Argon Potassium Calcium Scandium "
+                          "Titanium Vanadium Chromium Manganese Iron Cobalt Nickel")
+        .split(u' ');
+}
 
 class QualityScreens : public ::testing::Test
 {

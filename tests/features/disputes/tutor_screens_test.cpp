@@ -143,12 +143,7 @@ TEST_F(TutorScreens, OptionsPastZAreNamedAsThePlayerNamesThem)
 {
     // 28 unlabelled options (the first 28 elements), the key first: the 27th and 28th are "AA"
     // and "AB", never "A" and "B" again, so a ruling cannot name the wrong one.
-    const QStringList elements = QStringLiteral(
-        "Hydrogen Helium Lithium Beryllium Boron Carbon Nitrogen "
-        "Oxygen Fluorine Neon Sodium Magnesium Aluminium Silicon "
-        "Phosphorus Sulfur Chlorine Argon Potassium Calcium Scandium "
-        "Titanium Vanadium Chromium Manganese Iron Cobalt Nickel")
-            .split(u' ');
+    const QStringList elements = qm::test::firstElements();
     QJsonArray options;
     for (int i = 0; i < 28; ++i)
         options.append(QJsonObject{{"id", QStringLiteral("opt-%1").arg(i + 1)},

@@ -57,6 +57,15 @@ protected:
         service().json("POST", kStore, 200, R"({"id":"e1"})");
     }
 
+    // A report an earlier run left unsent.
+    bool leaveAReport()
+    {
+        QFile left(pending.filePath("left.json"));
+        if (!left.open(QIODevice::WriteOnly)) return false;
+        left.write(R"({"event_id":"0123456789abcdef0123456789abcdef","level":"fatal"})");
+        return true;
+    }
+
     std::unique_ptr<CrashReportClient> makeClient(QString dist = {})
     {
         CrashReportClient::Settings settings;
@@ -208,10 +217,7 @@ TEST(CrashReportDsnTest, ParsesOnlySecureProjectAddresses)
 
 TEST_F(CrashReportingTest, ReportsLeftByAnEarlierRunGoOutAtStartAndUnsentOnesWait)
 {
-    QFile left(pending.filePath("left.json"));
-    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    left.write(R"({"event_id":"0123456789abcdef0123456789abcdef","level":"fatal"})");
-    left.close();
+    ASSERT_TRUE(leaveAReport());
 
     auto client = makeClient();
     CrashReportingService crash(dsn(), *client);
@@ -229,10 +235,7 @@ TEST_F(CrashReportingTest, ReportsLeftByAnEarlierRunGoOutAtStartAndUnsentOnesWai
 
 TEST_F(CrashReportingTest, SetUpFirstTakesTheOptionsAndTheLaterRunOnlyStartsUpAndSendsWhatWasLeft)
 {
-    QFile left(pending.filePath("left.json"));
-    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    left.write(R"({"event_id":"0123456789abcdef0123456789abcdef","level":"fatal"})");
-    left.close();
+    ASSERT_TRUE(leaveAReport());
 
     auto client = makeClient();
     CrashReportingService crash(dsn(), *client);
