@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -488,11 +487,7 @@ TEST(QMTextField, FocusInAndOutWithinAFrameLeavesAnEmptyFieldsLabelAtRest)
             if (a->state() == QAbstractAnimation::Running) return true;
         return false;
     };
-    QElapsedTimer waited;
-    waited.start();
-    while (moving() && waited.elapsed() < 2000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_FALSE(moving());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !moving(); }));
     EXPECT_FALSE(field->labelFloats());
     EXPECT_TRUE(field->grab().toImage() == untouched->grab().toImage()) << "the label stayed up";
     setPlatformReducedMotion(motion);

@@ -9,30 +9,6 @@ namespace qm {
 
 namespace {
 
-// A label that keeps to one line and ends in an ellipsis when the text does not fit.
-class ConsoleElidedLabel : public QMLabel
-{
-public:
-    ConsoleElidedLabel(const QString& text, StyleOf style, QWidget* parent)
-        : QMLabel(text, std::move(style), parent)
-    {
-        setWordWrap(false);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    QSize minimumSizeHint() const override { return {0, QMLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        const QRect area = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-        painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shown);
-    }
-};
-
 class ConsoleRule : public QWidget
 {
 public:
@@ -88,7 +64,7 @@ QWidget* consoleDivider() { return new ConsoleRule; }
 
 QMLabel* consoleLine(const QString& text, StyleOf style, const QString& key, QWidget* parent)
 {
-    auto* label = new ConsoleElidedLabel(text, std::move(style), parent);
+    auto* label = new QMElidedLabel(text, std::move(style), parent);
     label->setTextFormat(Qt::PlainText);
     if (!key.isEmpty()) label->setObjectName(key);
     return label;

@@ -2,6 +2,8 @@
 
 #include "theme/theme_host.h"
 
+#include <QPainter>
+
 namespace qm {
 
 QMLabel::QMLabel(const QString& text, StyleOf style, QWidget* parent)
@@ -17,6 +19,28 @@ void QMLabel::setStyleOf(StyleOf style)
     _style = std::move(style);
     applyStyle();
     updateGeometry();
+}
+
+QMElidedLabel::QMElidedLabel(const QString& text, StyleOf style, QWidget* parent)
+    : QMLabel(text, std::move(style), parent)
+{
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QSize QMElidedLabel::minimumSizeHint() const { return {0, QMLabel::minimumSizeHint().height()}; }
+
+QString QMElidedLabel::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void QMElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
 }
 
 TextStyle QMLabel::currentStyle() const

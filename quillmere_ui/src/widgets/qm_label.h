@@ -24,6 +24,21 @@ private:
     StyleOf _style;
 };
 
+// A QMLabel kept to one line that ends in an ellipsis when its text does not fit the width it
+// is given; it never asks for more width than none.
+class QMElidedLabel : public QMLabel
+{
+    Q_OBJECT
+public:
+    QMElidedLabel(const QString& text, StyleOf style, QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+    // The text as drawn at the label's width.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 // Common styles.
 StyleOf bodyMediumStyle();
 StyleOf secondaryTextStyle(StyleOf base);

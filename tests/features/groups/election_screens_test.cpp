@@ -8,6 +8,7 @@
 #include "app/features/groups/elections/group_seat_controllers.h"
 #include "groups_rig.h"
 #include "app/features/groups/elections/election_ballot_view.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_progress_bar.h"
@@ -261,7 +262,7 @@ TEST_F(Ballot, CandidatesAreNamedFromEveryPageTheyNeedAndKeptApart)
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->title(), u"Election"_s);
     screen.window().resize(420, 800);
-    auto* name = screen.find<qm::BallotNameLabel>(u"nominee-name"_s);
+    auto* name = screen.find<qm::QMElidedLabel>(u"nominee-name"_s);
     ASSERT_TRUE(name);
     ASSERT_TRUE(screen.waitUntil([&] { return name->shownText().endsWith(u"…"_s); }));
     EXPECT_TRUE(u"Oluwaseun Adebayo-Okonkwo-Fashola of the Saturday circle"_s.startsWith(name->shownText().chopped(1)));

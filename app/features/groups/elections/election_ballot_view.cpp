@@ -7,10 +7,10 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -77,7 +77,7 @@ QWidget* nomineeRow(const BallotRow& row, ElectionBallotController* c, BallotWea
         trophy->setObjectName(QStringLiteral("nominee-trophy"));
         line->addWidget(trophy);
     }
-    auto* nameLabel = new BallotNameLabel(QString(), groupsTitle());
+    auto* nameLabel = new QMElidedLabel(QString(), groupsTitle());
     nameLabel->setObjectName(QStringLiteral("nominee-name"));
     bindText(nameLabel, [c, nominee = row.nominee] { return c->nomineeName(nominee); });
     line->addWidget(nameLabel, 1);
@@ -109,29 +109,6 @@ QWidget* nomineeRow(const BallotRow& row, ElectionBallotController* c, BallotWea
 }
 
 } // namespace
-
-BallotNameLabel::BallotNameLabel(const QString& text, StyleOf style, QWidget* parent)
-    : QMLabel(text, std::move(style), parent)
-{
-    setWordWrap(false);
-    setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-}
-
-QSize BallotNameLabel::minimumSizeHint() const { return {0, QMLabel::minimumSizeHint().height()}; }
-
-QString BallotNameLabel::shownText() const
-{
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-}
-
-void BallotNameLabel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.setFont(font());
-    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
-}
 
 ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* parent)
     : QWidget(parent),
@@ -310,7 +287,7 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
             .key = [](const EliminatedRow& row) { return row.identity; },
             .create = [c](const EliminatedRow& row) -> QWidget* {
                 const qm::api::NomineeStandingDto& n = row.nominee;
-                auto* name = new BallotNameLabel(QString(), groupsBody());
+                auto* name = new QMElidedLabel(QString(), groupsBody());
                 name->setObjectName(QStringLiteral("ballot-eliminated-name"));
                 bindText(name, [c, n] { return c->nomineeName(n); });
                 auto* line = new QLabel(QStringLiteral("Eliminated in round ") +

@@ -4,8 +4,6 @@
 // their votes and a "Vote" each, the eliminated, and "Close round & tally votes".
 #include "platform/state/router.h"
 
-#include "widgets/qm_label.h"
-
 #include <QWidget>
 
 #include <memory>
@@ -13,20 +11,6 @@
 namespace qm {
 
 class ElectionBallotController;
-
-// A candidate's name on one line, cut with an ellipsis when it does not fit.
-class BallotNameLabel : public QMLabel
-{
-    Q_OBJECT
-public:
-    BallotNameLabel(const QString& text, StyleOf style, QWidget* parent = nullptr);
-    QSize minimumSizeHint() const override;
-    // The text as drawn at the label's width.
-    QString shownText() const;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-};
 
 class ElectionBallotView : public QWidget
 {
