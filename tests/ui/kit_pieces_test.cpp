@@ -821,7 +821,9 @@ TEST_F(KitPieces, DialogsAndPickersShareOneSurfacePerTheme)
     for (Brightness b : kBothThemes) {
         ThemeHost::instance().setBrightness(b);
         const QColor surface = activeTheme().dialogSurface();
-        if (b == Brightness::light) EXPECT_EQ(surface, QColor(Qt::white)) << "light dialogs are white";
+        if (b == Brightness::light) {
+            EXPECT_EQ(surface, QColor(Qt::white)) << "light dialogs are white";
+        }
 
         OverlayHost window(QSize(800, 600));
         auto shown = window.layer->showDialog<bool>([](OverlayResult<bool>) -> QWidget* {

@@ -529,8 +529,9 @@ TEST_F(ProposalReview, TheLineEditorPlacesAMatchWithAMoveAndSendsWhatItShows)
     // The destinations are leaves here, each row as tall as a row that opens.
     const auto destinations = screen.find("line-editor-tree-move")->findChildren<QWidget*>();
     for (QWidget* row : destinations)
-        if (row->objectName().startsWith(QStringLiteral("tree-row-")))
+        if (row->objectName().startsWith(QStringLiteral("tree-row-"))) {
             EXPECT_GE(row->height(), qm::QMIconButton::side) << row->objectName().toStdString();
+        }
     // Renaming to nothing rests the button; a title sends trimmed.
     ASSERT_TRUE(tap("line-editor-rename"));
     ASSERT_TRUE(screen.waitFor("line-editor-rename-field"));

@@ -205,8 +205,9 @@ TEST_F(QuestionBankFixes, RejectingSendsTheNoteAndReturnsTheQuestionToVetting)
     // The card's two rejections say which scope each turns the fix down for.
     ASSERT_TRUE(screen.waitFor("fix-reject-LIBRARY-fix-1"));
     EXPECT_EQ(screen.find("fix-reject-LIBRARY-fix-1")->toolTip(), QStringLiteral("Reject this fix for every class"));
-    if (auto* school = screen.find("fix-reject-SCHOOL-fix-1"))
+    if (auto* school = screen.find("fix-reject-SCHOOL-fix-1")) {
         EXPECT_EQ(school->toolTip(), QStringLiteral("Reject this fix for this class"));
+    }
     ASSERT_TRUE(screen.click("fix-reject-LIBRARY-fix-1"));
     ASSERT_TRUE(screen.waitFor("fix-reject-dialog"));
     EXPECT_EQ(screen.text("fix-reject-text"),
