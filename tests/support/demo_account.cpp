@@ -46,16 +46,6 @@ bool demoCodeAccepted(const QString& code)
 
 FakeResponse demoWrongCode() { return FakeResponse::error(400, kDemoWrongCode, kDemoWrongCodeMessage); }
 
-QJsonObject demoProfile(const DemoAccountRecord& account)
-{
-    return QJsonObject{{"id", QString::fromStdString(account.id)},
-                       {"email", QString::fromStdString(account.email)},
-                       {"displayName", QString::fromStdString(account.displayName)},
-                       {"status", QString::fromStdString(account.status)},
-                       {"identityProvider", "LOCAL"},
-                       {"roles", account.roles}};
-}
-
 } // namespace
 
 void installAccountDemo(FakeService& service)
@@ -85,8 +75,7 @@ void installAccountDemo(FakeService& service)
                                   linkToken};
         if (!book->add(account))
             return FakeResponse::error(409, "EMAIL_TAKEN", "An account with this email already exists.");
-        account.email = DemoAccountBook::normalised(account.email);
-        return FakeResponse::json(201, demoProfile(account));
+        return FakeResponse::json(201, book->profileOf(account.email).value_or(QJsonObject{}));
     });
 
     service.route("GET", "/api/v1/auth/email-codes/available",

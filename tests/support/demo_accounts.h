@@ -52,6 +52,11 @@ public:
     bool changePassword(const std::string& email, const std::string& password);
     // Marks the address verified; false for an unknown address.
     bool markVerified(const std::string& email);
+    // Keeps the account's avatar record; false for an unknown address.
+    bool setAvatar(const std::string& email, QJsonObject avatar);
+    // The account as "/api/v1/users/me" answers it: id, address, name, status, provider, roles
+    // and the avatar record once it has one; none for an unknown address.
+    std::optional<QJsonObject> profileOf(const std::string& email) const;
     // A new id for a registered account ("demo-user-N") and its link token.
     std::pair<std::string, std::string> nextIds();
 
@@ -69,6 +74,7 @@ private:
     int _issued = 0;
     int _registered = 0;
     std::map<std::string, DemoAccountRecord> _accounts; // by address
+    std::map<std::string, QJsonObject> _avatars;        // by address
     std::map<std::string, std::string> _accessOwner;    // access token -> address
     std::map<std::string, std::string> _refreshOwner;   // refresh token -> address
 };

@@ -2,8 +2,9 @@
 //
 // - GET /api/v1/avatars/parts: every part the builder knows, skin tones, twelve colours and four
 //   dress-up looks.
-// - PUT /api/v1/users/me/avatar: keeps the student's avatar (built, illustrated, initials or a
-//   picture) and answers their profile with it.
+// - PUT /api/v1/users/me/avatar: keeps the caller's avatar (built, illustrated, initials or a
+//   picture) in the account book and answers their profile with it; without a session, the
+//   student's.
 // - POST /api/v1/avatars/describe and GET /api/v1/avatars/describe/{jobId}: a description job
 //   that is pending at first and then answers parts (and the words it could not draw).
 // - The picture upload: POST /api/v1/users/me/avatar/picture gives an upload address on this
@@ -12,6 +13,7 @@
 // - The staff queue: GET /api/v1/admin/avatar-pictures by status and page (23 waiting, so two
 //   pages, some approved and rejected ones), approve and reject moving pictures between the
 //   lists, and the pictures themselves at "/demo-storage/pictures/{id}.png" (drawn cartoons).
+#include "demo_accounts.h"
 #include "demo_data.h"
 #include "demo_time.h"
 #include "fake_service.h"
@@ -488,11 +490,17 @@ void installAvatarsDemo(FakeService& service)
     service.json("GET", "/api/v1/avatars/parts", 200,
                  QJsonDocument(avatarsDemoParts()).toJson(QJsonDocument::Compact).toStdString());
 
-    service.route("PUT", "/api/v1/users/me/avatar", [state](const FakeRequest& request) {
+    service.route("PUT", "/api/v1/users/me/avatar", [state, server](const FakeRequest& request) {
         if (!request.json.isObject()) return FakeResponse::error(400, "BAD_REQUEST", "An avatar is needed.");
         QJsonObject avatar = request.json.object();
         const QString kind = avatar.value("kind").toString();
         if (kind.isEmpty()) return FakeResponse::error(400, "VALIDATION_FAILED", "The avatar needs a kind.");
+        // A signed-in account keeps it in the account book, so "/api/v1/users/me" answers it too.
+        const std::string who = demoAccountOf(*server, request);
+        if (const auto book = demoAccountBook(*server); book && !who.empty() && book->setAvatar(who, avatar)) {
+            if (const auto profile = book->profileOf(who)) return FakeResponse::json(200, *profile);
+        }
+        // A request without a session (a screen test over the demo) changes the student's.
         std::lock_guard lock(state->mutex);
         state->avatar = avatar;
         return FakeResponse::json(200, avatarsDemoProfile(avatar));

@@ -237,6 +237,34 @@ bool DemoAccountBook::markVerified(const std::string& email)
     return true;
 }
 
+bool DemoAccountBook::setAvatar(const std::string& email, QJsonObject avatar)
+{
+    std::lock_guard lock(_mutex);
+    const std::string address = normalised(email);
+    if (!_accounts.count(address)) return false;
+    _avatars[address] = std::move(avatar);
+    return true;
+}
+
+std::optional<QJsonObject> DemoAccountBook::profileOf(const std::string& email) const
+{
+    std::lock_guard lock(_mutex);
+    const std::string address = normalised(email);
+    const auto found = _accounts.find(address);
+    if (found == _accounts.end()) return std::nullopt;
+    const DemoAccountRecord& account = found->second;
+    QJsonObject profile{{"id", QString::fromStdString(account.id)},
+                        {"email", QString::fromStdString(account.email)},
+                        {"displayName", QString::fromStdString(account.displayName)},
+                        {"status", QString::fromStdString(account.status)},
+                        {"identityProvider", "LOCAL"},
+                        {"roles", account.roles}};
+    if (const auto avatar = _avatars.find(address); avatar != _avatars.end()) {
+        profile.insert("avatar", avatar->second);
+    }
+    return profile;
+}
+
 std::pair<std::string, std::string> DemoAccountBook::nextIds()
 {
     std::lock_guard lock(_mutex);
@@ -305,6 +333,13 @@ void installAuthDemo(FakeService& service)
     book->add(account(demo::studentAccount, QJsonArray{"STUDENT"}));
     book->add(account(demo::tutorAccount, QJsonArray{"TUTOR"}));
     book->add(account(demo::staffAccount, QJsonArray{"ADMIN", "SME"}));
+    // Each account wears its initials on a colour the avatar catalogue offers: the one every
+    // other page draws its name on when a person carries no avatar (9, 7 and 3), so its own
+    // profile marks that swatch and agrees with the lists it appears in.
+    for (const auto& [person, colour] : {std::pair{demo::studentAccount, 9}, std::pair{demo::tutorAccount, 7},
+                                         std::pair{demo::staffAccount, 3}}) {
+        book->setAvatar(person.email, QJsonObject{{"kind", "INITIALS"}, {"colour", colour}});
+    }
     {
         DemoBooks& books = demoBooks();
         std::lock_guard lock(books.mutex);
@@ -330,15 +365,9 @@ void installAuthDemo(FakeService& service)
         return FakeResponse::noContent();
     });
     service.route("GET", "/api/v1/users/me", [book](const FakeRequest& request) {
-        const auto account = book->find(book->ownerOfAccess(demoBearer(request)));
-        if (!account) return FakeResponse::error(401, "UNAUTHORIZED", "Sign in first.");
-        return FakeResponse::json(200,
-                                  QJsonObject{{"id", QString::fromStdString(account->id)},
-                                              {"email", QString::fromStdString(account->email)},
-                                              {"displayName", QString::fromStdString(account->displayName)},
-                                              {"status", QString::fromStdString(account->status)},
-                                              {"identityProvider", "LOCAL"},
-                                              {"roles", account->roles}});
+        const auto profile = book->profileOf(book->ownerOfAccess(demoBearer(request)));
+        if (!profile) return FakeResponse::error(401, "UNAUTHORIZED", "Sign in first.");
+        return FakeResponse::json(200, *profile);
     });
 }
 

@@ -171,7 +171,7 @@ void installGroupsDemo(FakeService& service)
 void installMoneyDemo(FakeService& service)
 {
     service.json("GET", "/api/v1/avatars/catalogue", 200,
-                 R"({"version":1,"keys":["owl","fox","comet"],"colours":8,"retired":[]})");
+                 R"({"version":1,"keys":["owl","fox","comet"],"colours":12,"retired":[]})");
     service.json("GET", "/api/v1/me/ai-usage", 200, R"({"totalCostMinor":184250,"sessionCount":7})");
     service.route("GET", "/api/v1/spaces/:spaceId/wallet", [](const FakeRequest& request) {
         return FakeResponse::json(

@@ -274,6 +274,59 @@ TEST_F(ProfilePage, APictureAvatarShowsItsKeptColourAsSelected)
     EXPECT_TRUE(controller()->wearsPicture.peek());
 }
 
+// An older account's colour: one of the palette the catalogue offers no more (8 on offer), or a
+// number beyond the palette. The page shows the avatar, marks no swatch and saves the swatch
+// chosen, keeping what the avatar wears.
+namespace {
+
+struct OutsideColour
+{
+    const char* kind;
+    const char* choice; // none for initials
+    qint64 colour;
+};
+
+void PrintTo(const OutsideColour& c, std::ostream* os) { *os << c.kind << " on colour " << c.colour; }
+
+class ProfilePageOutsideColour : public ProfilePage, public ::testing::WithParamInterface<OutsideColour>
+{};
+
+} // namespace
+
+TEST_P(ProfilePageOutsideColour, MarksNoSwatchAndAnySwatchReplacesIt)
+{
+    const OutsideColour& c = GetParam();
+    const QString kind = QString::fromLatin1(c.kind);
+    const std::optional<QString> choice =
+        c.choice ? std::optional<QString>(QString::fromLatin1(c.choice)) : std::nullopt;
+    ProfileRig rig;
+    rig.avatar = avatarOf(kind, choice, c.colour);
+    open(rig);
+    ASSERT_TRUE(screen.find("profile-current"));
+    for (int i = 0; i < 8; ++i) {
+        auto* swatch = screen.find(QStringLiteral("avatar-colour-%1").arg(i));
+        ASSERT_TRUE(swatch) << i;
+        EXPECT_TRUE(swatch->accessibleDescription().isEmpty()) << i;
+        EXPECT_TRUE(swatch->isEnabled()) << i;
+    }
+    ASSERT_TRUE(screen.click("avatar-colour-2"));
+    ASSERT_TRUE(screen.waitUntil([&] { return rig.saves.size() == 1; }));
+    EXPECT_EQ(rig.saves[0].kind, kind);
+    EXPECT_EQ(rig.saves[0].choice, choice);
+    EXPECT_EQ(rig.saves[0].colour, 2);
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.find("avatar-colour-2")->accessibleDescription() == QStringLiteral("selected");
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderAccounts, ProfilePageOutsideColour,
+                         ::testing::Values(OutsideColour{"INITIALS", nullptr, 10},
+                                           OutsideColour{"ILLUSTRATED", "owl", 10},
+                                           OutsideColour{"INITIALS", nullptr, 40}),
+                         [](const ::testing::TestParamInfo<OutsideColour>& info) {
+                             return std::string(info.param.kind) + "On" + std::to_string(info.param.colour);
+                         });
+
 TEST_F(ProfilePage, AFailedChangeShowsTheSaveErrorAndKeepsTheAvatar)
 {
     ProfileRig rig;

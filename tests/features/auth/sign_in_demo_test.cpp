@@ -1,12 +1,15 @@
 // The demo accounts behind `./dev run`, through the real AuthService: the student, the tutor and
 // the staff account sign in with "demo-pass"; a registered account signs in and is verified by
 // the code "123456"; a reset by code really changes the password and ends the old sessions; a
-// wrong code gets the server's error; and each request is traced to its account.
+// wrong code gets the server's error; each request is traced to its account; and each account
+// wears an avatar of its own that a change of another account leaves alone.
 #include "sign_in_test_rig.h"
 
 #include "app/core/http/api_error_mapper.h"
+#include "avatar/qm_avatar.h"
 #include "demo_accounts.h"
 #include "qt_printers.h"
+#include "quillmere_api_client/api/users_api.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,46 @@ TEST(SignInDemo, AResetByCodeChangesThePasswordAndEndsTheOldSessions)
     ASSERT_TRUE(old->failed());
     EXPECT_EQ(qm::ApiErrorMapper::map(old->error).message, QStringLiteral("Wrong email or password."));
     EXPECT_TRUE(finishTask(rig.auth->login(tutor, QStringLiteral("new-pass-1")))->succeeded());
+}
+
+TEST(SignInDemo, EachAccountWearsItsOwnAvatarOnAnOfferedColour)
+{
+    AuthScreenRig rig;
+    const qm::api::UsersApi users(rig.client->transport());
+    for (const char* email : {qm::test::demoStudentEmail, "tutor@quillmere.test", qm::test::demoStaffEmail}) {
+        ASSERT_TRUE(finishTask(rig.auth->login(QString::fromLatin1(email), kPassword))->succeeded()) << email;
+        auto me = finishTask(rig.auth->fetchMe(false));
+        ASSERT_TRUE(me->succeeded()) << email;
+        ASSERT_TRUE(me->value->avatar && me->value->avatar->colour) << email;
+        auto catalogue = finishTask(users.apiV1AvatarsCatalogueGet());
+        ASSERT_TRUE(catalogue->succeeded() && catalogue->value->value);
+        const qint64 colour = *me->value->avatar->colour;
+        // Its swatch is on the profile page, and the colour is the one other pages draw the
+        // name on.
+        EXPECT_GE(colour, 0) << email;
+        EXPECT_LT(colour, catalogue->value->value->colours.value_or(0)) << email;
+        EXPECT_EQ(colour, qm::QMAvatar::derivedColourIndex(*me->value->displayName)) << email;
+    }
+
+    // The staff account (signed in last) changes its avatar: the answer and its next read are
+    // its own, and the student's stays as it was.
+    qm::api::UpdateAvatarRequest owl;
+    owl.kind = QStringLiteral("ILLUSTRATED");
+    owl.choice = QStringLiteral("owl");
+    owl.colour = 2;
+    auto saved = finishTask(users.apiV1UsersMeAvatarPut(owl));
+    ASSERT_TRUE(saved->succeeded() && saved->value->value);
+    EXPECT_EQ(saved->value->value->id, QStringLiteral("demo-staff"));
+    auto staff = finishTask(rig.auth->fetchMe(false));
+    ASSERT_TRUE(staff->succeeded() && staff->value->avatar);
+    EXPECT_EQ(staff->value->avatar->choice, QStringLiteral("owl"));
+    EXPECT_EQ(staff->value->avatar->colour, 2);
+
+    ASSERT_TRUE(finishTask(rig.auth->login(kStudent, kPassword))->succeeded());
+    auto student = finishTask(rig.auth->fetchMe(false));
+    ASSERT_TRUE(student->succeeded() && student->value->avatar);
+    EXPECT_EQ(student->value->avatar->kind, QStringLiteral("INITIALS"));
+    EXPECT_NE(student->value->avatar->colour, 2);
 }
 
 } // namespace
