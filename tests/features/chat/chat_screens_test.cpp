@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -280,6 +281,17 @@ TEST_F(ChatScreens, TheMenuRepliesEditsAndForwards)
     ASSERT_TRUE(screen.click(u"menu-3"_s));
     ASSERT_TRUE(screen.waitFor(u"forwardSheet"_s));
     screen.shotSet(u"chat/forward-sheet"_s);
+    {
+        // The title and the rows sit at the sheet body's own inset, as on every other sheet: the
+        // sheet's content adds no second margin of its own.
+        auto* sheet = screen.find(u"forwardSheet"_s);
+        ASSERT_TRUE(sheet && sheet->parentWidget() && sheet->parentWidget()->layout());
+        const QMargins bodyInset = sheet->parentWidget()->layout()->contentsMargins();
+        EXPECT_EQ(sheet->layout()->contentsMargins(), QMargins());
+        auto* row = screen.find(u"forwardTarget"_s);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->mapTo(sheet->parentWidget(), QPoint(0, 0)).x(), bodyInset.left());
+    }
     screen.navigator().overlays()->dismissAll();
 
     // Edit one's own message at once after sending it.

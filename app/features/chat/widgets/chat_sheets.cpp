@@ -35,6 +35,8 @@ public:
     {
         setObjectName(QStringLiteral("forwardSheet"));
         auto* column = new QVBoxLayout(this);
+        // The sheet's body already insets its content from the sheet's edges.
+        column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
         column->addWidget(new QMLabel(
             QStringLiteral("Forward to…"), [](const AppTheme& t) { return t.textTheme.titleLarge; }));
