@@ -10,6 +10,7 @@
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_fit_scroll_area.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_progress_bar.h"
@@ -25,6 +26,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace qm {
@@ -159,6 +161,7 @@ public:
             auto* field = new QMTextField(
                 QStringLiteral("Search"), QStringLiteral("Name, or discipline such as \"Engineering\""));
             field->setObjectName(QStringLiteral("id-picker-search"));
+            field->setLeadingIcon(QMIconKind::search);
             field->lineEdit()->setObjectName(QStringLiteral("id-picker-search-input"));
             QObject::connect(field, &QMTextField::textChanged, this, [this](const QString& text) {
                 const QString trimmed = text.trimmed();
@@ -219,7 +222,8 @@ public:
         : _request(std::move(request)), _done(done), _alive(std::make_shared<bool>(true))
     {
         setObjectName(QStringLiteral("id-search-sheet"));
-        setFixedHeight(sheetHeight());
+        // As tall as its rows up to a share of the window; see resizeEvent for typing.
+        setMaximumHeight(sheetHeight());
         _column = new QVBoxLayout(this);
         _column->setContentsMargins(0, 0, 0, 0);
         _column->setSpacing(0);
@@ -229,6 +233,7 @@ public:
         _column->addSpacing(px(Space::s));
         auto* field = new QMTextField(QStringLiteral("Search"), _request.searchHint);
         field->setObjectName(QStringLiteral("id-picker-search"));
+        field->setLeadingIcon(QMIconKind::search);
         field->lineEdit()->setObjectName(QStringLiteral("id-picker-search-input"));
         QObject::connect(field, &QMTextField::textChanged, this,
                          [this](const QString& text) { typed(text); });
@@ -254,6 +259,18 @@ public:
     {
         *_alive = false;
         _timer.cancel();
+    }
+
+protected:
+    // The sheet never shrinks while it is open: a query that narrows the rows (or a search still
+    // running) keeps the field where the user's eyes are instead of dropping it down the window.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int wanted = _column->hasHeightForWidth() ? _column->totalHeightForWidth(width())
+                                                        : _column->totalSizeHint().height();
+        const int natural = std::min(wanted, maximumHeight());
+        if (natural > minimumHeight()) setMinimumHeight(natural);
     }
 
 private:

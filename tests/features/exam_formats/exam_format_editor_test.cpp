@@ -7,7 +7,9 @@
 #include "staff_screens_rig.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_destructive.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_status_chip.h"
+#include "widgets/qm_text_field.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -338,6 +340,34 @@ TEST_F(ExamFormatEditor, AFailingTopicListReadsLikeASubjectWithoutTopics)
     EXPECT_EQ(screen.text(QStringLiteral("topic-picker-empty")),
                           QStringLiteral("This subject has no topics yet."));
     screen.service().clearFailures();
+}
+
+TEST_F(ExamFormatEditor, TheCopySheetIsAsTallAsItsRowsAndKeepsItsHeightWhileTheSearchNarrows)
+{
+    ASSERT_TRUE(openMaths());
+    ASSERT_TRUE(trigger(QStringLiteral("exam-format-more-menu"), QStringLiteral("copy")));
+    auto* sheet = screen.waitFor(QStringLiteral("id-search-sheet"));
+    ASSERT_TRUE(sheet);
+    advance(400);
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("id-picker-row-2")));
+    auto* field = screen.find<QMTextField>(QStringLiteral("id-picker-search"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->leadingIcon(), QMIconKind::search);
+    // Three exams: the sheet ends under the last of them, with no empty space below.
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* last = screen.find(QStringLiteral("id-picker-row-2"));
+        return last && sheet->height() - last->mapTo(sheet, QPoint(0, last->height())).y() <= 8;
+    })) << sheet->height();
+    const int tall = sheet->height();
+    // Narrowing to one exam leaves the field where it was.
+    ASSERT_TRUE(screen.type(QStringLiteral("id-picker-search-input"), QStringLiteral("mock")));
+    advance(400);
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.find(QStringLiteral("id-picker-row-0")) &&
+                           !screen.find(QStringLiteral("id-picker-row-1"));
+    }));
+    screen.settle();
+    EXPECT_EQ(sheet->height(), tall);
 }
 
 TEST_F(ExamFormatEditor, CopyingAnnouncesTheTargetAndDiscardAsksFirst)
