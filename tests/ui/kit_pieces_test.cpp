@@ -121,6 +121,29 @@ TEST_F(KitPieces, TextAreaGrowsWithItsTextToItsMostLinesThenScrolls)
     EXPECT_EQ(area->height(), empty);
 }
 
+TEST_F(KitPieces, ATextAreasHelperSentenceIsMeasuredAtTheWidthItIsLaidOutAt)
+{
+    // A form asked for its least size while the area is still narrow (as an overlay does to place
+    // itself before its card is laid out): there the sentence wraps onto many lines.
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QMTextArea(QStringLiteral("Outline"));
+    area->setLines(3, 6);
+    area->setHelperText(
+        QStringLiteral("Topics, subtopics and points can be headings, numbers (1, 1.1, 1.1.1), "
+                                       "bullets or indents."));
+    area->resize(200, 100);
+    column->addWidget(area);
+    const int narrowLeast = column->minimumSize().height();
+    host(form, 560);
+    settle();
+    // Laid out at 560 the sentence takes fewer lines: the form's least height follows, so a
+    // scroll area holding the form does not make it taller than its content.
+    EXPECT_LE(column->minimumSize().height(), area->heightForWidth(area->width()));
+    EXPECT_LT(column->minimumSize().height(), narrowLeast);
+}
+
 TEST_F(KitPieces, TextAreaCountsAgainstItsMaximumWithoutCuttingText)
 {
     auto* area = new QMTextArea(QStringLiteral("Bio"));

@@ -377,10 +377,15 @@ void QMTextArea::placeEditor()
                        qMax(0, int(box.height() - 1.5 * in.paddingV)));
 }
 
-void QMTextArea::resizeEvent(QResizeEvent*)
+void QMTextArea::resizeEvent(QResizeEvent* event)
 {
     placeEditor();
     followLines();
+    // The least height holds the footer's sentence as it wraps at the current width, so a new
+    // width asks the layout again: else it keeps the least height worked out at the width the area
+    // had before it was laid out, and the form around it grows by the lines the sentence took there.
+    if (footerText().isEmpty() && counterText().isEmpty()) return;
+    if (event->oldSize().width() != width()) updateGeometry();
 }
 
 void QMTextArea::changeEvent(QEvent* event)

@@ -11,9 +11,12 @@
 #include "quillmere_api_client/api/outlines_api.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_fit_scroll_area.h"
+#include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_text_field.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QVariantMap>
 
 namespace {
@@ -355,6 +358,16 @@ TEST_F(OutlineEditor, TheImportDialogSendsANamedOutlineAndAsksBeforeDroppingIt)
     text->setPlainText(QStringLiteral("# Hydrocarbons\n## Alkanes\n## Alkenes\n# Polymers"));
     // The outline is there now, so the sentence asking for it goes.
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("import-error"); }));
+    // The form fits the window as it first opened: no inner scrolling, no line taller than it needs
+    // (its least height is not the one worked out before the dialog was laid out).
+    auto* scaffold = screen.find<qm::QMOverlayScaffold>("qm-overlay-scaffold");
+    ASSERT_TRUE(scaffold);
+    EXPECT_TRUE(screen.waitUntil([&] {
+        const QWidget* body = scaffold->body();
+        return scaffold->bodyScroll()->verticalScrollBar()->maximum() == 0 &&
+               body->height() == body->heightForWidth(body->width());
+    })) << scaffold->body()->height()
+        << " for " << scaffold->body()->heightForWidth(scaffold->body()->width());
     outlineShots(QStringLiteral("import-dialog"));
     ASSERT_TRUE(pressIn("import-label-field", Qt::Key_Escape));
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
