@@ -44,6 +44,27 @@ TEST(ClassDisputeWords, ChipAndLine)
     EXPECT_EQ(qm::ClassDisputesController::lineOf(d), u"Biology · BIO-1 · chose A, key B"_s);
 }
 
+TEST(ClassDisputeWords, TheNextMoveIsSaidWhileADisputeIsOpenWithTheTutorFirst)
+{
+    auto withStatus = [](const char16_t* status, const char16_t* outcome = nullptr) {
+        qm::api::ClassDisputeDto d;
+        d.status = QString::fromUtf16(status);
+        if (outcome) d.rulingOutcome = QString::fromUtf16(outcome);
+        return d;
+    };
+    using Items = qm::ClassDisputesController::Items;
+    const Items open{withStatus(u"ESCALATED"), withStatus(u"OPEN")};
+    const Items settled{withStatus(u"ESCALATED"), withStatus(u"RESOLVED"),
+                        withStatus(u"OPEN", u"KEY_STANDS")};
+    const QString note = qm::ClassDisputesController::nextMoveNote(open, true);
+    EXPECT_TRUE(note.contains(u"tutor first"_s)) << note.toStdString();
+    // Without the tutor ruling first the chip already says who acts ("Waiting for other students").
+    EXPECT_TRUE(qm::ClassDisputesController::nextMoveNote(open, false).isEmpty());
+    // No open dispute (escalated ones name the expert, ruled ones are done): nothing to explain.
+    EXPECT_TRUE(qm::ClassDisputesController::nextMoveNote(settled, true).isEmpty());
+    EXPECT_TRUE(qm::ClassDisputesController::nextMoveNote(Items{}, true).isEmpty());
+}
+
 TEST(TutorRulingDrafts, AKeyChangeNeedsAnOptionAndAnExplanation)
 {
     qm::RulingDraft draft;
@@ -87,6 +108,9 @@ TEST_F(TutorScreens, AClassListsTwentyThenTheRest)
     auto* chip = screen.find("class-dispute-cls-1")->findChild<qm::QMStatusChip*>(u"class-dispute-status"_s);
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->label(), u"Open"_s);
+    // ... and the page says whose move that is.
+    ASSERT_TRUE(screen.waitFor("class-disputes-next"));
+    EXPECT_TRUE(screen.text("class-disputes-next").contains(u"tutor first"_s));
     shots(u"class-disputes"_s);
     ASSERT_TRUE(screen.click("class-disputes-more"));
     ASSERT_TRUE(screen.waitFor("class-dispute-cls-23"));
@@ -100,6 +124,7 @@ TEST_F(TutorScreens, AClassWithoutDisputesAndARefusedOne)
     screen.service().json("GET", "/api/v1/spaces/:spaceId/disputes", 200, R"({"items":[]})");
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/disputes"_s));
     ASSERT_TRUE(screen.waitFor("class-disputes-empty"));
+    EXPECT_FALSE(screen.find("class-disputes-next"));
     screen.service().json("GET", "/api/v1/spaces/:spaceId/disputes", 403,
                           R"({"code":"FORBIDDEN","message":"Only the class's staff see its disputes."})");
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/disputes"_s));

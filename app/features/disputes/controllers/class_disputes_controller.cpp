@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace qm {
 
 ClassDisputesController::ClassDisputesController(std::shared_ptr<DisputeService> disputes, QString id,
@@ -83,6 +85,18 @@ bool ClassDisputesController::waiting(const qm::api::ClassDisputeDto& d)
 {
     if (d.rulingOutcome && !d.rulingOutcome->isEmpty()) return false;
     return !d.status || *d.status == u"OPEN" || *d.status == u"ESCALATED";
+}
+
+QString ClassDisputesController::nextMoveNote(const Items& items, bool tutorFirst)
+{
+    if (!tutorFirst) return {};
+    const bool anyOpen = std::any_of(items.begin(), items.end(), [](const qm::api::ClassDisputeDto& d) {
+        return waiting(d) && d.status == u"OPEN";
+    });
+    if (!anyOpen) return {};
+    return QStringLiteral("An open dispute goes to the class's tutor first. The tutor rules on it, or an "
+                          "expert takes it when the time to rule runs out; after the tutor's ruling, the "
+                          "student accepts it or asks an expert.");
 }
 
 QString ClassDisputesController::lineOf(const qm::api::ClassDisputeDto& d)

@@ -51,6 +51,9 @@ public:
     // the tutor to rule or the student to answer the tutor's ruling.
     static QString chipOf(const qm::api::ClassDisputeDto& dispute, bool tutorFirst = false);
     static bool waiting(const qm::api::ClassDisputeDto& dispute);
+    // Whose move an open dispute is where the tutor rules first (its chip says only "Open"): the
+    // line over the list while any listed dispute is open; empty otherwise.
+    static QString nextMoveNote(const Items& items, bool tutorFirst);
     // "Biology 101 · BIO-104 · chose A, key B".
     static QString lineOf(const qm::api::ClassDisputeDto& dispute);
 

@@ -67,6 +67,11 @@ ClassDisputesView::ClassDisputesView(std::shared_ptr<ClassDisputesController> co
                                                                      QStringLiteral(" disputes");
     });
     page->addHeader(count);
+    auto* next = pageText(QString(), pageHintStyle(), QStringLiteral("class-disputes-next"));
+    auto noteOf = [c] { return ClassDisputesController::nextMoveNote(c->items(), c->tutorFirstOn()); };
+    bindText(next, noteOf);
+    bindVisible(next, [noteOf] { return !noteOf().isEmpty(); });
+    page->addHeader(next);
     page->column()->addWidget(pageRows(cardList<ClassDisputeDto>(
         [c] { return c->items(); }, [](const ClassDisputeDto& d) { return d.id.value_or(QString()); },
         [c, weak](const ClassDisputeDto& d) { return classDisputeCard(c, weak, d); })));
