@@ -7,7 +7,7 @@
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/page_cards.h"
 #include "app/features/question_bank/controllers/question_detail_controller.h"
-#include "app/features/question_bank/widgets/question_option_editors.h"
+#include "app/core/shared_ui/question_option_editors.h"
 #include "platform/state/async.h"
 #include "platform/state/job.h"
 #include "platform/state/overlays.h"
