@@ -198,7 +198,7 @@ TEST_F(QuestionBankDetail, AnAdminIsAskedBeforeABankEditAndAFailedSaveKeepsTheSh
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek() && screen.find("question-edit-sheet"); }));
     EXPECT_FALSE(screen.find("edit-error"));
     EXPECT_TRUE(screen.service().requestsTo("PATCH", "/api/v1/questions/:questionId").empty());
-    // A refused save keeps the sheet with the edit and shows why.
+    // A refused save keeps the sheet with the edit and says why.
     const QString edited = QStringLiteral("A ball is thrown straight up at 12 m/s. How high does it rise?");
     screen.find<QPlainTextEdit>("edit-stem")->setPlainText(edited);
     screen.service().failNext("PATCH", "/api/v1/questions/:questionId",
@@ -206,9 +206,15 @@ TEST_F(QuestionBankDetail, AnAdminIsAskedBeforeABankEditAndAFailedSaveKeepsTheSh
     ASSERT_TRUE(screen.click("edit-save"));
     ASSERT_TRUE(screen.waitFor("dialog-confirm"));
     ASSERT_TRUE(screen.click("dialog-confirm"));
-    ASSERT_TRUE(screen.waitFor("edit-error"));
-    EXPECT_EQ(screen.text("edit-error"), QStringLiteral("Someone else changed this question."));
-    EXPECT_EQ(noticeText(), QString()); // said once, in the sheet, not again as a notice
+    // The error notice says why, once; the sheet stays with the edit to send again.
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == QStringLiteral("Someone else changed this question."); }))
+        << noticeText().toStdString();
+    const auto shown = screen.navigator().overlays()->currentNotice();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->kind, NoticeKind::Error);
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
+    EXPECT_TRUE(screen.find("question-edit-sheet"));
+    EXPECT_FALSE(screen.find("edit-error"));
     EXPECT_EQ(screen.find<QPlainTextEdit>("edit-stem")->toPlainText(), edited);
     bankShots("detail-edit-sheet-failed");
 }
