@@ -115,13 +115,14 @@ void installClassOfferingsDemo(FakeService& service)
              R"("stageLevelLabel":"SS2","studentCount":%1,"tutorCount":2,"courseCount":3,"approvalRequired":false,"canInvite":false,"canLeave":true})")
                  .arg(demo::physicsClassStudentCount))
              .toStdString());
-    // Installed after the space's own route, so that "mine" wins over ":spaceId".
+    // Installed after the space's own route, so that "mine" wins over ":spaceId". Physics is
+    // Northgate College's own class; Chemistry is one the platform runs.
     service.route("GET", "/api/v1/class-offerings/mine", [](const FakeRequest&) {
         return FakeResponse::json(
             200,
             orgPage(QStringLiteral(
-                    R"({"spaceId":"space-phy-ss2","offeringId":"off-phy","kind":"CLASS","title":"Physics SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%1"},)"
-                    R"({"spaceId":"space-chm-ss2","offeringId":"off-chm","kind":"CLASS","title":"Chemistry SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%2"})")
+                    R"({"spaceId":"space-phy-ss2","offeringId":"off-phy","kind":"SCHOOL","title":"Physics SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%1"},)"
+                    R"({"spaceId":"space-chm-ss2","offeringId":"off-chm","kind":"PLATFORM","title":"Chemistry SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%2"})")
                     .arg(demo::isoAt(-109, 9), demo::isoAt(-109, 9, 5))
                     .toStdString(),
                 2));

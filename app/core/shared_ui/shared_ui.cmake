@@ -110,6 +110,8 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/queue_item_parts.cpp
   core/shared_ui/flag_question_sheet.h
   core/shared_ui/flag_question_sheet.cpp
+  core/shared_ui/question_option_editors.h
+  core/shared_ui/question_option_editors.cpp
   core/shared_ui/node_attachment_picker.h
   core/shared_ui/node_attachment_picker.cpp
   core/shared_ui/name_policy_switch.h

@@ -14,8 +14,6 @@ set(qm_question_bank_sources
   features/question_bank/controllers/question_compose_controller.cpp
   features/question_bank/views/question_compose_view.h
   features/question_bank/views/question_compose_view.cpp
-  features/question_bank/widgets/question_option_editors.h
-  features/question_bank/widgets/question_option_editors.cpp
   features/question_bank/widgets/question_edit_sheet.h
   features/question_bank/widgets/question_edit_sheet.cpp
   features/question_bank/controllers/question_detail_controller.h

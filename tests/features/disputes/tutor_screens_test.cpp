@@ -5,10 +5,12 @@
 #include "app/features/disputes/controllers/tutor_disputes_controller.h"
 #include "quality_rig.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_radio_group.h"
 #include "widgets/qm_status_chip.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -237,8 +239,20 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
     ASSERT_TRUE(screen.waitFor("edit-stem"));
     EXPECT_EQ(screen.find<QPlainTextEdit>("edit-stem")->toPlainText(),
               u"Choose the word for the gap: a body keeps its velocity unless a resultant ___ acts on it."_s);
-    EXPECT_EQ(screen.text("edit-option-input-0"), u"force"_s);
+    // The options in the question screens' editors: lettered, the key chosen, no rows to add.
+    EXPECT_EQ(screen.text("option-text-0"), u"force"_s);
+    ASSERT_TRUE(screen.find<qm::QMCheckRow>("option-correct-0"));
+    EXPECT_TRUE(screen.find<qm::QMCheckRow>("option-correct-0")->isChecked());
+    EXPECT_FALSE(screen.find("option-add"));
+    EXPECT_FALSE(screen.find("option-remove-0"));
     shots(u"tutor-dispute-edit"_s);
+    screen.find<QLineEdit>("option-text-1")->clear();
+    ASSERT_TRUE(screen.type("option-text-1", u"  an impulse  "_s));
+    ASSERT_TRUE(screen.click("option-correct-1"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* chosen = screen.find<qm::QMCheckRow>("option-correct-1");
+        return chosen && chosen->isChecked();
+    }));
     screen.find<QPlainTextEdit>("edit-stem")
         ->setPlainText(u"Choose the word for the gap: only a resultant ___ changes a body's velocity."_s);
     screen.type("edit-note-input", u"Reworded"_s);
@@ -260,7 +274,21 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
     EXPECT_EQ(body.value("note").toString(), u"Reworded"_s);
     EXPECT_EQ(body.value("edit").toObject().value("stem").toString(),
               u"Choose the word for the gap: only a resultant ___ changes a body's velocity."_s);
-    EXPECT_EQ(body.value("edit").toObject().value("options").toArray().size(), 3);
+    // Every option goes back with its id, letter and place; only the chosen one is the key.
+    const QJsonArray sentOptions = body.value("edit").toObject().value("options").toArray();
+    ASSERT_EQ(sentOptions.size(), 3);
+    const QStringList ids{u"opt-a"_s, u"opt-b"_s, u"opt-c"_s};
+    const QStringList letters{u"A"_s, u"B"_s, u"C"_s};
+    const QStringList bodies{u"force"_s, u"an impulse"_s, u"mass"_s};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject option = sentOptions[i].toObject();
+        EXPECT_EQ(option.value("id").toString(), ids[i]);
+        EXPECT_EQ(option.value("label").toString(), letters[i]);
+        EXPECT_EQ(option.value("body").toString(), bodies[i]);
+        EXPECT_EQ(option.value("position").toInt(), i);
+        EXPECT_EQ(option.value("isCorrect").toBool(), i == 1);
+    }
     EXPECT_EQ(body.value("edit").toObject().value("explanation").toString(), marked);
 }
 

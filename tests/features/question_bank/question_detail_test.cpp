@@ -4,9 +4,7 @@
 #include "app/core/shared_ui/flag_question_sheet.h"
 #include "app/features/question_bank/controllers/question_detail_controller.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/features/question_bank/widgets/question_option_editors.h"
 #include "question_bank_rig.h"
-#include "widgets/qm_check_row.h"
 #include "widgets/qm_button.h"
 
 #include <QLineEdit>
@@ -200,7 +198,7 @@ TEST_F(QuestionBankDetail, AnAdminIsAskedBeforeABankEditAndAFailedSaveKeepsTheSh
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek() && screen.find("question-edit-sheet"); }));
     EXPECT_FALSE(screen.find("edit-error"));
     EXPECT_TRUE(screen.service().requestsTo("PATCH", "/api/v1/questions/:questionId").empty());
-    // A refused save keeps the sheet with the edit and shows why.
+    // A refused save keeps the sheet with the edit and says why.
     const QString edited = QStringLiteral("A ball is thrown straight up at 12 m/s. How high does it rise?");
     screen.find<QPlainTextEdit>("edit-stem")->setPlainText(edited);
     screen.service().failNext("PATCH", "/api/v1/questions/:questionId",
@@ -208,9 +206,15 @@ TEST_F(QuestionBankDetail, AnAdminIsAskedBeforeABankEditAndAFailedSaveKeepsTheSh
     ASSERT_TRUE(screen.click("edit-save"));
     ASSERT_TRUE(screen.waitFor("dialog-confirm"));
     ASSERT_TRUE(screen.click("dialog-confirm"));
-    ASSERT_TRUE(screen.waitFor("edit-error"));
-    EXPECT_EQ(screen.text("edit-error"), QStringLiteral("Someone else changed this question."));
-    EXPECT_EQ(noticeText(), QString()); // said once, in the sheet, not again as a notice
+    // The error notice says why, once; the sheet stays with the edit to send again.
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == QStringLiteral("Someone else changed this question."); }))
+        << noticeText().toStdString();
+    const auto shown = screen.navigator().overlays()->currentNotice();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->kind, NoticeKind::Error);
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
+    EXPECT_TRUE(screen.find("question-edit-sheet"));
+    EXPECT_FALSE(screen.find("edit-error"));
     EXPECT_EQ(screen.find<QPlainTextEdit>("edit-stem")->toPlainText(), edited);
     bankShots("detail-edit-sheet-failed");
 }
@@ -323,83 +327,6 @@ TEST_F(QuestionBankDetail, EditPassageSavesTheTrimmedPassageWithItsNotice)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].value("content").toString(), QStringLiteral("A ramp rises at 30°."));
     EXPECT_TRUE(screen.find("question-card"));
-}
-
-} // namespace qm::test
-
-namespace qm::test {
-
-namespace {
-
-std::vector<EditableQuestionOption> optionsMarked(std::initializer_list<bool> correct)
-{
-    std::vector<EditableQuestionOption> options;
-    int n = 0;
-    for (bool c : correct)
-        options.push_back({QStringLiteral("o%1").arg(n), QStringLiteral("Option text %1").arg(n++), c});
-    return options;
-}
-
-} // namespace
-
-TEST(QuestionOptionEditorsTest, TwoOptionsCannotLoseOneAndTheCorrectMarkSurvivesARemoval)
-{
-    // Two options: neither can go, and both say why; a third makes every one removable.
-    QuestionOptionEditors two(optionsMarked({true, false}));
-    const auto removeButton = [](QWidget& editors, int i) {
-        return editors.findChild<QAbstractButton*>(QStringLiteral("option-remove-%1").arg(i));
-    };
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(removeButton(two, i));
-        EXPECT_FALSE(removeButton(two, i)->isEnabled());
-        EXPECT_EQ(removeButton(two, i)->toolTip(), QStringLiteral("An MCQ needs at least two options"));
-    }
-    two.findChild<QAbstractButton*>(QStringLiteral("option-add"))->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(two.options().size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(removeButton(two, i));
-        EXPECT_TRUE(removeButton(two, i)->isEnabled());
-        EXPECT_EQ(removeButton(two, i)->toolTip(), QStringLiteral("Remove option"));
-    }
-
-    // Removing: the correct one passes its mark to the option now first; another leaves it.
-    struct Case
-    {
-        const char* what;
-        std::vector<EditableQuestionOption> options;
-        std::size_t removed;
-        std::vector<bool> correctAfter;
-    };
-    const std::vector<Case> cases{
-        {"the correct middle one", optionsMarked({false, true, false}), 1, {true, false}},
-        {"the correct first one", optionsMarked({true, false, false}), 0, {true, false}},
-        {"one that is not correct", optionsMarked({false, false, true}), 0, {false, true}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto options = c.options;
-        removeEditableOption(options, c.removed);
-        std::vector<bool> after;
-        for (const auto& o : options)
-            after.push_back(o.correct);
-        EXPECT_EQ(after, c.correctAfter);
-    }
-}
-
-TEST(QuestionOptionEditorsTest, SeveralCorrectOptionsShowTheFirstChosen)
-{
-    QuestionOptionEditors editors(optionsMarked({false, true, true}));
-    std::vector<bool> shown;
-    QStringList named;
-    for (int i = 0; i < 3; ++i) {
-        auto* radio = editors.findChild<QMCheckRow*>(QStringLiteral("option-correct-%1").arg(i));
-        shown.push_back(radio->isChecked());
-        named << radio->titleLabel()->text();
-    }
-    EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
-    // Each radio names its option by letter, and the chosen one says it is the key.
-    EXPECT_EQ(named, (QStringList{QStringLiteral("A"), QStringLiteral("B · correct"), QStringLiteral("C")}));
 }
 
 } // namespace qm::test

@@ -3,6 +3,7 @@
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/page_cards.h"
+#include "app/core/shared_ui/question_option_editors.h"
 #include "app/core/shared_ui/queue_item_parts.h"
 #include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/controllers/tutor_disputes_controller.h"
@@ -293,32 +294,36 @@ TutorDisputeEditView::TutorDisputeEditView(std::shared_ptr<TutorDisputeEditContr
         const auto bodies = c->optionBodies.peek();
         const auto options = c->item->options.value_or(std::vector<qm::api::QuestionOptionDto>{});
         if (!bodies.empty()) {
-            v->addWidget(pageText(QStringLiteral("Options (choose the key)"), pageTitleStyle()));
-            std::vector<QMRadioGroup::Option> keys;
-            for (std::size_t i = 0; i < bodies.size(); ++i)
-                keys.push_back({QString::number(i),
-                                DisputeWords::optionLetter(options, i) + QStringLiteral(" is the key")});
+            // The question's own options, lettered as it names them, in the option editors the
+            // question screens use; the edit keeps their number, so no row is added or removed.
+            std::vector<EditableQuestionOption> editable;
+            QuestionOptionEditors::Shape shape;
+            shape.rows = QuestionOptionEditors::Rows::fixed;
             for (std::size_t i = 0; i < bodies.size(); ++i) {
-                auto* field =
-                    new QMTextField(QStringLiteral("Option ") + DisputeWords::optionLetter(options, i));
-                field->setObjectName(QStringLiteral("edit-option-") + QString::number(i));
-                field->lineEdit()->setObjectName(QStringLiteral("edit-option-input-") + QString::number(i));
-                field->setText(bodies[i]);
-                QObject::connect(field, &QMTextField::textChanged, field, [weak, i](const QString& text) {
-                    if (auto p = weak.lock())
-                        p->optionBodies.update([&](std::vector<QString>& all) {
-                            if (i < all.size()) all[i] = text;
-                        });
-                });
-                v->addWidget(field);
+                const auto& given = i < options.size() ? options[i] : qm::api::QuestionOptionDto{};
+                editable.push_back({given.id, bodies[i], int(i) == c->correctIndex.peek()});
+                shape.letters.push_back(DisputeWords::optionLetter(options, i));
             }
-            auto* key = new QMRadioGroup(keys, QStringLiteral("edit-key"));
-            key->setObjectName(QStringLiteral("edit-key"));
-            if (c->correctIndex.peek() >= 0) key->setCurrent(QString::number(c->correctIndex.peek()));
-            key->onChosen = [weak](const QString& value) {
-                if (auto p = weak.lock()) p->correctIndex.set(value.toInt());
+            auto* editors = new QuestionOptionEditors(std::move(editable), std::move(shape));
+            QPointer<QuestionOptionEditors> held(editors);
+            editors->onChanged = [weak, held] {
+                auto p = weak.lock();
+                if (!p || !held) {
+                    return;
+                }
+                std::vector<QString> texts;
+                int correct = -1;
+                const auto& now = held->options();
+                for (std::size_t i = 0; i < now.size(); ++i) {
+                    texts.push_back(now[i].text);
+                    if (now[i].correct && correct < 0) {
+                        correct = int(i);
+                    }
+                }
+                p->optionBodies.set(std::move(texts));
+                p->correctIndex.set(correct);
             };
-            v->addWidget(key);
+            v->addWidget(editors);
         } else {
             v->addWidget(area(QStringLiteral("edit-answer"), QStringLiteral("Answer"), c->answer.peek(), 2,
                               [weak](const QString& text) {

@@ -10,7 +10,7 @@
 #include "app/features/question_bank/controllers/question_fix_edit_controller.h"
 #include "app/features/question_bank/controllers/question_fixes_controller.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/features/question_bank/widgets/question_option_editors.h"
+#include "app/core/shared_ui/question_option_editors.h"
 #include "platform/state/binding.h"
 #include "platform/state/job.h"
 #include "platform/state/overlays.h"

@@ -7,7 +7,7 @@
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/page_cards.h"
 #include "app/features/question_bank/controllers/question_detail_controller.h"
-#include "app/features/question_bank/widgets/question_option_editors.h"
+#include "app/core/shared_ui/question_option_editors.h"
 #include "platform/state/async.h"
 #include "platform/state/job.h"
 #include "platform/state/overlays.h"
@@ -149,9 +149,6 @@ QuestionEditSheet::QuestionEditSheet(std::shared_ptr<QuestionDetailController> c
     v->addWidget(sheetArea(QStringLiteral("edit-explanation"), QStringLiteral("Explanation (Markdown)"),
                            question.explanation.value_or(QString()), 4, &_explanation));
 
-    _error = pageText(QString(), pageErrorStyle(), QStringLiteral("edit-error"));
-    _error->hide();
-    v->addWidget(_error);
     _save = new QMButton(_approval ? QStringLiteral("Send for approval")
                                    : QStringLiteral("Save"), [this] { save(); });
     _save->setObjectName(QStringLiteral("edit-save"));
@@ -176,7 +173,6 @@ void QuestionEditSheet::save()
         else if (_placeField)
             edit.stimulusPosition = QuestionDetailController::placeChange(_placeField->text(), _place);
     }
-    _error->hide();
     QPointer<QWidget> self(this);
     auto done = [self, this, weak = _controller](EditOutcome outcome) {
         if (!self) return;
@@ -185,12 +181,11 @@ void QuestionEditSheet::save()
             return;
         }
         if (outcome == EditOutcome::failed) {
-            // The sheet stays with the edits, and says once, beside them, why they were not saved.
+            // The notice says why; the sheet stays with the edits, so nothing typed is lost.
             auto c = weak.lock();
             const QString message =
                 c && c->error.peek() ? *c->error.peek() : QStringLiteral("Could not save changes.");
-            _error->setText(message);
-            _error->show();
+            NoticeService::error(message);
         }
     };
     controller->launch(runEditSave(controller.get(), std::move(edit), _approval, done));

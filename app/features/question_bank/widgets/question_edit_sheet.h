@@ -6,8 +6,8 @@
 //
 //   qm::showQuestionEditSheet(controller);   // completes at once; the sheet reports by notice
 //
-// A save that fails keeps the sheet open with the edits and shows the error in it and as a
-// notice; a refused "Save for every class?" returns to the sheet without an error.
+// A save that fails says why in an error notice and keeps the sheet open with the edits, so they
+// can be sent again; a refused "Save for every class?" returns to the sheet without an error.
 #include <QWidget>
 
 #include <memory>
@@ -19,7 +19,6 @@ namespace qm {
 class QMButton;
 class QMCheckRow;
 class QMDropdown;
-class QMLabel;
 class QMTextField;
 class QuestionDetailController;
 class QuestionOptionEditors;
@@ -48,7 +47,6 @@ private:
     QMCheckRow* _inPassage = nullptr;
     QMTextField* _placeField = nullptr;
     QuestionOptionEditors* _options = nullptr;
-    QMLabel* _error = nullptr;
     QMButton* _save = nullptr;
 };
 
