@@ -383,6 +383,12 @@ TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaper)
     ASSERT_TRUE(s.click(u"review-explanation-3"_s));
     scrollToEnd(rig);
     rig.screen.shotSet(u"flash/topic-test-review-end"_s);
+    // Closing the review takes the taught page back, which reads its topic tests again.
+    const auto listed = [&] { return s.service().requestsTo("GET", "/api/v1/flash/taught/:spaceId/topic-tests").size(); };
+    const std::size_t before = listed();
+    s.navigator().back();
+    ASSERT_TRUE(s.waitUntil([&] { return listed() > before; }));
+    ASSERT_TRUE(s.waitFor(u"taught-review-topic-forces"_s));
 }
 
 TEST_F(TopicTestReviewScreen, AHeldPaperIsApprovedFromItsReview)

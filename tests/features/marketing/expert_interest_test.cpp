@@ -202,6 +202,9 @@ TEST_F(ExpertInterestScreens, WhatAnApplicantTypedShowsAsTyped)
     ASSERT_TRUE(screen.waitFor(u"interest-qualifications"_s));
     EXPECT_EQ(screen.text(u"interest-qualifications"_s), typed);
     EXPECT_EQ(screen.find<QLabel>(u"interest-qualifications"_s)->textFormat(), Qt::PlainText);
+    // The entry's page closes before the test ends, so the list's wait for it finishes.
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitUntil([&] { return list() && list()->jobs().active() == 0; }));
 }
 
 TEST_F(ExpertInterestScreens, AnEntryPageOpenedWithoutItsEntryLeaves)
