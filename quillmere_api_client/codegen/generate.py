@@ -52,7 +52,10 @@ IDENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 # double underscore is reserved in C++ and a trailing one would glue onto generated suffixes.
 TYPE_NAME = re.compile(r"^[A-Z][A-Za-z0-9]*(?:_[A-Za-z0-9]+)*$")
 PATH_ENCODINGS = ("segment", "raw")
-NULL_FOR_REQUIRED = ("missing", "wrongType")
+# What a JSON null under a required key is: "absent" (the default) reads it as a missing key (a
+# list or map empty, a model read from `{}`, a scalar the missing-field error); "missing" makes it
+# the missing-field error whatever the member's kind; "wrongType" a value of the wrong kind.
+NULL_FOR_REQUIRED = ("absent", "missing", "wrongType")
 METHODS = ["GET", "POST", "PUT", "PATCH", "DELETE"]
 PRIMITIVES = {
     "string": "QString",
@@ -235,7 +238,7 @@ def check(docs):
             for key in mdl:
                 if key not in ("name", "fields", "formerNames", "nullForRequired", "nestedErrors"):
                     fail(where, "unknown key %r" % key)
-            null_rule = mdl.get("nullForRequired", "missing")
+            null_rule = mdl.get("nullForRequired", "absent")
             if null_rule not in NULL_FOR_REQUIRED:
                 fail(where, "\"nullForRequired\" must be one of %s" % ", ".join(NULL_FOR_REQUIRED))
             fields = []
@@ -275,6 +278,10 @@ def check(docs):
                 fields.append({"key": k, "member": member, "type": t, "required": req, "default": default,
                                "has_default": "default" in fd})
             nested = check_nested_errors(mdl, fields, where)
+            if null_rule == "missing" and not any(fd["required"] and not tracked(fd) for fd in fields):
+                # Scalars read a null as the missing-field error under every rule: the mark
+                # would say nothing.
+                fail(where, "\"nullForRequired\": \"missing\" needs a required list, map or model")
             models[mdl["name"]] = {"name": mdl["name"], "fields": fields, "subsystem": doc["subsystem"],
                                    "formerNames": formers.get(mdl["name"], []), "nullForRequired": null_rule,
                                    "nestedErrors": nested}
@@ -662,7 +669,8 @@ def tracked(fd):
 def null_checked(m, fd):
     """Required fields that an absent key leaves as they are (a list or map empty, a model read from
     `{}`, a default) but that a JSON null must not: with the model's null rule "missing", a null
-    that is the key's only value is the missing-field error."""
+    that is the key's only value is the missing-field error. Under the default rule "absent" a null
+    is skipped like any absent key."""
     return m["nullForRequired"] == "missing" and fd["required"] and not tracked(fd)
 
 
@@ -730,10 +738,12 @@ def emit_model_source(m):
     fields = m["fields"]
     out = []
     # reader
-    # A JSON null under an optional key counts as absent. Under a required key it fails the read:
-    # by default ("nullForRequired": "missing") as the missing-field error, unless a non-null value
-    # of the same key came before it (a repeated key keeps its last non-null value); with
-    # "wrongType" as a value of the wrong kind, where it stands.
+    # A JSON null counts as an absent key: an optional member stays unset, a required list or map
+    # empty, a required model reads from `{}`, a required scalar is the missing-field error. A
+    # model may make a null under a required key fail: with "nullForRequired": "missing" as the
+    # missing-field error of every kind, unless a non-null value of the same key came before it (a
+    # repeated key keeps its last non-null value); with "wrongType" as a value of the wrong kind,
+    # where it stands.
     strict_null = m["nullForRequired"] == "wrongType"
     nested = [fd for fd in fields if fd["key"] in m["nestedErrors"]]
     nulls = [fd for fd in fields if null_checked(m, fd)]

@@ -2,7 +2,7 @@
 // Failures of the REST client.
 //
 //   JsonReadError       a value could not be read (wrong kind, bad text); what() names the path
-//   ├ MissingFieldError a required scalar was absent, or a required member null: className(), field()
+//   ├ MissingFieldError a required scalar absent or null (a null member where refused): className(), field()
 //   ├ NestedFieldError  a nested value of the model was incomplete: className(), field(), inner()
 //   ├ EnumValueError    an enumeration text named no member: text() (empty for a non-string)
 //   └ JsonFormatError   unparsable JSON or an unparsable date(-time) text

@@ -69,6 +69,10 @@ class Rejections(unittest.TestCase):
              ["getX", "pathEncoding"]),
             # Reading rules of a model.
             (description(models=[{"name": "A", "nullForRequired": "error", "fields": []}]), ["A", "nullForRequired"]),
+            # A required scalar's null is the missing-field error under every rule already.
+            (description(models=[{"name": "A", "nullForRequired": "missing", "fields": [
+                {"key": "b", "type": "string", "required": True}, {"key": "c", "type": "list<string>"}]}]),
+             ["A", "\"missing\" needs a required list, map or model"]),
             (description(models=[{"name": "A", "nestedErrors": ["nope"], "fields": []}]), ["nestedErrors", "nope"]),
             (description(models=[{"name": "A", "nestedErrors": ["b"], "fields": [{"key": "b", "type": "string"}]}]),
              ["nestedErrors", "'b'", "no model"]),
@@ -163,7 +167,11 @@ class RulesOutput(unittest.TestCase):
                     {"name": "Ask", "nestedErrors": ["check"], "nullForRequired": "wrongType", "fields": [
                         {"key": "name", "type": "string", "required": True},
                         {"key": "kind", "type": "Odd_Enum"},
-                        {"key": "check", "type": "Check", "required": True}]}],
+                        {"key": "check", "type": "Check", "required": True}]},
+                    {"name": "Pick", "fields": [{"key": "ids", "type": "list<string>", "required": True}]},
+                    {"name": "StrictPick", "nullForRequired": "missing", "fields": [
+                        {"key": "ids", "type": "list<string>", "required": True},
+                        {"key": "note", "type": "string"}]}],
             groups=[{"name": "RawApi", "pathEncoding": "raw", "operations": [
                         dict(path_op, name="dropRaw"), dict(path_op, name="dropEncoded", pathEncoding="segment")]},
                     {"name": "PlainApi", "operations": [dict(path_op, name="dropPlain")]}])
@@ -217,6 +225,25 @@ class RulesOutput(unittest.TestCase):
         self.assertLess(ask.index('rethrowAsNestedField("Ask", "check", JsonIn("check"))'),
                         ask.index('throw MissingFieldError("Ask", "name")'))
         self.assertNotIn("rethrowAsNestedField", check)
+
+    def test_a_null_required_list_is_absent_unless_the_model_refuses_it(self):
+        source = self.read("model/models_07.cpp")
+
+        def readers(name):
+            start = source.index("ReadContext& ctx, %s& out)" % name)
+            return source[start:source.index("void writeJson(JsonWriter& writer, const %s&" % name)]
+
+        pick, strict = readers("Pick"), readers("StrictPick")
+        # By default both readers skip every null as an absent key, and the list stays empty.
+        self.assertEqual(pick.count("IsNull()) continue;\n        const char* key"), 1)
+        self.assertEqual(pick.count("if (in.isNull()) continue;\n"), 1)
+        self.assertNotIn("MissingFieldError", pick)
+        self.assertNotIn("giveUp", pick)
+        # Refused, the document reader reports the null as missing and the quick one leaves it to it.
+        self.assertIn('"ids", 3) == 0) { if (value.IsNull()) { null_ids = true; continue; }', strict)
+        self.assertIn('if (null_ids && !seen_ids) throw MissingFieldError("StrictPick", "ids");', strict)
+        self.assertIn('"ids", 3) == 0) { if (in.isNull()) JsonPull::giveUp();', strict)
+        self.assertIn('"note", 4) == 0) { if (in.isNull()) continue;', strict)
 
 
 class RealDescription(unittest.TestCase):

@@ -1,23 +1,35 @@
-// The reading and writing rules of the wire JSON, on the models of the core and identity groups.
+// The reading and writing rules of the wire JSON, on the models of the core and identity groups and
+// on those whose lists and nested models take a null each by their own rule.
+#include "quillmere_api_client/model/add_curation_nodes_request.h"
 #include "quillmere_api_client/model/admin_credit_prices_dto.h"
 #include "quillmere_api_client/model/bank_status_coverage.h"
 #include "quillmere_api_client/model/checkout_init_request.h"
 #include "quillmere_api_client/model/checkout_init_response.h"
 #include "quillmere_api_client/model/create_invite_request.h"
+#include "quillmere_api_client/model/create_poll_request.h"
 #include "quillmere_api_client/model/difficulty_bands_dto.h"
 #include "quillmere_api_client/model/email_code_request.h"
+#include "quillmere_api_client/model/enrol_programme_request.h"
 #include "quillmere_api_client/model/error_response.h"
+#include "quillmere_api_client/model/expert_interest_dto.h"
 #include "quillmere_api_client/model/inbox_about_request.h"
+#include "quillmere_api_client/model/institution_site_dto.h"
 #include "quillmere_api_client/model/job_handle.h"
 #include "quillmere_api_client/model/job_status.h"
 #include "quillmere_api_client/model/login_request.h"
 #include "quillmere_api_client/model/page_response.h"
 #include "quillmere_api_client/model/password_reset_code_request.h"
 #include "quillmere_api_client/model/person_ref.h"
+#include "quillmere_api_client/model/poll_vote_request.h"
 #include "quillmere_api_client/model/propose_question_fix_request.h"
-#include "quillmere_api_client/model/question_fix_revision_request.h"
 #include "quillmere_api_client/model/question_detail.h"
+#include "quillmere_api_client/model/question_fix_revision_request.h"
+#include "quillmere_api_client/model/replace_gate_questions_request.h"
 #include "quillmere_api_client/model/request_person_dto.h"
+#include "quillmere_api_client/model/resource_group_node.h"
+#include "quillmere_api_client/model/site_browse_programme_detail_dto.h"
+#include "quillmere_api_client/model/site_browse_stage_dto.h"
+#include "quillmere_api_client/model/site_school_dto.h"
 #include "quillmere_api_client/model/stage_spec.h"
 #include "quillmere_api_client/model/subscription_dto.h"
 #include "quillmere_api_client/model/token_pair.h"
@@ -90,9 +102,11 @@ TEST(WireRead, NullCountsAsAbsentAndUnknownKeysAreDropped)
 }
 
 // What a text reads as, written back ("missing Model.field" for the missing-field error, "failed
-// …" for any other), through the quick reader and through the document alone, which must agree.
+// …" for any other). It is read three ways that must agree: by fromJson, by the document reader
+// alone, and by the quick reader alone, which either gives that same value or leaves the text to
+// the document reader; `quick` says which it does.
 template <class T>
-QString readsAs(const QByteArray& json)
+QString readsAs(const QByteArray& json, bool quick)
 {
     const auto outcome = [](const std::function<T()>& read) -> QString {
         try {
@@ -103,57 +117,115 @@ QString readsAs(const QByteArray& json)
             return QStringLiteral("failed ") + e.message();
         }
     };
-    const QString quick = outcome([&] { return fromJson<T>(json); });
+    const QString read = outcome([&] { return fromJson<T>(json); });
     const QString document = outcome([&] {
         auto parsed = parseJsonDocument(json);
         const JsonIn& root = *parsed;
         return fromJson<T>(root, parsed);
     });
-    EXPECT_EQ(quick, document) << json.constData();
-    return quick;
+    EXPECT_EQ(read, document) << json.constData();
+    T pulled{};
+    const bool took = readJsonQuickly(json, pulled);
+    EXPECT_EQ(took, quick) << json.constData();
+    if (took) {
+        EXPECT_EQ(QString::fromUtf8(toJson(pulled)), document) << json.constData();
+    }
+    return document;
 }
 
-TEST(WireRead, NullUnderARequiredKeyFailsWhateverItsKindAndUnderAnOptionalOneIsAbsent)
+TEST(WireRead, NullUnderAKeyIsTheKeyAbsentUnlessTheModelRefusesIt)
 {
     struct Case
     {
-        const char* kind;
-        QString (*read)(const QByteArray&);
+        const char* what;
+        QString (*read)(const QByteArray&, bool);
         const char* json;
         const char* outcome;
+        bool quick; // whether the quick reader takes the text itself
     };
-    // The description has no required map; every other kind of member is here both ways.
     const Case cases[] = {
-        {"required integer", &readsAs<TopUpRequest>, R"({"amountMinor":null})", "missing TopUpRequest.amountMinor"},
+        // A required scalar that is null is missing, under every model's rule.
+        {"required integer", &readsAs<TopUpRequest>, R"({"amountMinor":null})",
+         "missing TopUpRequest.amountMinor", false},
         {"required string", &readsAs<EmailCodeRequest>, R"({"email":null,"code":"123456"})",
-         "missing EmailCodeRequest.email"},
+         "missing EmailCodeRequest.email", false},
         {"required enum", &readsAs<InboxAboutRequest>, R"({"targetType":null,"targetId":"t1"})",
-         "missing InboxAboutRequest.targetType"},
-        // A missing list or model is empty; a null one is no value at all.
-        {"required list", &readsAs<StageSpec>, R"({"title":"Year 1","subjects":null})", "missing StageSpec.subjects"},
-        {"required list, missing", &readsAs<StageSpec>, R"({"title":"Year 1"})", R"({"title":"Year 1","subjects":[]})"},
-        {"required list, null after a value", &readsAs<StageSpec>, R"({"title":"Y","subjects":[],"subjects":null})",
-         R"({"title":"Y","subjects":[]})"},
-        {"required model", &readsAs<ProposeQuestionFixRequest>, R"({"questionId":"q","spaceId":"s","change":null})",
-         "missing ProposeQuestionFixRequest.change"},
-        {"required model, missing", &readsAs<ProposeQuestionFixRequest>, R"({"questionId":"q","spaceId":"s"})",
-         R"({"questionId":"q","spaceId":"s","change":{}})"},
-        {"required model", &readsAs<QuestionFixRevisionRequest>, R"({"change":null,"note":"n"})",
-         "missing QuestionFixRevisionRequest.change"},
+         "missing InboxAboutRequest.targetType", false},
+        {"school kind", &readsAs<SiteSchoolDto>, R"({"kind":null,"name":"Hill School","classes":[]})",
+         "missing SiteSchoolDto.kind", false},
+        // A required list that is null reads as empty, as an absent one does, and is written back.
+        {"programme detail stages", &readsAs<SiteBrowseProgrammeDetailDto>,
+         R"({"id":"p1","title":"BSc","stages":null})", R"({"id":"p1","title":"BSc","stages":[]})", true},
+        {"programme detail without stages", &readsAs<SiteBrowseProgrammeDetailDto>,
+         R"({"id":"p1","title":"BSc"})", R"({"id":"p1","title":"BSc","stages":[]})", true},
+        {"stage classes", &readsAs<SiteBrowseStageDto>, R"({"title":"Year 1","classes":null})",
+         R"({"title":"Year 1","classes":[]})", true},
+        {"school classes, with null optionals", &readsAs<SiteSchoolDto>,
+         R"({"institutionId":null,"kind":"SCHOOL","name":"Hill School","place":null,"classes":null})",
+         R"({"kind":"SCHOOL","name":"Hill School","classes":[]})", true},
+        {"resource tree, at every depth", &readsAs<ResourceGroupNode>,
+         R"({"nodeType":"COURSE","nodeId":"c1","nodeTitle":"Biology","resources":null,"children":[)"
+         R"({"nodeType":"MODULE","nodeId":"m1","nodeTitle":"Cells","resources":null,"children":null}]})",
+         R"({"nodeType":"COURSE","nodeId":"c1","nodeTitle":"Biology","resources":[],"children":[)"
+         R"({"nodeType":"MODULE","nodeId":"m1","nodeTitle":"Cells","resources":[],"children":[]}]})",
+         true},
+        {"expert interest courses and disciplines", &readsAs<ExpertInterestDto>,
+         R"({"id":"e1","status":"NEW","wantsTutor":true,"wantsSme":false,"fullName":"Ada","email":null,)"
+         R"("highestQualification":"PHD","qualifications":"","courses":null,"disciplines":null,)"
+         R"("createdAt":"2024-03-05T14:07:09.120Z"})",
+         R"({"id":"e1","status":"NEW","wantsTutor":true,"wantsSme":false,"fullName":"Ada",)"
+         R"("highestQualification":"PHD","qualifications":"","courses":[],"disciplines":[],)"
+         R"("createdAt":"2024-03-05T14:07:09.120Z"})",
+         true},
+        {"institution site classes", &readsAs<InstitutionSiteDto>,
+         R"({"institutionId":"i1","name":"Hill School","shown":true,"classes":null})",
+         R"({"institutionId":"i1","name":"Hill School","shown":true,"classes":[]})", true},
+        {"enrolment subjects", &readsAs<EnrolProgrammeRequest>,
+         R"({"subjectCourseIds":null,"inviteToken":null})", R"({"subjectCourseIds":[]})", true},
+        {"poll options", &readsAs<CreatePollRequest>, R"({"question":"Lunch?","options":null})",
+         R"({"question":"Lunch?","options":[]})", true},
+        {"poll vote", &readsAs<PollVoteRequest>, R"({"optionIds":null})", R"({"optionIds":[]})", true},
+        {"a later null keeps the list before it", &readsAs<SiteBrowseStageDto>,
+         R"({"title":"Y","classes":[{"spaceId":"s","title":"T","joinable":true,"approvalRequired":false}],"classes":null})",
+         R"({"title":"Y","classes":[{"spaceId":"s","title":"T","joinable":true,"approvalRequired":false}]})",
+         true},
+        // Models that refuse a null under a required list or model: the missing-field error, while
+        // an absent key still reads as empty and a null after a value keeps the value.
+        {"question fix proposal change", &readsAs<ProposeQuestionFixRequest>,
+         R"({"questionId":"q","spaceId":"s","change":null})", "missing ProposeQuestionFixRequest.change",
+         false},
+        {"question fix proposal without change", &readsAs<ProposeQuestionFixRequest>,
+         R"({"questionId":"q","spaceId":"s"})", R"({"questionId":"q","spaceId":"s","change":{}})", true},
+        {"question fix revision change", &readsAs<QuestionFixRevisionRequest>,
+         R"({"change":null,"note":"n"})", "missing QuestionFixRevisionRequest.change", false},
         // The model's own missing members come first, in declaration order.
-        {"required model after a missing scalar", &readsAs<ProposeQuestionFixRequest>, R"({"change":null})",
-         "missing ProposeQuestionFixRequest.questionId"},
-        {"optional integer", &readsAs<DifficultyBandsDto>, R"({"easy":null,"medium":2})", R"({"medium":2})"},
+        {"question fix proposal, a scalar missing too", &readsAs<ProposeQuestionFixRequest>,
+         R"({"change":null})", "missing ProposeQuestionFixRequest.questionId", false},
+        {"programme stage subjects", &readsAs<StageSpec>, R"({"title":"Year 1","subjects":null})",
+         "missing StageSpec.subjects", false},
+        {"programme stage without subjects", &readsAs<StageSpec>, R"({"title":"Year 1"})",
+         R"({"title":"Year 1","subjects":[]})", true},
+        {"programme stage, null after a value", &readsAs<StageSpec>,
+         R"({"title":"Y","subjects":[],"subjects":null})", R"({"title":"Y","subjects":[]})", false},
+        {"gate questions", &readsAs<ReplaceGateQuestionsRequest>, R"({"questionIds":null})",
+         "missing ReplaceGateQuestionsRequest.questionIds", false},
+        {"curation nodes", &readsAs<AddCurationNodesRequest>, R"({"nodes":null})",
+         "missing AddCurationNodesRequest.nodes", false},
+        // An optional member that is null stays unset, whatever its kind.
+        {"optional integer", &readsAs<DifficultyBandsDto>, R"({"easy":null,"medium":2})", R"({"medium":2})",
+         true},
         {"optional string", &readsAs<CheckoutInitRequest>, R"({"planCode":"p","spaceId":null})",
-         R"({"planCode":"p","provider":"PAYSTACK"})"},
-        {"optional enum and date-time", &readsAs<RequestPersonDto>, R"({"relation":null,"relatedAt":null})", "{}"},
-        {"optional list and model", &readsAs<AdminCreditPricesDto>, R"({"current":null,"history":null})", "{}"},
+         R"({"planCode":"p","provider":"PAYSTACK"})", true},
+        {"optional enum and date-time", &readsAs<RequestPersonDto>, R"({"relation":null,"relatedAt":null})",
+         "{}", true},
+        {"optional list and model", &readsAs<AdminCreditPricesDto>, R"({"current":null,"history":null})",
+         "{}", true},
         {"optional map", &readsAs<BankStatusCoverage>, R"({"byDifficulty":null,"knowledgePointsCovered":3})",
-         R"({"knowledgePointsCovered":3})"},
+         R"({"knowledgePointsCovered":3})", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        EXPECT_EQ(c.read(QByteArray(c.json)), QString::fromUtf8(c.outcome)) << c.json;
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.read(QByteArray(c.json), c.quick), QString::fromUtf8(c.outcome)) << c.json;
     }
 }
 
