@@ -2,7 +2,8 @@
 // verification, creating (blank names send nothing, the list reloads before the page opens), the
 // administrators (the owner keeps no remove button, appointing checks the address, removing asks
 // first), the faculties, departments and classes, and the public-site card: off without the
-// switch or the role, optimistic switching, the server's answer, a failure putting the row back.
+// switch or the role, optimistic switching, the server's answer, a failure putting the row back,
+// classes that come as null.
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/spaces/name_visibility_service.h"
 #include "app/core/shared_ui/institution_site_switch.h"
@@ -304,6 +305,17 @@ TEST_F(InstitutionPages, TheSiteCardSwitchesOneClassAtATime)
     ASSERT_TRUE(settled(4));
     EXPECT_EQ(siteLine("space-acc-1"), u"Shown"_s);
     EXPECT_TRUE(siteSwitch("space-acc-1")->isChecked());
+}
+
+TEST_F(InstitutionPages, ASiteWhoseClassesComeAsNullHasNoClasses)
+{
+    screen.service().json(
+        "GET", kSitePath, 200,
+        R"({"institutionId":"inst-northgate","name":"Northgate College","shown":true,"classes":null})");
+    ASSERT_TRUE(openDetail());
+    ASSERT_TRUE(screen.waitFor(u"site-no-classes"_s));
+    ASSERT_TRUE(detail()->site()->site.peek().has_value());
+    EXPECT_TRUE(detail()->site()->site.peek()->classes.empty());
 }
 
 TEST_F(InstitutionPages, TheSiteCardStaysAwayWithoutTheSwitchOrTheRole)

@@ -1,7 +1,7 @@
 // The directory's programme page over the demo: stages with their classes (no space id, no
 // stage, not joinable), the subtitle and suggestions, asking per stage and by level (blank
-// level, the stage-missing sentence), a faculty without the institution, and the site sheet
-// bound to one class (a late answer for another class dropped).
+// level, the stage-missing sentence), stages that come as null, a faculty without the
+// institution, and the site sheet bound to one class (a late answer for another class dropped).
 #include "app/core/navigation/routes.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
 #include "app/features/institutions/browse/programme_browse_controller.h"
@@ -128,6 +128,21 @@ TEST_F(ProgrammePage, StagesListTheirClassesAndOfferAskingWhereNoneRuns)
     ASSERT_TRUE(screen.click(u"stage-join-space-bio-1"_s));
     ASSERT_TRUE(screen.waitFor(u"stand-in:"_s + Routes::classJoin));
     EXPECT_EQ(screen.navigator().currentPath(), u"/home/class/space-bio-1/join"_s);
+}
+
+TEST_F(ProgrammePage, StagesThatComeAsNullShowTheProgrammeAsOneStage)
+{
+    screen.service().json(
+        "GET", "/api/v1/browse/departments/:departmentId/programmes", 200,
+        R"({"department":[{"programmeId":"prog-biology","code":"BIO","edition":"2026","title":"B.Sc Biology",)"
+        R"("stages":null,"kind":"DEGREE","stageCount":null}],"unfiled":null})");
+    ASSERT_TRUE(openProgramme(u"DEPARTMENT"_s, u"dept-biology"_s, u"prog-biology"_s));
+    auto c = controller(u"DEPARTMENT:dept-biology:prog-biology"_s);
+    EXPECT_FALSE(c->error.peek().has_value());
+    EXPECT_FALSE(c->hasStages.peek());
+    ASSERT_EQ(c->rows.peek().size(), 1u);
+    EXPECT_TRUE(screen.waitFor(u"stage-programme"_s));
+    EXPECT_FALSE(screen.find(u"stage-stage-year-1"_s));
 }
 
 TEST(ProgrammeStageLabels, SuggestionsAreTheLabelsOnceEachWithoutTheirBlanks)

@@ -2,8 +2,8 @@
 // reading offered by the "material_viewer" switch and the readability rule, "Preparing…" and the
 // reading-copy note, vetting badges in their bands, the empty state, the title without an
 // argument, the group header inside an entered group space in every state of the page, saved
-// materials shown first and then the server's, and an older list load that never lands over a
-// newer one. Shots under shots/my_space/.
+// materials shown first and then the server's, an older list load that never lands over a
+// newer one, and a tree whose lists come as null. Shots under shots/my_space/.
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/spaces/space_service.h"
@@ -315,6 +315,37 @@ TEST_F(ResourceListScreen, AnOlderLoadNeverLandsOverANewerOne)
     screen.settle();
     EXPECT_TRUE(screen.find("resource-ms-res-hydro-notes"));
     EXPECT_FALSE(screen.find("resources-empty"));
+}
+
+TEST_F(ResourceListScreen, ATreeWhoseListsComeAsNullShowsThemEmpty)
+{
+    signInToMySpace();
+    struct Case
+    {
+        const char* node;
+        const char* tree;
+        const char* shows;
+    };
+    // Each case opens a node of its own, so no tree saved by an earlier one shows first.
+    const Case cases[] = {
+        {"ms-mod-hydro",
+         R"({"nodeType":"MODULE","nodeId":"ms-mod-hydro","nodeTitle":"Hydrocarbons","resources":null,)"
+         R"("children":null})",
+         "resources-empty"},
+        {"ms-mod-functional",
+         R"({"nodeType":"MODULE","nodeId":"ms-mod-functional","nodeTitle":"Functional groups","resources":null,)"
+         R"("children":[{"nodeType":"SUBTOPIC","nodeId":"sub-null","nodeTitle":"Esters","children":null,)"
+         R"("resources":[{"id":"res-esters","resourceType":"NOTE","title":"Esters"}]}]})",
+         "resource-node-sub-null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        screen.service().json("GET", "/api/v1/resources/tree", 200, std::string(c.tree));
+        ASSERT_TRUE(
+            screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QString::fromLatin1(c.node))));
+        ASSERT_TRUE(screen.waitFor(QString::fromLatin1(c.shows)));
+        EXPECT_FALSE(screen.find("resources-error"));
+    }
 }
 
 } // namespace
