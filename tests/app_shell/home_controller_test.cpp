@@ -372,6 +372,7 @@ struct LoadRig
     qm::ServiceRegistry registry;
     std::shared_ptr<qm::ManualAppLifecycleSource> lifecycle = std::make_shared<qm::ManualAppLifecycleSource>();
     std::shared_ptr<CountingFlash> flash = std::make_shared<CountingFlash>();
+    bool flashOn = true;
     std::shared_ptr<qm::HomeController> home;
 
     LoadRig()
@@ -388,7 +389,7 @@ struct LoadRig
         };
         deps.pendingTests = [](qm::CachePolicy) { return pendingTestsDown(); };
         deps.flash = flash;
-        deps.flashQuestions = [] { return true; };
+        deps.flashQuestions = [this] { return flashOn; };
         deps.clock = &clock;
         deps.registry = &registry;
         home = std::make_shared<qm::HomeController>(std::move(deps));
@@ -431,4 +432,44 @@ TEST(HomeController, LoadsTheFeedOnceAndAgainOnResumeOnlyWhenStaleWithTheSideRef
     EXPECT_EQ(rig.refreshed, 2);
     EXPECT_EQ(rig.flash->summaries, 2) << "a resume also refreshes the flash summary";
     EXPECT_EQ(rig.saved, 1); // data was shown: no saved-copy step
+}
+
+// A home built before the session's warm-up read the switches starts no flash refresh of its
+// own; what the warm-up's refresh kept in the flash service is what its flash values hold, and
+// they empty with the service at a sign-out.
+TEST(HomeController, TheFlashValuesFollowTheFlashServiceWhoeverRefreshedIt)
+{
+    LoadRig rig;
+    rig.flashOn = false;
+    rig.home->onInit();
+    rig.settle();
+    ASSERT_EQ(rig.flash->summaries, 0);
+    EXPECT_FALSE(rig.home->flashToday().has_value());
+    EXPECT_FALSE(rig.home->flashReadyLine().has_value());
+
+    rig.flashOn = true;
+    qm::api::FlashTodayDto today;
+    today.subjects = 6;
+    today.done = 1;
+    qm::api::FlashTodaySubjectDto ready;
+    ready.ready = 3;
+    qm::api::FlashTodaySubjectDto another;
+    another.ready = 1;
+    today.items = std::vector{ready, another};
+    rig.flash->today.set(today);
+    qm::api::FlashSummaryDto summary;
+    summary.streakDays = 4;
+    rig.flash->summary.set(summary);
+    ASSERT_TRUE(rig.home->flashToday().has_value());
+    EXPECT_EQ(rig.home->flashToday()->subjects, 6);
+    EXPECT_EQ(rig.home->flashToday()->done, 1);
+    ASSERT_TRUE(rig.home->flashSummary().has_value());
+    EXPECT_EQ(rig.home->flashSummary()->streakDays, 4);
+    EXPECT_EQ(rig.home->flashReadyLine(), QStringLiteral("4 topics ready for their tests"));
+
+    rig.flash->today.set(std::nullopt);
+    rig.flash->summary.set(std::nullopt);
+    EXPECT_FALSE(rig.home->flashToday().has_value());
+    EXPECT_FALSE(rig.home->flashSummary().has_value());
+    EXPECT_FALSE(rig.home->flashReadyLine().has_value());
 }

@@ -49,11 +49,19 @@ QJsonObject attentionItem(const char* kind, int count, const QString& label, con
 }
 
 // What waits for each account, each item leading to the page that lists it: the student's
-// disputes whose ruling she must answer (counted from her disputes), the two students who asked
-// to join the tutor's SS1 Chemistry, and the staff account's vetting.
+// disputes whose ruling she must answer (counted from her disputes), the disputes waiting in the
+// tutor's and the staff account's "Disputes to rule on" (counted from that queue), the two
+// students who asked to join the tutor's SS1 Chemistry, and the staff account's vetting.
 QJsonObject demoAttention(DemoAccount who)
 {
     QJsonArray items;
+    const auto disputesToRule = [&items](const std::string& account) {
+        const int waiting = demo::demoDisputesToRule(account);
+        if (waiting < 1) return;
+        const QString label = waiting == 1 ? QStringLiteral("1 dispute to rule on")
+                                           : QStringLiteral("%1 disputes to rule on").arg(waiting);
+        items.append(attentionItem("tutorDisputes", waiting, label, "/home/tutor/disputes"));
+    };
     switch (who) {
     case DemoAccount::student:
     case DemoAccount::nobody: {
@@ -67,6 +75,7 @@ QJsonObject demoAttention(DemoAccount who)
         break;
     }
     case DemoAccount::tutor: {
+        disputesToRule(demoTutorEmail);
         QJsonObject requests =
             attentionItem("classJoinRequests", demo::chemistryJoinRequestCount,
                           QStringLiteral("%1 join requests").arg(demo::chemistryJoinRequestCount),
@@ -77,6 +86,7 @@ QJsonObject demoAttention(DemoAccount who)
         break;
     }
     case DemoAccount::staff:
+        disputesToRule(demoStaffEmail);
         items.append(
             attentionItem("vetting", 12, QStringLiteral("12 questions to vet"), "/home/vetting-courses"));
         break;

@@ -527,6 +527,18 @@ const std::vector<WalkAgreement>& walkAgreements()
                            walkCountText(u"^Question 1 of (\\d+)"_s, u"review-question-0"_s),
                            u"the tutor's \"Question 1 of N\""_s)},
         });
+
+        // The disputes waiting for the account's ruling: counted on Home, listed to rule on.
+        for (WalkAccount who : {tutor, staff})
+            pairs.push_back({
+                .what = u"the disputes to rule on"_s,
+                .states =
+                    page(who, R::homeFeed,
+                         walkCountText(u"^(\\d+) disputes? to rule on$"_s, u"attention-tutorDisputes"_s),
+                         u"Needs your attention's \"N disputes to rule on\""_s),
+                .opens = {page(who, R::tutorDisputes, walkCountRows(u"tutor-dispute-tut-\\d+"_s),
+                               u"the disputes listed to rule on"_s)},
+            });
         return pairs;
     }();
     return pairs;

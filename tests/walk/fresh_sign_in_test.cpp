@@ -8,8 +8,10 @@
 #include "walk_routes.h"
 #include "walk_sheet.h"
 
+#include "app/core/deep_links/session_warmup_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "platform/state/navigator.h"
+#include "platform/state/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,14 @@ using qm::test::WalkApp;
 using qm::test::WalkPage;
 using qm::test::WalkSheet;
 
+// The session's warm-up ran to its end: after the switches it reads what they turn on (today's
+// Flash, the chat), so the page's shot shows those as well.
+bool freshWarmedUp()
+{
+    auto warmup = qm::ServiceRegistry::instance().findOrNull<qm::SessionWarmupService>();
+    return warmup && warmup->finishedAtMs() && !warmup->running();
+}
+
 TEST(AppWalkFreshSignIn, TheFirstPageShowsTheEntriesOfTheSwitchesOnceTheWarmUpAnswered)
 {
     const qm::test::WalkFreshSignIn& fresh = qm::test::walkFreshSignIn();
@@ -27,6 +37,7 @@ TEST(AppWalkFreshSignIn, TheFirstPageShowsTheEntriesOfTheSwitchesOnceTheWarmUpAn
     ASSERT_FALSE(qm::chatEnabled()) << "a fresh store holds no switches";
     ASSERT_TRUE(app.signIn(fresh.account)) << walkAccountName(fresh.account).toStdString();
     ASSERT_TRUE(qm::chatEnabled()) << "the warm-up answered with the account's switches";
+    ASSERT_TRUE(app.waitUntil(freshWarmedUp)) << "the warm-up ran to its end";
     const WalkPage page = app.settle();
     ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
     ASSERT_EQ(page.pattern, fresh.route) << page.describe().toStdString();

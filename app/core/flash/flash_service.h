@@ -82,12 +82,7 @@ public:
     FlashService(const FlashService&) = delete;
     FlashService& operator=(const FlashService&) = delete;
 
-    // The last summary read or returned by the reminder change; none at start.
-    Rx<std::optional<qm::api::FlashSummaryDto>> summary{std::nullopt};
-    // The last today's state read; none at start.
-    Rx<std::optional<qm::api::FlashTodayDto>> today{std::nullopt};
-
-    // --- Today and the summary (FlashSummarySource)
+    // --- Today and the summary (FlashSummarySource: its `summary` and `today` hold them)
     [[nodiscard]] QCoro::Task<std::optional<qm::api::FlashTodayDto>> refreshToday() override;
     [[nodiscard]] QCoro::Task<std::optional<qm::api::FlashSummaryDto>> refreshSummary() override;
 

@@ -25,6 +25,7 @@ using qm::api::FlashSummaryDto;
 using qm::api::FlashTodayDto;
 using qm::api::FlashTodaySubjectDto;
 
+// A flash service whose state the test sets, as its refreshes would keep it.
 class StillFlash : public qm::FlashSummarySource
 {
 public:
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         qm::HomeController::Deps deps;
-        deps.flash = std::make_shared<StillFlash>();
+        deps.flash = flash;
         deps.flashQuestions = [this] { return questionsOn; };
         deps.dailyFlash = [this] { return dailyOn; };
         deps.toNamed = [this](const QString& route, const QVariant&) { opened.push_back(route); };
@@ -81,6 +82,7 @@ protected:
     bool questionsOn = true;
     bool dailyOn = true;
     std::vector<QString> opened;
+    std::shared_ptr<StillFlash> flash = std::make_shared<StillFlash>();
     qm::VaskerReactions reactions;
     std::shared_ptr<qm::HomeController> home;
     qm::test::ScreenHarness screen;
@@ -88,10 +90,10 @@ protected:
 
 TEST_F(FlashCardScreen, StartedTodayShowsProgressStreakAndReadyTopics)
 {
-    home->flashToday.set(todayOf(3, 1, 2));
+    flash->today.set(todayOf(3, 1, 2));
     FlashSummaryDto summary;
     summary.streakDays = 5;
-    home->flashSummary.set(summary);
+    flash->summary.set(summary);
     ASSERT_TRUE(screen.open(QStringLiteral("/flash-card")));
     ASSERT_TRUE(screen.waitFor(TodayFlashCard::cardKey));
     EXPECT_EQ(screen.text(TodayFlashCard::headingKey), QStringLiteral("Today's Flash: 1 of 3 done"));
@@ -100,8 +102,8 @@ TEST_F(FlashCardScreen, StartedTodayShowsProgressStreakAndReadyTopics)
     EXPECT_EQ(screen.find<QLabel>(TodayFlashCard::headingKey)->textFormat(), Qt::PlainText);
     shots("today-started");
 
-    // The card follows the controller: one more course done, no topic ready.
-    home->flashToday.set(todayOf(3, 2, 0));
+    // The card follows the flash service: one more course done, no topic ready.
+    flash->today.set(todayOf(3, 2, 0));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text(TodayFlashCard::lineKey).startsWith(u"1 course left"); }));
     EXPECT_EQ(screen.find(TodayFlashCard::readyKey), nullptr);
@@ -109,7 +111,7 @@ TEST_F(FlashCardScreen, StartedTodayShowsProgressStreakAndReadyTopics)
 
 TEST_F(FlashCardScreen, WithoutSubjectsItInvitesAndStillOpensTheFlashHome)
 {
-    home->flashToday.set(todayOf(0, 0, 0));
+    flash->today.set(todayOf(0, 0, 0));
     ASSERT_TRUE(screen.open(QStringLiteral("/flash-card")));
     ASSERT_TRUE(screen.waitFor(TodayFlashCard::cardKey));
     EXPECT_EQ(screen.text(TodayFlashCard::headingKey), TodayFlashCard::idleHeading);
@@ -143,7 +145,7 @@ TEST_F(FlashCardScreen, DrawsNothingWithoutTodaysFlash)
         SCOPED_TRACE(c.name);
         questionsOn = c.questions;
         dailyOn = c.daily;
-        home->flashToday.set(todayOf(3, 1, 1));
+        flash->today.set(todayOf(3, 1, 1));
         ASSERT_TRUE(screen.open(QStringLiteral("/flash-card")));
         screen.settle();
         EXPECT_EQ(screen.find(TodayFlashCard::cardKey), nullptr);
@@ -173,7 +175,7 @@ TEST_F(FlashCardScreen, TheMascotFollowsItsReactions)
     EXPECT_EQ(view->figure()->pose(), qm::MascotPose::correct);
     view->figure()->setStill(true);
     view->figure()->finishFade();
-    home->flashToday.set(todayOf(2, 2, 1));
+    flash->today.set(todayOf(2, 2, 1));
     screen.settle();
     shots("mascot-correct");
 }

@@ -150,6 +150,12 @@ SavedFirst<HomeController::HomeData>::Fetch homecFeedFetch(const HomeController:
 HomeController::HomeController(Deps deps)
     : _deps(homecWithDefaults(std::move(deps))),
       feed(*this, homecFeedFetch(_deps), _deps.clock),
+      flashSummary([this]() -> std::optional<qm::api::FlashSummaryDto> {
+          return _deps.flash ? _deps.flash->summary.value() : std::nullopt;
+      }),
+      flashToday([this]() -> std::optional<qm::api::FlashTodayDto> {
+          return _deps.flash ? _deps.flash->today.value() : std::nullopt;
+      }),
       items([this] {
           const HomeData* data = feed().get();
           return data ? data->feed.items.value_or(std::vector<qm::api::HomeItem>{})
@@ -260,15 +266,16 @@ Job<> HomeController::refreshFlash(bool today)
 {
     std::shared_ptr<FlashSummarySource> flash = _deps.flash;
     try {
+        // The service keeps the answer, and the flash cards follow it.
         if (today) {
-            auto summary = flash->refreshToday();
-            flashToday.set(co_await std::move(summary));
+            auto refresh = flash->refreshToday();
+            co_await std::move(refresh);
         } else {
-            auto summary = flash->refreshSummary();
-            flashSummary.set(co_await std::move(summary));
+            auto refresh = flash->refreshSummary();
+            co_await std::move(refresh);
         }
     } catch (...) {
-        // The flash card keeps its last state.
+        // The service keeps its last state.
     }
 }
 

@@ -11,7 +11,8 @@
 // The feed is a SavedFirst load (the saved feed first, then the server's): it runs at creation,
 // when shown or resumed after 30 s, on pull to refresh and "Retry", and after the vetting
 // courses page closes. Each reload also starts (without waiting, failures dropped) the chat,
-// flash and attention refreshes. The pending tests are the first page of 3 unattempted active
+// flash and attention refreshes; the flash cards follow the flash service's own state, so what the
+// session's warm-up reads shows on a home built before it answered. The pending tests are the first page of 3 unattempted active
 // tests; their failure empties the list and the count without failing the load. After the
 // page's first frame the update check runs once and shows the update prompt for an available or
 // mandatory update. Values derived from the feed and the attention queues are Computed; the ones
@@ -103,8 +104,11 @@ public:
     // Observable state of the page itself.
     Rx<QSet<QString>> expandedSections;
     Rx<std::optional<QString>> inviteLinkError{std::nullopt};
-    Rx<std::optional<qm::api::FlashSummaryDto>> flashSummary{std::nullopt};
-    Rx<std::optional<qm::api::FlashTodayDto>> flashToday{std::nullopt};
+
+    // The flash service's summary and today's state, as its last refresh kept them, whoever ran
+    // it (the session's warm-up, this page's loads, a flash page); none without the service.
+    Computed<std::optional<qm::api::FlashSummaryDto>> flashSummary;
+    Computed<std::optional<qm::api::FlashTodayDto>> flashToday;
 
     // Derived from the feed (empty while nothing is shown) and the attention queues.
     Computed<std::vector<qm::api::HomeItem>> items;
