@@ -28,7 +28,8 @@ std::optional<std::pair<qint64, QString>> firstNumber(const QRegularExpression& 
         const QString captured = match.captured(1);
         if (captured.compare(u"no"_s, Qt::CaseInsensitive) == 0) return std::pair{qint64(0), text};
         bool ok = false;
-        const qint64 number = captured.toLongLong(&ok);
+        // A count grouped in thousands ("2,380") reads as its digits.
+        const qint64 number = QString(captured).remove(u',').toLongLong(&ok);
         if (ok) return std::pair{number, text};
     }
     return std::nullopt;
@@ -476,10 +477,10 @@ const std::vector<WalkAgreement>& walkAgreements()
         for (WalkAccount who : {student, tutor, staff})
             pairs.push_back({
                 .what = u"the right answers of Progress's first course"_s,
-                .states = page(who, R::analytics, walkCountText(u"^(\\d+) of \\d+ correct$"_s),
+                .states = page(who, R::analytics, walkCountText(u"^([\\d,]+) of [\\d,]+ correct$"_s),
                                u"its first course's \"N of M correct\""_s),
                 .opens = {page(who, R::analyticsCoverage,
-                               walkCountText(u"^Course · (\\d+) of \\d+ correct$"_s),
+                               walkCountText(u"^Course · ([\\d,]+) of [\\d,]+ correct$"_s),
                                u"the coverage's first \"Course · N of M correct\""_s)},
             });
 
@@ -527,6 +528,7 @@ const std::vector<WalkAgreement>& walkAgreements()
                            walkCountText(u"^Question 1 of (\\d+)"_s, u"review-question-0"_s),
                            u"the tutor's \"Question 1 of N\""_s)},
         });
+
         return pairs;
     }();
     return pairs;
