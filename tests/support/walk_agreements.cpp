@@ -529,6 +529,16 @@ const std::vector<WalkAgreement>& walkAgreements()
                            u"the tutor's \"Question 1 of N\""_s)},
         });
 
+        // Waves and optics' questions: the sufficiency page's "Questions" figure and its bank.
+        pairs.push_back({
+            .what = u"Waves and optics' questions on its sufficiency page"_s,
+            .states = page(staff, R::adminSufficiencyCourse,
+                           walkCountText(u"^([\\d,]+)$"_s, u"sufficiency-kpi-questions"_s),
+                           u"the \"Questions\" figure's \"N / M\""_s),
+            .opens = {page(staff, R::questionBrowse, kWavesQuestions,
+                           walkCountText(kQuestionsLine, u"browse-current-line"_s),
+                           u"the course's header"_s)},
+        });
         return pairs;
     }();
     return pairs;
