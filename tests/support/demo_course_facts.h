@@ -789,10 +789,13 @@ struct DemoSufficiency
 
 inline constexpr int demoVettedTargetPct = 80;
 
+// Every question of the points counts towards what they need, so a course's "Questions" figure is
+// its bank's count; the difficulty mix counts only the questions within each band's floor.
 template <class Points>
 DemoSufficiency sufficiencyOf(const Points& points)
 {
     DemoSufficiency s;
+    int withinFloor = 0;
     for (const DemoPointFacts* point : points) {
         ++s.points;
         s.pointsFull += atFloor(*point) ? 1 : 0;
@@ -802,8 +805,8 @@ DemoSufficiency sufficiencyOf(const Points& points)
         s.have.easy += b.easy;
         s.have.medium += b.medium;
         s.have.hard += b.hard;
-        s.counted += std::min(b.easy, demoPointFloor.easy) + std::min(b.medium, demoPointFloor.medium) +
-                     std::min(b.hard, demoPointFloor.hard);
+        withinFloor += std::min(b.easy, demoPointFloor.easy) + std::min(b.medium, demoPointFloor.medium) +
+                       std::min(b.hard, demoPointFloor.hard);
         s.shortBy.easy += std::max(0, demoPointFloor.easy - b.easy);
         s.shortBy.medium += std::max(0, demoPointFloor.medium - b.medium);
         s.shortBy.hard += std::max(0, demoPointFloor.hard - b.hard);
@@ -811,16 +814,18 @@ DemoSufficiency sufficiencyOf(const Points& points)
     s.need = {demoPointFloor.easy * s.points, demoPointFloor.medium * s.points,
               demoPointFloor.hard * s.points};
     s.required = demoPointFloor.total() * s.points;
+    s.counted = s.questions;
     const auto percent = [](int part, int whole) {
         return whole > 0 ? int(std::lround(100.0 * part / whole)) : 0;
     };
     s.quantityPct = std::min(100, percent(s.questions, s.required));
-    s.difficultyPct = percent(s.counted, s.required);
+    s.difficultyPct = percent(withinFloor, s.required);
     s.vettedPct = percent(s.vetted, s.questions);
     const int vettedShare = std::min(100, percent(s.vettedPct, demoVettedTargetPct));
     s.score = int(std::lround((s.quantityPct + s.difficultyPct + vettedShare) / 3.0));
+    // Not ready: the weakest is the lowest of the three figures the bars show.
     if (s.score < 90) {
-        const int lowest = std::min({s.quantityPct, s.difficultyPct, vettedShare});
+        const int lowest = std::min({s.quantityPct, s.difficultyPct, s.vettedPct});
         s.weakest = lowest == s.quantityPct     ? "QUANTITY"
                     : lowest == s.difficultyPct ? "DIFFICULTY"
                                                 : "VETTING";

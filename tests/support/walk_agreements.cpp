@@ -28,7 +28,8 @@ std::optional<std::pair<qint64, QString>> firstNumber(const QRegularExpression& 
         const QString captured = match.captured(1);
         if (captured.compare(u"no"_s, Qt::CaseInsensitive) == 0) return std::pair{qint64(0), text};
         bool ok = false;
-        const qint64 number = captured.toLongLong(&ok);
+        // A count grouped in thousands ("2,380") reads as its digits.
+        const qint64 number = QString(captured).remove(u',').toLongLong(&ok);
         if (ok) return std::pair{number, text};
     }
     return std::nullopt;
@@ -476,10 +477,10 @@ const std::vector<WalkAgreement>& walkAgreements()
         for (WalkAccount who : {student, tutor, staff})
             pairs.push_back({
                 .what = u"the right answers of Progress's first course"_s,
-                .states = page(who, R::analytics, walkCountText(u"^(\\d+) of \\d+ correct$"_s),
+                .states = page(who, R::analytics, walkCountText(u"^([\\d,]+) of [\\d,]+ correct$"_s),
                                u"its first course's \"N of M correct\""_s),
                 .opens = {page(who, R::analyticsCoverage,
-                               walkCountText(u"^Course · (\\d+) of \\d+ correct$"_s),
+                               walkCountText(u"^Course · ([\\d,]+) of [\\d,]+ correct$"_s),
                                u"the coverage's first \"Course · N of M correct\""_s)},
             });
 
@@ -539,6 +540,17 @@ const std::vector<WalkAgreement>& walkAgreements()
                 .opens = {page(who, R::tutorDisputes, walkCountRows(u"tutor-dispute-tut-\\d+"_s),
                                u"the disputes listed to rule on"_s)},
             });
+
+        // Waves and optics' questions: the sufficiency page's "Questions" figure and its bank.
+        pairs.push_back({
+            .what = u"Waves and optics' questions on its sufficiency page"_s,
+            .states = page(staff, R::adminSufficiencyCourse,
+                           walkCountText(u"^([\\d,]+)$"_s, u"sufficiency-kpi-questions"_s),
+                           u"the \"Questions\" figure's \"N / M\""_s),
+            .opens = {page(staff, R::questionBrowse, kWavesQuestions,
+                           walkCountText(kQuestionsLine, u"browse-current-line"_s),
+                           u"the course's header"_s)},
+        });
         return pairs;
     }();
     return pairs;

@@ -896,7 +896,8 @@ using qm::test::WalkCountPage;
 using qm::test::WalkCountReading;
 using qm::test::WalkShownWidget;
 
-// A Vasks page, a course's questions page and two people lists, as the agreement rule reads them.
+// A Vasks page, a course's questions page, two people lists and a Progress card, as the
+// agreement rule reads them.
 const std::vector<WalkShownWidget>& fixtureWidgets()
 {
     static const std::vector<WalkShownWidget> widgets{
@@ -908,6 +909,7 @@ const std::vector<WalkShownWidget>& fixtureWidgets()
         {u"member-row-halima"_s, {u"Halima Musa"_s, u"Student"_s}},
         {u"member-row-halima-menu"_s, {u"Remove"_s}},
         {u"member-row-mrs-okafor"_s, {u"Mrs Okafor"_s, u"Tutor"_s}},
+        {u"node-course-chem"_s, {u"Chemistry"_s, u"2,380 of 3,400 correct"_s}},
     };
     return widgets;
 }
@@ -932,6 +934,7 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
         {"the first card that says it", walkCountText(u"^(\\d+) questions"_s, u"vask-.*"_s), 120},
         {"no text says it", walkCountText(u"(\\d+) disputes?"_s), std::nullopt},
         {"no card of that name", walkCountText(u"(\\d+) questions"_s, u"vask-nowhere"_s), std::nullopt},
+        {"a count grouped in thousands", walkCountText(u"^([\\d,]+) of"_s, u"node-course-chem"_s), 2380},
         {"rows named so, whole names only", walkCountRows(u"member-row-[a-z]+"_s), 1},
         {"rows of every name that starts so", walkCountRows(u"member-row-.*"_s), 3},
         {"rows saying a text", walkCountRows(u"member-row-[a-z-]+"_s, u"^Student$"_s), 1},

@@ -713,6 +713,11 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(9, 14.5), QPointF(15, 14.5));
         p.drawLine(QPointF(9, 17.5), QPointF(13, 17.5));
         return;
+    case QMIconKind::file:
+        // The note's page without its lines.
+        p.drawPolyline(QPolygonF({QPointF(14, 3.5), QPointF(6, 3.5), QPointF(6, 20.5), QPointF(18, 20.5),
+                                  QPointF(18, 7.5), QPointF(14, 3.5), QPointF(14, 7.5), QPointF(18, 7.5)}));
+        return;
     case QMIconKind::play:
         p.drawPolygon(QPolygonF({QPointF(8, 5), QPointF(19, 12), QPointF(8, 19)}));
         return;

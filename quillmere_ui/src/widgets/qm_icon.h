@@ -107,6 +107,8 @@ enum class QMIconKind {
     lightbulb,
     calendar,
     note,
+    // A resource of no known kind: a plain page with its corner turned.
+    file,
     // Tests: starting one, the final test's trophy, the attempts' history, the question chooser.
     play,
     trophy,

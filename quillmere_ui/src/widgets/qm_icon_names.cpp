@@ -147,6 +147,8 @@ constexpr QMIconName kNames[] = {
     {"calendar", K::calendar},
     {"sticky_note_2", K::note},
     {"note", K::note},
+    {"insert_drive_file", K::file},
+    {"draft", K::file},
     {"play_arrow", K::play},
     {"play", K::play},
     {"emoji_events", K::trophy},

@@ -20,10 +20,13 @@
 #include "widgets/qm_status_chip.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QVariantMap>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 using namespace Qt::Literals::StringLiterals;
@@ -454,6 +457,54 @@ TEST_F(ProgressScreens, CoverageWithoutASpaceShowsTheScopeProgressShows)
     ASSERT_TRUE(screen.open(u"/home/analytics/coverage"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text("coverage-here") == u"Biology 101"_s; }));
     EXPECT_EQ(screen.text("coverage-who"), u"Your own answers"_s);
+}
+
+TEST_F(ProgressScreens, CoverageCardsGroupTheirCountsInThousands)
+{
+    const struct
+    {
+        const char* id;
+        int attempted;
+        int correct;
+        std::optional<double> coverage;
+        int children;
+        int practised;
+        const char* answered;
+        const char* covered; // empty: no coverage line
+    } rows[] = {
+        {"big", 3400, 2380, 66.7, 1200, 1001, "Course · 2,380 of 3,400 correct",
+         "67% covered · 1,001 of 1,200 practised"},
+        {"edge", 999, 998, 25.0, 12, 3, "Course · 998 of 999 correct", "25% covered · 3 of 12 practised"},
+        {"million", 1250000, 1000000, std::nullopt, 0, 0, "Course · 1,000,000 of 1,250,000 correct", ""},
+    };
+    QJsonArray nodes;
+    for (const auto& r : rows) {
+        QJsonObject node{{"nodeType", "COURSE"},
+                         {"nodeId", r.id},
+                         {"nodeTitle", QString::fromLatin1(r.id)},
+                         {"questionsAttempted", r.attempted},
+                         {"questionsCorrect", r.correct},
+                         {"masteryPct", 100.0 * r.correct / r.attempted},
+                         {"childrenTotal", r.children},
+                         {"childrenPracticed", r.practised}};
+        if (r.coverage) node.insert("coveragePct", *r.coverage);
+        nodes.append(node);
+    }
+    screen.service().json(
+        "GET", "/api/v1/analytics/performance", 200,
+        QJsonDocument(QJsonObject{{"aggregate", false}, {"minAttemptedForMastery", 10}, {"nodes", nodes}}));
+    ASSERT_TRUE(screen.open(u"/home/analytics/coverage"_s,
+                            QVariantMap{{u"spaceId"_s, u"demo-vask-1"_s}, {u"title"_s, u"Biology 101"_s}}));
+    ASSERT_TRUE(screen.waitFor("node-million"));
+    for (const auto& r : rows) {
+        QWidget* card = screen.find(u"node-"_s + QString::fromLatin1(r.id));
+        ASSERT_TRUE(card) << r.id;
+        auto* answered = card->findChild<QLabel*>(u"node-answered"_s);
+        ASSERT_TRUE(answered) << r.id;
+        EXPECT_EQ(answered->text(), QString::fromUtf8(r.answered)) << r.id;
+        auto* covered = card->findChild<QLabel*>(u"node-coverage"_s);
+        EXPECT_EQ(covered ? covered->text() : QString(), QString::fromUtf8(r.covered)) << r.id;
+    }
 }
 
 TEST_F(ProgressScreens, AStudentSeesOnlyTheReMarksOfHerOwnAnswers)

@@ -1,22 +1,24 @@
 // The resource list over the demo: a course's materials grouped under its modules and subtopics,
 // reading offered by the "material_viewer" switch and the readability rule, "Preparing…" and the
-// reading-copy note, vetting badges in their bands, the empty state, the title without an
-// argument, the group header inside an entered group space in every state of the page, saved
-// materials shown first and then the server's, an older list load that never lands over a
-// newer one, and a tree whose lists come as null. Shots under shots/my_space/.
+// reading-copy note, each kind's icon, vetting badges in their bands, the empty state, the title
+// without an argument, the group header inside an entered group space in every state of the
+// page, saved materials shown first and then the server's, an older list load that never lands
+// over a newer one, and a tree whose lists come as null. Shots under shots/my_space/.
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/session/auth_service.h"
 #include "app/core/session/sign_out_marker.h"
 #include "app/core/session/token_storage_service.h"
+#include "my_space_rig.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"
 #include "quillmere_api_client/api/auth_api.h"
 #include "quillmere_api_client/api/users_api.h"
-#include "my_space_rig.h"
 #include "widgets/qm_expandable_tile.h"
+#include "widgets/qm_icon.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -152,6 +154,43 @@ TEST_F(ResourceListScreen, AFailedLoadOffersRetry)
     ASSERT_TRUE(screen.waitFor("resources-error"));
     ASSERT_TRUE(screen.click("resources-retry"));
     ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
+}
+
+TEST_F(ResourceListScreen, EachCardWearsItsKindsIcon)
+{
+    const struct
+    {
+        const char* id;
+        const char* type; // none: the server named no kind
+        qm::QMIconKind icon;
+    } rows[] = {
+        {"res-file", "FILE", qm::QMIconKind::article},
+        {"res-link", "LINK", qm::QMIconKind::link},
+        {"res-note", "NOTE", qm::QMIconKind::note},
+        {"res-untyped", nullptr, qm::QMIconKind::file},
+    };
+    QJsonArray resources;
+    for (const auto& r : rows) {
+        QJsonObject resource{{"id", r.id}, {"title", QString::fromLatin1(r.id)}};
+        if (r.type) resource.insert("resourceType", r.type);
+        resources.append(resource);
+    }
+    signInToMySpace();
+    screen.service().json("GET", "/api/v1/resources/tree", 200,
+                          QJsonDocument(QJsonObject{{"nodeType", "MODULE"},
+                                                    {"nodeId", "ms-mod-hydro"},
+                                                    {"nodeTitle", "Hydrocarbons"},
+                                                    {"resources", resources},
+                                                    {"children", QJsonArray{}}}));
+    ASSERT_TRUE(
+        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
+    ASSERT_TRUE(screen.waitFor("resource-res-untyped"));
+    for (const auto& r : rows) {
+        auto* icon =
+            screen.find<qm::QMIconView>(QStringLiteral("resource-icon-") + QString::fromLatin1(r.id));
+        ASSERT_TRUE(icon) << r.id;
+        EXPECT_EQ(icon->kind(), r.icon) << r.id;
+    }
 }
 
 TEST_F(ResourceListScreen, InAnEnteredGroupSpaceACourseShowsTheGroupHeader)

@@ -59,9 +59,9 @@ TEST_F(ProviderScreens, AProvidersClassesWithTheirPricesAndDoors)
     openClasses();
     ASSERT_TRUE(waitForLaidOut("provider-class-pc-algebra"));
     EXPECT_EQ(screen.text("provider-class-price-pc-algebra"),
-              QString::fromUtf8("\u20A62,500 \u00B7 3 month term"));
+              QString::fromUtf8("\u20A62500 \u00B7 3 month term"));
     EXPECT_EQ(screen.text("provider-class-price-pc-essay"),
-              QString::fromUtf8("\u20A65,000 \u00B7 1 month term"));
+              QString::fromUtf8("\u20A65000 \u00B7 1 month term"));
     EXPECT_EQ(screen.text("provider-class-price-pc-draft"), QString::fromUtf8("Free \u00B7 6 month term"));
     EXPECT_EQ(screen.text("provider-class-toggle-pc-algebra"), QStringLiteral("Close to new students"));
     EXPECT_EQ(screen.text("provider-class-toggle-pc-essay"), QStringLiteral("Open for enrolment"));

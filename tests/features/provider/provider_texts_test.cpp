@@ -62,11 +62,13 @@ TEST(ProviderTexts, PriceLines)
         {0, 3, true, "Free \u00B7 3 month term"},
         {std::nullopt, 3, false, "Free \u00B7 3 month term"},
         {1200, 3, true, "\u20A612 \u00B7 3 month term"},
-        {1250, 6, true, "\u20A612.50 \u00B7 6 month term"},
+        {1250, 6, true, "\u20A612 \u00B7 6 month term"}, // the kobo are dropped
+        {1299, 6, true, "\u20A612 \u00B7 6 month term"},
+        {99, 1, true, "\u20A60 \u00B7 1 month term"},
         {1250, 6, false, "6 month term"},
-        {250000, 3, true, "\u20A62,500 \u00B7 3 month term"},
+        {250000, 3, true, "\u20A62500 \u00B7 3 month term"}, // plain digits, as the wallet writes naira
         {99900, 3, true, "\u20A6999 \u00B7 3 month term"},
-        {9007199254740993, 1, true, "\u20A690,071,992,547,409.93 \u00B7 1 month term"},
+        {9007199254740993, 1, true, "\u20A690071992547409 \u00B7 1 month term"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(qm::providerPriceLine(r.price, r.term, r.creditsOn), QString::fromUtf8(r.line));

@@ -1,11 +1,14 @@
 // One course's question sufficiency over the demo service: its key figures and still-needed
-// line, topics read once, points a page at a time, reads that a refresh overtook, the title
-// and the switched-off answer.
+// line, the demo's Physics courses' reasons, topics read once, points a page at a time, reads
+// that a refresh overtook, the title and the switched-off answer.
 #include "app/core/navigation/routes.h"
 #include "app/features/question_sufficiency/controllers/sufficiency_course_controller.h"
+#include "demo_course_facts.h"
 #include "staff_screens_rig.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 namespace qm::test {
 
@@ -112,6 +115,39 @@ TEST_F(SufficiencyCourse, AFailedRefreshKeepsTheFiguresAndSaysSo)
     EXPECT_EQ(screen.text(QStringLiteral("sufficiency-refresh-error")),
                           QStringLiteral("Could not work it out again: The figures are down."));
     EXPECT_TRUE(screen.find(QStringLiteral("sufficiency-kpis")));
+}
+
+// The demo's Physics SS2 courses, measured from their points: each gives as its reason the
+// lowest of its three figures, and its "Questions" figure counts its bank.
+TEST_F(SufficiencyCourse, APhysicsCourseGivesItsLowestFigureAsItsReason)
+{
+    for (const char* id : {demo::mechanics.id, demo::wavesAndOptics.id}) {
+        SCOPED_TRACE(id);
+        const QString courseId = QString::fromLatin1(id);
+        ASSERT_TRUE(screen.open(Routes::adminSufficiencyCoursePath(courseId)));
+        std::shared_ptr<SufficiencyCourseController> c;
+        ASSERT_TRUE(screen.waitUntil([&] {
+            c = course();
+            if (!c || !c->detail.peek() || !c->detail.peek()->course) return false;
+            return c->detail.peek()->course->courseId == courseId &&
+                   screen.find(QStringLiteral("sufficiency-kpi-score")) != nullptr;
+        }));
+        const qm::api::CourseSufficiencyDto figures = *c->detail.peek()->course;
+        const qint64 q = figures.quantityPct.value_or(0);
+        const qint64 d = figures.difficultyPct.value_or(0);
+        const qint64 v = figures.vettedPct.value_or(0);
+        QString reason = QStringLiteral("Short on vetting");
+        if (q <= std::min(d, v))
+            reason = QStringLiteral("Short on questions");
+        else if (d <= v)
+            reason = QStringLiteral("Short on difficulty mix");
+        QStringList said;
+        for (auto* label : screen.find(QStringLiteral("sufficiency-kpi-score"))->findChildren<QLabel*>())
+            said << label->text();
+        EXPECT_TRUE(said.contains(reason))
+            << said.join(u" | ").toStdString() << " against " << q << "/" << d << "/" << v;
+        EXPECT_EQ(figures.counted.value_or(0), demo::corpusOf(*demo::physicsCourse(courseId)).questions);
+    }
 }
 
 TEST_F(SufficiencyCourse, TheTitleArgumentShowsUntilTheCourseIsRead)

@@ -1,11 +1,15 @@
 // The question sufficiency list over the demo service: its pages, its debounced search, reads
 // that a newer one overtook, the order and discipline, the empty, error and switched-off
-// answers, and opening a course.
+// answers, headings cut with an ellipsis at a narrow width, and opening a course.
 #include "app/core/navigation/routes.h"
 #include "app/features/question_sufficiency/controllers/sufficiency_list_controller.h"
 #include "staff_screens_rig.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_label.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -156,6 +160,69 @@ TEST_F(SufficiencyList, ADisciplineIsPickedFromItsSheet)
     EXPECT_EQ(c->items.peek().size(), 3u);
     EXPECT_EQ(c->disciplineLabel(), QStringLiteral("Classical mechanics"));
     EXPECT_EQ(c->disciplineQuery.peek(), QString());
+}
+
+TEST_F(SufficiencyList, AHeadingTooLongForItsRowEndsInAnEllipsis)
+{
+    using namespace Qt::StringLiterals;
+    const QString longCode = QStringLiteral("PHYSICS-AND-ENGINEERING-FOUNDATIONS-2026-SECTION-B-EVENING");
+    const QString longTitle = QStringLiteral(
+        "Waves, optics, sound and everything in between, with the laboratory practicals of the second term");
+    const struct
+    {
+        const char* id;
+        QString code; // empty: the course has none
+        QString title;
+        bool codeCut;
+        bool titleCut;
+    } rows[] = {
+        {"short", u"PHY 101"_s, u"Mechanics"_s, false, false},
+        {"long-code", longCode, u"Waves"_s, true, false},
+        {"long-title", u"PHY 202"_s, longTitle, false, true},
+        {"title-alone", QString(), longTitle, true, false},
+    };
+    QJsonArray items;
+    for (const auto& r : rows) {
+        QJsonObject course{{"courseId", r.id},  {"title", r.title},    {"score", 40},
+                           {"quantityPct", 50}, {"difficultyPct", 40}, {"vettedPct", 30},
+                           {"ready", false},    {"weakest", "VETTING"}};
+        if (!r.code.isEmpty()) course.insert("code", r.code);
+        items.append(course);
+    }
+    screen.service().json("GET", kSltCourses, 200,
+                          QJsonDocument(QJsonObject{{"items", items},
+                                                    {"page", 0},
+                                                    {"size", 20},
+                                                    {"totalElements", int(items.size())},
+                                                    {"totalPages", 1},
+                                                    {"ready", 0}}));
+    screen.window().resize(ScreenHarness::kNarrowSize);
+    ASSERT_TRUE(openList());
+    screen.settle();
+    QWidget* reference = screen.find(QStringLiteral("sufficiency-course-short"));
+    ASSERT_TRUE(reference);
+    for (const auto& r : rows) {
+        QWidget* card = screen.find(QStringLiteral("sufficiency-course-") + QString::fromLatin1(r.id));
+        ASSERT_TRUE(card) << r.id;
+        // No heading widens its row past the others or the window.
+        EXPECT_EQ(card->width(), reference->width()) << r.id;
+        EXPECT_LE(card->mapTo(&screen.window(), QPoint(card->width(), 0)).x(), screen.window().width())
+            << r.id;
+        auto* code = card->findChild<QMElidedLabel*>(QStringLiteral("sufficiency-heading-code"));
+        ASSERT_TRUE(code) << r.id;
+        EXPECT_EQ(code->text(), r.code.isEmpty() ? r.title : r.code) << r.id;
+        const auto cut = [](const QMElidedLabel* label) {
+            return label->shownText() != label->text() && label->shownText().endsWith(QChar(0x2026));
+        };
+        EXPECT_EQ(cut(code), r.codeCut) << r.id << " shows " << code->shownText().toStdString();
+        auto* title = card->findChild<QMElidedLabel*>(QStringLiteral("sufficiency-heading-title"));
+        EXPECT_EQ(title != nullptr, !r.code.isEmpty()) << r.id;
+        if (title && !r.codeCut) {
+            EXPECT_EQ(title->text(), r.title) << r.id;
+            EXPECT_EQ(cut(title), r.titleCut) << r.id << " shows " << title->shownText().toStdString();
+        }
+    }
+    shots(QStringLiteral("sufficiency-list-long-headings"));
 }
 
 TEST_F(SufficiencyList, ACourseOpensWithItsLabel)

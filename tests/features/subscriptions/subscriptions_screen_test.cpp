@@ -52,6 +52,7 @@ TEST(SubscriptionTexts, LinesAndCounts)
     EXPECT_EQ(SubscriptionsController::statusLine(qm::api::SubscriptionDto{}), QString());
     EXPECT_EQ(SubscriptionsController::generationsText(1), QStringLiteral("1 generation"));
     EXPECT_EQ(SubscriptionsController::generationsText(0), QStringLiteral("0 generations"));
+    EXPECT_EQ(SubscriptionsController::generationsText(1240), QStringLiteral("1,240 generations"));
 }
 
 TEST_F(SubscriptionsScreen, ListsPlansAndKeepsSubscribeOffWhileOneIsActive)

@@ -118,9 +118,10 @@ private:
     QBoxLayout* _box;
 };
 
+// A document for a file, a link, notes, and a plain file for a resource of no type.
 QMIconKind resourceIcon(const ResourceDetail& resource)
 {
-    if (!resource.resourceType) return QMIconKind::folder;
+    if (!resource.resourceType) return QMIconKind::file;
     switch (*resource.resourceType) {
     case ResourceDetailResourceTypeEnum::FILE:
         return QMIconKind::article;
@@ -129,7 +130,7 @@ QMIconKind resourceIcon(const ResourceDetail& resource)
     case ResourceDetailResourceTypeEnum::NOTE:
         return QMIconKind::note;
     }
-    return QMIconKind::folder;
+    return QMIconKind::file;
 }
 
 QWidget* resourceCard(const ResourceDetail& resource, ResourceListController* c, ListWeak weak)
@@ -149,10 +150,10 @@ QWidget* resourceCard(const ResourceDetail& resource, ResourceListController* c,
     bindVisible(note, [c, resource] { return c->showsReadingCopyFailure(resource); });
     static_cast<QBoxLayout*>(text->layout())->addWidget(note);
 
+    auto* icon = spacesIcon(resourceIcon(resource));
+    icon->setObjectName(QStringLiteral("resource-icon-") + id);
     auto* row = new QWidget;
-    QBoxLayout* line =
-        layout::Row{spacesIcon(resourceIcon(resource)), layout::Grow{text, 1}}.spacing(Space::m).attachTo(
-            row);
+    QBoxLayout* line = layout::Row{icon, layout::Grow{text, 1}}.spacing(Space::m).attachTo(row);
     if (c->canRead(resource)) {
         auto* read = new QMButton(
             QStringLiteral("Read"),

@@ -15,6 +15,7 @@
 #include "widgets/qm_text_area.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
@@ -51,6 +52,54 @@ QString pvOptionKey(const QString& questionId, const QString& letter)
 // The text scale in force at `place`: the app's times the reader's.
 qreal pvScaleAt(const QWidget* place) { return appTextScale() * QuestionTextScale::readingScaleAt(place); }
 
+// An option row as assistive technology sees it: a radio button, checked while chosen, pressed
+// like a tap while the answer is open.
+class OptionRowAccessible : public QAccessibleWidget
+{
+public:
+    explicit OptionRowAccessible(OptionRow* row) : QAccessibleWidget(row, QAccessible::RadioButton) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = row()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (row()->isEnabled()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && row()->isEnabled())
+            row()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    OptionRow* row() const { return static_cast<OptionRow*>(widget()); }
+};
+
+QAccessibleInterface* pvAccessible(const QString&, QObject* object)
+{
+    if (auto* row = qobject_cast<OptionRow*>(object)) return new OptionRowAccessible(row);
+    if (auto* group = qobject_cast<OptionGroup*>(object))
+        return new QAccessibleWidget(group, QAccessible::Grouping);
+    return nullptr;
+}
+
+void pvInstallAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pvAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 // ---- FlagButton ----
@@ -85,6 +134,7 @@ OptionRow::OptionRow(const QString& letter, const qm::api::AttemptQuestionDtoOpt
                      ServiceRegistry& registry, std::function<void()> onTap, QWidget* parent)
     : QAbstractButton(parent), _letter(letter), _onTap(std::move(onTap))
 {
+    pvInstallAccessible();
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -226,6 +276,17 @@ void OptionRow::focusOutEvent(QFocusEvent* e)
 {
     _keyboardFocus = false;
     QAbstractButton::focusOutEvent(e);
+}
+
+// ---- OptionGroup ----
+
+OptionGroup::OptionGroup(QWidget* parent) : QWidget(parent)
+{
+    pvInstallAccessible();
+    setAccessibleName(accessibleNameText);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AnswerInput::rowGap);
 }
 
 // ---- MarkedLine ----
@@ -448,6 +509,12 @@ AnswerInput::AnswerInput(const qm::api::AttemptQuestionDto& question, TestPlayer
         none->setWordWrap(true);
         column->addWidget(none);
     }
+    OptionGroup* group = nullptr;
+    if (!options.empty()) {
+        group = new OptionGroup(this);
+        group->setObjectName(QStringLiteral("options-") + _id);
+        column->addWidget(group);
+    }
     for (std::size_t i = 0; i < options.size(); ++i) {
         const QString letter = PlayerTexts::optionLetter(int(i));
         const QString optionId = options[i].id.value_or(QString());
@@ -455,10 +522,10 @@ AnswerInput::AnswerInput(const qm::api::AttemptQuestionDto& question, TestPlayer
         const QString questionId = _id;
         auto* row = new OptionRow(
             letter, options[i], registry,
-            [c, questionId, optionId] { c->selectOption(questionId, optionId); }, this);
+            [c, questionId, optionId] { c->selectOption(questionId, optionId); }, group);
         row->setObjectName(pvOptionKey(_id, letter));
         row->setProperty("optionId", optionId);
-        column->addWidget(row);
+        group->layout()->addWidget(row);
         _rows.push_back(row);
     }
     if (!controller.goFlow) {

@@ -13,8 +13,8 @@
 //
 // Keys (objectName), with <id> the question id and <L> the option letter: the card carries the
 // controller's scroll key of its index; "question-stem-<id>", "flag-<id>", "option-<id>-<L>",
-// "answer-field-<id>", "marked-line-<id>", "no-options-<id>", "sync-indicator-<id>",
-// "sync-retry-<id>".
+// "options-<id>", "answer-field-<id>", "marked-line-<id>", "no-options-<id>",
+// "sync-indicator-<id>", "sync-retry-<id>".
 #include "app/core/attempts/player_types.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/attempt_question_dto.h"
@@ -58,7 +58,8 @@ private:
 };
 
 // One lettered option: the letter circle and the option's text (markdown). Space or a click
-// chooses it; Up and Down move between the rows of a question.
+// chooses it; Up and Down move between the rows of a question. Assistive technology reads it as
+// a radio button named "Option <L>", checked while chosen, in its question's OptionGroup.
 class OptionRow : public QAbstractButton
 {
     Q_OBJECT
@@ -104,6 +105,16 @@ private:
     MarkdownV1View* _text;
     QWidget* _circleSpace;
     QVariantAnimation* _animation;
+};
+
+// The option rows of one question, which takes one answer: to assistive technology a group of
+// exclusive choices named "Choose one answer".
+class OptionGroup : public QWidget
+{
+    Q_OBJECT
+public:
+    static inline const QString accessibleNameText = QStringLiteral("Choose one answer");
+    explicit OptionGroup(QWidget* parent = nullptr);
 };
 
 // The lock line under a settled flash question.

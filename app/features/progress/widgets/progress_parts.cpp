@@ -4,6 +4,7 @@
 #include "app/core/shared_ui/page_cards.h"
 #include "app/core/widgets/value_words.h"
 #include "app/features/progress/controllers/coverage_controllers.h"
+#include "format/qm_format.h"
 #include "widgets/qm_progress_bar.h"
 
 #include <cmath>
@@ -29,20 +30,21 @@ QWidget* nodeCard(const qm::api::NodeMasteryDto& node, qint64 minimum, std::func
     figure->setWordWrap(false);
     QWidget* bar = nullptr;
     if (mastery) bar = new QMProgressBar(*node.masteryPct / 100.0, std::nullopt, 6);
-    QString answered = QString::number(node.questionsCorrect.value_or(0)) +
-                       QStringLiteral(" of ") + QString::number(node.questionsAttempted.value_or(0)) +
-                                      QStringLiteral(" correct");
+    const QString correct = formatNumber(node.questionsCorrect.value_or(0));
+    const QString attempted = formatNumber(node.questionsAttempted.value_or(0));
+    QString answered = correct + QStringLiteral(" of ") + attempted + QStringLiteral(" correct");
     if (showKind) answered = words(outlineLevelWords(), node.nodeType) + QStringLiteral(" · ") + answered;
     QWidget* coverage = nullptr;
-    if (node.coveragePct)
-        coverage =
-            pageText(percentText(node.coveragePct) +
-                     QStringLiteral(" covered · ") + QString::number(node.childrenPracticed.value_or(0)) +
-                                    QStringLiteral(" of ") + QString::number(node.childrenTotal.value_or(0)) +
-                                                   QStringLiteral(" practised"), pageHintStyle(),
-                                                                  QStringLiteral("node-coverage"));
-    return pageCard({pageRow({title, figure}), bar, pageText(answered, pageHintStyle()), coverage},
-                    QStringLiteral("node-") + node.nodeId.value_or(QString()), std::move(onOpen));
+    if (node.coveragePct) {
+        const QString practised = formatNumber(node.childrenPracticed.value_or(0));
+        const QString children = formatNumber(node.childrenTotal.value_or(0));
+        const QString share = practised + QStringLiteral(" of ") + children + QStringLiteral(" practised");
+        const QString covered = percentText(node.coveragePct) + QStringLiteral(" covered · ") + share;
+        coverage = pageText(covered, pageHintStyle(), QStringLiteral("node-coverage"));
+    }
+    auto* answeredLine = pageText(answered, pageHintStyle(), QStringLiteral("node-answered"));
+    const QString key = QStringLiteral("node-") + node.nodeId.value_or(QString());
+    return pageCard({pageRow({title, figure}), bar, answeredLine, coverage}, key, std::move(onOpen));
 }
 
 } // namespace qm

@@ -1,7 +1,6 @@
 #include "app/features/provider/controllers/provider_texts.h"
 
 #include "app/core/common/time_labels.h"
-#include "format/qm_format.h"
 #include "format/word_table.h"
 #include "platform/state/clock.h"
 
@@ -55,8 +54,7 @@ QString providerPriceLine(std::optional<qint64> priceCredits, std::optional<qint
     const QString term = QString::number(termMonths.value_or(0)) + QStringLiteral(" month term");
     if (price == 0) return QStringLiteral("Free \u00B7 ") + term;
     if (creditsOn)
-        return QStringLiteral("\u20A6") + formatMinorUnitsShort(price, DigitGrouping::grouped) +
-               QStringLiteral(" \u00B7 ") + term;
+        return QStringLiteral("\u20A6") + QString::number(price / 100) + QStringLiteral(" \u00B7 ") + term;
     return term;
 }
 

@@ -22,8 +22,8 @@ QString untilText(qm::api::Instant instant);
 // ("EXPIRED"), else untilText.
 QString termEndText(const std::optional<QString>& status, qm::api::Instant instant);
 // A provider class's price (hundredths of a naira) and term: "Free · 3 month term",
-// "₦12 · 3 month term", "₦12.50 · 3 month term" (kobo kept), "₦2,500 · 3 month term" (grouped as
-// the app groups thousands), or "3 month term" with credits off.
+// "₦12 · 3 month term" (whole naira, the kobo dropped: 1250 is "₦12"), "₦2500 · 3 month term"
+// (plain digits, as the wallet writes naira), or "3 month term" with credits off.
 QString providerPriceLine(std::optional<qint64> priceCredits, std::optional<qint64> termMonths,
                           bool creditsOn);
 // The price field of the create sheet in hundredths: whole naira ≥ 0 whose hundredths fit the

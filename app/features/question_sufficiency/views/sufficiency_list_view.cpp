@@ -16,6 +16,7 @@
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_score_ring.h"
 #include "widgets/qm_spinner.h"
@@ -56,29 +57,32 @@ QWidget* slvCourseRow(SufficiencyListController* c, const qm::api::CourseSuffici
     column->setSpacing(px(Space::s));
     auto* heading = new QHBoxLayout;
     heading->setSpacing(px(Space::s));
+    // One line: the code in full while it fits, then the title in the rest; whichever runs out of
+    // room ends in an ellipsis, and neither widens the row.
     const QString code = course.code.value_or(QString()).trimmed();
     const QString title = course.title.value_or(QString()).trimmed();
-    auto* codeLabel =
-        new QMLabel(code.isEmpty() ? title : code, [](const AppTheme& t) { return t.textTheme.titleSmall; });
-    codeLabel->setTextFormat(Qt::PlainText);
-    heading->addWidget(codeLabel);
+    auto* codeLabel = new QMElidedLabel(code.isEmpty() ? title : code,
+                                        [](const AppTheme& t) { return t.textTheme.titleSmall; });
+    codeLabel->setObjectName(QStringLiteral("sufficiency-heading-code"));
     if (!code.isEmpty() && !title.isEmpty() && title != code) {
-        auto* titleLabel = new QMLabel(title, [](const AppTheme& t) {
+        codeLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        heading->addWidget(codeLabel);
+        auto* titleLabel = new QMElidedLabel(title, [](const AppTheme& t) {
             return t.textTheme.bodyMedium.withColor(QMTagColorsOf::secondaryText(t));
         });
-        titleLabel->setTextFormat(Qt::PlainText);
-        titleLabel->setMinimumWidth(0);
-        titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        titleLabel->setObjectName(QStringLiteral("sufficiency-heading-title"));
         heading->addWidget(titleLabel, 1);
     } else {
-        heading->addStretch(1);
+        heading->addWidget(codeLabel, 1);
     }
     const qint64 q = course.quantityPct.value_or(0);
     const qint64 d = course.difficultyPct.value_or(0);
     const qint64 v = course.vettedPct.value_or(0);
-    heading->addWidget(
-        new SufficiencyPill(SufficiencyText::readiness(course.ready, course.weakest),
-                            SufficiencyText::weakestTone(q, d, v, course.ready, course.weakest)));
+    auto* pill = new SufficiencyPill(SufficiencyText::readiness(course.ready, course.weakest),
+                                     SufficiencyText::weakestTone(q, d, v, course.ready, course.weakest));
+    // The heading gives way first: the readiness stays whole beside it.
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    heading->addWidget(pill);
     column->addLayout(heading);
     column->addWidget(new SufficiencyBars(q, d, v, kSlvTarget));
     line->addLayout(column, 1);

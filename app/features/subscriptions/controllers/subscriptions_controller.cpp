@@ -5,6 +5,7 @@
 #include "app/core/http/secure_address.h"
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/core/widgets/value_words.h"
+#include "format/qm_format.h"
 #include "platform/state/registry.h"
 
 #include <QUrl>
@@ -84,8 +85,7 @@ QString SubscriptionsController::statusLine(const qm::api::SubscriptionDto& s)
 
 QString SubscriptionsController::generationsText(qint64 count)
 {
-    return QString::number(count) + QStringLiteral(" generation") +
-                                                   (count == 1 ? QString() : QStringLiteral("s"));
+    return formatCount(count, QStringLiteral("generation"));
 }
 
 Job<> SubscriptionsController::load()

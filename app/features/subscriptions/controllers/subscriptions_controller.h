@@ -63,7 +63,7 @@ public:
     // The plan in words ("Individual, monthly").
     static QString planName(const qm::api::SubscriptionDto& s);
     static QString statusLine(const qm::api::SubscriptionDto& subscription);
-    // "1 generation", "0 generations".
+    // "1 generation", "0 generations", "1,240 generations".
     static QString generationsText(qint64 count);
 
     void onInit() override;

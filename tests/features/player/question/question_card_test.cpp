@@ -1,14 +1,17 @@
 // The question card on the real player page: the save line through its states (Retry sends what
-// waits), the option rows and their texts, the free-text fields (one per question, each keeping
-// its own text), the flag beside the stem or the save line, and settled flash questions. Shots
-// under shots/player/.
+// waits), the option rows, their texts and how screen readers hear them, the free-text fields
+// (one per question, each keeping its own text), the flag beside the stem or the save line, and
+// settled flash questions. Shots under shots/player/.
 #include "player_screen_rig.h"
 
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/features/player/question/question_card.h"
 #include "widgets/qm_button.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
+
+#include <string>
 
 namespace qm::playerview {
 namespace {
@@ -99,6 +102,52 @@ TEST_F(QuestionCardTest, OptionRowsTakeTheirTextAndChooseOnClickOrSpace)
     ASSERT_TRUE(screen.waitUntil([&] { return shown("q1") == SyncStatus::synced; }));
 }
 
+TEST_F(QuestionCardTest, ScreenReadersHearEachQuestionsOptionsAsOneGroupOfRadioButtons)
+{
+    serve(QStringLiteral("heard"), QJsonArray{choiceQuestion("q1", 0), choiceQuestion("q2", 1)});
+    ASSERT_TRUE(openPlayer(QStringLiteral("heard")));
+    ASSERT_TRUE(screen.waitFor("option-q2-C"));
+    const auto heard = [&](const char* key) {
+        auto* row = screen.find<OptionRow>(QString::fromLatin1(key));
+        return row ? QAccessible::queryAccessibleInterface(row) : nullptr;
+    };
+    QAccessibleInterface* groups[2] = {};
+    const char* const questions[] = {"q1", "q2"};
+    for (int q = 0; q < 2; ++q) {
+        for (const char* letter : {"A", "B", "C"}) {
+            const std::string key = std::string("option-") + questions[q] + "-" + letter;
+            QAccessibleInterface* option = heard(key.c_str());
+            ASSERT_TRUE(option) << key;
+            EXPECT_EQ(option->role(), QAccessible::RadioButton) << key;
+            EXPECT_EQ(option->text(QAccessible::Name), QStringLiteral("Option ") + QLatin1String(letter))
+                      << key;
+            EXPECT_TRUE(option->state().checkable) << key;
+            EXPECT_FALSE(option->state().checked) << key;
+            QAccessibleInterface* group = option->parent();
+            ASSERT_TRUE(group) << key;
+            EXPECT_EQ(group->role(), QAccessible::Grouping) << key;
+            EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Choose one answer")) << key;
+            EXPECT_EQ(group->childCount(), 3) << key;
+            if (!groups[q]) groups[q] = group;
+            EXPECT_EQ(group->object(), groups[q]->object()) << key << " sits in its question's group";
+        }
+    }
+    EXPECT_NE(groups[0]->object(), groups[1]->object()) << "each question has its own group";
+
+    // Pressed through its accessible action, an option is chosen and heard as checked; the one
+    // chosen before is not.
+    QAccessibleInterface* b = heard("option-q1-B");
+    ASSERT_TRUE(b && b->actionInterface());
+    EXPECT_TRUE(b->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(screen.waitUntil([&] { return heard("option-q1-B")->state().checked; }));
+    heard("option-q1-A")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(screen.waitUntil([&] { return heard("option-q1-A")->state().checked; }));
+    EXPECT_FALSE(heard("option-q1-B")->state().checked);
+    EXPECT_EQ(controller("heard")->selectedOptions.peek().value("q1"), QStringLiteral("q1-a"));
+    ASSERT_TRUE(screen.waitUntil([&] { return shown("q1") == SyncStatus::synced; }));
+}
+
 TEST_F(QuestionCardTest, FreeTextFieldsKeepEachQuestionsOwnText)
 {
     qm::dbtest::finish(preferences->setLayout(PlayerLayout::oneAtATime));
@@ -174,6 +223,16 @@ TEST_F(QuestionCardTest, AFlashVerdictSettlesTheQuestion)
     EXPECT_DOUBLE_EQ(other->shownOpacity(), OptionRow::lockedOpacity);
     EXPECT_DOUBLE_EQ(chosen->shownOpacity(), 1.0);
     EXPECT_FALSE(screen.click("option-q1-B")); // takes no taps
+    // A screen reader hears the settled options as disabled, the chosen one checked, and can
+    // press none of them.
+    for (OptionRow* row : {chosen, other}) {
+        QAccessibleInterface* option = QAccessible::queryAccessibleInterface(row);
+        ASSERT_TRUE(option && option->actionInterface());
+        EXPECT_TRUE(option->state().disabled) << row->letter().toStdString();
+        EXPECT_EQ(option->state().checked, row == chosen) << row->letter().toStdString();
+        EXPECT_FALSE(
+            option->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
     EXPECT_EQ(controller("tap")->selectedOptions.peek().value("q1"), QStringLiteral("q1-a"));
 
     ASSERT_TRUE(screen.click("option-q2-C"));
