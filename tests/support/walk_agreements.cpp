@@ -152,6 +152,8 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
                 if (!ok) number = 0;
             } else if (const auto found = firstNumber(pattern, widget->texts)) {
                 number = found->first;
+            } else if (const auto joined = firstNumber(pattern, {widget->texts.join(u" | "_s)})) {
+                number = joined->first; // a row of cells: "Friction | 1 | 1 | 0 | 2"
             }
             sum += number;
             parts << QString::number(number);
@@ -242,6 +244,17 @@ std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const
         return WalkFinding{WalkRule::agreement,
                            pair.what + u": on both pages: "_s + common.join(u", "_s) + u" ("_s + both + u')'};
     }
+    case WalkRelation::allAmong: {
+        QSet<QString> among;
+        for (const WalkCountReading& reading : opened)
+            among.unite(QSet<QString>(reading.names.begin(), reading.names.end()));
+        QStringList missing;
+        for (const QString& name : stated.names)
+            if (!among.contains(name) && !missing.contains(name)) missing << name;
+        if (missing.isEmpty()) return std::nullopt;
+        return WalkFinding{WalkRule::agreement, pair.what + u": not on the pages it opens: "_s +
+                                                    missing.join(u", "_s) + u" ("_s + both + u')'};
+    }
     }
     return std::nullopt;
 }
@@ -265,7 +278,9 @@ QString walkAgreementLine(const WalkAgreement& pair)
     QStringList opened;
     for (const WalkCountPage& page : pair.opens)
         opened << side(page);
-    const QString relation = pair.relation == WalkRelation::same ? u" = "_s : u" shares nobody with "_s;
+    const QString relation = pair.relation == WalkRelation::same           ? u" = "_s
+                             : pair.relation == WalkRelation::noneInCommon ? u" shares nobody with "_s
+                                                                           : u" names only people of "_s;
     return pair.what + u": "_s + side(pair.states) + relation + opened.join(u" + "_s);
 }
 
@@ -527,6 +542,7 @@ const std::vector<WalkAgreement>& walkAgreements()
                            walkCountText(u"^Question 1 of (\\d+)"_s, u"review-question-0"_s),
                            u"the tutor's \"Question 1 of N\""_s)},
         });
+
         return pairs;
     }();
     return pairs;
