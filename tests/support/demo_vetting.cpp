@@ -102,7 +102,7 @@ QJsonObject vetCard(const demo::DemoBankQuestion& q, bool staff)
                                              {"fromSubtopicTitle", from.subtopic->title},
                                              {"fromPointTitle", from.point->title},
                                              {"movedByYou", false},
-                                             {"movedByName", "Mr Okafor"}});
+                                             {"movedByName", demo::bello.name}});
         card.insert("filedUnder", QJsonArray{place});
         card.insert("returnedFromFix", true);
         card.insert("returnNote", "The unit was missing from the key; added.");
@@ -258,7 +258,8 @@ bool vetMatches(const QJsonArray& places, const std::string& filter)
     return true;
 }
 
-// Removal requests waiting for an administrator; decided ones leave the list.
+// Removal requests waiting for an administrator, asked by two of Mechanics' tutors; decided ones
+// leave the list.
 struct VetRemovals
 {
     std::mutex lock;
@@ -278,9 +279,9 @@ std::shared_ptr<VetRemovals> vetRemovals()
     };
     removals->pending = {
         request("rr-projectile", "vq-projectile", "Duplicate of an older question in the same topic.",
-                "Mrs Adeyemi", demo::isoAt(-2, 14, 20)),
+                demo::classTutor.name, demo::isoAt(-2, 14, 20)),
         request("rr-friction", "q-fric-2", "Misleading: static friction can point along the motion.",
-                "Mr Okafor", demo::isoAt(-1, 9, 5)),
+                demo::bello.name, demo::isoAt(-1, 9, 5)),
     };
     return removals;
 }
