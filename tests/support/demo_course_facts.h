@@ -58,6 +58,10 @@ struct DemoPointFacts
     const char* title;
     DemoBands bands; // the point's questions per band; their sum is its question count
     int vetted;
+    // Of its vetted Hard questions, how many are held back for exams (the first of them, in the
+    // bank's order): practice tests and the class's topic tests do not draw them, so they have no
+    // answers yet.
+    int heldBack;
     std::vector<DemoStemTemplate> templates;
     int questions() const { return bands.total(); }
 };
@@ -118,12 +122,14 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Average speed",
                {5, 6, 3},
                12,
+               2,
                {{"A cyclist rides %1 m in %2 s. What is her average speed?", ratio, "m/s", 60, 20, 4, 5},
                 {"A bus covers %1 km in %2 hours. What is its average speed?", ratio, "km/h", 90, 30, 2, 3}}},
               {"kp-velocity-vector",
                "Velocity as a vector",
                {4, 3, 2},
                7,
+               1,
                {{"A runner goes %1 m east, then %2 m back west. How far east of her start is she?",
                  difference, "m", 40, 15, 5, 4},
                 {"A lift rises %1 m in %2 s at a steady speed. What is its velocity?", ratio, "m/s upwards",
@@ -134,6 +140,7 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Uniform acceleration",
                {4, 4, 3},
                8,
+               1,
                {{"A car speeds up from rest to %1 m/s in %2 s. What is its acceleration?", ratio, "m/s²", 12,
                  6, 3, 4},
                 {"A train slows from %1 m/s to rest in %2 s. What is its deceleration?", ratio, "m/s²", 20,
@@ -142,6 +149,7 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Velocity-time graphs",
                {3, 2, 1},
                3,
+               0,
                {{"A velocity-time graph rises in a straight line from 0 to %1 m/s over %2 s. What does its "
                  "slope give?",
                  ratio, "m/s²", 8, 4, 2, 3},
@@ -155,6 +163,7 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Inertia and the first law",
                {3, 3, 2},
                7,
+               1,
                {{"A %1 kg book rests on a table. What is the resultant force on it?", none, "N", 2, 1, 1, 1},
                 {"A puck slides across smooth ice at a steady %1 m/s for %2 s. What resultant force acts on "
                  "it?",
@@ -165,6 +174,7 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "F = ma",
                {4, 5, 3},
                9,
+               1,
                {{"What resultant force gives a %2 kg trolley an acceleration of %1 m/s²?", product, "N", 2, 1,
                  3, 4},
                 {"A resultant force of %1 N acts on a %2 kg block. What is its acceleration?", ratio, "m/s²",
@@ -175,6 +185,7 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Coefficient of friction",
                {2, 2, 0},
                1,
+               0,
                {{"A %2 kg box slides at a steady speed when pushed with %1 N. Take g = 10 m/s². What is the "
                  "coefficient of friction?",
                  friction, "", 12, 6, 4, 3}}}}}}},
@@ -186,6 +197,7 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Work as force times distance",
                {3, 3, 1},
                5,
+               1,
                {{"A force of %1 N pushes a crate %2 m along the floor. How much work does it do?", product,
                  "J", 20, 10, 2, 4}}}}},
             {"sub-power",
@@ -194,12 +206,13 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Power as a rate of work",
                {1, 1, 0},
                0,
+               0,
                {{"A motor does %1 J of work in %2 s. What is its power?", ratio, "W", 600, 300, 4, 3}}}}}}},
           {"topic-momentum",
            "Momentum and collisions",
            {{"sub-impulse",
              "Impulse",
-             {{"kp-impulse", "Impulse and change of momentum", {0, 0, 0}, 0, {}}}}}}}},
+             {{"kp-impulse", "Impulse and change of momentum", {0, 0, 0}, 0, 0, {}}}}}}}},
         {wavesAndOptics,
          "Wave motion, sound and light.",
          {{"topic-waves",
@@ -210,12 +223,14 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "v = f lambda",
                {4, 4, 2},
                6,
+               1,
                {{"A wave has a wavelength of %1 m and a frequency of %2 Hz. What is its speed?", product,
                  "m/s", 2, 1, 3, 4}}},
               {"kp-amplitude",
                "Amplitude and wavelength",
                {2, 2, 2},
                4,
+               1,
                {{"%2 whole waves fit into a %1 m rope. What is their wavelength?", ratio, "m", 12, 6, 2,
                  3}}}}}}},
           {"topic-light",
@@ -226,6 +241,7 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Laws of reflection",
                {2, 2, 2},
                3,
+               0,
                {{"A ray meets a plane mirror at %1° to the normal. At what angle to the normal does it "
                  "leave?",
                  first, "°", 20, 10, 1, 1}}}}},
@@ -235,6 +251,7 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Snell's law",
                {2, 2, 1},
                2,
+               0,
                {{"Light enters glass of refractive index 1.5 at %1° to the normal. At what angle to the "
                  "normal "
                  "does it travel in the glass?",
@@ -247,23 +264,24 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                "Images in a convex lens",
                {2, 1, 1},
                1,
+               0,
                {{"A convex lens has a focal length of %1 cm. What is its power in dioptres?", lensPower, "D",
                  10, 10, 1, 1}}}}}}},
           {"topic-diffraction",
            "Diffraction",
            {{"sub-gaps",
              "Waves through a gap",
-             {{"kp-gap-width", "Gap width and spreading", {0, 0, 0}, 0, {}}}}}}}},
+             {{"kp-gap-width", "Gap width and spreading", {0, 0, 0}, 0, 0, {}}}}}}}},
         {electricity,
          "Charge, current and resistance in simple circuits.",
          {{"topic-current",
            "Current and charge",
            {{"sub-charge",
              "Charge and current",
-             {{"kp-charge-flow", "Current as a rate of charge", {0, 0, 0}, 0, {}}}}}},
+             {{"kp-charge-flow", "Current as a rate of charge", {0, 0, 0}, 0, 0, {}}}}}},
           {"topic-resistance",
            "Resistance and Ohm's law",
-           {{"sub-ohm", "Ohm's law", {{"kp-ohms-law", "V = IR", {0, 0, 0}, 0, {}}}}}}}},
+           {{"sub-ohm", "Ohm's law", {{"kp-ohms-law", "V = IR", {0, 0, 0}, 0, 0, {}}}}}}}},
     };
     return courses;
 }
@@ -342,14 +360,16 @@ inline int shortfallOf(const DemoPointFacts& point)
 struct DemoCorpus
 {
     int questions = 0, vetted = 0, points = 0, pointsAtFloor = 0, shortfall = 0;
+    // Questions held back for exams, every one of them Hard (the points' heldBack).
+    int heldBack = 0;
     DemoBands bands;
-    // Questions held back for exams: a quarter of the vetted ones.
-    int reserved() const { return vetted / 4; }
+    int reserved() const { return heldBack; }
     int available() const { return questions - reserved(); }
     void add(const DemoPointFacts& point)
     {
         questions += point.questions();
         vetted += point.vetted;
+        heldBack += point.heldBack;
         points += 1;
         pointsAtFloor += atFloor(point) ? 1 : 0;
         shortfall += shortfallOf(point);
@@ -361,6 +381,7 @@ struct DemoCorpus
     {
         questions += other.questions;
         vetted += other.vetted;
+        heldBack += other.heldBack;
         points += other.points;
         pointsAtFloor += other.pointsAtFloor;
         shortfall += other.shortfall;
@@ -400,6 +421,13 @@ inline bool isShort(const DemoTopicFacts& topic)
     return corpusOf(topic).available() < demoMinQuestionsPerTopic;
 }
 
+// A topic whose Hard questions are all held back for exams, none left to practise.
+inline bool hardAllHeldBack(const DemoTopicFacts& topic)
+{
+    const DemoCorpus corpus = corpusOf(topic);
+    return corpus.heldBack > 0 && corpus.heldBack == corpus.bands.hard;
+}
+
 // The figures of the whole class, over both courses, as the Vasks tab's card counts them.
 struct DemoClassCorpus
 {
@@ -427,11 +455,11 @@ struct DemoBankQuestion
 {
     QString id;
     QString stem;
-    QString type;       // "MCQ", "SHORT_ANSWER", "THEORY"
-    QString difficulty; // "EASY", "MEDIUM", "HARD"
-    QString vetting;    // "SME_APPROVED", "UNVETTED", "AUTO_FLAGGED"
-    QString origin;     // "USER_AUTHORED", "AI_GENERATED"
-    QString pool = QStringLiteral("PRACTICE");
+    QString type;                              // "MCQ", "SHORT_ANSWER", "THEORY"
+    QString difficulty;                        // "EASY", "MEDIUM", "HARD"
+    QString vetting;                           // "SME_APPROVED", "UNVETTED", "AUTO_FLAGGED"
+    QString origin;                            // "USER_AUTHORED", "AI_GENERATED"
+    QString pool = QStringLiteral("PRACTICE"); // "EXAM" while held back for exams
     // Four options with the key first, for a choice question; the answer of the others.
     QStringList options;
     QString answer;
@@ -455,7 +483,6 @@ struct NamedQuestion
     const char* stem;
     QStringList options; // key first
     const char* answer;
-    const char* pool = "PRACTICE";
 };
 
 inline const std::vector<NamedQuestion>& namedQuestions()
@@ -478,8 +505,7 @@ inline const std::vector<NamedQuestion>& namedQuestions()
          "USER_AUTHORED",
          "Which quantity is a vector: speed, mass, displacement or energy?",
          {"Displacement", "Speed", "Mass", "Energy"},
-         "Displacement",
-         "EXAM"},
+         "Displacement"},
         {"vq-projectile",
          "kp-uniform-accel",
          "HARD",
@@ -624,13 +650,15 @@ inline QString shortId(const char* pointId)
 } // namespace facts
 
 // Every question of both courses, point by point in the tree's order: the named ones of a point
-// first, then its worded ones, vetted before the rest, each band's share in turn.
+// first, then its worded ones, vetted before the rest, each band's share in turn; the point's
+// first heldBack vetted Hard questions are held back for exams.
 inline const std::vector<DemoBankQuestion>& physicsBank()
 {
     static const std::vector<DemoBankQuestion> bank = [] {
         std::vector<DemoBankQuestion> all;
         for (const DemoPointRef& place : physicsPoints()) {
             const DemoPointFacts& point = *place.point;
+            const std::size_t first = all.size();
             DemoBands left = point.bands;
             int vettedLeft = point.vetted;
             for (const facts::NamedQuestion& n : facts::namedQuestions()) {
@@ -642,7 +670,6 @@ inline const std::vector<DemoBankQuestion>& physicsBank()
                 q.difficulty = QString::fromLatin1(n.difficulty);
                 q.vetting = QString::fromLatin1(n.vetting);
                 q.origin = QString::fromLatin1(n.origin);
-                q.pool = QString::fromLatin1(n.pool);
                 q.options = n.options;
                 q.answer = QString::fromUtf8(n.answer);
                 if (q.answer.isEmpty() && !q.options.isEmpty()) q.answer = q.options.front();
@@ -670,6 +697,12 @@ inline const std::vector<DemoBankQuestion>& physicsBank()
                 if (vettedLeft > 0) --vettedLeft;
                 q.origin = k % 3 == 0 ? QStringLiteral("USER_AUTHORED") : QStringLiteral("AI_GENERATED");
                 all.push_back(std::move(q));
+            }
+            int heldLeft = point.heldBack;
+            for (std::size_t i = first; i < all.size() && heldLeft > 0; ++i) {
+                if (!all[i].vetted() || all[i].difficulty != QLatin1String("HARD")) continue;
+                all[i].pool = QStringLiteral("EXAM");
+                --heldLeft;
             }
         }
         return all;

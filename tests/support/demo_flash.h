@@ -44,6 +44,10 @@ inline const QStringList kTaughtSubtopics{};
 // drawn, at the tick.
 QString tickedAtOf(const QString& nodeId);
 QString heldTestOpensAt();
+// When the tutor checked Kinematics' topic test, within an hour of the tick that drew it, and
+// when the student passed it the day after: all this week, so that a weekday names the day.
+QString motionCheckedAt();
+QString motionPassedAt();
 // A drawn class topic test holds this many questions, or all its topic has when fewer.
 inline constexpr int kTopicTestQuestions = 20;
 // The questions of a topic's drawn test.

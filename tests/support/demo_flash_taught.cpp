@@ -11,6 +11,7 @@
 // first read after the tick, held for a check from the next. A paper holds kTopicTestQuestions
 // questions of its topic's bank; its review counts them by band and subtopic.
 #include "demo_course_facts.h"
+#include "demo_data.h"
 #include "demo_flash.h"
 #include "demo_learning.h"
 #include "demo_time.h"
@@ -61,7 +62,7 @@ struct TaughtTest
     int passed = 0, satNotPassed = 0, notSat = 0;
     QString opensAt;
     QString approvedAt;
-    bool approvedByYou = false;
+    const demo::DemoPerson* approvedBy = nullptr; // who checked it
     int draws = 1;
     bool thin = false;
 };
@@ -123,15 +124,15 @@ std::shared_ptr<TaughtState> taughtStart()
     motion.passed = kMotionPassed;
     motion.satNotPassed = kMotionSatNotPassed;
     motion.notSat = kMotionNotSat;
-    motion.approvedAt = demo::isoAt(-76, 8, 15);
-    motion.approvedByYou = true;
+    motion.approvedAt = motionCheckedAt();
+    motion.approvedBy = &demo::tutorAccount;
     state->tests[QStringLiteral("topic-motion")] = motion;
     TaughtTest forces;
     forces.status = QStringLiteral("DRAWN");
     forces.checkStatus = QStringLiteral("APPROVED");
     forces.notSat = demo::physicsClassStudentCount;
     forces.approvedAt = demo::isoAt(-1, 8, 5);
-    forces.approvedByYou = true;
+    forces.approvedBy = &demo::staffAccount;
     state->tests[QStringLiteral("topic-forces")] = forces;
     TaughtTest energy;
     energy.status = QStringLiteral("DRAWN");
@@ -193,7 +194,24 @@ QJsonObject taughtOutline(const TaughtState& state)
     return outline;
 }
 
-QJsonObject taughtTestJson(const TaughtTopic& topic, const TaughtTest& test)
+// The signed-in reader of the taught pages, as a person of the demo (none for another caller).
+const demo::DemoPerson* taughtReader(const FakeService& service, const FakeRequest& request)
+{
+    switch (demoAccountKindOf(service, request)) {
+    case DemoAccount::tutor:
+        return &demo::tutorAccount;
+    case DemoAccount::staff:
+        return &demo::staffAccount;
+    case DemoAccount::student:
+        return &demo::studentAccount;
+    case DemoAccount::nobody:
+        break;
+    }
+    return nullptr;
+}
+
+// A topic test as `reader` sees it: a check by the reader is "by you", anyone else's by name.
+QJsonObject taughtTestJson(const TaughtTopic& topic, const TaughtTest& test, const demo::DemoPerson* reader)
 {
     const QString key = topic.id.mid(6); // "topic-forces" -> "forces"
     QJsonObject json{{"topicId", topic.id},
@@ -216,14 +234,15 @@ QJsonObject taughtTestJson(const TaughtTopic& topic, const TaughtTest& test)
     if (!test.checkStatus.isEmpty()) json.insert("checkStatus", test.checkStatus);
     if (!test.opensAt.isEmpty()) json.insert("opensAt", test.opensAt);
     if (test.checkStatus == QLatin1String("APPROVED")) {
-        json.insert("approvedBy", kTaughtTutor);
-        json.insert("approvedByYou", test.approvedByYou);
+        const demo::DemoPerson& by = test.approvedBy ? *test.approvedBy : demo::tutorAccount;
+        json.insert("approvedBy", QString::fromUtf8(by.name));
+        json.insert("approvedByYou", reader == &by);
         if (!test.approvedAt.isEmpty()) json.insert("approvedAt", test.approvedAt);
     }
     return json;
 }
 
-QJsonObject taughtTests(TaughtState& state)
+QJsonObject taughtTests(TaughtState& state, const demo::DemoPerson* reader)
 {
     QJsonArray items;
     int held = 0;
@@ -231,7 +250,7 @@ QJsonObject taughtTests(TaughtState& state)
         auto found = state.tests.find(topic.id);
         if (found == state.tests.end()) continue;
         TaughtTest& test = found->second;
-        items.append(taughtTestJson(topic, test));
+        items.append(taughtTestJson(topic, test, reader));
         if (test.checkStatus == QLatin1String("HELD")) ++held;
         // A test drawn by a tick is ready by the next read.
         if (test.status == QLatin1String("COMPOSING") && test.draws == 0) {
@@ -249,31 +268,22 @@ QJsonObject taughtTests(TaughtState& state)
         {"totalElements", items.size()}, {"totalPages", 1}, {"heldCount", held}, {"hasTutor", true}};
 }
 
-// Where a question of the paper is filed, in the reviewed topic and, for the passage's question,
-// under a second topic too.
-QJsonArray reviewPlacements(const demo::DemoBankQuestion& q)
+// Where a question of the paper is filed: at its point, as the course facts put it, in the
+// reviewed topic or (when `topicId` is another) outside it.
+QJsonArray reviewPlacements(const demo::DemoBankQuestion& q, const QString& topicId)
 {
-    QJsonArray placements{QJsonObject{{"topicId", q.place.topic->id},
-                                      {"topicTitle", q.place.topic->title},
-                                      {"subtopicId", q.place.subtopic->id},
-                                      {"subtopicTitle", q.place.subtopic->title},
-                                      {"pointId", q.place.point->id},
-                                      {"pointTitle", q.place.point->title},
-                                      {"inThisTopic", true}}};
-    if (q.id == QLatin1String("q-forces-3")) {
-        const demo::DemoPointRef also = demo::physicsPoint(QStringLiteral("kp-uniform-accel"));
-        placements.append(QJsonObject{{"topicId", also.topic->id},
-                                      {"topicTitle", also.topic->title},
-                                      {"subtopicId", also.subtopic->id},
-                                      {"subtopicTitle", also.subtopic->title},
-                                      {"inThisTopic", false}});
-    }
-    return placements;
+    return QJsonArray{QJsonObject{{"topicId", q.place.topic->id},
+                                  {"topicTitle", q.place.topic->title},
+                                  {"subtopicId", q.place.subtopic->id},
+                                  {"subtopicTitle", q.place.subtopic->title},
+                                  {"pointId", q.place.point->id},
+                                  {"pointTitle", q.place.point->title},
+                                  {"inThisTopic", topicId == QLatin1String(q.place.topic->id)}}};
 }
 
 // A question of a paper as its review shows it: the forces paper's three of its own with their
 // figures, passage and explanations, the rest as the bank holds them.
-QJsonObject reviewQuestion(const demo::DemoBankQuestion& q)
+QJsonObject reviewQuestion(const demo::DemoBankQuestion& q, const QString& topicId)
 {
     QString stem = q.stem;
     QString explanation;
@@ -293,13 +303,14 @@ QJsonObject reviewQuestion(const demo::DemoBankQuestion& q)
                          {"correctAnswer", q.answer},
                          {"explanation", explanation},
                          {"options", demo::physicsOptionsJson(q)},
-                         {"placements", reviewPlacements(q)}};
+                         {"placements", reviewPlacements(q, topicId)}};
     if (q.id == QLatin1String("q-forces-3")) question.insert("stimulusId", "passage-trolley");
     return question;
 }
 
 // The questions of a topic's paper: the forces paper's own three first, then the topic's vetted
-// questions and, when they are too few, its others, up to a paper's size.
+// questions and, when they are too few, its others, up to a paper's size; never one held back
+// for exams.
 std::vector<demo::DemoBankQuestion> paperOf(const QString& topicId)
 {
     const std::vector<demo::DemoBankQuestion> bank = demo::physicsQuestionsUnder(topicId);
@@ -309,7 +320,7 @@ std::vector<demo::DemoBankQuestion> paperOf(const QString& topicId)
             if (int(paper.size()) == kTopicTestQuestions) return;
             const bool taken = std::any_of(paper.begin(), paper.end(),
                                            [&](const demo::DemoBankQuestion& p) { return p.id == q.id; });
-            if (!taken && wanted(q)) paper.push_back(q);
+            if (!taken && q.pool != QLatin1String("EXAM") && wanted(q)) paper.push_back(q);
         }
     };
     for (const char* own : {"q-forces-1", "q-forces-2", "q-forces-3"})
@@ -327,11 +338,11 @@ QJsonObject flashTopicTestReview(const QString& topicTestId, const TaughtTopic* 
     demo::DemoBands bands;
     int elsewhere = 0;
     for (const demo::DemoBankQuestion& q : paper) {
-        questions.append(reviewQuestion(q));
+        questions.append(reviewQuestion(q, topicId));
         (q.difficulty == QLatin1String("EASY")     ? bands.easy
          : q.difficulty == QLatin1String("MEDIUM") ? bands.medium
                                                    : bands.hard) += 1;
-        elsewhere += reviewPlacements(q).size() > 1 ? 1 : 0;
+        elsewhere += topicId == QLatin1String(q.place.topic->id) ? 0 : 1;
     }
     // Each subtopic of the topic with the paper's questions filed under it, by band.
     QJsonArray subtopics;
@@ -415,7 +426,7 @@ std::pair<TaughtTopic*, TaughtTest*> drawnTestOf(TaughtState& state, const FakeR
 
 QString tickedAtOf(const QString& nodeId)
 {
-    if (nodeId == QLatin1String("topic-motion")) return demo::isoAt(-77, 9);
+    if (nodeId == QLatin1String("topic-motion")) return demo::isoAt(-6, 7, 30);
     if (nodeId == QLatin1String("topic-forces")) return demo::isoAt(-1, 7);
     // Work and energy was ticked this morning, which drew its topic test.
     if (nodeId == QLatin1String("topic-energy")) return demo::isoHoursFromNow(-4);
@@ -423,6 +434,10 @@ QString tickedAtOf(const QString& nodeId)
 }
 
 QString heldTestOpensAt() { return demo::isoHoursFromNow(20); }
+
+QString motionCheckedAt() { return demo::isoAt(-6, 8, 15); }
+
+QString motionPassedAt() { return demo::isoAt(-5, 14, 5); }
 
 int topicTestQuestionCount(const QString& topicId) { return int(paperOf(topicId).size()); }
 
@@ -503,12 +518,13 @@ void installTaught(FakeService& service)
     };
     service.route("PUT", "/api/v1/flash/taught/:spaceId/all-topics", allTopics(true));
     service.route("DELETE", "/api/v1/flash/taught/:spaceId/all-topics", allTopics(false));
-    service.route("GET", "/api/v1/flash/taught/:spaceId/topic-tests", [state](const FakeRequest&) {
-        std::lock_guard hold(state->lock);
-        return FakeResponse::json(200, taughtTests(*state));
-    });
+    service.route("GET", "/api/v1/flash/taught/:spaceId/topic-tests",
+                  [&service, state](const FakeRequest& request) {
+                      std::lock_guard hold(state->lock);
+                      return FakeResponse::json(200, taughtTests(*state, taughtReader(service, request)));
+                  });
     service.route("POST", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/redraw",
-                  [state](const FakeRequest& request) {
+                  [&service, state](const FakeRequest& request) {
                       std::lock_guard hold(state->lock);
                       const auto [topic, test] = drawnTestOf(*state, request);
                       if (!test)
@@ -517,20 +533,22 @@ void installTaught(FakeService& service)
                           return FakeResponse::error(409, "TOPIC_TEST_SAT",
                                                      "Students have sat this paper, so it can't be redrawn.");
                       ++test->draws;
-                      return FakeResponse::json(200, taughtTestJson(*topic, *test));
+                      return FakeResponse::json(
+                          200, taughtTestJson(*topic, *test, taughtReader(service, request)));
                   });
     service.route("POST", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/approve",
-                  [state](const FakeRequest& request) {
+                  [&service, state](const FakeRequest& request) {
                       std::lock_guard hold(state->lock);
                       const auto [topic, test] = drawnTestOf(*state, request);
                       if (!test)
                           return FakeResponse::error(404, "NOT_FOUND", "This topic test does not exist.");
+                      const demo::DemoPerson* reader = taughtReader(service, request);
                       if (test->checkStatus == QLatin1String("HELD")) {
                           test->checkStatus = QStringLiteral("APPROVED");
                           test->approvedAt = demo::isoNow();
-                          test->approvedByYou = true;
+                          test->approvedBy = reader ? reader : &demo::tutorAccount;
                       }
-                      return FakeResponse::json(200, taughtTestJson(*topic, *test));
+                      return FakeResponse::json(200, taughtTestJson(*topic, *test, reader));
                   });
     service.route("GET", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/review",
                   [state](const FakeRequest& request) {

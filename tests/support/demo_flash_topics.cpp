@@ -193,16 +193,17 @@ QJsonArray mechanicsStates()
         QJsonObject state{{"topicId", topic.id}, {"title", topic.title}};
         const QString id = QString::fromLatin1(topic.id);
         if (id == QLatin1String("topic-motion")) {
-            // Passed at 90% a month ago; its next reminder is in two days.
+            // Passed at 90% this week; its next reminder is in two days.
             state.insert("state", "PASSED");
             state.insert("tickedAt", tickedAtOf(id));
             state.insert("recentAnswered", 10);
             state.insert("recentRight", 9);
             state.insert("recentSittings", 4);
-            state.insert("passedAt", demo::isoAt(-27, 14, 5));
+            state.insert("passedAt", motionPassedAt());
             state.insert("nextReminderOn", demoDay(2));
             state.insert("reminderGapDays", 7);
             QJsonObject test = flashTopicTest("tt-motion", 90, false, false);
+            test.insert("lastSatAt", motionPassedAt());
             test.insert("questionCount", topicTestQuestionCount(id));
             state.insert("topicTest", test);
         } else if (id == QLatin1String("topic-forces")) {

@@ -44,6 +44,17 @@ struct DemoVettingSummary
 };
 DemoVettingSummary demoVettingSummary();
 
+// The difficulty checks waiting in each course's queue, the courses with none left out, as the
+// vetting page lists them: the difficulty report and the Manage tab count the same checks.
+struct DemoCourseChecks
+{
+    const char* courseId;
+    const char* code;
+    const char* title;
+    int checks;
+};
+std::vector<DemoCourseChecks> demoDifficultyChecksByCourse();
+
 // How many times the student has sat a study plan topic's gate test.
 int demoGateSittings(const QString& itemId);
 

@@ -89,9 +89,10 @@ QJsonObject demoNavManifest(DemoHome home)
             demoNavDestination("libraries", "Libraries", "library", "Library & questions", 0),
             demoNavDestination("questionSufficiency", "Question sufficiency", "library",
                                "Library & questions", 0),
-            // As the difficulty report and the experts' dispute queue hold them (1 check waiting, 4
-            // disputes).
-            demoNavDestination("difficultyReport", "Difficulty check", "library", "Library & questions", 1),
+            // As the vetting page and the difficulty report count the checks waiting, and the
+            // experts' dispute queue holds its 4 disputes.
+            demoNavDestination("difficultyReport", "Difficulty check", "library", "Library & questions",
+                               demo::demoVettingSummary().difficultyChecks),
             demoNavDestination("smeDisputes", "Disputes to rule on", "library", "Library & questions", 4),
             demoNavDestination("verificationQueue", "Verification queue", "requests", "Requests to review",
                                demoVerificationWaiting()),

@@ -49,7 +49,8 @@ QJsonObject bankQuestion(const char* id, const char* stem)
 }
 
 // The questions the detail screen opens: the space's own (one in a passage, with maths and an
-// explanation), one held back for exams, one from a shared bank and one derived from another.
+// explanation, one held back for exams, each in the pool the bank puts it in), one from a shared
+// bank and one derived from another.
 QJsonArray detailQuestions()
 {
     QJsonObject ramp =
@@ -67,7 +68,6 @@ QJsonArray detailQuestions()
                                "0.5 = 200\\,\\text{N}$.");
     QJsonObject vector =
         bankQuestion("q-mech-2", "Which quantity is a vector: speed, mass, displacement or energy?");
-    vector.insert("pool", "EXAM");
     vector.insert("options", QJsonArray{demoOption("q2-a", "A", "Speed", false, 0),
                                         demoOption("q2-b", "B", "Mass", false, 1),
                                         demoOption("q2-c", "C", "Displacement", true, 2),
@@ -216,9 +216,13 @@ QJsonObject bankSummary(const demo::DemoBankQuestion& q)
 // bank's question with its options or answer.
 std::optional<QJsonObject> questionDetail(const std::string& id)
 {
-    for (const auto& item : detailQuestions())
-        if (item.toObject().value("id").toString().toStdString() == id) return item.toObject();
     const demo::DemoBankQuestion* q = demo::physicsQuestion(QString::fromStdString(id));
+    for (const auto& item : detailQuestions()) {
+        if (item.toObject().value("id").toString().toStdString() != id) continue;
+        QJsonObject detail = item.toObject();
+        if (q) detail.insert("pool", q->pool);
+        return detail;
+    }
     if (!q) return std::nullopt;
     QJsonObject detail = bankQuestion("", "");
     const QJsonObject summary = bankSummary(*q);

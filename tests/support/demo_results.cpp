@@ -11,6 +11,7 @@
 // conversation and invites made for sharing are answered as the server would.
 #include "demo_data.h"
 #include "demo_figures.h"
+#include "demo_flash.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -317,7 +318,7 @@ void installResultsDemo(FakeService& service)
         results.emplace_back(id, flashResult(id, now));
     }
     results.emplace_back("attempt-tt-motion",
-                         topicTestResult("attempt-tt-motion", 5, demo::isoAt(-7, 15, 20)));
+                         topicTestResult("attempt-tt-motion", 5, flashdemo::motionPassedAt()));
     results.emplace_back("attempt-tt-forces", topicTestResult("attempt-tt-forces", 3, iso(now)));
 
     std::vector<QString> questionIds;

@@ -102,7 +102,7 @@ QJsonObject vetCard(const demo::DemoBankQuestion& q, bool staff)
                                              {"fromSubtopicTitle", from.subtopic->title},
                                              {"fromPointTitle", from.point->title},
                                              {"movedByYou", false},
-                                             {"movedByName", "Mr Okafor"}});
+                                             {"movedByName", demo::bello.name}});
         card.insert("filedUnder", QJsonArray{place});
         card.insert("returnedFromFix", true);
         card.insert("returnNote", "The unit was missing from the key; added.");
@@ -258,7 +258,8 @@ bool vetMatches(const QJsonArray& places, const std::string& filter)
     return true;
 }
 
-// Removal requests waiting for an administrator; decided ones leave the list.
+// Removal requests waiting for an administrator, asked by two of Mechanics' tutors; decided ones
+// leave the list.
 struct VetRemovals
 {
     std::mutex lock;
@@ -278,9 +279,9 @@ std::shared_ptr<VetRemovals> vetRemovals()
     };
     removals->pending = {
         request("rr-projectile", "vq-projectile", "Duplicate of an older question in the same topic.",
-                "Mrs Adeyemi", demo::isoAt(-2, 14, 20)),
+                demo::classTutor.name, demo::isoAt(-2, 14, 20)),
         request("rr-friction", "q-fric-2", "Misleading: static friction can point along the motion.",
-                "Mr Okafor", demo::isoAt(-1, 9, 5)),
+                demo::bello.name, demo::isoAt(-1, 9, 5)),
     };
     return removals;
 }
@@ -370,34 +371,84 @@ void installCurationDemo(FakeService& service)
                   });
 }
 
+// What the difficulty report measured of a course: its questions with enough first tries, those
+// whose students disagree with their label, the open checks that find a question possibly faulty
+// and the labels changed automatically. Its checks waiting are the vetting page's.
+struct VetMeasured
+{
+    const char* courseId;
+    int measured, disagreeing, faults, autoChanged;
+};
+
+VetMeasured vetMeasuredOf(const demo::DemoCourseChecks& course)
+{
+    static const VetMeasured measured[] = {
+        {demo::mechanics.id, 38, 5, 0, 2}, {demo::wavesAndOptics.id, 12, 1, 0, 0},
+        {"course-vc-chem", 64, 7, 1, 1},   {"course-vc-org", 22, 3, 0, 0},
+        {"course-vc-alg", 47, 8, 0, 1},    {"course-vc-his", 15, 2, 0, 0},
+    };
+    for (const VetMeasured& m : measured)
+        if (QLatin1String(m.courseId) == QLatin1String(course.courseId)) return m;
+    // A check is raised on a measured question its students disagree on.
+    return {course.courseId, course.checks, course.checks, 0, 0};
+}
+
 void installQualityDemo(FakeService& service)
 {
     service.route("GET", "/api/v1/admin/difficulty/courses", [&service](const FakeRequest& request) {
         if (!vetIsStaff(service, request)) return vetStaffOnly();
-        // Questions with enough first tries to be measured; the rest of each course is held back.
-        const auto course = [](const demo::DemoCourse& which, int measured, int disagreeing, int checks,
-                               int faults, int autoChanged) {
-            const int questions =
-                demo::corpusOf(*demo::physicsCourse(QString::fromLatin1(which.id))).questions;
-            return QJsonObject{{"courseId", which.id},
-                               {"code", which.code},
-                               {"title", which.title},
-                               {"measured", measured},
-                               {"disagreeing", disagreeing},
-                               {"checksOpen", checks},
-                               {"faultsOpen", faults},
-                               {"autoChanged", autoChanged},
-                               {"heldBackUnmeasured", questions - measured},
-                               {"canOpenQueue", true}};
+        QJsonArray rows;
+        QJsonObject summary{{"coursesMeasured", 0},
+                            {"questionsMeasured", 0},
+                            {"disagreeing", 0},
+                            {"checksOpen", 0},
+                            {"autoChanged", 0}};
+        const auto add = [&](const demo::DemoCourseChecks& course) {
+            const VetMeasured figures = vetMeasuredOf(course);
+            QJsonObject row{{"courseId", course.courseId},
+                            {"code", course.code},
+                            {"title", course.title},
+                            {"measured", figures.measured},
+                            {"disagreeing", figures.disagreeing},
+                            {"checksOpen", course.checks},
+                            {"faultsOpen", figures.faults},
+                            {"autoChanged", figures.autoChanged},
+                            {"canOpenQueue", true}};
+            // Physics SS2's Hard questions held back for exams, which nobody has answered yet.
+            if (const demo::DemoCourseFacts* facts =
+                    demo::physicsCourse(QString::fromLatin1(course.courseId))) {
+                row.insert("heldBackUnmeasured", demo::corpusOf(*facts).heldBack);
+                QJsonArray noPracticeHard;
+                for (const demo::DemoTopicFacts& topic : facts->topics)
+                    if (demo::hardAllHeldBack(topic))
+                        noPracticeHard.append(QJsonObject{{"topicId", topic.id},
+                                                          {"title", topic.title},
+                                                          {"heldBackHard", demo::corpusOf(topic).heldBack}});
+                if (!noPracticeHard.isEmpty()) row.insert("pointsWithoutPracticeHard", noPracticeHard);
+            }
+            rows.append(row);
+            const auto sum = [&summary](const char* key, int value) {
+                summary.insert(key, summary.value(key).toInt() + value);
+            };
+            sum("coursesMeasured", figures.measured > 0 ? 1 : 0);
+            sum("questionsMeasured", figures.measured);
+            sum("disagreeing", figures.disagreeing);
+            sum("checksOpen", course.checks);
+            sum("autoChanged", figures.autoChanged);
         };
-        const QJsonObject mech = course(demo::mechanics, 38, 5, 1, 0, 2);
-        const QJsonObject waves = course(demo::wavesAndOptics, 12, 1, 0, 1, 0);
-        QJsonObject page = vetPage(QJsonArray{mech, waves}, 2);
-        page.insert("summary", QJsonObject{{"coursesMeasured", 2},
-                                           {"questionsMeasured", 50},
-                                           {"disagreeing", 6},
-                                           {"checksOpen", 1},
-                                           {"autoChanged", 2}});
+        // Physics SS2's two courses with questions, then every other course with checks waiting.
+        const std::vector<demo::DemoCourseChecks> checks = demo::demoDifficultyChecksByCourse();
+        for (const demo::DemoCourse& course : {demo::mechanics, demo::wavesAndOptics}) {
+            const auto found =
+                std::find_if(checks.begin(), checks.end(), [&](const demo::DemoCourseChecks& c) {
+                    return QLatin1String(c.courseId) == QLatin1String(course.id);
+                });
+            add({course.id, course.code, course.title, found == checks.end() ? 0 : found->checks});
+        }
+        for (const demo::DemoCourseChecks& course : checks)
+            if (!demo::physicsCourse(QString::fromLatin1(course.courseId))) add(course);
+        QJsonObject page = vetPage(rows, rows.size());
+        page.insert("summary", summary);
         return FakeResponse::json(200, page);
     });
     auto difficulty = [](bool decided, const std::string& id) {

@@ -77,6 +77,14 @@ DemoVettingSummary demoVettingSummary()
     return summary;
 }
 
+std::vector<DemoCourseChecks> demoDifficultyChecksByCourse()
+{
+    std::vector<DemoCourseChecks> checks;
+    for (const VcdCourse& course : vcdCourses())
+        if (course.checks > 0) checks.push_back({course.id, course.code, course.title, course.checks});
+    return checks;
+}
+
 } // namespace demo
 
 void installVettingCoursesDemo(FakeService& service)

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::test {
@@ -153,6 +155,8 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
                 if (!ok) number = 0;
             } else if (const auto found = firstNumber(pattern, widget->texts)) {
                 number = found->first;
+            } else if (const auto joined = firstNumber(pattern, {widget->texts.join(u" | "_s)})) {
+                number = joined->first; // a row of cells: "Friction | 1 | 1 | 0 | 2"
             }
             sum += number;
             parts << QString::number(number);
@@ -243,6 +247,17 @@ std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const
         return WalkFinding{WalkRule::agreement,
                            pair.what + u": on both pages: "_s + common.join(u", "_s) + u" ("_s + both + u')'};
     }
+    case WalkRelation::allAmong: {
+        QSet<QString> among;
+        for (const WalkCountReading& reading : opened)
+            among.unite(QSet<QString>(reading.names.begin(), reading.names.end()));
+        QStringList missing;
+        for (const QString& name : stated.names)
+            if (!among.contains(name) && !missing.contains(name)) missing << name;
+        if (missing.isEmpty()) return std::nullopt;
+        return WalkFinding{WalkRule::agreement, pair.what + u": not on the pages it opens: "_s +
+                                                    missing.join(u", "_s) + u" ("_s + both + u')'};
+    }
     }
     return std::nullopt;
 }
@@ -266,7 +281,9 @@ QString walkAgreementLine(const WalkAgreement& pair)
     QStringList opened;
     for (const WalkCountPage& page : pair.opens)
         opened << side(page);
-    const QString relation = pair.relation == WalkRelation::same ? u" = "_s : u" shares nobody with "_s;
+    const QString relation = pair.relation == WalkRelation::same           ? u" = "_s
+                             : pair.relation == WalkRelation::noneInCommon ? u" shares nobody with "_s
+                                                                           : u" names only people of "_s;
     return pair.what + u": "_s + side(pair.states) + relation + opened.join(u" + "_s);
 }
 
@@ -550,6 +567,90 @@ const std::vector<WalkAgreement>& walkAgreements()
             .opens = {page(staff, R::questionBrowse, kWavesQuestions,
                            walkCountText(kQuestionsLine, u"browse-current-line"_s),
                            u"the course's header"_s)},
+        });
+
+        // --- The question bank's checks: held back, difficulty checks, topic tests, removals ---
+        for (const auto& [course, id] : {std::pair{u"Mechanics"_s, u"course-mech"_s},
+                                         std::pair{u"Waves and optics"_s, u"course-waves"_s}})
+            pairs.push_back({
+                .what = course + u"' questions held back for exams"_s,
+                .states = page(staff, R::adminDifficulty,
+                               walkCountTextOrZero(u"^(\\d+) hard questions? held back for exams"_s,
+                                                   u"difficulty-course-"_s + id),
+                               u"its card's \"N hard questions held back for exams\""_s),
+                .opens = {page(staff, R::questionCoverage,
+                               u"/home/space/space-phy-ss2/course/"_s + id + u"/questions/coverage"_s,
+                               walkCountTextOrZero(u"^(\\d+) held back for exams$"_s, u"coverage-reserve"_s),
+                               u"\"N held back for exams\""_s)},
+            });
+        pairs.push_back({
+            .what = u"Mechanics' questions held back for exams, in its list"_s,
+            .states = page(staff, R::questionCoverage,
+                           walkCountTextOrZero(u"^(\\d+) held back for exams$"_s, u"coverage-reserve"_s),
+                           u"\"N held back for exams\""_s),
+            .opens = {page(staff, R::questionBrowse, kMechanicsQuestions,
+                           walkCountRows(u"browse-question-.*"_s, u"^Exam only$"_s),
+                           u"the questions marked \"Exam only\""_s)},
+        });
+        const WalkCountPage checksWaiting =
+            page(staff, R::adminDifficulty,
+                 walkCountText(u"(\\d+) \\| Checks waiting"_s, u"difficulty-summary-card"_s),
+                 u"\"N Checks waiting\""_s);
+        pairs.push_back({
+            .what = u"the difficulty checks waiting"_s,
+            .states = page(staff, R::vettingCourses,
+                           walkCountTextOrZero(u"^(\\d+) difficulty checks?"_s, u"vetting-courses-checks"_s),
+                           u"\"N difficulty checks, counted apart\""_s),
+            .opens = {checksWaiting},
+        });
+        pairs.push_back({
+            .what = u"the difficulty checks waiting, on Manage"_s,
+            // The card's badge adds up its pages' work; sufficiency has none waiting.
+            .states = page(staff, R::manage,
+                           walkCountTextOrZero(u"^(\\d+) waiting$"_s, u"manage-badge-questionSufficiency"_s),
+                           u"Question checks' badge"_s),
+            .opens = {checksWaiting},
+        });
+        pairs.push_back({
+            .what = u"the difficulty checks waiting, on the page's tab"_s,
+            .states = page(staff, R::adminDifficulty,
+                           walkCountTextOrZero(u"^Difficulty \\((\\d+)\\)$"_s, u"difficulty-fold-tabs-1"_s),
+                           u"the tab \"Difficulty (N)\""_s),
+            .opens = {checksWaiting},
+        });
+        // Each checked topic test was checked by one person: "by you" on that person's page only.
+        pairs.push_back({
+            .what = u"Physics SS2's checked topic tests"_s,
+            .states = page(tutor, R::flashTaught, walkCountRows(u"taught-topic-test-.*"_s, u"^Checked$"_s),
+                           u"the tests marked \"Checked\""_s),
+            .opens = {page(tutor, R::flashTaught, walkCountRows(u"taught-topic-test-.*"_s, u"^by you\\b"_s),
+                           u"the tutor's \"by you\""_s),
+                      page(staff, R::flashTaught, walkCountRows(u"taught-topic-test-.*"_s, u"^by you\\b"_s),
+                           u"the staff account's \"by you\""_s)},
+        });
+        // A paper's questions: its count, and where each is filed (under a subtopic, on the topic
+        // itself or outside the topic), each question once.
+        pairs.push_back({
+            .what = u"the Forces topic test's questions by where they are filed"_s,
+            .states =
+                page(tutor, R::topicTestReview,
+                     walkCountText(u"^(\\d+) questions?"_s, u"review-state-line"_s), u"\"N questions\""_s),
+            .opens = {page(tutor, R::topicTestReview, walkCountSum(u"review-subtopic-.*"_s, u"\\| (\\d+)$"_s),
+                           u"the subtopics' totals added up"_s),
+                      page(tutor, R::topicTestReview,
+                           walkCountTextOrZero(u"^(\\d+) questions? (is|are) filed on the topic itself"_s),
+                           u"\"N questions are filed on the topic itself\""_s),
+                      page(tutor, R::topicTestReview,
+                           walkCountTextOrZero(u"^(\\d+) questions? (is|are) filed outside this topic"_s),
+                           u"\"N questions are filed outside this topic\""_s)},
+        });
+        pairs.push_back({
+            .what = u"who asks for a Mechanics question's removal"_s,
+            .states = page(staff, R::adminQuestionRemovals, walkCountNames(u"removal-rr-.*"_s),
+                           u"the requests' askers"_s),
+            .opens = {page(staff, R::adminLibraryTutors, walkCountNames(u"library-tutor-lt-.*"_s),
+                           u"Mechanics' tutors"_s)},
+            .relation = WalkRelation::allAmong,
         });
         return pairs;
     }();

@@ -13,7 +13,7 @@
 // The walk opens each page as it opens the page's row of the route table (walk_routes.h: pushed
 // over the pages a person passes, with the row's arguments), once it settled reads the number
 // off what is on screen (WalkCount), and compares: the same number (the pages' numbers added
-// up), or, for two lists of people, no name on both. A pair that disagrees is listed with its
+// up), or, for two lists of people, no name on both, or every name of the first on the second. A pair that disagrees is listed with its
 // account, both routes and both numbers, and fails the walk, unless it carries a gap mark (the
 // rule `agreement`, with what disagrees and the work that mends it), as the other rules' rows do.
 //
@@ -27,9 +27,11 @@
 // - rows:  the number of shown widgets named `widgets`, only those saying `withText` if given,
 //          and only those after the widget named `after` if given (the rows under a heading);
 // - sum:   the numbers of the widgets named `widgets` added up, each the first capture of
-//          `pattern` in what it says (the widget's own text when `pattern` is empty), 0 without;
+//          `pattern` in what it says (the widget's own text when `pattern` is empty; its texts
+//          joined by " | " when none matches alone, so a row's last cell reads "\\| (\\d+)$"),
+//          0 without;
 // - names: the first text of each widget named `widgets` up to a " · " (a name and its role:
-//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon`).
+//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon` and `allAmong`).
 #include "walk_app.h"
 #include "walk_checks.h"
 #include "walk_routes.h"
@@ -94,6 +96,8 @@ enum class WalkRelation {
     same,
     // The two pages name no person in common.
     noneInCommon,
+    // Every person the stating page names is among those the pages it opens name.
+    allAmong,
 };
 
 struct WalkAgreement

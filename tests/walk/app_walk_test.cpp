@@ -910,6 +910,8 @@ const std::vector<WalkShownWidget>& fixtureWidgets()
         {u"member-row-halima-menu"_s, {u"Remove"_s}},
         {u"member-row-mrs-okafor"_s, {u"Mrs Okafor"_s, u"Tutor"_s}},
         {u"node-course-chem"_s, {u"Chemistry"_s, u"2,380 of 3,400 correct"_s}},
+        {u"subtopic-first-law"_s, {u"Newton's first law"_s, u"3"_s, u"3"_s, u"1"_s, u"7"_s}},
+        {u"subtopic-friction"_s, {u"Friction"_s, u"1"_s, u"1"_s, u"0"_s, u"2"_s}},
     };
     return widgets;
 }
@@ -944,6 +946,8 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
         {"the widgets' own numbers", walkCountSum(u"chat-unread-bio"_s), 3},
         {"a number each says", walkCountSum(u"chat-unread-.*"_s, u"(\\d+)"_s), 5},
         {"a widget without a number counts 0", walkCountSum(u"chat-unread-.*"_s), 3},
+        {"each row's last cell", walkCountSum(u"subtopic-.*"_s, u"\\| (\\d+)$"_s), 9},
+        {"each row's first number", walkCountSum(u"subtopic-.*"_s, u"^(\\d+)$"_s), 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -997,6 +1001,25 @@ TEST(AppWalkRules, AnAgreementPairPassesWhenItsNumbersAgreeAndNamesBothWhenNot)
                                                      {names({u"Halima Musa"_s, u"Ifeoma Nwosu"_s})});
     ASSERT_TRUE(both);
     EXPECT_TRUE(both->detail.contains(u"on both pages: Halima Musa ("_s)) << both->detail.toStdString();
+
+    // Every name the first page shows is one of the second's (the people asking are the tutors).
+    WalkAgreement among = people;
+    among.what = u"the removal requests' askers"_s;
+    among.relation = qm::test::WalkRelation::allAmong;
+    const QStringList tutors{u"Mrs Okafor"_s, u"Sam Staff"_s, u"Mr Musa Bello"_s};
+    EXPECT_FALSE(
+        qm::test::walkAgreementFinding(among, names({u"Mrs Okafor"_s, u"Mr Musa Bello"_s}), {names(tutors)}));
+    EXPECT_FALSE(qm::test::walkAgreementFinding(among, names({}), {names(tutors)})) << "nobody asks";
+    WalkAgreement amongTwo = among;
+    amongTwo.opens.push_back(amongTwo.opens.front());
+    EXPECT_FALSE(qm::test::walkAgreementFinding(amongTwo, names({u"Sam Staff"_s}),
+                                                {names({u"Mrs Okafor"_s}), names({u"Sam Staff"_s})}))
+        << "the pages it opens count together";
+    const auto stranger = qm::test::walkAgreementFinding(
+        among, names({u"Mrs Okafor"_s, u"Mr Okafor"_s, u"Mrs Adeyemi"_s}), {names(tutors)});
+    ASSERT_TRUE(stranger);
+    EXPECT_TRUE(stranger->detail.contains(u"not on the pages it opens: Mr Okafor, Mrs Adeyemi ("_s))
+        << stranger->detail.toStdString();
 }
 
 // A pair marked as a known gap for an account reports its disagreement as a gap for that account

@@ -399,15 +399,16 @@ TEST_F(TopicTestReviewScreen, AHeldPaperIsApprovedFromItsReview)
     ASSERT_TRUE(s.waitFor(u"taught-review-topic-energy"_s));
     ASSERT_TRUE(s.click(u"taught-review-topic-energy"_s));
     ASSERT_TRUE(s.waitFor(u"review-summary"_s));
-    // A thin topic's paper holds every question the topic has.
-    EXPECT_EQ(s.text(u"review-state-line"_s), u"9 questions · waiting for your approval"_s);
+    // A thin topic's paper holds every question the topic has in practice: Work and energy's 9 but
+    // the one held back for exams.
+    EXPECT_EQ(s.text(u"review-state-line"_s), u"8 questions · waiting for your approval"_s);
     EXPECT_TRUE(s.find(u"review-change"_s));
     ASSERT_TRUE(s.find(u"review-approve"_s));
     rig.screen.shotSet(u"flash/topic-test-review-held"_s);
 
     ASSERT_TRUE(s.click(u"review-approve"_s));
     ASSERT_TRUE(
-        s.waitUntil([&] { return s.text(u"review-state-line"_s) == u"9 questions · open to students"_s; }));
+        s.waitUntil([&] { return s.text(u"review-state-line"_s) == u"8 questions · open to students"_s; }));
     EXPECT_TRUE(s.waitUntil([&] { return !s.find(u"review-approve"_s); }));
     // Back on the taught page, the same state shows.
     s.navigator().back();

@@ -50,6 +50,34 @@ TEST_F(ContentDemoTest, HierarchyOfPhysicsReadsWhole)
     EXPECT_TRUE(other->value->courses.empty());
 }
 
+// A course's coverage counts as held back for exams exactly the bank's questions in the exam
+// pool, each a vetted Hard one (the difficulty report counts them as Hard questions held back).
+TEST_F(ContentDemoTest, HeldBackQuestionsAreTheBanksVettedHardOnesInTheExamPool)
+{
+    using namespace qm::test::demo;
+    const auto tree = finish(content->loadHierarchyTree(QStringLiteral("space-phy-ss2")));
+    ASSERT_TRUE(tree->succeeded());
+    for (const auto& course : tree->value->courses) {
+        SCOPED_TRACE(course.id.toStdString());
+        int inExamPool = 0;
+        for (const DemoBankQuestion& q : physicsQuestionsUnder(course.id)) {
+            if (q.pool != QLatin1String("EXAM")) continue;
+            ++inExamPool;
+            EXPECT_EQ(q.difficulty, QStringLiteral("HARD")) << q.id.toStdString();
+            EXPECT_TRUE(q.vetted()) << q.id.toStdString();
+        }
+        ASSERT_TRUE(course.corpus.coverage.has_value());
+        EXPECT_EQ(course.corpus.coverage->reservedCount, inExamPool);
+        for (const auto& module : course.modules) {
+            int held = 0;
+            for (const DemoBankQuestion& q : physicsQuestionsUnder(module.id))
+                held += q.pool == QLatin1String("EXAM") ? 1 : 0;
+            ASSERT_TRUE(module.corpus.coverage.has_value()) << module.id.toStdString();
+            EXPECT_EQ(module.corpus.coverage->reservedCount, held) << module.id.toStdString();
+        }
+    }
+}
+
 TEST_F(ContentDemoTest, LevelsAndOutline)
 {
     const auto courses = finish(content->listCourses(QStringLiteral("space-phy-ss2")));

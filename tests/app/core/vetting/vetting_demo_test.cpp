@@ -8,6 +8,7 @@
 
 #include "demo_course_facts.h"
 #include "demo_data.h"
+#include "demo_learning.h"
 #include "org_fixture.h"
 
 #include <algorithm>
@@ -117,7 +118,16 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
         2u);
 
     qm::QuestionDifficultyService difficulty(api<qm::api::AdminApi>(), api<qm::api::QuestionsApi>());
-    EXPECT_EQ(succeeded(difficulty.report(0, u""_s)).items->size(), 2u);
+    // The report's rows (Physics SS2's two courses, then the courses with checks waiting) count
+    // the checks the vetting page counts, and its summary adds them up.
+    const qm::api::DifficultyReportDto report = succeeded(difficulty.report(0, u""_s));
+    ASSERT_TRUE(report.items && report.summary);
+    EXPECT_EQ(report.items->front().courseId, u"course-mech"_s);
+    qint64 checks = 0;
+    for (const auto& row : *report.items)
+        checks += row.checksOpen.value_or(0);
+    EXPECT_EQ(checks, qm::test::demo::demoVettingSummary().difficultyChecks);
+    EXPECT_EQ(report.summary->checksOpen, checks);
     const auto evidence = succeeded(difficulty.evidence(u"vq-inertia"_s));
     ASSERT_TRUE(evidence.check.has_value());
     const auto changed =
