@@ -79,6 +79,11 @@ WalkCount walkCountNames(QString widgets)
     return {.take = WalkCount::Take::names, .widgets = std::move(widgets)};
 }
 
+WalkCount walkCountWords(QString pattern, QString widgets)
+{
+    return {.take = WalkCount::Take::words, .pattern = std::move(pattern), .widgets = std::move(widgets)};
+}
+
 WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
                                const std::vector<WalkShownWidget>& widgets)
 {
@@ -168,6 +173,28 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
         reading.shown = reading.names.isEmpty() ? u"nobody"_s : reading.names.join(u", "_s);
         return reading;
     }
+    case WalkCount::Take::words: {
+        const auto firstWord = [&](const QStringList& from) {
+            for (const QString& text : from) {
+                const QRegularExpressionMatch match = pattern.match(text.simplified());
+                if (match.hasMatch() && !match.captured(1).isEmpty()) return match.captured(1);
+            }
+            return QString();
+        };
+        if (count.widgets.isEmpty()) {
+            if (const QString word = firstWord(texts); !word.isEmpty()) reading.names << word;
+        } else {
+            for (const WalkShownWidget* widget : matching)
+                if (const QString word = firstWord(widget->texts);
+                    !word.isEmpty() && !reading.names.contains(word))
+                    reading.names << word;
+        }
+        if (reading.names.isEmpty())
+            reading.error = u"no text says "_s + count.pattern +
+                            (count.widgets.isEmpty() ? QString() : u" in "_s + count.widgets);
+        reading.shown = reading.names.join(u", "_s);
+        return reading;
+    }
     }
     return reading;
 }
@@ -242,6 +269,14 @@ std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const
         return WalkFinding{WalkRule::agreement,
                            pair.what + u": on both pages: "_s + common.join(u", "_s) + u" ("_s + both + u')'};
     }
+    case WalkRelation::sameNames: {
+        const QSet<QString> named(stated.names.begin(), stated.names.end());
+        QSet<QString> others;
+        for (const WalkCountReading& reading : opened)
+            others.unite(QSet<QString>(reading.names.begin(), reading.names.end()));
+        if (named == others) return std::nullopt;
+        return WalkFinding{WalkRule::agreement, pair.what + u": not the same ("_s + both + u')'};
+    }
     }
     return std::nullopt;
 }
@@ -265,7 +300,8 @@ QString walkAgreementLine(const WalkAgreement& pair)
     QStringList opened;
     for (const WalkCountPage& page : pair.opens)
         opened << side(page);
-    const QString relation = pair.relation == WalkRelation::same ? u" = "_s : u" shares nobody with "_s;
+    const QString relation =
+        pair.relation == WalkRelation::noneInCommon ? u" shares nobody with "_s : u" = "_s;
     return pair.what + u": "_s + side(pair.states) + relation + opened.join(u" + "_s);
 }
 

@@ -29,7 +29,10 @@
 // - sum:   the numbers of the widgets named `widgets` added up, each the first capture of
 //          `pattern` in what it says (the widget's own text when `pattern` is empty), 0 without;
 // - names: the first text of each widget named `widgets` up to a " · " (a name and its role:
-//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon`).
+//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon`);
+// - words: the first capture of `pattern` in each widget named `widgets` (the page's texts when
+//          none is named), the first of its texts that matches: a nickname, a key letter, a
+//          school, as a set of words (for `sameNames`).
 #include "walk_app.h"
 #include "walk_checks.h"
 #include "walk_routes.h"
@@ -44,7 +47,7 @@ namespace qm::test {
 
 struct WalkCount
 {
-    enum class Take { text, rows, sum, names };
+    enum class Take { text, rows, sum, names, words };
     Take take = Take::text;
     QString pattern = {};
     QString widgets = {};
@@ -61,6 +64,7 @@ WalkCount walkCountRows(QString widgets, QString withText = {});
 WalkCount walkCountRowsUnder(QString widgets, QString heading);
 WalkCount walkCountSum(QString widgets, QString pattern = {});
 WalkCount walkCountNames(QString widgets);
+WalkCount walkCountWords(QString pattern, QString widgets = {});
 
 // What was read of one page: the number (or the names), and what showed it, as a person reads
 // it ("\"8 questions · 13% vetted\"", "3 rows"); `error` when nothing could be read.
@@ -94,6 +98,8 @@ enum class WalkRelation {
     same,
     // The two pages name no person in common.
     noneInCommon,
+    // The names (or words) read on the page are those read on the pages it opens, as sets.
+    sameNames,
 };
 
 struct WalkAgreement
