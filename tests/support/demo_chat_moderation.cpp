@@ -6,6 +6,7 @@
 // pages change lives as long as the fake service.
 #include "demo_chat_state.h"
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "demo_org_facts.h"
 #include "fake_service.h"
 
@@ -354,7 +355,7 @@ void seedReports(DemoReportsState& state)
                     {"kind", "SPACE"},
                     {"spaceName", "Mathematics"},
                     {"authorName", "Bola Ade"},
-                    {"authorAlias", "Busy Bee"},
+                    {"authorAlias", demo::bolaNickname},
                     {"message", demoMessage("demo-rm-2",
                                             "Sorry, that came out wrong. Let's talk about it after class.")},
                     {"bodyWhenReported", "Nobody asked you, stop posting."},

@@ -61,6 +61,8 @@ inline constexpr DemoPerson staffAccount{"demo-staff", "Sam Staff", "staff@quill
 // The tutor of the student's classes and groups (a person of her own, not the tutor account).
 inline constexpr DemoPerson classTutor{"user-tutor", "Mrs Okafor", "okafor@quillmere.test"};
 inline constexpr DemoPerson bola{"user-bola", "Bola Ade", "bola.ade@quillmere.test"};
+// The nickname Bola goes by wherever the demo shows one (a group's members, a reported message).
+inline constexpr char bolaNickname[] = "Busy Bee";
 inline constexpr DemoPerson chidi{"user-chidi", "Chidi Okafor", "chidi.okafor@quillmere.test"};
 inline constexpr DemoPerson ngozi{"user-ngozi", "Ngozi Eze", "ngozi.eze@quillmere.test"};
 inline constexpr DemoPerson chioma{"user-eze", "Dr Chioma Eze", "chioma.eze@quillmere.test"};

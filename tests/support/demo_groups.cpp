@@ -189,7 +189,7 @@ void installGroupMembersDemo(FakeService& service)
             items.append(member(demo::tutorAccount.id, demo::tutorAccount.name, "OWNER", "ACTIVE", true));
             items.append(member(demo::studentAccount.id, demo::studentAccount.name, "MEMBER", "ACTIVE"));
             QJsonObject bola = member("user-bola", "Bola Ade", "MEMBER", "ACTIVE");
-            bola.insert("alias", "Bee");
+            bola.insert("alias", demo::bolaNickname);
             items.append(bola);
             items.append(member("user-chidi", "Chidi Okafor", "MEMBER", "ACTIVE"));
             items.append(member("user-tutor", "Mrs Okafor", "TUTOR", "ACTIVE", true));
