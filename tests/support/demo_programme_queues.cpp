@@ -278,6 +278,16 @@ int demoVerificationWaiting() { return int(pqVerificationQueue().size() + pqNode
 
 int demoClassRequestsWaiting() { return int(pqClassRequests().size()); }
 
+int demoInstitutionsToVerify()
+{
+    int institutions = 0;
+    for (const auto& entry : pqVerificationQueue())
+        if (pqText(entry.toObject(), "targetType") == QLatin1String("INSTITUTION")) ++institutions;
+    return institutions;
+}
+
+int demoOtherEntriesToVerify() { return int(pqVerificationQueue().size()) - demoInstitutionsToVerify(); }
+
 void installProgrammeQueuesDemo(FakeService& service)
 {
     auto state = std::make_shared<PqState>();
