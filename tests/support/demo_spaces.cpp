@@ -774,8 +774,12 @@ std::optional<ClassRoll> rollOf(const std::string& id)
                          demo::physicsClassStudentCount,
                          true,
                          int(demo::physicsCourses().size())};
+    // Mrs Okafor coordinates Chemistry SS2 (the chat alerts of the class are hers).
     if (id == demo::chemistryClassSs2.id)
-        return ClassRoll{{&demo::staffAccount, &demo::classTutor, &demo::tutorAccount}, 30, true, 1};
+        return ClassRoll{{&demo::classTutor, &demo::staffAccount, &demo::tutorAccount},
+                         demo::chemistrySs2StudentCount,
+                         true,
+                         1};
     if (id == "demo-space-class-3")
         return ClassRoll{{&demo::tutorAccount, &demo::classTutor, &demo::bello}, 40, false, 3};
     if (id == "demo-space-class-4") return ClassRoll{{&demo::bello}, 15, true, 1};
