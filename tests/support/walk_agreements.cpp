@@ -563,6 +563,99 @@ const std::vector<WalkAgreement>& walkAgreements()
                            walkCountText(u"^Question 1 of (\\d+)"_s, u"review-question-0"_s),
                            u"the tutor's \"Question 1 of N\""_s)},
         });
+
+        // Class chat, study groups, institutions waiting for verification, nicknames and alerts:
+        // who reads and writes where, told one way on every page.
+        {
+            // A poll in Biology 101's chat is put to the class's students.
+            pairs.push_back({
+                .what = u"the students a Biology 101 poll is put to"_s,
+                .states = page(student, R::chatConversation,
+                               walkCountText(u" of (\\d+) have voted"_s, u"pollFooter"_s),
+                               u"a poll's \"N of M have voted\""_s),
+                .opens = {page(student, R::myClass,
+                               walkCountText(u"^(\\d+) students?"_s, u"class-members-subtitle"_s),
+                               u"the class's \"M students\""_s)},
+            });
+            // The study groups the account is in: its Vasks and the Saturday circle's page.
+            for (WalkAccount who : {tutor, staff})
+                pairs.push_back({
+                    .what = u"the study groups the account is a member of"_s,
+                    .states =
+                        page(who, R::groups, walkCountRows(u"vask-info-.*"_s, u"^Study group · Member$"_s),
+                             u"the cards \"Study group · Member\""_s),
+                    .opens = {page(who, R::groupDetail, walkCountRows(u"group-role"_s, u"^Member$"_s),
+                                   u"the Saturday circle's \"Member\""_s)},
+                });
+            // What waits for verification: the staff's notification, the queue and the directory.
+            const QString queueRow = u"queue-row-(?!menu-).+"_s;
+            pairs.push_back({
+                .what = u"the institutions waiting for verification"_s,
+                .states =
+                    page(staff, R::notifications,
+                         walkCountText(u"^(\\d+) institutions? (and|waits?)"_s, u"notification-staff-n1"_s),
+                         u"\"N institutions … wait for verification\""_s),
+                .opens = {page(staff, R::adminVerificationQueue, walkCountRows(queueRow, u"^Institution$"_s),
+                               u"the queue's institutions"_s)},
+            });
+            pairs.push_back({
+                .what = u"the other entries waiting for verification"_s,
+                .states = page(staff, R::notifications,
+                               walkCountTextOrZero(u"and (\\d+) other entr"_s, u"notification-staff-n1"_s),
+                               u"\"… and M other entries\""_s),
+                .opens = {page(staff, R::adminVerificationQueue,
+                               walkCountRows(queueRow, u"^(Faculty|Department|Programme)$"_s),
+                               u"the queue's faculties, departments and programmes"_s)},
+            });
+            pairs.push_back({
+                .what = u"the directory's unverified institutions"_s,
+                .states = page(staff, R::browseInstitutions,
+                               walkCountRows(u"institution-row-.*"_s, u"^Unverified$"_s),
+                               u"the rows marked \"Unverified\""_s),
+                .opens = {page(staff, R::adminVerificationQueue, walkCountRows(queueRow, u"^Institution$"_s),
+                               u"the queue's institutions"_s)},
+            });
+            // The asks: "N of 10 asked" (none: "Nobody has asked") in the directory and the queue.
+            const QString asks = u"^(\\d+|No)(?: of|body)"_s;
+            pairs.push_back({
+                .what = u"the asks for the institutions waiting for verification"_s,
+                .states = page(student, R::browseInstitutions, walkCountSum(u"institution-support"_s, asks),
+                               u"the directory's asks added up"_s),
+                .opens = {page(staff, R::adminVerificationQueue, walkCountSum(u"support-inst-.*"_s, asks),
+                               u"the queue's asks for institutions added up"_s)},
+            });
+            pairs.push_back({
+                .what = u"the asks for Harbour Tutorial Centre, which the tutor's list has being reviewed"_s,
+                .states =
+                    page(tutor, R::browseInstitutions, walkCountText(asks, u"institution-row-inst-harbour"_s),
+                         u"its row's \"N of 10 asked\""_s),
+                .opens = {page(staff, R::adminVerificationQueue,
+                               walkCountText(asks, u"support-inst-harbour"_s),
+                               u"the queue's \"N of 10 asked for this\""_s)},
+            });
+            // One nickname for Bola Ade, from the demo's people.
+            pairs.push_back({
+                .what = u"Bola Ade's nickname"_s,
+                .states = page(staff, R::groupMembers,
+                               walkCountWords(u"^Bola Ade · (.+)$"_s, u"member-user-bola"_s),
+                               u"her row's \"Bola Ade · nickname\""_s),
+                .opens = {page(staff, R::chatModeration,
+                               walkCountWords(u"about Bola Ade · (.+)$"_s, u"chat-report-about"_s),
+                               u"the report's \"about Bola Ade · nickname\""_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            // Both of Chemistry SS2's chat alerts come from its coordinator.
+            pairs.push_back({
+                .what = u"the coordinator Chemistry SS2's chat alerts name"_s,
+                .states = page(staff, R::adminInbox,
+                               walkCountWords(u"^(.+) \\(coordinator\\):$"_s, u"admin-alert-row-alert-3"_s),
+                               u"one alert's \"name (coordinator):\""_s),
+                .opens = {page(staff, R::adminInbox,
+                               walkCountWords(u"^(.+) \\(coordinator\\):$"_s, u"admin-alert-row-alert-4"_s),
+                               u"the other's"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+        }
         return pairs;
     }();
     return pairs;
