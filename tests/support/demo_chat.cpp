@@ -130,7 +130,9 @@ namespace {
 void seedChat(DemoChatState& state)
 {
     state.channels = {
-        {"demo-chat-bio", "SPACE", "demo-vask-1", "Biology 101", 3, {}, {}, kChatOfStudent | kChatOfStaff},
+        // Biology 101's class chat is its students'; its tutors (the staff account among them)
+        // read only what is addressed to them.
+        {"demo-chat-bio", "SPACE", "demo-vask-1", "Biology 101", 3, {}, {}, kChatOfStudent},
         {"demo-chat-maths", "SPACE", "demo-vask-2", "Mathematics", 1, {}, {}, kChatOfStudent},
         // The student's direct conversation with the staff account (each sees the other's name).
         {"demo-chat-sam", "DIRECT", "", demo::staffAccount.name, 0, {}, {}, kChatOfStudent | kChatOfStaff},
@@ -139,7 +141,8 @@ void seedChat(DemoChatState& state)
         DemoChannel& channel = state.channels[c];
         for (int n = 0; n < kMessagesPerChannel; ++n) {
             const bool direct = channel.kind == "DIRECT";
-            const DemoPerson& author = direct ? kPeople[n % 2] : kPeople[(n * 7 + c) % kPeople.size()];
+            const DemoPerson& author =
+                direct ? (n % 2 ? kSam : kPeople[0]) : kPeople[(n * 7 + c) % kPeople.size()];
             const QString body = QString::fromUtf8(kLines[(n + c * 5) % kLines.size()]);
             QJsonObject m = newMessage(state, channel, author, body, (kMessagesPerChannel - n) * 17);
             if (n % kPictureEvery == kPictureEvery - 1) {
@@ -320,8 +323,8 @@ void installChatDemo(FakeService& service)
             sent.insert("receipt", "SENT");
             events.push_back(eventText("message", sent));
             if (channel->kind == "DIRECT") {
-                const QJsonObject reply = newMessage(*state, *channel, kPeople[1],
-                                                     "Thanks, got it! I'll look at it this afternoon.", 0);
+                const QJsonObject reply =
+                    newMessage(*state, *channel, kSam, "Thanks, got it! I'll look at it this afternoon.", 0);
                 events.push_back(eventText("message", reply));
             }
         }

@@ -6,6 +6,7 @@
 // pages change lives as long as the fake service.
 #include "demo_chat_state.h"
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "demo_org_facts.h"
 #include "fake_service.h"
 
@@ -115,7 +116,8 @@ constexpr DemoSearchLine kSearchLines[] = {
      "Venue change again? Ventilation in Lab 1 is broken.", 240},
     {"demo-chat-maths", "Mathematics", "SPACE", "Ada Student",
      "Does the revision session cover vectors and matrices?", 410},
-    {"demo-chat-bio", "Biology 101", "SPACE", "Sam Staff", "Bring your lab coats to the venue, please.", 600},
+    {"demo-chat-bio", "Biology 101", "SPACE", "Amaka Nwosu", "Bring your lab coats to the venue, please.",
+     600},
     {"demo-chat-sam", "Sam Staff", "DIRECT", "Ada Student", "Thanks! Which venue was it again?", 900},
     {"demo-chat-maths", "Mathematics", "SPACE", "Bola Ade",
      "Prevent mistakes: show every step of the working.", 1300},
@@ -156,7 +158,22 @@ bool demoMatches(const QString& body, const QStringList& terms)
 
 void installSearchDemo(FakeService& service)
 {
-    service.route("GET", "/api/v1/chat/search", [](const FakeRequest& r) {
+    // Each account searches the conversations it reads: the staff account only its direct one
+    // with the student, the tutor none of these.
+    const FakeService* where = &service;
+    const auto reads = [where](const FakeRequest& r, const DemoSearchLine& line) {
+        switch (demoAccountKindOf(*where, r)) {
+        case DemoAccount::staff:
+            return QLatin1String(line.kind) == QLatin1String("DIRECT");
+        case DemoAccount::tutor:
+            return false;
+        case DemoAccount::student:
+        case DemoAccount::nobody:
+            break;
+        }
+        return true;
+    };
+    service.route("GET", "/api/v1/chat/search", [reads](const FakeRequest& r) {
         const QStringList terms = demoTerms(QString::fromStdString(r.queryValue("q")));
         const QString channel = QString::fromStdString(r.queryValue("channelId"));
         const int total = int(std::size(kSearchLines));
@@ -169,6 +186,7 @@ void installSearchDemo(FakeService& service)
             const int cursor = total - i; // older lines have smaller cursors
             if (cursor >= before) continue;
             if (!channel.isEmpty() && channel != QLatin1String(line.channelId)) continue;
+            if (!reads(r, line)) continue;
             if (terms.isEmpty() || !demoMatches(QString::fromUtf8(line.body), terms)) continue;
             if (hits.size() == kSearchPage) {
                 more = true;
@@ -337,7 +355,7 @@ void seedReports(DemoReportsState& state)
                     {"kind", "SPACE"},
                     {"spaceName", "Mathematics"},
                     {"authorName", "Bola Ade"},
-                    {"authorAlias", "Busy Bee"},
+                    {"authorAlias", demo::bolaNickname},
                     {"message", demoMessage("demo-rm-2",
                                             "Sorry, that came out wrong. Let's talk about it after class.")},
                     {"bodyWhenReported", "Nobody asked you, stop posting."},

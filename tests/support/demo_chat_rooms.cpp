@@ -5,6 +5,7 @@
 // unread, a class whose channel opens on demand); and the routes of every message action,
 // polls (votes answer the whole poll) and question cards.
 #include "demo_chat_state.h"
+#include "demo_learning.h"
 #include "demo_time.h"
 
 #include <QDateTime>
@@ -47,8 +48,16 @@ int votersOf(const QJsonArray& options)
     return int(voters.size());
 }
 
+// The members who may vote in a poll of the channel: in Biology 101's chat its students, in any
+// other the people who write there.
+int electorateOf(const DemoChannel& channel)
+{
+    if (channel.spaceId == demo::biologyClass.id) return int(demo::biologyRoster().size());
+    return int(kPeople.size());
+}
+
 QJsonObject pollOf(const std::string& messageId, const QString& question, bool multiple, bool anonymous,
-                   const QJsonArray& summaryOptions)
+                   const QJsonArray& summaryOptions, int electorate)
 {
     QJsonArray options;
     for (const auto& o : summaryOptions) {
@@ -62,13 +71,34 @@ QJsonObject pollOf(const std::string& messageId, const QString& question, bool m
                        {"multipleChoice", multiple},
                        {"anonymous", anonymous},
                        {"status", "OPEN"},
-                       {"electorateSize", int(kPeople.size())},
+                       {"electorateSize", electorate},
                        {"votersCount", 0},
                        {"resultsVisible", false},
                        {"canVote", true},
                        {"canClose", false},
                        {"myOptionIds", QJsonArray{}},
                        {"options", options}};
+}
+
+// The poll with the voters of each option, given as their places in Biology 101's roster.
+QJsonObject withVoters(QJsonObject poll, const std::map<QString, std::vector<int>>& chosen)
+{
+    QJsonArray options;
+    for (const auto& o : poll.value("options").toArray()) {
+        QJsonObject option = o.toObject();
+        QJsonArray voters;
+        if (const auto found = chosen.find(option.value("id").toString()); found != chosen.end())
+            for (int place : found->second) {
+                const demo::DemoPerson& who = demo::biologyRoster().at(std::size_t(place));
+                voters.append(QJsonObject{{"userId", who.id}, {"name", who.name}});
+            }
+        option.insert("voters", voters);
+        option.insert("votes", voters.size());
+        options.append(option);
+    }
+    poll.insert("options", options);
+    poll.insert("votersCount", votersOf(options));
+    return poll;
 }
 
 void addRoom(DemoChatState& state, const char* id, const char* space, const char* title, int unread,
@@ -118,13 +148,15 @@ std::string event(const QString& type, const QJsonObject& message)
 
 void seedRooms(DemoChatState& state)
 {
-    // The first poll (seeded before) gets its whole form.
+    // The first poll (seeded before) gets its whole form: ten of the class chose a day.
     for (auto& c : state.channels)
         for (auto& m : c.messages)
             if (m.json.contains("poll")) {
                 const std::string id = m.json.value("id").toString().toStdString();
-                state.polls[id] = pollOf(id, m.json.value("body").toString(), false, false,
-                                         m.json.value("poll").toObject().value("options").toArray());
+                state.polls[id] = withVoters(
+                    pollOf(id, m.json.value("body").toString(), false, false,
+                           m.json.value("poll").toObject().value("options").toArray(), electorateOf(c)),
+                    {{"opt-wed", {1, 5, 7}}, {"opt-thu", {3, 8}}, {"opt-sat", {2, 4, 6, 9, 10}}});
                 state.polls[id].insert("resultsVisible", true);
             }
 
@@ -201,21 +233,10 @@ void seedRooms(DemoChatState& state)
     poll.insert("poll", QJsonObject{{"multipleChoice", true}, {"anonymous", true}, {"options", topics}});
     put(bio, poll);
     const std::string pollId = poll.value("id").toString().toStdString();
-    state.polls[pollId] = pollOf(pollId, poll.value("body").toString(), true, true, topics);
-    // Bola and Chidi voted before the student opens the chat.
-    QJsonObject& revision = state.polls[pollId];
-    QJsonArray seeded;
-    for (const auto& o : revision.value("options").toArray()) {
-        QJsonObject option = o.toObject();
-        QJsonArray voters;
-        if (option.value("id") != QLatin1String("opt-ecology")) voters.append(roomMember(2));
-        if (option.value("id") == QLatin1String("opt-cells")) voters.append(roomMember(3));
-        option.insert("voters", voters);
-        option.insert("votes", voters.size());
-        seeded.append(option);
-    }
-    revision.insert("options", seeded);
-    revision.insert("votersCount", votersOf(seeded));
+    // Nine of the class voted before the student opens the chat, some for more than one topic.
+    state.polls[pollId] = withVoters(
+        pollOf(pollId, poll.value("body").toString(), true, true, topics, electorateOf(bio)),
+        {{"opt-cells", {1, 2, 11, 12, 13}}, {"opt-genetics", {1, 3, 14, 15}}, {"opt-ecology", {16}}});
 
     // Mathematics: announcements only.
     state.channels[1].extra =
@@ -329,7 +350,7 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
             const std::string id = message.value("id").toString().toStdString();
             state->polls[id] =
                 pollOf(id, body.value("question").toString(), body.value("multipleChoice").toBool(),
-                       body.value("anonymous").toBool(), options);
+                       body.value("anonymous").toBool(), options, electorateOf(*channel));
             state->polls[id].insert("canClose", true);
             if (!clientId.empty()) state->byClientId[clientId] = message;
         }
@@ -380,8 +401,7 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
     service.route("POST", "/api/v1/chat/direct", [state](const FakeRequest& r) {
         const std::string userId = r.json.object().value("userId").toString().toStdString();
         std::lock_guard lock(state->mutex);
-        if (userId == person(1).id)
-            return FakeResponse::json(200, QJsonObject{{"channelId", "demo-chat-sam"}});
+        if (userId == kSam.id) return FakeResponse::json(200, QJsonObject{{"channelId", "demo-chat-sam"}});
         const std::string id = "demo-chat-direct-" + userId;
         if (!state->find(id)) {
             std::string name = userId;
@@ -395,10 +415,8 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
         std::lock_guard lock(state->mutex);
         for (auto& c : state->channels) {
             if (c.spaceId != r.pathParam("spaceId")) continue;
-            if (c.id.empty()) {
-                c.id = "demo-chat-" + c.spaceId.substr(std::string("demo-vask-").size());
-                newMessage(*state, c, person(1), "The class chat is open. Say hello!", 1);
-            }
+            // Opened now, with nothing written in it yet.
+            if (c.id.empty()) c.id = "demo-chat-" + c.spaceId.substr(std::string("demo-vask-").size());
             return FakeResponse::json(200, QJsonObject{{"channelId", QString::fromStdString(c.id)}});
         }
         return FakeResponse::error(404, "NOT_FOUND", "This class has no chat.");

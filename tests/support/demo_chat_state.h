@@ -25,13 +25,17 @@ struct DemoPerson
     const char* name;
 };
 
-// The people of the Biology 101 chat: the student, the staff account (who teaches the class with
-// Mrs Okafor) and three classmates, as the class's members list names them.
+// The people who write in the Biology 101 chat: the student and four classmates, as the class's
+// members list names them. Its tutors (Mrs Okafor, the staff account and the tutor account) do not
+// read the class chat, so they write nothing in it; the other class chats are written by these
+// students too.
 inline const std::array<DemoPerson, 5> kPeople{{{demo::studentAccount.id, demo::studentAccount.name},
-                                                {demo::staffAccount.id, demo::staffAccount.name},
+                                                {demo::amaka.id, demo::amaka.name},
                                                 {demo::bola.id, demo::bola.name},
                                                 {demo::chidi.id, demo::chidi.name},
                                                 {demo::ngozi.id, demo::ngozi.name}}};
+// The other side of the student's direct conversation: the staff account.
+inline const DemoPerson kSam{demo::staffAccount.id, demo::staffAccount.name};
 
 // Whose chat a channel is.
 inline constexpr unsigned kChatOfStudent = 1;

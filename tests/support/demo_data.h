@@ -235,5 +235,9 @@ void installProgrammeQueuesDemo(FakeService& service);
 // requests.
 int demoVerificationWaiting();
 int demoClassRequestsWaiting();
+// The directory entries to verify (the verification queue's "To verify"): the institutions among
+// them, and the faculties, departments and programmes.
+int demoInstitutionsToVerify();
+int demoOtherEntriesToVerify();
 
 } // namespace qm::test

@@ -30,6 +30,8 @@ struct DemoSpace
     const char* id;
     const char* kind; // "CLASS", "GROUP", "INSTITUTION", "PERSONAL"
     const char* title;
+    // The line under the title on a Vasks card, which says what the card's kind and role line
+    // does not: a class's stage and school, a group's course.
     const char* subtitle;
 };
 
@@ -59,6 +61,8 @@ inline constexpr DemoPerson staffAccount{"demo-staff", "Sam Staff", "staff@quill
 // The tutor of the student's classes and groups (a person of her own, not the tutor account).
 inline constexpr DemoPerson classTutor{"user-tutor", "Mrs Okafor", "okafor@quillmere.test"};
 inline constexpr DemoPerson bola{"user-bola", "Bola Ade", "bola.ade@quillmere.test"};
+// The nickname Bola goes by wherever the demo shows one (a group's members, a reported message).
+inline constexpr char bolaNickname[] = "Busy Bee";
 inline constexpr DemoPerson chidi{"user-chidi", "Chidi Okafor", "chidi.okafor@quillmere.test"};
 inline constexpr DemoPerson ngozi{"user-ngozi", "Ngozi Eze", "ngozi.eze@quillmere.test"};
 inline constexpr DemoPerson chioma{"user-eze", "Dr Chioma Eze", "chioma.eze@quillmere.test"};
@@ -75,16 +79,19 @@ inline constexpr int chemistryJoinRequestCount =
 
 // --- Vasks ---
 // The student's class, whose four tests every test area plays.
-inline constexpr DemoSpace biologyClass{"demo-vask-1", "CLASS", "Biology 101", "Year 1 class"};
+inline constexpr DemoSpace biologyClass{"demo-vask-1", "CLASS", "Biology 101", "Year 1"};
 // The student's study group, with its chat.
-inline constexpr DemoSpace mathsGroup{"demo-vask-2", "GROUP", "Mathematics", "Study group"};
+inline constexpr DemoSpace mathsGroup{"demo-vask-2", "GROUP", "Mathematics", "Weekly revision"};
 // The class of the content, question bank, flash, notices and vetting areas: the student studies
 // in it, the tutor and the staff account teach it.
-inline constexpr DemoSpace physicsClass{"space-phy-ss2", "CLASS", "Physics SS2", "Class you teach"};
+inline constexpr DemoSpace physicsClass{"space-phy-ss2", "CLASS", "Physics SS2",
+                                        "SS2 \u00B7 Northgate College"};
 // The student's third class, which the staff account also teaches.
-inline constexpr DemoSpace chemistryClassSs2{"space-chm-ss2", "CLASS", "Chemistry SS2", "Class you teach"};
+inline constexpr DemoSpace chemistryClassSs2{"space-chm-ss2", "CLASS", "Chemistry SS2",
+                                             "SS2 \u00B7 run by Quillmere"};
 // The class the tutor account owns and runs: members, join requests, invites.
-inline constexpr DemoSpace chemistryClass{"demo-space-class-1", "CLASS", "SS1 Chemistry", "Class you run"};
+inline constexpr DemoSpace chemistryClass{"demo-space-class-1", "CLASS", "SS1 Chemistry",
+                                          "SS1 \u00B7 Northgate College"};
 // The archived class.
 inline constexpr DemoSpace chemistryArchive{"demo-vask-9", "CLASS", "Chemistry 2025", "Closed class"};
 // The personal spaces of the student and the staff account.
@@ -161,10 +168,14 @@ inline constexpr int mechanicsQuestionFixesToDecide = mechanicsQuestionFixCount 
 // --- Study groups and their invite links (demo_groups.cpp) ---
 // The peer group every demo account is a member of; its invite link is the one its members pass
 // on, so it opens as a group the account is already in (joining it again is refused).
-inline constexpr DemoSpace saturdayCircle{"grp-peer-open", "GROUP", "Saturday physics circle", "Study group"};
+inline constexpr DemoSpace saturdayCircle{"grp-peer-open", "GROUP", "Saturday physics circle",
+                                          "Waves and optics"};
 inline constexpr char saturdayCircleInviteToken[] = "SatPhys2026friends";
+// Its members: the three demo accounts and five of the student's classmates (demo_groups.cpp).
+inline constexpr int saturdayCircleMemberCount = 8;
 // A peer group no demo account is in yet, to which Bola's invite link leads.
-inline constexpr DemoSpace wavesCircle{"grp-peer-waves", "GROUP", "Waves revision circle", "Study group"};
+inline constexpr DemoSpace wavesCircle{"grp-peer-waves", "GROUP", "Waves revision circle",
+                                       "Waves and optics"};
 inline constexpr char wavesCircleInviteToken[] = "WavesCircle2026";
 
 // --- Physics SS2's courses and the courses beside them in the content, flash, question bank,

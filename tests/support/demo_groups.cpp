@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,19 @@ namespace qm::test {
 
 namespace {
 
+// The Saturday circle's members: the three demo accounts and five classmates.
+constexpr demo::DemoPerson saturdayCircleMembers[] = {
+    demo::studentAccount,
+    demo::bola,
+    demo::amaka,
+    demo::chidi,
+    {"user-femi", "Femi Bello", "femi.bello@quillmere.test"},
+    demo::ngozi,
+    demo::tutorAccount,
+    demo::staffAccount};
+constexpr int saturdayCircleMemberCount = demo::saturdayCircleMemberCount;
+static_assert(std::size(saturdayCircleMembers) == std::size_t(saturdayCircleMemberCount));
+
 std::string groupsPage(const std::string& items, int total)
 {
     return R"({"items":[)" + items + R"(],"page":0,"size":20,"totalElements":)" + std::to_string(total) +
@@ -44,7 +58,7 @@ std::string groupsPage(const std::string& items, int total)
 
 const char* const kPeerOpen =
     R"({"id":"grp-peer-open","spaceId":"space-grp-peer-open","name":"Saturday physics circle","courseTitle":"Waves and optics",)"
-    R"("myRole":"MEMBER","origin":"PEER","visibility":"PRIVATE","memberUploadAllowed":true,"memberCount":6,"status":"ACTIVE",)"
+    R"("myRole":"MEMBER","origin":"PEER","visibility":"PRIVATE","memberUploadAllowed":true,"status":"ACTIVE",)"
     R"("canShareInvite":true})";
 
 const char* const kWavesCircle =
@@ -74,6 +88,7 @@ QJsonObject demoGroup(const char* json)
 {
     QJsonObject group = QJsonDocument::fromJson(QByteArray(json)).object();
     const QString id = group.value("id").toString();
+    if (id == QLatin1String(demo::saturdayCircle.id)) group.insert("memberCount", saturdayCircleMemberCount);
     const int daysAgo = id == QLatin1String("grp-inst")          ? 120
                         : id == QLatin1String("grp-peer-seated") ? 75
                         : id == QLatin1String("grp-peer-waves")  ? 20
@@ -119,7 +134,7 @@ QJsonObject election(const char* id, const char* status, int round, QJsonArray n
                        {"status", status},
                        {"trigger", "VACANCY"},
                        {"round", round},
-                       {"electorateSize", 6},
+                       {"electorateSize", saturdayCircleMemberCount},
                        {"nominees", nominees},
                        {"openedAt", demo::isoAt(-3, 8)}};
 }
@@ -174,7 +189,7 @@ void installGroupMembersDemo(FakeService& service)
             items.append(member(demo::tutorAccount.id, demo::tutorAccount.name, "OWNER", "ACTIVE", true));
             items.append(member(demo::studentAccount.id, demo::studentAccount.name, "MEMBER", "ACTIVE"));
             QJsonObject bola = member("user-bola", "Bola Ade", "MEMBER", "ACTIVE");
-            bola.insert("alias", "Bee");
+            bola.insert("alias", demo::bolaNickname);
             items.append(bola);
             items.append(member("user-chidi", "Chidi Okafor", "MEMBER", "ACTIVE"));
             items.append(member("user-tutor", "Mrs Okafor", "TUTOR", "ACTIVE", true));
@@ -191,17 +206,12 @@ void installGroupMembersDemo(FakeService& service)
     });
     service.route("DELETE", "/api/v1/groups/grp-inst/members/:userId",
                   [](const FakeRequest&) { return FakeResponse::noContent(); });
-    // The six members of the Saturday circle, who stand and vote in its coordinator elections.
+    // The members of the Saturday circle, every demo account among them, who stand and vote in its
+    // coordinator elections.
     service.route("GET", "/api/v1/groups/grp-peer-open/members", [](const FakeRequest&) {
-        const auto active = [](const demo::DemoPerson& person) {
-            return member(person.id, person.name, "MEMBER", "ACTIVE");
-        };
-        const QJsonArray items{active(demo::studentAccount),
-                               active(demo::bola),
-                               active(demo::amaka),
-                               active(demo::chidi),
-                               member("user-femi", "Femi Bello", "MEMBER", "ACTIVE"),
-                               active(demo::ngozi)};
+        QJsonArray items;
+        for (const demo::DemoPerson& person : saturdayCircleMembers)
+            items.append(member(person.id, person.name, "MEMBER", "ACTIVE"));
         return FakeResponse::json(200, QJsonObject{{"items", items},
                                                    {"page", 0},
                                                    {"size", 100},

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,9 @@ struct DirectoryNode
     qint64 supporters = 0;
     qint64 threshold = 10;
     QString locationState{};
-    bool requestedByMe = false;
     QString centreType{};
+    // The demo accounts that asked for it to be verified (a caller of no demo account counts as one).
+    std::set<DemoAccount> askedBy{};
 };
 
 struct DirectoryDemo
@@ -68,7 +70,7 @@ QJsonObject dirBrowseNode(const std::string& id, const DirectoryNode& node)
                        {"threshold", node.threshold}};
 }
 
-QJsonObject dirBrowseInstitution(const std::string& id, const DirectoryNode& node)
+QJsonObject dirBrowseInstitution(const std::string& id, const DirectoryNode& node, DemoAccount who)
 {
     return QJsonObject{{"institutionId", QString::fromStdString(id)},
                        {"name", node.name},
@@ -78,7 +80,7 @@ QJsonObject dirBrowseInstitution(const std::string& id, const DirectoryNode& nod
                        {"verificationStatus", node.status},
                        {"supporters", node.supporters},
                        {"threshold", node.threshold},
-                       {"requestedByMe", node.requestedByMe}};
+                       {"requestedByMe", node.askedBy.count(who) > 0}};
 }
 
 // The level of a class of a programme's stage: "Year N" of a degree is the "N00 Level".
@@ -141,14 +143,13 @@ std::shared_ptr<DirectoryDemo> dirSeed()
     auto demo = std::make_shared<DirectoryDemo>();
     auto& n = demo->nodes;
     for (const demo::DemoDirectoryInstitution& i : demo::directoryInstitutions)
-        n[i.id] = {"INSTITUTION",
-                   QString::fromUtf8(i.name),
-                   i.verified ? "VERIFIED" : "PENDING",
-                   i.supporters,
-                   i.threshold,
-                   QString::fromUtf8(i.state),
-                   false,
-                   QString::fromUtf8(i.centreType)};
+        n[i.id] = {
+            "INSTITUTION", QString::fromUtf8(i.name),  i.verified ? "VERIFIED" : "PENDING", i.supporters,
+            i.threshold,   QString::fromUtf8(i.state), QString::fromUtf8(i.centreType)};
+    // Among those who asked: the tutor account for Harbour Tutorial Centre, which it coordinates,
+    // and the student for Lagos State University, which reached its mark and waits for the staff.
+    n[demo::harbourCentre.id].askedBy = {DemoAccount::tutor};
+    n[demo::lagosStateUniversity.id].askedBy = {DemoAccount::student};
     n["div-science"] = {"DIVISION", "Faculty of Science", "VERIFIED", 9, 10};
     n["div-arts"] = {"DIVISION", "Faculty of Arts", "PENDING", 2, 10};
     n["dept-law"] = {"DEPARTMENT", "Department of Law", "VERIFIED", 10, 10};
@@ -629,8 +630,10 @@ void installDirectoryDemo(FakeService& service)
 {
     auto demo = dirSeed();
 
-    service.route("GET", "/api/v1/browse/institutions", [demo](const FakeRequest& request) {
+    FakeService* where = &service;
+    service.route("GET", "/api/v1/browse/institutions", [demo, where](const FakeRequest& request) {
         const QString q = QString::fromStdString(request.queryValue("q")).trimmed();
+        const DemoAccount who = demoAccountKindOf(*where, request);
         std::lock_guard guard(demo->lock);
         // By name, as a directory reads.
         std::vector<std::pair<QString, QJsonObject>> found;
@@ -639,7 +642,7 @@ void installDirectoryDemo(FakeService& service)
             if (!q.isEmpty() && !node.name.contains(q, Qt::CaseInsensitive) &&
                 !node.locationState.contains(q, Qt::CaseInsensitive))
                 continue;
-            found.emplace_back(node.name, dirBrowseInstitution(id, node));
+            found.emplace_back(node.name, dirBrowseInstitution(id, node, who));
         }
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         QJsonArray items;
@@ -730,16 +733,14 @@ void installDirectoryDemo(FakeService& service)
         return FakeResponse::json(200, dirVerification(id, found->second));
     });
     service.route("POST", "/api/v1/directory/:targetType/:targetId/request",
-                  [demo](const FakeRequest& request) {
+                  [demo, where](const FakeRequest& request) {
                       const std::string id = request.pathParam("targetId");
+                      const DemoAccount who = demoAccountKindOf(*where, request);
                       std::lock_guard guard(demo->lock);
                       const auto found = demo->nodes.find(id);
                       if (found == demo->nodes.end())
                           return FakeResponse::error(404, "NOT_FOUND", "This entry is not in the directory.");
-                      if (!found->second.requestedByMe) {
-                          found->second.requestedByMe = true;
-                          ++found->second.supporters;
-                      }
+                      if (found->second.askedBy.insert(who).second) ++found->second.supporters;
                       return FakeResponse::json(200, dirVerification(id, found->second));
                   });
 

@@ -506,7 +506,7 @@ void installOutlineEditsDemo(FakeService& service)
         const QString q = QString::fromStdString(r.queryValue("q")).toLower();
         QJsonArray items;
         const char* const classes[] = {"Pharmacy year 2", "Chemistry SS2",  "Chemistry SS3",
-                                       "Medicine year 1", "Nursing year 1", "Biochemistry 200L",
+                                       "Medicine year 1", "Nursing year 1", "Biochemistry 200 Level",
                                        "Dentistry year 1"};
         int n = 0;
         for (const char* klass : classes) {

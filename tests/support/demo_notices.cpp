@@ -92,11 +92,14 @@ int pageParam(const FakeRequest& request)
     return std::max(0, std::atoi(request.queryValue("page").c_str()));
 }
 
+// Physics SS2 is Northgate College's class.
+const QString kNorthgate = QString::fromUtf8(demo::northgateCollege.name);
+
 QJsonObject place(const QString& spaceId, const QString& kind, const QString& name, const QString& code = {},
-                  const QString& className = {})
+                  const QString& className = {}, const QString& institution = kNorthgate)
 {
-    QJsonObject p{
-        {"spaceId", spaceId}, {"kind", kind}, {"name", name}, {"institutionName", "Northgate College"}};
+    QJsonObject p{{"spaceId", spaceId}, {"kind", kind}, {"name", name}};
+    if (!institution.isEmpty()) p["institutionName"] = institution;
     if (!code.isEmpty()) p["courseCode"] = code;
     if (!className.isEmpty()) p["className"] = className;
     return p;
@@ -209,8 +212,9 @@ struct DemoNoticesState
     }
 };
 
-// The classes and courses notices go to, with their sizes: Physics SS2 and its two courses (every
-// student takes both), Chemistry SS2 and its course, and two classes of other schools.
+// The classes and courses notices go to, with their sizes and schools: Northgate College's Physics
+// SS2 and its two courses (every student takes both), Chemistry SS2, a class the platform runs
+// (no school), and its course, and two classes of other schools.
 struct NoticeTarget
 {
     const char* spaceId;
@@ -220,6 +224,7 @@ struct NoticeTarget
     QString className;
     int students;
     int tutors;
+    QString institution = kNorthgate;
 };
 
 std::vector<NoticeTarget> noticeTargets()
@@ -232,13 +237,18 @@ std::vector<NoticeTarget> noticeTargets()
          QString::fromUtf8(demo::mechanics.code), physics, demo::physicsClassStudentCount, 1},
         {"space-phy-204", "COURSE", QString::fromUtf8(demo::wavesAndOptics.title),
          QString::fromUtf8(demo::wavesAndOptics.code), physics, demo::physicsClassStudentCount, 1},
-        {demo::chemistryClassSs2.id, "CLASS", chemistry, {}, {}, demo::chemistrySs2StudentCount, 2},
-        {"space-chm-110", "COURSE",
+        {demo::chemistryClassSs2.id, "CLASS", chemistry, {}, {}, demo::chemistrySs2StudentCount, 2, {}},
+        {"space-chm-110",
+         "COURSE",
          QStringLiteral("Organic chemistry"),
-                        QStringLiteral("CHM 110"), chemistry, demo::chemistrySs2StudentCount, 1},
-         {"space-bio-ss2", "CLASS", QStringLiteral("Biology SS2"), {}, {}, 1, 1},
-          {"space-mth-ss2", "CLASS", QStringLiteral("Mathematics SS2"), {}, {}, 64, 3},
-         };
+                        QStringLiteral("CHM 110"), chemistry, demo::chemistrySs2StudentCount, 1, {}},
+         {"space-bio-ss2",
+          "CLASS",
+          QStringLiteral("Biology SS2"), {}, {}, 1, 1, QString::fromUtf8(demo::kingsCollege.name)},
+          {"space-mth-ss2",
+           "CLASS",
+           QStringLiteral("Mathematics SS2"), {}, {}, 64, 3, QStringLiteral("Riverside Academy")},
+          };
 }
 
 const NoticeTarget* noticeTarget(const QString& spaceId)
@@ -253,7 +263,8 @@ const NoticeTarget* noticeTarget(const QString& spaceId)
 QJsonObject placeOf(const char* spaceId)
 {
     const NoticeTarget* t = noticeTarget(QString::fromLatin1(spaceId));
-    return place(QString::fromLatin1(spaceId), QString::fromLatin1(t->kind), t->name, t->code, t->className);
+    return place(QString::fromLatin1(spaceId), QString::fromLatin1(t->kind), t->name, t->code, t->className,
+                 t->institution);
 }
 
 // The people a notice to these places reaches: their students and tutors, a course's only once
@@ -412,7 +423,7 @@ void seedStaff(DemoNoticesState& s)
         {"alert-3",
          "HANDLED",
          chm,
-         "Chiamaka Eze",
+         demo::classTutor.name,
          "Two students were added to the wrong class.",
          3 * 24 * 60,
          false,
@@ -420,7 +431,7 @@ void seedStaff(DemoNoticesState& s)
         {"alert-4",
          "OPEN",
          chm,
-         "Kelechi Obi",
+         demo::classTutor.name,
          "Please check the titration practical marks, several look wrong.",
          4 * 24 * 60,
          true,
@@ -455,10 +466,13 @@ void seedStaff(DemoNoticesState& s)
                           {"threadId", threadId},
                           {"messageCount", int(t.messages.size())},
                           {"unread", a.unread}};
-        if (*a.by)
-            alert["raisedBy"] =
-                noticePerson(QString(a.by) == kTutorName ? QString::fromUtf8(demo::tutorAccount.id)
-                                                         : QStringLiteral("u-") + a.id, a.by);
+        if (*a.by) {
+            QString raiserId = QStringLiteral("u-") + a.id;
+            for (const demo::DemoPerson& coordinator : {demo::tutorAccount, demo::classTutor})
+                if (raiser == QString::fromUtf8(coordinator.name))
+                    raiserId = QString::fromUtf8(coordinator.id);
+            alert["raisedBy"] = noticePerson(raiserId, a.by);
+        }
         if (QString(a.status) == "HANDLED") {
             alert["handledAt"] = agoIso(a.replies.front().ago);
             alert["handledBy"] = noticePerson(QString::fromUtf8(demo::staffAccount.id), kStaffName);
@@ -685,9 +699,9 @@ void seedStaff(DemoNoticesState& s)
         QJsonObject o{{"spaceId", t.spaceId},
                       {"kind", t.kind},
                       {"name", t.name},
-                      {"institutionName", "Northgate College"},
                       {"studentCount", t.students},
                       {"tutorCount", t.tutors}};
+        if (!t.institution.isEmpty()) o["institutionName"] = t.institution;
         if (!t.code.isEmpty()) o["courseCode"] = t.code;
         if (!t.className.isEmpty()) o["className"] = t.className;
         s.targets.append(o);

@@ -43,6 +43,20 @@ struct DemoNotification
     bool read;
 };
 
+// What the verification queue holds as the demo starts: "4 institutions and 3 other entries wait
+// for verification."
+QString verificationsWaiting()
+{
+    const auto counted = [](int n, const char* one, const char* many) -> QString {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    const int others = demoOtherEntriesToVerify();
+    QString text = counted(demoInstitutionsToVerify(), "institution", "institutions");
+    if (others > 0) text += QStringLiteral(" and ") + counted(others, "other entry", "other entries");
+    return text + QLatin1String(demoInstitutionsToVerify() + others == 1 ? " waits" : " wait") +
+           QStringLiteral(" for verification.");
+}
+
 struct DemoNotificationState
 {
     std::mutex mutex;
@@ -60,8 +74,8 @@ struct DemoNotificationState
         {"tutor-n2", kToTutor, "CHAT_TUTOR_TAG", "A student tagged you", "In the Physics SS2 chat.",
          "/home/chat", 5, false},
         // The staff account's two unread ones.
-        {"staff-n1", kToStaff, "VERIFICATION_PENDING", "Verifications are waiting",
-         "2 institutions wait for verification.", "/home/manage", 1, false},
+        {"staff-n1", kToStaff, "VERIFICATION_PENDING", "Verifications are waiting", verificationsWaiting(),
+         "/home/admin/verification-queue", 1, false},
         {"staff-n2", kToStaff, "ADMIN_INBOX_REPLY", "New reply to your notice",
          "Ada Student replied to Revision week timetable.", "/home/admin-inbox/notice/anotice-revision", 1,
          false},

@@ -54,14 +54,20 @@ inline constexpr DemoDirectoryInstitution northgateCollege{
 // The school the student added, which the service team verified (its message says so).
 inline constexpr DemoDirectoryInstitution kingsCollege{
     "inst-kings", "Kings College Lagos", "SECONDARY", "Lagos", "Lagos Island, Lagos", true, 10, 10};
+// The tutorial centre the tutor account coordinates, waiting for the staff's review: its
+// coordinator asked for it to be verified, and two of its students.
 inline constexpr DemoDirectoryInstitution harbourCentre{"inst-harbour",
                                                         "Harbour Tutorial Centre",
                                                         "TUTORIAL_CENTRE",
                                                         "Rivers",
                                                         "Port Harcourt, Rivers",
                                                         false,
-                                                        0,
+                                                        3,
                                                         10};
+// A university as many asked for as its mark (the student among them): it heads the staff's
+// verification queue, waiting for their decision.
+inline constexpr DemoDirectoryInstitution lagosStateUniversity{
+    "inst-lasu", "Lagos State University", "HIGHER_INSTITUTION", "Lagos", "Ojo, Lagos", false, 10, 10};
 
 inline constexpr DemoDirectoryInstitution directoryInstitutions[] = {
     northgateCollege,
@@ -69,7 +75,7 @@ inline constexpr DemoDirectoryInstitution directoryInstitutions[] = {
     harbourCentre,
     {"inst-lakeside", "Lakeside University", "HIGHER_INSTITUTION", "Kwara", "Ilorin, Kwara", true, 20, 10},
     kingsCollege,
-    {"inst-lasu", "Lagos State University", "HIGHER_INSTITUTION", "Lagos", "Ojo, Lagos", false, 10, 10},
+    lagosStateUniversity,
     {"inst-fupre", "Federal University of Petroleum Resources", "HIGHER_INSTITUTION", "Delta",
      "Effurun, Delta", false, 0, 10},
 };

@@ -3,6 +3,7 @@
 // with their leaderboard, the profile's avatars, the wallet, AI usage and the exchange rate. The
 // directory, notices, the timetable, subscriptions and exports have areas of their own.
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -57,7 +58,8 @@ struct OrgGroup
 
 constexpr OrgGroup kOrgGroups[] = {
     {"grp-circle", "Friday revision circle", "Mechanics", "user-bola", 5},
-    {"grp-peer-open", "Saturday physics circle", "Waves and optics", nullptr, 6},
+    {demo::saturdayCircle.id, demo::saturdayCircle.title, demo::saturdayCircle.subtitle, nullptr,
+     demo::saturdayCircleMemberCount},
 };
 
 QJsonObject orgGroupJson(const OrgGroup& group)

@@ -156,8 +156,8 @@ std::shared_ptr<PadState> makePadState()
                                                     padRef("lib-waves", "Waves and optics", "PHY-L202")});
         chem.stages = {
             QJsonObject{{"stageId", "stage-100-1"},
-                        {"title", "100L Semester 1"},
-                        {"levelLabel", "100L"},
+                        {"title", "100 Level Semester 1"},
+                        {"levelLabel", "100 Level"},
                         {"semesterLabel", "Semester 1"},
                         {"ordinal", 1},
                         {"subjects", QJsonArray{physics,
@@ -166,8 +166,8 @@ std::shared_ptr<PadState> makePadState()
                                                 padSubject("bsc-mth", "Mathematics", "MTH 101", "PROGRAMME",
                                                            false, false, {}, 2)}}},
             QJsonObject{{"stageId", "stage-100-2"},
-                        {"title", "100L Semester 2"},
-                        {"levelLabel", "100L"},
+                        {"title", "100 Level Semester 2"},
+                        {"levelLabel", "100 Level"},
                         {"semesterLabel", "Semester 2"},
                         {"ordinal", 2},
                         {"subjects", QJsonArray{padSubject("bsc-mth", "Mathematics", "MTH 101", "PROGRAMME",
@@ -175,7 +175,7 @@ std::shared_ptr<PadState> makePadState()
                                                 padSubject("bsc-chm-102", "Analytical chemistry", "CHM 102",
                                                            "STAGE", false, false)}}},
         };
-        chem.stageRequests = QJsonArray{QJsonObject{{"levelLabel", "200L"},
+        chem.stageRequests = QJsonArray{QJsonObject{{"levelLabel", "200 Level"},
                                                     {"semesterLabel", "Semester 1"},
                                                     {"parentName", "Faculty of Science"},
                                                     {"supporters", 7},
@@ -201,7 +201,7 @@ std::shared_ptr<PadState> makePadState()
                                              {"canOpenSettings", true},
                                              {"programmeId", "prog-bsc-chem"}};
         };
-        klass("class-chem-100-1", "space-chem-100-1", "B.Sc Chemistry — 100L Semester 1", "stage-100-1",
+        klass("class-chem-100-1", "space-chem-100-1", "B.Sc Chemistry — 100 Level Semester 1", "stage-100-1",
               "ACTIVE", false, 42, 3, false, "Faculty of Science › Chemistry");
         klass("class-chem-100-1-evening", "space-chem-100-1-evening", "Evening cohort", "stage-100-1",
               "INACTIVE", false, 0, 3, true, "Faculty of Science › Chemistry");

@@ -151,20 +151,23 @@ QJsonArray pqNodeRequests()
     };
 }
 
+// The classes students asked for, the most asked first. A class is made once five students ask
+// for it (the programme page tells them so), so the asks waiting here are those still short of
+// five, which staff may publish sooner.
 QJsonArray pqClassRequests()
 {
-    return QJsonArray{
+    QJsonArray asks{
         QJsonObject{{"parentId", "dept-unilag-chem"},
                     {"parentName", "Chemistry"},
                     {"institutionName", "University of Lagos"},
                     {"programmeId", "prog-bsc-chem"},
                     {"programmeTitle", "B.Sc Chemistry"},
                     {"stageId", "stage-100-1"},
-                    {"stageTitle", "100L Semester 1"},
-                    {"stageLevelLabel", "100L"},
+                    {"stageTitle", "100 Level Semester 1"},
+                    {"stageLevelLabel", "100 Level"},
                     {"stageSemesterLabel", "Semester 1"},
-                    {"suggestedTitle", "B.Sc Chemistry — 100L Semester 1"},
-                    {"supporters", 7},
+                    {"suggestedTitle", "B.Sc Chemistry — 100 Level Semester 1"},
+                    {"supporters", 3},
                     {"firstAskedAt", demo::isoAt(-35, 8)}},
         QJsonObject{{"parentId", "dept-unilag-chem"},
                     {"parentName", "Chemistry"},
@@ -180,13 +183,23 @@ QJsonArray pqClassRequests()
                     {"programmeId", "prog-bsc-chem"},
                     {"programmeTitle", "B.Sc Chemistry"},
                     {"stageId", "stage-100-2"},
-                    {"stageTitle", "100L Semester 2"},
-                    {"stageLevelLabel", "100L"},
+                    {"stageTitle", "100 Level Semester 2"},
+                    {"stageLevelLabel", "100 Level"},
                     {"stageSemesterLabel", "Semester 2"},
-                    {"suggestedTitle", "B.Sc Chemistry — 100L Semester 2"},
-                    {"supporters", 12},
+                    {"suggestedTitle", "B.Sc Chemistry — 100 Level Semester 2"},
+                    {"supporters", 4},
                     {"firstAskedAt", demo::isoAt(-33, 8)}},
     };
+    std::vector<QJsonObject> sorted;
+    for (const auto& a : asks)
+        sorted.push_back(a.toObject());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value("supporters").toInt() > b.value("supporters").toInt();
+    });
+    QJsonArray queue;
+    for (const QJsonObject& a : sorted)
+        queue.append(a);
+    return queue;
 }
 
 // The programme requests, the most asked first, as the queue serves them.
@@ -277,6 +290,16 @@ QJsonObject pqBrowseProgramme(const char* id, const char* code, const char* titl
 int demoVerificationWaiting() { return int(pqVerificationQueue().size() + pqNodeRequests().size()); }
 
 int demoClassRequestsWaiting() { return int(pqClassRequests().size()); }
+
+int demoInstitutionsToVerify()
+{
+    int institutions = 0;
+    for (const auto& entry : pqVerificationQueue())
+        if (pqText(entry.toObject(), "targetType") == QLatin1String("INSTITUTION")) ++institutions;
+    return institutions;
+}
+
+int demoOtherEntriesToVerify() { return int(pqVerificationQueue().size()) - demoInstitutionsToVerify(); }
 
 void installProgrammeQueuesDemo(FakeService& service)
 {
@@ -410,7 +433,7 @@ void installProgrammeQueuesDemo(FakeService& service)
             if (pqText(*item, "parentId") == QLatin1String("div-unilag-sci"))
                 return FakeResponse::json(
                     200, QJsonObject{{"classId", "class-chem-100-2"},
-                                     {"title", "Chemistry 100L Semester 2"},
+                                     {"title", "Chemistry 100 Level Semester 2"},
                                      {"status", "ACTIVE"},
                                      {"notSeated", QJsonArray{QJsonObject{{"userId", "u-tobi"},
                                                                           {"name", "Tobi Adeyemi"},

@@ -2,14 +2,16 @@
 // student's):
 // - the student: 80 current Vasks over two pages of 50 (Biology 101 and Mathematics first, as the
 //   other demos know them, then Physics SS2, Chemistry SS2 and the paid SS1 History), three
-//   waiting for approval, 29 more study groups spread over both pages and 43 classes and schools
-//   she belongs to; she runs none. Her archive: last year's class and a study group, neither
-//   hers to reopen.
+//   waiting for approval, 29 more study groups (the Saturday circle among them) spread over both
+//   pages and 43 classes and schools she belongs to; she runs none. Her archive: last year's
+//   class and a study group, neither hers to reopen.
 // - the tutor: the classes it runs (SS1 Chemistry, which it owns, and SS3 Geography, which it
 //   coordinates), the classes it teaches (Biology 101, Physics SS2 and Chemistry SS2, whose tests
-//   its tests list holds), the class it sells, two schools it runs and a study group it tutors;
-//   its archive holds a class to reopen and a course 3 students still hold.
-// - the staff account: the three classes it teaches.
+//   its tests list holds), the class it sells, two schools it runs, a study group it tutors and
+//   the Saturday circle; its archive holds a class to reopen and a course 3 students still hold.
+// - the staff account: the three classes it teaches and the Saturday circle.
+// A card's subtitle says what its kind and role line does not (a class's stage and school, a
+// group's course), or nothing.
 // Reopening takes a Vask out of the archive and taking a course from its students leaves none
 // holding it. Physics SS2's card counts the questions and topics of its two courses as their
 // course facts hold them; the other cards carry no such figures. A waiting group opens as a
@@ -33,6 +35,7 @@
 #include "demo_data.h"
 #include "demo_entities.h"
 #include "demo_learning.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -82,7 +85,7 @@ QJsonObject spaceJson(const DemoSpace& s)
                   {"title", s.title},
                   {"subtitle", s.subtitle},
                   {"role", s.role},
-                  {"isStaff", s.role != QLatin1String("STUDENT")},
+                  {"isStaff", s.role != QLatin1String("STUDENT") && s.role != QLatin1String("MEMBER")},
                   {"archived", s.archived},
                   {"waiting", s.waiting},
                   {"canReopen", s.canReopen},
@@ -152,6 +155,17 @@ constexpr int kSubjectCount = int(sizeof(kSubjects) / sizeof(kSubjects[0]));
 
 QString spaceSubjectName(int n) { return QString::fromUtf8(kSubjects[n % kSubjectCount]); }
 
+// The peer group every demo account is a member of (its members page lists all three).
+DemoSpace saturdayCircleVask()
+{
+    return {demo::saturdayCircle.id,
+            demo::saturdayCircle.kind,
+            demo::saturdayCircle.title,
+            demo::saturdayCircle.subtitle,
+            "MEMBER",
+            "group"};
+}
+
 // The student's Vasks: her classes (Biology 101, Physics SS2, Chemistry SS2 and the paid SS1
 // History), three she asked to join, 30 study groups and 42 more classes and schools she belongs
 // to: 80 over two pages of 50, the second holding 15 of the study groups.
@@ -164,8 +178,8 @@ std::vector<DemoSpace> studentSpaces()
     };
     all.push_back(entity(demo::biologyClass, demo::biologyClass.subtitle, "class"));
     all.push_back(entity(demo::mathsGroup, demo::mathsGroup.subtitle, "group"));
-    all.push_back(entity(demo::physicsClass, "Class", "class"));
-    all.push_back(entity(demo::chemistryClassSs2, "Class", "class"));
+    all.push_back(entity(demo::physicsClass, demo::physicsClass.subtitle, "class"));
+    all.push_back(entity(demo::chemistryClassSs2, demo::chemistryClassSs2.subtitle, "class"));
     const char* const waitingKinds[] = {"CLASS", "GROUP", "INSTITUTION"};
     const char* const waitingTitles[] = {"JSS2 Visual arts", "Fisheries study group", "Kano Science Academy"};
     const char* const waitingTargets[] = {"class", "group", "institution"};
@@ -173,13 +187,12 @@ std::vector<DemoSpace> studentSpaces()
         all.push_back({QStringLiteral("demo-space-wait-%1").arg(i + 1), waitingKinds[i],
                                       QString::fromUtf8(waitingTitles[i]),
                                       QStringLiteral("Asked to join"), "STUDENT", waitingTargets[i], true});
-    all.push_back({"demo-space-class-4", "CLASS", "SS1 History", "Paid class", "STUDENT", "class"});
+    all.push_back({"demo-space-class-4", "CLASS", "SS1 History", "Paid place", "STUDENT", "class"});
     int course = 0;
     auto addCourses = [&](int count) {
         for (int i = 0; i < count; ++i, ++course)
             all.push_back({QStringLiteral("demo-space-course-%1").arg(course + 1, 2, 10, QLatin1Char('0')), "GROUP",
-                spaceSubjectName(course + 5) +
-                    QStringLiteral(" revision"), QStringLiteral("Study group"), "STUDENT", "group"});
+                spaceSubjectName(course + 5) + QStringLiteral(" revision"), QString(), "STUDENT", "group"});
     };
     int member = 0;
     auto addMemberships = [&](int count) {
@@ -187,14 +200,14 @@ std::vector<DemoSpace> studentSpaces()
             const bool school = member % 4 == 3;
             all.push_back({QStringLiteral("demo-space-member-%1").arg(member + 1, 2, 10, QLatin1Char('0')),
                 school ? "INSTITUTION" : "CLASS",
-                school
-                ? spaceSubjectName(member) + QStringLiteral(" academy")
-                : QStringLiteral("JSS%1 ").arg(member % 3 + 1) + spaceSubjectName(member), school
-                                 ? QStringLiteral("School")
-                                 : QStringLiteral("Class"), "STUDENT", school ? "institution" : "class"});
+                school ? spaceSubjectName(member) + QStringLiteral(" academy")
+                       : QStringLiteral("JSS%1 ").arg(member % 3 + 1) + spaceSubjectName(member), QString(),
+                                        "STUDENT", school ? "institution" : "class"});
         }
     };
-    addCourses(14);     // 15 study groups on the first page with Mathematics
+    addCourses(13); // 15 study groups on the first page with Mathematics and the Saturday circle
+    all.push_back(saturdayCircleVask());
+    ++course;
     addMemberships(28); // the first page ends at 50
     addCourses(15);     // 15 more on the second page
     addMemberships(15); // 80 in all
@@ -208,34 +221,42 @@ std::vector<DemoSpace> studentSpaces()
 std::vector<DemoSpace> tutorSpaces()
 {
     return {
-        {demo::chemistryClass.id, "CLASS", demo::chemistryClass.title, "Class you run", "OWNER", "class"},
-        {demo::biologyClass.id, "CLASS", demo::biologyClass.title, "Class you teach", "TUTOR", "class"},
+        {demo::chemistryClass.id, "CLASS", demo::chemistryClass.title, demo::chemistryClass.subtitle, "OWNER",
+         "class"},
+        {demo::biologyClass.id, "CLASS", demo::biologyClass.title, demo::biologyClass.subtitle, "TUTOR",
+         "class"},
         {demo::physicsClass.id, "CLASS", demo::physicsClass.title, demo::physicsClass.subtitle, "TUTOR",
          "class"},
-        {demo::chemistryClassSs2.id, "CLASS", demo::chemistryClassSs2.title, "Class you teach", "TUTOR",
+        {demo::chemistryClassSs2.id, "CLASS", demo::chemistryClassSs2.title, demo::chemistryClassSs2.subtitle,
+         "TUTOR", "class"},
+        {"demo-space-class-3", "CLASS", "SS3 Geography", "SS3", "COORDINATOR", "class"},
+        {"demo-space-class-5", "CLASS", "JSS3 Basic science", "JSS3 \u00B7 Northgate College", "OWNER",
          "class"},
-        {"demo-space-class-3", "CLASS", "SS3 Geography", "Class you coordinate", "COORDINATOR", "class"},
-        {"demo-space-class-5", "CLASS", "JSS3 Basic science", "Class you run", "OWNER", "class"},
-        {"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "Class you sell", "OWNER",
+        {"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "On sale to students", "OWNER",
          "providerClass"},
-        // The institutions of its "My institutions" page, each opening that institution's page.
-        {"inst-northgate", "INSTITUTION", "Northgate College", "School", "OWNER", "institution"},
-        {"inst-quiet", "INSTITUTION", "Quiet Hills School", "School", "OWNER", "institution"},
-        {"inst-harbour", "INSTITUTION", "Harbour Tutorial Centre", "Tutorial centre", "COORDINATOR",
+        // The institutions of its "My institutions" page, each opening that institution's page,
+        // under the town the directory gives.
+        {"inst-northgate", "INSTITUTION", "Northgate College", demo::northgateCollege.town, "OWNER",
          "institution"},
-        {"grp-peer-seated", "GROUP", "Chemistry study hall", "Study group you tutor", "TUTOR", "group"},
+        {"inst-quiet", "INSTITUTION", "Quiet Hills School", "", "OWNER", "institution"},
+        {"inst-harbour", "INSTITUTION", "Harbour Tutorial Centre", demo::harbourCentre.town, "COORDINATOR",
+         "institution"},
+        {"grp-peer-seated", "GROUP", "Chemistry study hall", "Organic chemistry", "TUTOR", "group"},
+        saturdayCircleVask(),
     };
 }
 
-// The staff account's Vasks: the three classes it teaches.
+// The staff account's Vasks: the three classes it teaches and the Saturday circle.
 std::vector<DemoSpace> staffSpaces()
 {
     return {
-        {demo::biologyClass.id, "CLASS", demo::biologyClass.title, "Class you teach", "TUTOR", "class"},
+        {demo::biologyClass.id, "CLASS", demo::biologyClass.title, demo::biologyClass.subtitle, "TUTOR",
+         "class"},
         {demo::physicsClass.id, "CLASS", demo::physicsClass.title, demo::physicsClass.subtitle, "TUTOR",
          "class"},
-        {demo::chemistryClassSs2.id, "CLASS", demo::chemistryClassSs2.title, "Class you teach", "TUTOR",
-         "class"},
+        {demo::chemistryClassSs2.id, "CLASS", demo::chemistryClassSs2.title, demo::chemistryClassSs2.subtitle,
+         "TUTOR", "class"},
+        saturdayCircleVask(),
     };
 }
 
@@ -753,8 +774,12 @@ std::optional<ClassRoll> rollOf(const std::string& id)
                          demo::physicsClassStudentCount,
                          true,
                          int(demo::physicsCourses().size())};
+    // Mrs Okafor coordinates Chemistry SS2 (the chat alerts of the class are hers).
     if (id == demo::chemistryClassSs2.id)
-        return ClassRoll{{&demo::staffAccount, &demo::classTutor, &demo::tutorAccount}, 30, true, 1};
+        return ClassRoll{{&demo::classTutor, &demo::staffAccount, &demo::tutorAccount},
+                         demo::chemistrySs2StudentCount,
+                         true,
+                         1};
     if (id == "demo-space-class-3")
         return ClassRoll{{&demo::tutorAccount, &demo::classTutor, &demo::bello}, 40, false, 3};
     if (id == "demo-space-class-4") return ClassRoll{{&demo::bello}, 15, true, 1};

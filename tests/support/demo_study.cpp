@@ -4,11 +4,12 @@
 // test) and a draft ("plan-draft"), with readiness in three colours and the enrolments of the
 // study feed. The two live plans take their topics, their questions and their gates' questions
 // from the course facts of Physics SS2 (demo_course_facts.h), and the study feed counts each
-// plan's topics from the plan. Then the timetable of the demo student's current week (a three-lane cluster on
-// Monday, a touching pair on Tuesday, an evening across midnight on Wednesday, one event today,
-// an editable personal event and a class exam that is read-only) with the publish options, and
-// the event calls (read, create, change, delete) answered from that week. Times are UTC, built
-// from the real current week so that `./dev run` and the screen tests see the same week.
+// plan's topics from the plan. Then the timetable of the demo student's current week (a
+// three-lane cluster on Monday, a touching pair on Tuesday, an evening across midnight on
+// Wednesday, the optics practical on Friday afternoon, one event today, an editable personal
+// event and a class exam that is read-only) with the publish options, and the event calls (read,
+// create, change, delete) answered from that week. Times are UTC, built from the real current
+// week so that `./dev run` and the screen tests see the same week.
 #include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
@@ -67,6 +68,10 @@ std::vector<StudyDemoEvent> studyDemoWeek()
          at(1, 14, 0), at(1, 15, 0)},
         {"tt-night", "OTHER", "Night sky observation", "Roof deck", "", "PERSONAL", true, at(2, 22, 0),
          at(3, 1, 0)},
+        // The optics practical Physics SS2's "Lab coats on Friday" notice is about: the lab opens
+        // at 1 pm.
+        {"tt-optics-lab", "LAB", "Optics practical", "Physics lab", "Waves and optics", "CLASS", false,
+         at(4, 13, 0), at(4, 15, 0)},
         {"tt-exam", "EXAM", "Mid-term physics", "Hall A", "Mechanics", "CLASS", false, at(5, 9, 0),
          at(5, 11, 0)},
     };

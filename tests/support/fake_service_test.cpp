@@ -1,5 +1,6 @@
 // The fake service over real HTTP, seen from a QNetworkAccessManager on the test thread.
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "fake_service_fixture.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -147,6 +149,113 @@ TEST_F(FakeServiceHttpTest, TheDemoAnswersTheResourceOperationsBesideAResourceBy
     EXPECT_EQ(tree.json().value("nodeId").toString(), "course-any") << tree.body.toStdString();
     const HttpResult one = get("/api/v1/resources/res-past-paper-2024");
     EXPECT_EQ(one.json().value("id").toString(), "res-past-paper-2024") << one.body.toStdString();
+}
+
+// The demo's class chats as each account reads them, as the app reads them: its Vasks (current
+// and archived) say which spaces are classes, a class's members say who teaches it, and every
+// message of a class chat, paged back to the first, comes from someone who is not one of its
+// tutors (tutors read only what is addressed to them). A poll in a class chat is put to the
+// class's students.
+class DemoClassChatTest : public FakeServiceHttpTest
+{
+protected:
+    void SetUp() override
+    {
+        FakeServiceHttpTest::SetUp();
+        installDemoData(service());
+    }
+
+    QJsonObject call(const QByteArray& method, const std::string& path, const QByteArray& body = {})
+    {
+        std::vector<std::pair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}};
+        if (!token.isEmpty()) headers.emplace_back("Authorization", "Bearer " + token);
+        const HttpResult result = fetch(manager, method, service().url(path), body, headers);
+        EXPECT_EQ(result.status.toInt(), 200)
+            << method.toStdString() << ' ' << path << ": " << result.body.toStdString();
+        last = QJsonDocument::fromJson(result.body);
+        return last.object();
+    }
+    QJsonArray callList(const std::string& path)
+    {
+        call("GET", path);
+        return last.array();
+    }
+
+    void signIn(const char* email)
+    {
+        token.clear();
+        const QJsonObject tokens =
+            call("POST", "/api/v1/auth/login",
+                 QJsonDocument(QJsonObject{{"email", email}, {"password", demoPassword}}).toJson());
+        token = tokens.value("accessToken").toString().toUtf8();
+        ASSERT_FALSE(token.isEmpty());
+    }
+
+    QByteArray token;
+    QJsonDocument last;
+};
+
+TEST_F(DemoClassChatTest, NoClassChatMessageIsWrittenByOneOfTheClassTutors)
+{
+    std::set<QString> classChats;
+    for (const char* email : {demoStudentEmail, demoTutorEmail, demoStaffEmail}) {
+        SCOPED_TRACE(email);
+        signIn(email);
+        std::set<QString> classes;
+        for (const char* archived : {"false", "true"})
+            for (const auto& v :
+                 call("GET", std::string("/api/v1/me/vasks?page=0&size=100&archived=") + archived)
+                     .value("items")
+                     .toArray())
+                if (v.toObject().value("kind") == QLatin1String("CLASS"))
+                    classes.insert(v.toObject().value("id").toString());
+        for (const auto& c : callList("/api/v1/chat/channels")) {
+            const QJsonObject channel = c.toObject();
+            const QString spaceId = channel.value("spaceId").toString();
+            const QString channelId = channel.value("channelId").toString();
+            if (channel.value("kind") != QLatin1String("SPACE") || !classes.count(spaceId) ||
+                channelId.isEmpty())
+                continue;
+            SCOPED_TRACE(channel.value("title").toString().toStdString());
+            classChats.insert(spaceId);
+            std::set<QString> tutors;
+            int students = 0;
+            for (const auto& m :
+                 call("GET", "/api/v1/class-offerings/" + spaceId.toStdString() + "/members?page=0&size=100")
+                     .value("items")
+                     .toArray()) {
+                const QJsonObject member = m.toObject();
+                if (member.value("role") == QLatin1String("TUTOR"))
+                    tutors.insert(member.value("userId").toString());
+                else
+                    ++students;
+            }
+            ASSERT_FALSE(tutors.empty());
+            std::string page = "/api/v1/chat/channels/" + channelId.toStdString() + "/messages";
+            for (int pages = 0; pages < 20; ++pages) {
+                const QJsonArray messages = callList(page);
+                if (messages.isEmpty()) break;
+                for (const auto& m : messages) {
+                    const QJsonObject message = m.toObject();
+                    EXPECT_FALSE(tutors.count(message.value("authorId").toString()))
+                        << message.value("authorName").toString().toStdString() << " wrote \""
+                        << message.value("body").toString().toStdString() << '"';
+                    if (!message.contains("poll")) continue;
+                    const QJsonObject poll =
+                        call("GET", "/api/v1/chat/messages/" + message.value("id").toString().toStdString() +
+                                        "/poll");
+                    EXPECT_EQ(poll.value("electorateSize").toInt(), students)
+                        << message.value("body").toString().toStdString();
+                    EXPECT_LE(poll.value("votersCount").toInt(), students);
+                }
+                page = "/api/v1/chat/channels/" + channelId.toStdString() +
+                       "/messages?before=" + std::to_string(messages.first().toObject().value("seq").toInt());
+            }
+        }
+    }
+    // Biology 101's chat, with its polls, is among them, and so are the other classes'.
+    EXPECT_TRUE(classChats.count(QString::fromUtf8(demo::biologyClass.id)));
+    EXPECT_GE(classChats.size(), 3u);
 }
 
 TEST_F(FakeServiceHttpTest, AUniqueScopeRefusesASecondRouteForOnePath)

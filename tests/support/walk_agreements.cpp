@@ -82,6 +82,11 @@ WalkCount walkCountNames(QString widgets)
     return {.take = WalkCount::Take::names, .widgets = std::move(widgets)};
 }
 
+WalkCount walkCountWords(QString pattern, QString widgets)
+{
+    return {.take = WalkCount::Take::words, .pattern = std::move(pattern), .widgets = std::move(widgets)};
+}
+
 WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
                                const std::vector<WalkShownWidget>& widgets)
 {
@@ -173,6 +178,28 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
         reading.shown = reading.names.isEmpty() ? u"nobody"_s : reading.names.join(u", "_s);
         return reading;
     }
+    case WalkCount::Take::words: {
+        const auto firstWord = [&](const QStringList& from) {
+            for (const QString& text : from) {
+                const QRegularExpressionMatch match = pattern.match(text.simplified());
+                if (match.hasMatch() && !match.captured(1).isEmpty()) return match.captured(1);
+            }
+            return QString();
+        };
+        if (count.widgets.isEmpty()) {
+            if (const QString word = firstWord(texts); !word.isEmpty()) reading.names << word;
+        } else {
+            for (const WalkShownWidget* widget : matching)
+                if (const QString word = firstWord(widget->texts);
+                    !word.isEmpty() && !reading.names.contains(word))
+                    reading.names << word;
+        }
+        if (reading.names.isEmpty())
+            reading.error = u"no text says "_s + count.pattern +
+                            (count.widgets.isEmpty() ? QString() : u" in "_s + count.widgets);
+        reading.shown = reading.names.join(u", "_s);
+        return reading;
+    }
     }
     return reading;
 }
@@ -258,6 +285,14 @@ std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const
         return WalkFinding{WalkRule::agreement, pair.what + u": not on the pages it opens: "_s +
                                                     missing.join(u", "_s) + u" ("_s + both + u')'};
     }
+    case WalkRelation::sameNames: {
+        const QSet<QString> named(stated.names.begin(), stated.names.end());
+        QSet<QString> others;
+        for (const WalkCountReading& reading : opened)
+            others.unite(QSet<QString>(reading.names.begin(), reading.names.end()));
+        if (named == others) return std::nullopt;
+        return WalkFinding{WalkRule::agreement, pair.what + u": not the same ("_s + both + u')'};
+    }
     }
     return std::nullopt;
 }
@@ -281,9 +316,9 @@ QString walkAgreementLine(const WalkAgreement& pair)
     QStringList opened;
     for (const WalkCountPage& page : pair.opens)
         opened << side(page);
-    const QString relation = pair.relation == WalkRelation::same           ? u" = "_s
-                             : pair.relation == WalkRelation::noneInCommon ? u" shares nobody with "_s
-                                                                           : u" names only people of "_s;
+    const QString relation = pair.relation == WalkRelation::noneInCommon ? u" shares nobody with "_s
+                             : pair.relation == WalkRelation::allAmong   ? u" names only people of "_s
+                                                                         : u" = "_s;
     return pair.what + u": "_s + side(pair.states) + relation + opened.join(u" + "_s);
 }
 
@@ -652,6 +687,99 @@ const std::vector<WalkAgreement>& walkAgreements()
                            u"Mechanics' tutors"_s)},
             .relation = WalkRelation::allAmong,
         });
+
+        // Class chat, study groups, institutions waiting for verification, nicknames and alerts:
+        // who reads and writes where, told one way on every page.
+        {
+            // A poll in Biology 101's chat is put to the class's students.
+            pairs.push_back({
+                .what = u"the students a Biology 101 poll is put to"_s,
+                .states = page(student, R::chatConversation,
+                               walkCountText(u" of (\\d+) have voted"_s, u"pollFooter"_s),
+                               u"a poll's \"N of M have voted\""_s),
+                .opens = {page(student, R::myClass,
+                               walkCountText(u"^(\\d+) students?"_s, u"class-members-subtitle"_s),
+                               u"the class's \"M students\""_s)},
+            });
+            // The study groups the account is in: its Vasks and the Saturday circle's page.
+            for (WalkAccount who : {tutor, staff})
+                pairs.push_back({
+                    .what = u"the study groups the account is a member of"_s,
+                    .states =
+                        page(who, R::groups, walkCountRows(u"vask-info-.*"_s, u"^Study group · Member$"_s),
+                             u"the cards \"Study group · Member\""_s),
+                    .opens = {page(who, R::groupDetail, walkCountRows(u"group-role"_s, u"^Member$"_s),
+                                   u"the Saturday circle's \"Member\""_s)},
+                });
+            // What waits for verification: the staff's notification, the queue and the directory.
+            const QString queueRow = u"queue-row-(?!menu-).+"_s;
+            pairs.push_back({
+                .what = u"the institutions waiting for verification"_s,
+                .states =
+                    page(staff, R::notifications,
+                         walkCountText(u"^(\\d+) institutions? (and|waits?)"_s, u"notification-staff-n1"_s),
+                         u"\"N institutions … wait for verification\""_s),
+                .opens = {page(staff, R::adminVerificationQueue, walkCountRows(queueRow, u"^Institution$"_s),
+                               u"the queue's institutions"_s)},
+            });
+            pairs.push_back({
+                .what = u"the other entries waiting for verification"_s,
+                .states = page(staff, R::notifications,
+                               walkCountTextOrZero(u"and (\\d+) other entr"_s, u"notification-staff-n1"_s),
+                               u"\"… and M other entries\""_s),
+                .opens = {page(staff, R::adminVerificationQueue,
+                               walkCountRows(queueRow, u"^(Faculty|Department|Programme)$"_s),
+                               u"the queue's faculties, departments and programmes"_s)},
+            });
+            pairs.push_back({
+                .what = u"the directory's unverified institutions"_s,
+                .states = page(staff, R::browseInstitutions,
+                               walkCountRows(u"institution-row-.*"_s, u"^Unverified$"_s),
+                               u"the rows marked \"Unverified\""_s),
+                .opens = {page(staff, R::adminVerificationQueue, walkCountRows(queueRow, u"^Institution$"_s),
+                               u"the queue's institutions"_s)},
+            });
+            // The asks: "N of 10 asked" (none: "Nobody has asked") in the directory and the queue.
+            const QString asks = u"^(\\d+|No)(?: of|body)"_s;
+            pairs.push_back({
+                .what = u"the asks for the institutions waiting for verification"_s,
+                .states = page(student, R::browseInstitutions, walkCountSum(u"institution-support"_s, asks),
+                               u"the directory's asks added up"_s),
+                .opens = {page(staff, R::adminVerificationQueue, walkCountSum(u"support-inst-.*"_s, asks),
+                               u"the queue's asks for institutions added up"_s)},
+            });
+            pairs.push_back({
+                .what = u"the asks for Harbour Tutorial Centre, which the tutor's list has being reviewed"_s,
+                .states =
+                    page(tutor, R::browseInstitutions, walkCountText(asks, u"institution-row-inst-harbour"_s),
+                         u"its row's \"N of 10 asked\""_s),
+                .opens = {page(staff, R::adminVerificationQueue,
+                               walkCountText(asks, u"support-inst-harbour"_s),
+                               u"the queue's \"N of 10 asked for this\""_s)},
+            });
+            // One nickname for Bola Ade, from the demo's people.
+            pairs.push_back({
+                .what = u"Bola Ade's nickname"_s,
+                .states = page(staff, R::groupMembers,
+                               walkCountWords(u"^Bola Ade · (.+)$"_s, u"member-user-bola"_s),
+                               u"her row's \"Bola Ade · nickname\""_s),
+                .opens = {page(staff, R::chatModeration,
+                               walkCountWords(u"about Bola Ade · (.+)$"_s, u"chat-report-about"_s),
+                               u"the report's \"about Bola Ade · nickname\""_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            // Both of Chemistry SS2's chat alerts come from its coordinator.
+            pairs.push_back({
+                .what = u"the coordinator Chemistry SS2's chat alerts name"_s,
+                .states = page(staff, R::adminInbox,
+                               walkCountWords(u"^(.+) \\(coordinator\\):$"_s, u"admin-alert-row-alert-3"_s),
+                               u"one alert's \"name (coordinator):\""_s),
+                .opens = {page(staff, R::adminInbox,
+                               walkCountWords(u"^(.+) \\(coordinator\\):$"_s, u"admin-alert-row-alert-4"_s),
+                               u"the other's"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+        }
         return pairs;
     }();
     return pairs;

@@ -31,7 +31,10 @@
 //          joined by " | " when none matches alone, so a row's last cell reads "\\| (\\d+)$"),
 //          0 without;
 // - names: the first text of each widget named `widgets` up to a " · " (a name and its role:
-//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon` and `allAmong`).
+//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon` and `allAmong`);
+// - words: the first capture of `pattern` in each widget named `widgets` (the page's texts when
+//          none is named), the first of its texts that matches: a nickname, a key letter, a
+//          school, as a set of words (for `sameNames`).
 #include "walk_app.h"
 #include "walk_checks.h"
 #include "walk_routes.h"
@@ -46,7 +49,7 @@ namespace qm::test {
 
 struct WalkCount
 {
-    enum class Take { text, rows, sum, names };
+    enum class Take { text, rows, sum, names, words };
     Take take = Take::text;
     QString pattern = {};
     QString widgets = {};
@@ -63,6 +66,7 @@ WalkCount walkCountRows(QString widgets, QString withText = {});
 WalkCount walkCountRowsUnder(QString widgets, QString heading);
 WalkCount walkCountSum(QString widgets, QString pattern = {});
 WalkCount walkCountNames(QString widgets);
+WalkCount walkCountWords(QString pattern, QString widgets = {});
 
 // What was read of one page: the number (or the names), and what showed it, as a person reads
 // it ("\"8 questions · 13% vetted\"", "3 rows"); `error` when nothing could be read.
@@ -98,6 +102,8 @@ enum class WalkRelation {
     noneInCommon,
     // Every person the stating page names is among those the pages it opens name.
     allAmong,
+    // The names (or words) read on the page are those read on the pages it opens, as sets.
+    sameNames,
 };
 
 struct WalkAgreement

@@ -394,8 +394,8 @@ const std::vector<WalkRoute>& walkRoutes()
         t.at(A, {R::chatModeration});
         t.at(All, {R::chatStorage, R::notifications});
         t.add({
-            naming(row(R::chatConversation, u"/home/chat/c/demo-chat-bio"_s, S | A),
-                   demo::biologyClass.title),
+            // The student's class chat, which its tutors (the staff account among them) do not read.
+            naming(row(R::chatConversation, u"/home/chat/c/demo-chat-bio"_s, S), demo::biologyClass.title),
             // Read from the account page (opened to agree, an agreed policy closes itself).
             with(over(row(R::chatPolicy, All), R::account),
                  [] {

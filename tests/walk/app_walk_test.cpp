@@ -912,6 +912,9 @@ const std::vector<WalkShownWidget>& fixtureWidgets()
         {u"node-course-chem"_s, {u"Chemistry"_s, u"2,380 of 3,400 correct"_s}},
         {u"subtopic-first-law"_s, {u"Newton's first law"_s, u"3"_s, u"3"_s, u"1"_s, u"7"_s}},
         {u"subtopic-friction"_s, {u"Friction"_s, u"1"_s, u"1"_s, u"0"_s, u"2"_s}},
+        {u"report-row-1"_s, {u"Harassment · about Bola Ade · Busy Bee"_s}},
+        {u"report-row-2"_s, {u"Spam · about Chidi Okafor"_s}},
+        {u"key-row"_s, {u"Mitochondrion"_s, u"Key · B"_s}},
     };
     return widgets;
 }
@@ -960,6 +963,31 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
     const WalkCountReading people =
         qm::test::walkReadCount(walkCountNames(u"member-row-[a-z-]+(?<!-menu)"_s), texts, fixtureWidgets());
     EXPECT_EQ(people.names, (QStringList{u"Halima Musa"_s, u"Mrs Okafor"_s}));
+
+    // Words: the first capture in each widget that says one (a nickname, a key letter), or in
+    // the page's texts; nothing to read when none says it.
+    struct WordCase
+    {
+        const char* what;
+        qm::test::WalkCount count;
+        QStringList words; // empty: nothing can be read
+    };
+    const std::vector<WordCase> words{
+        {"a nickname on a row",
+         qm::test::walkCountWords(u"about Bola Ade · (.+)$"_s, u"report-row-.*"_s),
+         {u"Busy Bee"_s}},
+        {"a key letter in the second text",
+         qm::test::walkCountWords(u"^Key · ([A-E])$"_s, u"key-row"_s),
+         {u"B"_s}},
+        {"a word of the page", qm::test::walkCountWords(u"^(\\d+) join"_s), {u"2"_s}},
+        {"no row says it", qm::test::walkCountWords(u"about Ngozi Eze · (.+)$"_s, u"report-row-.*"_s), {}},
+    };
+    for (const WordCase& c : words) {
+        SCOPED_TRACE(c.what);
+        const WalkCountReading reading = qm::test::walkReadCount(c.count, texts, fixtureWidgets());
+        EXPECT_EQ(reading.read(), !c.words.isEmpty()) << reading.error.toStdString();
+        EXPECT_EQ(reading.names, c.words);
+    }
 }
 
 // A pair that agrees passes; one that disagrees fails naming both routes and both numbers; a
@@ -1020,6 +1048,19 @@ TEST(AppWalkRules, AnAgreementPairPassesWhenItsNumbersAgreeAndNamesBothWhenNot)
     ASSERT_TRUE(stranger);
     EXPECT_TRUE(stranger->detail.contains(u"not on the pages it opens: Mr Okafor, Mrs Adeyemi ("_s))
         << stranger->detail.toStdString();
+    // One nickname on two pages: the same words pass, in any order; another word fails naming both.
+    WalkAgreement nickname;
+    nickname.what = u"Bola's nickname"_s;
+    nickname.relation = qm::test::WalkRelation::sameNames;
+    nickname.states = {WalkAccount::staff, qm::Routes::groupMembers};
+    nickname.opens = {{WalkAccount::staff, qm::Routes::chatModeration}};
+    EXPECT_FALSE(qm::test::walkAgreementFinding(nickname, names({u"Busy Bee"_s}), {names({u"Busy Bee"_s})}));
+    EXPECT_FALSE(
+        qm::test::walkAgreementFinding(nickname, names({u"A"_s, u"B"_s}), {names({u"B"_s, u"A"_s})}));
+    const auto other = qm::test::walkAgreementFinding(nickname, names({u"Bee"_s}), {names({u"Busy Bee"_s})});
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->detail.contains(u"says Bee"_s) && other->detail.contains(u"say Busy Bee"_s))
+        << other->detail.toStdString();
 }
 
 // A pair marked as a known gap for an account reports its disagreement as a gap for that account

@@ -87,7 +87,7 @@ TEST_F(Ballot, StandingCandidatesByVotesInTheServersOrderForTies)
     EXPECT_EQ(listed(), (QStringList{u"Bola Ade"_s, u"Amaka Nwosu"_s, u"Chidi Okafor"_s}));
     EXPECT_EQ(screen.text(u"ballot-banner-text"_s), u"Round 1 — nominations and voting are open."_s);
     EXPECT_EQ(screen.text(u"ballot-electorate"_s),
-              u"Electorate: 6 members — a candidate needs more than half to be elected."_s);
+              u"Electorate: 8 members — a candidate needs more than half to be elected."_s);
     EXPECT_TRUE(screen.find(u"ballot-stand"_s));
     EXPECT_TRUE(screen.find(u"ballot-tally"_s));
     EXPECT_TRUE(allVotes(true));

@@ -78,17 +78,17 @@ TEST_F(DirectoryScreens, SearchListsInstitutionsWithTheirVerificationLines)
     EXPECT_TRUE(verified->findChild<QWidget*>(u"institution-verified"_s));
     EXPECT_FALSE(verified->findChild<QWidget*>(u"institution-support"_s));
 
-    QWidget* harbour = screen.find(u"institution-row-inst-harbour"_s);
-    ASSERT_TRUE(harbour);
-    EXPECT_EQ(harbour->findChild<QLabel*>(u"institution-support"_s)->text(),
+    QWidget* unasked = screen.find(u"institution-row-inst-fupre"_s);
+    ASSERT_TRUE(unasked);
+    EXPECT_EQ(unasked->findChild<QLabel*>(u"institution-support"_s)->text(),
               u"Nobody has asked us to verify this yet"_s);
-    auto* ask = harbour->findChild<QMButton*>(u"institution-verify"_s);
+    auto* ask = unasked->findChild<QMButton*>(u"institution-verify"_s);
     ASSERT_TRUE(ask);
     EXPECT_EQ(ask->label(), u"Ask us to verify"_s);
     EXPECT_TRUE(ask->isEnabled());
     // The link starts where the line above it starts.
-    auto* support = harbour->findChild<QLabel*>(u"institution-support"_s);
-    EXPECT_EQ(ask->mapTo(harbour, QPoint()).x(), support->mapTo(harbour, QPoint()).x());
+    auto* support = unasked->findChild<QLabel*>(u"institution-support"_s);
+    EXPECT_EQ(ask->mapTo(unasked, QPoint()).x(), support->mapTo(unasked, QPoint()).x());
     EXPECT_TRUE(screen.find(u"institution-add-open"_s));
     shots(u"search-results"_s);
 
@@ -96,14 +96,14 @@ TEST_F(DirectoryScreens, SearchListsInstitutionsWithTheirVerificationLines)
     QTest::mouseClick(ask, Qt::LeftButton);
     QTest::mouseClick(ask, Qt::LeftButton);
     ASSERT_TRUE(screen.waitUntil([&] {
-        QWidget* row = screen.find(u"institution-row-inst-harbour"_s);
+        QWidget* row = screen.find(u"institution-row-inst-fupre"_s);
         auto* button = row ? row->findChild<QMButton*>(u"institution-verify"_s) : nullptr;
         return button && button->label() == u"You asked for this"_s && !button->isEnabled();
     }));
     EXPECT_EQ(requestsTo("POST", "/api/v1/directory/:targetType/:targetId/request"), 1u);
     EXPECT_EQ(noticeText(), u"Noted. We verify the entries most people are asking for."_s);
     EXPECT_EQ(
-        screen.find(u"institution-row-inst-harbour"_s)->findChild<QLabel*>(u"institution-support"_s)->text(),
+        screen.find(u"institution-row-inst-fupre"_s)->findChild<QLabel*>(u"institution-support"_s)->text(),
         u"1 of 10 asked for this to be verified"_s);
 }
 

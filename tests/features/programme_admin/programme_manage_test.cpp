@@ -470,7 +470,7 @@ TEST_F(ProgrammeManage, TheDegreeShowsStagesClassesAndRequestsAndPublishesAClass
     auto* place = screen.find<QMDropdown>(QStringLiteral("publish-class-place"));
     EXPECT_EQ(place->currentText(), QStringLiteral("Faculty of Science › Chemistry"));
     EXPECT_EQ(screen.find<QLineEdit>(QStringLiteral("publish-class-name"))->text(),
-                                     QStringLiteral("B.Sc Chemistry — 100L Semester 1"));
+                                     QStringLiteral("B.Sc Chemistry — 100 Level Semester 1"));
     shots(QStringLiteral("publish-class"));
     ASSERT_TRUE(screen.type(QStringLiteral("publish-class-session"), QStringLiteral("2027/2028")));
     ASSERT_TRUE(screen.click(QStringLiteral("publish-class-confirm")));

@@ -203,7 +203,7 @@ TEST_F(ProgrammeSubjects, AnOfferedProgrammeRemovesNothingAndAStageAsksFirst)
                 return padKeep();
             };
         });
-    EXPECT_EQ(stage->stageTitle.peek(), QStringLiteral("100L Semester 1"));
+    EXPECT_EQ(stage->stageTitle.peek(), QStringLiteral("100 Level Semester 1"));
     stage->removeSubject(subjectOf(stage, QStringLiteral("lib-mech")));
     auto removed = screen.service().waitForRequestTo(
         "DELETE", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId");
@@ -225,7 +225,7 @@ TEST_F(ProgrammeSubjects, ThreeStaleAnswersShowTheQuestionFourTimes)
             deps.confirmMainCourseChange = [&](qm::api::MainCourseChangePreviewDto, bool keepOld,
                                                QString stageLabel, bool stale) {
                 EXPECT_TRUE(keepOld);
-                EXPECT_EQ(stageLabel, QStringLiteral("100L Semester 1"));
+                EXPECT_EQ(stageLabel, QStringLiteral("100 Level Semester 1"));
                 staleFlags.push_back(stale);
                 return subjectsTestYes(true);
             };
@@ -327,8 +327,9 @@ TEST_F(ProgrammeSubjects, TheStagePageAndItsNobodyEnrolledChange)
 {
     ASSERT_TRUE(screen.open(Routes::adminProgrammeStageSubjectsPath(
         QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"))));
-    ASSERT_TRUE(screen.waitUntil(
-        [&] { return textOf(QStringLiteral("subjects-stage-title")) == QStringLiteral("100L Semester 1"); }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return textOf(QStringLiteral("subjects-stage-title")) == QStringLiteral("100 Level Semester 1");
+    }));
     EXPECT_EQ(textOf(QStringLiteral("subjects-programme-title")), QStringLiteral("B.Sc Chemistry"));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("subject-card-bsc-chm-101")));
     shots(QStringLiteral("subjects-stage"));

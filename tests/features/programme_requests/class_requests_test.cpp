@@ -242,12 +242,12 @@ struct CrtStages
 {
     std::mutex lock;
     QJsonArray stages{QJsonObject{{"stageId", "stage-100-1"},
-                                  {"title", "100L Semester 1"},
-                                  {"levelLabel", "100L"},
+                                  {"title", "100 Level Semester 1"},
+                                  {"levelLabel", "100 Level"},
                                   {"semesterLabel", "Semester 1"}},
                       QJsonObject{{"stageId", "stage-100-2"},
-                                  {"title", "100L Semester 2"},
-                                  {"levelLabel", "100L"},
+                                  {"title", "100 Level Semester 2"},
+                                  {"levelLabel", "100 Level"},
                                   {"semesterLabel", "Semester 2"}}};
 };
 
@@ -265,7 +265,7 @@ protected:
                                });
         screen.service().json(
             "GET", "/api/v1/admin/programmes/:programmeId/stage-requests", 200,
-            R"([{"levelLabel":"200L","semesterLabel":"Semester 1","parentName":"Faculty of Science","supporters":7}])");
+            R"([{"levelLabel":"200 Level","semesterLabel":"Semester 1","parentName":"Faculty of Science","supporters":7}])");
         screen.service().route(
             "POST", "/api/v1/admin/programmes/:programmeId/stages", [state](const FakeRequest& request) {
                 std::lock_guard guard(state->lock);
@@ -288,14 +288,14 @@ TEST_F(ClassRequestScreens, PublishingAnAskWhoseClassExistsListsThePeopleLeftOut
     ASSERT_TRUE(screen.waitFor(u"class-request-"_s + item));
     shots(u"class-requests"_s);
     ASSERT_TRUE(clickShown(u"class-publish-"_s + item));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"publish-request-level"_s) == u"100L"_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"publish-request-level"_s) == u"100 Level"_s; }));
     EXPECT_EQ(screen.text(u"publish-request-semester"_s), u"Semester 2"_s);
     EXPECT_EQ(screen.find<qm::QMDropdown>(u"publish-request-stage"_s)->current(), u"stage-100-2"_s);
-    EXPECT_EQ(screen.text(u"publish-request-name"_s), u"B.Sc Chemistry — 100L Semester 2"_s);
+    EXPECT_EQ(screen.text(u"publish-request-name"_s), u"B.Sc Chemistry — 100 Level Semester 2"_s);
     ASSERT_TRUE(screen.type(u"publish-request-session"_s, u"2026/2027"_s));
     ASSERT_TRUE(screen.press(u"publish-request-session"_s, Qt::Key_Return));
     ASSERT_TRUE(waitForNotice(
-        u"\"Chemistry 100L Semester 2\" was there already, and everybody else who asked is in it "
+        u"\"Chemistry 100 Level Semester 2\" was there already, and everybody else who asked is in it "
         "now. Not put in, because the class had decided about them: Tobi Adeyemi (it turned down "
         "their request to join), Kemi Bello (they were in it and are not now). Their asks stay here "
         "for you to look into or turn down."_s));
@@ -320,10 +320,12 @@ TEST_F(ClassRequestScreens, ANewStageFollowsIntoTheClassNameAndAFailedPublishKee
     dropdown->setCurrentIndex(last);
     Q_EMIT dropdown->activated(last);
     ASSERT_TRUE(screen.waitFor("publish-request-stage-name"));
-    ASSERT_TRUE(clickShown(u"publish-request-asked-0"_s)); // "200L · Semester 1 at Faculty of Science (7)"
-    ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text(u"publish-request-name"_s) == u"B.Sc Chemistry — 200L Semester 1"_s; }));
-    EXPECT_EQ(screen.text(u"publish-request-stage-level"_s), u"200L"_s);
+    ASSERT_TRUE(
+        clickShown(u"publish-request-asked-0"_s)); // "200 Level · Semester 1 at Faculty of Science (7)"
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.text(u"publish-request-name"_s) == u"B.Sc Chemistry — 200 Level Semester 1"_s;
+    }));
+    EXPECT_EQ(screen.text(u"publish-request-stage-level"_s), u"200 Level"_s);
     shots(u"class-publish-new-stage"_s);
 
     screen.service().failNext("POST", "/api/v1/class-requests/queue/publish",
@@ -331,7 +333,7 @@ TEST_F(ClassRequestScreens, ANewStageFollowsIntoTheClassNameAndAFailedPublishKee
     ASSERT_TRUE(clickShown(u"publish-request-send"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.text(u"publish-request-error"_s)
-            .startsWith(u"The stage \"200L Semester 1\" was added to B.Sc Chemistry"_s);
+            .startsWith(u"The stage \"200 Level Semester 1\" was added to B.Sc Chemistry"_s);
     }));
     EXPECT_TRUE(
         screen.text(u"publish-request-error"_s).endsWith(u"The department is closed for new classes."_s));
@@ -381,7 +383,7 @@ TEST_F(ClassRequestScreens, AFailedStagesReadOffersToReadThemAgain)
               u"stage they "
               "asked for."_s);
     ASSERT_TRUE(clickShown(u"publish-request-reread"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"publish-request-level"_s) == u"100L"_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"publish-request-level"_s) == u"100 Level"_s; }));
 }
 
 } // namespace

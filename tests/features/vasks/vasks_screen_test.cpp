@@ -199,7 +199,10 @@ TEST_F(VasksScreen, SortsTheFirstPageIntoGroups)
                   .arg(physics.topics)
                   .arg(qm::test::demo::demoMinQuestionsPerTopic));
     EXPECT_EQ(screen.text("vask-info-demo-vask-2"), QStringLiteral("Study group \u00B7 Member"));
-    EXPECT_TRUE(screen.find("vask-demo-space-course-14"));
+    // The Saturday circle, which every demo account is in, is among her study groups.
+    EXPECT_TRUE(screen.find("vask-grp-peer-open"));
+    EXPECT_EQ(screen.text("vask-info-grp-peer-open"), QStringLiteral("Study group \u00B7 Member"));
+    EXPECT_TRUE(screen.find("vask-demo-space-course-13"));
     EXPECT_FALSE(screen.find("vask-demo-space-course-15"));
     EXPECT_EQ(screen.text("vasks-courses-showing"), QStringLiteral("Showing 15"));
     EXPECT_TRUE(screen.find("vasks-see-more-courses"));
@@ -215,14 +218,14 @@ TEST_F(VasksScreen, TheTutorsTabHoldsTheClassesAndSchoolsItRuns)
     auto c = controller();
     ASSERT_TRUE(c);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->feed().loading && !c->feed().refreshing; }));
-    EXPECT_EQ(c->vasks().size(), 11u);
+    EXPECT_EQ(c->vasks().size(), 12u);
     EXPECT_EQ(c->waitingVasks().size(), 0u);
     EXPECT_EQ(c->yourClasses().size(),
               4u); // SS1 Chemistry, SS3 Geography, JSS3 Basic science, the class it sells
     EXPECT_EQ(c->yourInstitutions().size(), 3u); // the three of its "My institutions" page
     // The classes it teaches: Biology 101, Physics SS2 and Chemistry SS2, whose tests it sets.
     EXPECT_EQ(c->alsoIn().size(), 3u);
-    EXPECT_EQ(c->yourCourses().size(), 1u);
+    EXPECT_EQ(c->yourCourses().size(), 2u); // the study group it tutors and the Saturday circle
     EXPECT_TRUE(screen.find("vask-demo-vask-1"));
     EXPECT_TRUE(screen.find("vask-space-chm-ss2"));
     EXPECT_EQ(c->archivedCount(), 2);
@@ -253,7 +256,7 @@ TEST_F(VasksScreen, CardsHaveTheirHeightAsSoonAsTheyShow)
     signIn();
     ASSERT_TRUE(screen.open(qm::Routes::groups));
     ASSERT_TRUE(screen.waitFor("vask-demo-vask-1")); // no further event-loop turn
-    for (const char* id : {"vask-demo-vask-1", "vask-demo-vask-2", "vask-demo-space-course-14"}) {
+    for (const char* id : {"vask-demo-vask-1", "vask-demo-vask-2", "vask-demo-space-course-13"}) {
         QWidget* card = screen.find(QString::fromLatin1(id));
         ASSERT_TRUE(card) << id;
         EXPECT_GE(card->height(), card->minimumSizeHint().height()) << id;
