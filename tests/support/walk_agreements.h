@@ -13,7 +13,8 @@
 // The walk opens each page as it opens the page's row of the route table (walk_routes.h: pushed
 // over the pages a person passes, with the row's arguments), once it settled reads the number
 // off what is on screen (WalkCount), and compares: the same number (the pages' numbers added
-// up), or, for two lists of people, no name on both. A pair that disagrees is listed with its
+// up), a number no more than theirs, the same word (a key's letter, the option a student chose)
+// or set of names, or, for two lists of people, no name on both. A pair that disagrees is listed with its
 // account, both routes and both numbers, and fails the walk, unless it carries a gap mark (the
 // rule `agreement`, with what disagrees and the work that mends it), as the other rules' rows do.
 //
@@ -29,7 +30,11 @@
 // - sum:   the numbers of the widgets named `widgets` added up, each the first capture of
 //          `pattern` in what it says (the widget's own text when `pattern` is empty), 0 without;
 // - names: the first text of each widget named `widgets` up to a " · " (a name and its role:
-//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon`).
+//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon`, `sameNames`);
+// - word:  as text, but the first capture is kept as the word it is ("B" of "B. | key | Ribosome"),
+//          as a set of one name (for `sameNames`);
+// - largest: the largest first capture of `pattern` over every text that matches it, in the
+//          widgets named `widgets` or the whole page ("(26 students)" of a list's rows).
 #include "walk_app.h"
 #include "walk_checks.h"
 #include "walk_routes.h"
@@ -44,7 +49,7 @@ namespace qm::test {
 
 struct WalkCount
 {
-    enum class Take { text, rows, sum, names };
+    enum class Take { text, rows, sum, names, word, largest };
     Take take = Take::text;
     QString pattern = {};
     QString widgets = {};
@@ -61,6 +66,8 @@ WalkCount walkCountRows(QString widgets, QString withText = {});
 WalkCount walkCountRowsUnder(QString widgets, QString heading);
 WalkCount walkCountSum(QString widgets, QString pattern = {});
 WalkCount walkCountNames(QString widgets);
+WalkCount walkCountWord(QString pattern, QString within = {});
+WalkCount walkCountLargest(QString pattern, QString within = {});
 
 // What was read of one page: the number (or the names), and what showed it, as a person reads
 // it ("\"8 questions · 13% vetted\"", "3 rows"); `error` when nothing could be read.
@@ -94,6 +101,10 @@ enum class WalkRelation {
     same,
     // The two pages name no person in common.
     noneInCommon,
+    // Each page it opens names what the page names (the same words, in any order).
+    sameNames,
+    // The page's number is no more than the number of the page it opens (their numbers added up).
+    atMost,
 };
 
 struct WalkAgreement

@@ -908,6 +908,12 @@ const std::vector<WalkShownWidget>& fixtureWidgets()
         {u"member-row-halima"_s, {u"Halima Musa"_s, u"Student"_s}},
         {u"member-row-halima-menu"_s, {u"Remove"_s}},
         {u"member-row-mrs-okafor"_s, {u"Mrs Okafor"_s, u"Tutor"_s}},
+        {u"expert-dispute-1"_s,
+         {u"Biology 101"_s, u"A."_s, u"chose"_s, u"The cell"_s, u"B."_s, u"key"_s, u"A virus"_s,
+          u"Chidi: chose A"_s}},
+        {u"choose-stats-0"_s, {u"Used in 1 test here · 50% right first time (10 students)"_s}},
+        {u"choose-stats-1"_s, {u"Used in 2 tests here · 73% right first time (24 students)"_s}},
+        {u"choose-stats-2"_s, {u"Not tried yet"_s}},
     };
     return widgets;
 }
@@ -941,6 +947,10 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
         {"the widgets' own numbers", walkCountSum(u"chat-unread-bio"_s), 3},
         {"a number each says", walkCountSum(u"chat-unread-.*"_s, u"(\\d+)"_s), 5},
         {"a widget without a number counts 0", walkCountSum(u"chat-unread-.*"_s), 3},
+        {"the largest a row says",
+         qm::test::walkCountLargest(u"\\((\\d+) students\\)$"_s, u"choose-stats-\\d+"_s), 24},
+        {"no row says it", qm::test::walkCountLargest(u"\\((\\d+) students\\)$"_s, u"choose-stats-2"_s),
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -953,6 +963,31 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
     const WalkCountReading people =
         qm::test::walkReadCount(walkCountNames(u"member-row-[a-z-]+(?<!-menu)"_s), texts, fixtureWidgets());
     EXPECT_EQ(people.names, (QStringList{u"Halima Musa"_s, u"Mrs Okafor"_s}));
+
+    // A word is kept as it is: a letter of a text, or of a card's texts read as one line.
+    struct WordCase
+    {
+        const char* what;
+        qm::test::WalkCount count;
+        QStringList names; // empty: nothing can be read
+    };
+    const std::vector<WordCase> words{
+        {"a letter of one text",
+         qm::test::walkCountWord(u"^Chidi: chose ([A-D])$"_s, u"expert-dispute-1"_s),
+         {u"A"_s}},
+        {"a letter of the card's texts as one line",
+         qm::test::walkCountWord(u"([A-D])\\. \\| key \\|"_s, u"expert-dispute-1"_s),
+         {u"B"_s}},
+        {"a word of the page", qm::test::walkCountWord(u"^(\\d+) join"_s), {u"2"_s}},
+        {"no text says it", qm::test::walkCountWord(u"([A-D])\\. \\| key \\|"_s, u"member-row-.*"_s), {}},
+    };
+    for (const WordCase& c : words) {
+        SCOPED_TRACE(c.what);
+        const WalkCountReading reading = qm::test::walkReadCount(c.count, texts, fixtureWidgets());
+        EXPECT_EQ(reading.read(), !c.names.isEmpty()) << reading.error.toStdString();
+        EXPECT_EQ(reading.names, c.names) << reading.shown.toStdString();
+        EXPECT_FALSE(reading.number);
+    }
 }
 
 // A pair that agrees passes; one that disagrees fails naming both routes and both numbers; a
@@ -994,6 +1029,30 @@ TEST(AppWalkRules, AnAgreementPairPassesWhenItsNumbersAgreeAndNamesBothWhenNot)
                                                      {names({u"Halima Musa"_s, u"Ifeoma Nwosu"_s})});
     ASSERT_TRUE(both);
     EXPECT_TRUE(both->detail.contains(u"on both pages: Halima Musa ("_s)) << both->detail.toStdString();
+
+    // A key's letter is the same on each page it opens; one page naming another fails the pair,
+    // naming that page and what it names.
+    WalkAgreement key;
+    key.what = u"the key"_s;
+    key.relation = qm::test::WalkRelation::sameNames;
+    key.states = {WalkAccount::staff, qm::Routes::smeQueue};
+    key.opens = {{WalkAccount::staff, qm::Routes::questionChoices, u"/choices"_s},
+                 {WalkAccount::staff, qm::Routes::studentPaper, u"/paper"_s}};
+    EXPECT_FALSE(qm::test::walkAgreementFinding(key, names({u"A"_s}), {names({u"A"_s}), names({u"A"_s})}));
+    const auto twoKeys =
+        qm::test::walkAgreementFinding(key, names({u"B"_s}), {names({u"A"_s}), names({u"B"_s})});
+    ASSERT_TRUE(twoKeys);
+    EXPECT_TRUE(twoKeys->detail.contains(u"B against /choices names A ("_s)) << twoKeys->detail.toStdString();
+    EXPECT_FALSE(twoKeys->detail.contains(u"/paper names"_s)) << twoKeys->detail.toStdString();
+
+    // A number no more than the page's: equal passes, more fails.
+    WalkAgreement atMost = pair;
+    atMost.relation = qm::test::WalkRelation::atMost;
+    EXPECT_FALSE(qm::test::walkAgreementFinding(atMost, number(24), {number(24), number(0)}));
+    EXPECT_FALSE(qm::test::walkAgreementFinding(atMost, number(3), {number(24), number(0)}));
+    const auto over = qm::test::walkAgreementFinding(atMost, number(26), {number(24), number(0)});
+    ASSERT_TRUE(over);
+    EXPECT_TRUE(over->detail.contains(u"26 over 24"_s)) << over->detail.toStdString();
 }
 
 // A pair marked as a known gap for an account reports its disagreement as a gap for that account
