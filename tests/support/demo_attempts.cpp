@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -312,6 +313,12 @@ std::vector<DemoQuestion> wavesQuestions(const QString& testId)
     return choiceQuestions(testId, rows);
 }
 
+// The id of an option of the first question of a Biology 101 test ("demo-test-3-q1-a").
+QString respirationOptionId(const QString& testId, int index)
+{
+    return testId + QStringLiteral("-q1-") + demo::demoOptionLetter(index).toLower();
+}
+
 std::vector<DemoQuestion> biologyQuestions(const QString& testId)
 {
     const QString p = testId + QStringLiteral("-q");
@@ -319,17 +326,19 @@ std::vector<DemoQuestion> biologyQuestions(const QString& testId)
         "Plants make their own food by **photosynthesis**. In the leaves, chlorophyll absorbs light and the "
         "plant turns carbon dioxide and water into glucose, giving off ___ as a by-product.");
     std::vector<DemoQuestion> out;
-    out.push_back(
-        {QJsonObject{{"position", 0},
-                     {"questionId", QString(p + "1")},
-                     {"questionType", "MCQ"},
-                     {"contentFormat", "MARKDOWN_V1"},
-                     {"stem", "Which organelle carries out aerobic respiration?"},
-                     {"options", QJsonArray{attemptOption(QString(p + "1-a"), "A", "Nucleus", 0),
-                                            attemptOption(QString(p + "1-b"), "B", "Mitochondrion", 1),
-                                            attemptOption(QString(p + "1-c"), "C", "Ribosome", 2),
-                                            attemptOption(QString(p + "1-d"), "D", "Golgi body", 3)}}},
-         QString(p + "1-b"), QStringLiteral("Mitochondrion")});
+    const demo::DemoChoiceQuestion& respiration = demo::respirationQuestion;
+    QJsonArray respirationOptions;
+    for (int i = 0; i < int(std::size(respiration.options)); ++i)
+        respirationOptions.append(attemptOption(respirationOptionId(testId, i), demo::demoOptionLetter(i),
+                                                respiration.options[i], i));
+    out.push_back({QJsonObject{{"position", 0},
+                               {"questionId", QString(p + "1")},
+                               {"questionType", "MCQ"},
+                               {"contentFormat", "MARKDOWN_V1"},
+                               {"stem", respiration.stem},
+                               {"options", respirationOptions}},
+                   respirationOptionId(testId, respiration.key),
+                   QString::fromUtf8(respiration.options[respiration.key])});
     out.push_back({QJsonObject{{"position", 1},
                                {"questionId", QString(p + "2")},
                                {"questionType", "SHORT_ANSWER"},
@@ -449,10 +458,24 @@ QJsonObject attemptJson(const DemoAttempt& attempt)
     return out;
 }
 
+// When the first question of Biology 101's tests had its key changed.
+QDateTime keyChangedAt()
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-qint64(demo::respirationQuestion.keyChangedHoursAgo) *
+                                                   3600);
+}
+
+bool handedInBeforeKeyChange(const DemoAttempt& attempt)
+{
+    return attempt.status == "SUBMITTED" && attempt.spaceId == QLatin1String(demo::biologyClass.id) &&
+           QDateTime::fromString(attempt.submittedAt, Qt::ISODate) < keyChangedAt();
+}
+
 QJsonObject scoreJson(const DemoAttempt& attempt)
 {
     QJsonArray answers;
     int awarded = 0;
+    int awardedBefore = 0; // added to `awarded` below: the points before the key change
     int graded = 0;
     int unscored = 0;
     for (const DemoQuestion& q : attemptQuestionsOf(attempt.testId)) {
@@ -502,9 +525,27 @@ QJsonObject scoreJson(const DemoAttempt& attempt)
             awarded += correct ? 1 : 0;
             ++graded;
         }
-        a.insert("answerCorrectedAfterSubmit", false);
+        // An answer handed in while the question had its former key was marked again when the key
+        // changed.
+        const demo::DemoChoiceQuestion& respiration = demo::respirationQuestion;
+        const bool remarked = given != attempt.answers.end() && given->second.option &&
+                              q.question.value("stem").toString() == QLatin1String(respiration.stem) &&
+                              handedInBeforeKeyChange(attempt);
+        if (remarked) {
+            const bool wasCorrect =
+                *given->second.option == respirationOptionId(attempt.testId, respiration.formerKey);
+            a.insert("remark", QJsonObject{{"at", keyChangedAt().toString(Qt::ISODate)},
+                                           {"wasCorrect", wasCorrect},
+                                           {"nowCorrect", correct},
+                                           {"fromLabel", demo::demoOptionLetter(respiration.formerKey)},
+                                           {"toLabel", demo::demoOptionLetter(respiration.key)},
+                                           {"cause", "RULING"}});
+            if (wasCorrect != correct) awardedBefore += wasCorrect ? 1 : -1;
+        }
+        a.insert("answerCorrectedAfterSubmit", remarked);
         answers.append(a);
     }
+    awardedBefore += awarded;
     const int possible = graded;
     // Points per section, by the positions each covers.
     QJsonArray sectionScores;
@@ -538,6 +579,11 @@ QJsonObject scoreJson(const DemoAttempt& attempt)
                     {"sections", sectionScores},
                     {"reviewAvailable", true},
                     {"submittedBy", "STUDENT"}};
+    if (awardedBefore != awarded) {
+        out.insert("rescoredAt", keyChangedAt().toString(Qt::ISODate));
+        out.insert("previousPointsAwarded", awardedBefore);
+        out.insert("previousPercentage", possible > 0 ? 100.0 * awardedBefore / possible : 0.0);
+    }
     if (attempt.flash)
         out.insert("flash", QJsonObject{{"spaceId", attempt.spaceId}, {"courseId", "course-mech"}});
     return out;
@@ -760,14 +806,17 @@ void installAttemptsDemo(FakeService& service)
         DemoAttempt running =
             demoAttempt(kInProgress, "demo-test-1", "Cells and energy", now.addSecs(-10 * 60));
         running.timeLimitSeconds = timeLimitFor(running.testId);
-        running.answers["demo-test-1-q1"] = {QStringLiteral("demo-test-1-q1-b"), std::nullopt};
+        // The student chose the mitochondrion whenever she was asked the first question.
+        constexpr int kMitochondrion = 0;
+        running.answers["demo-test-1-q1"] = {respirationOptionId(running.testId, kMitochondrion),
+                                             std::nullopt};
         running.answers["demo-test-1-q2"] = {std::nullopt, QStringLiteral("chlorophyll")};
         DemoAttempt second =
             demoAttempt("demo-attempt-2", "demo-test-2", "Photosynthesis check", now.addDays(-3));
         second.status = "SUBMITTED";
         second.timeLimitSeconds = 30 * kMinute;
         second.submittedAt = now.addDays(-3).addSecs(30 * 60).toString(Qt::ISODate);
-        second.answers["demo-test-2-q1"] = {QStringLiteral("demo-test-2-q1-b"), std::nullopt};
+        second.answers["demo-test-2-q1"] = {respirationOptionId(second.testId, kMitochondrion), std::nullopt};
         second.answers["demo-test-2-q2"] = {std::nullopt, QStringLiteral("Chloroplast")};
         second.answers["demo-test-2-q3"] = {
             std::nullopt, QStringLiteral("Carbon dioxide runs short, so more light adds nothing.")};
@@ -778,9 +827,8 @@ void installAttemptsDemo(FakeService& service)
         third.status = "SUBMITTED";
         third.timeLimitSeconds = 20 * kMinute;
         third.submittedAt = now.addDays(-9).addSecs(25 * 60).toString(Qt::ISODate);
-        third.answers["demo-test-3-q1"] = {QStringLiteral("demo-test-3-q1-a"), std::nullopt};
+        third.answers["demo-test-3-q1"] = {respirationOptionId(third.testId, kMitochondrion), std::nullopt};
         third.answers["demo-test-3-q2"] = {std::nullopt, QStringLiteral("Chlorophyll")};
-        third.answers["demo-test-3-q4"] = {QStringLiteral("demo-test-3-q4-b"), std::nullopt};
         for (DemoAttempt* a : {&running, &second, &third})
             state->byId[a->id] = *a;
         seedGateAttempts(*state, now);

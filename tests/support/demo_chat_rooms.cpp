@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <iterator>
 
 namespace qm::test {
 
@@ -200,29 +201,33 @@ void seedRooms(DemoChatState& state)
     put(bio, sent);
     struct Shared
     {
+        const char* testId;
         const char* title;
         const char* body;
         const char* reason; // nullptr: available
     };
-    const Shared shared[] = {{"Cell structure quiz", "Can someone explain this one?", nullptr},
-                             {"Genetics mock", "", "TAKE_TEST_FIRST"},
-                             {"Old revision test", "Is this still on the syllabus?", "REMOVED"}};
+    // The first is the opening question of the Cell structure quiz, as the quiz asks it.
+    const Shared shared[] = {
+        {demo::cellStructureTest.id, demo::cellStructureTest.title, "Can someone explain this one?", nullptr},
+        {"demo-test-mock", "Genetics mock", "", "TAKE_TEST_FIRST"},
+        {"demo-test-old", "Old revision test", "Is this still on the syllabus?", "REMOVED"}};
     for (int i = 0; i < 3; ++i) {
         QJsonObject m = newMessage(state, bio, person(2 + i), QString::fromUtf8(shared[i].body), 3 - i);
         if (m.value("body").toString().isEmpty()) m.remove("body");
-        m.insert("sharedQuestion",
-                 QJsonObject{{"testId", QString("demo-test-%1").arg(i + 1)}, {"testTitle", shared[i].title}});
+        m.insert("sharedQuestion", QJsonObject{{"testId", shared[i].testId}, {"testTitle", shared[i].title}});
         put(bio, m);
         QJsonObject card{{"available", shared[i].reason == nullptr}, {"testTitle", shared[i].title}};
         if (shared[i].reason) {
             card.insert("reason", shared[i].reason);
         } else {
-            card.insert("referenceCode", "BIO-CS-07");
-            card.insert("stem", "Which organelle is the site of **aerobic respiration**?");
-            card.insert("options", QJsonArray{QJsonObject{{"label", "A"}, {"body", "Nucleus"}},
-                                              QJsonObject{{"label", "B"}, {"body", "Mitochondrion"}},
-                                              QJsonObject{{"label", "C"}, {"body", "Ribosome"}},
-                                              QJsonObject{{"label", "D"}, {"body", "Golgi apparatus"}}});
+            const demo::DemoChoiceQuestion& respiration = demo::respirationQuestion;
+            QJsonArray options;
+            for (int o = 0; o < int(std::size(respiration.options)); ++o)
+                options.append(
+                    QJsonObject{{"label", demo::demoOptionLetter(o)}, {"body", respiration.options[o]}});
+            card.insert("referenceCode", "BIO-Q1");
+            card.insert("stem", respiration.stem);
+            card.insert("options", options);
         }
         state.questionCards[m.value("id").toString().toStdString()] = card;
     }

@@ -78,12 +78,15 @@ struct DisputeOptions
     int count = 4;
 };
 
-constexpr DisputeOptions kOrganelles{{"Mitochondrion", "Ribosome", "Nucleus", "Chloroplast"}};
+constexpr DisputeOptions kMembraneParts{{"The cell membrane", "The cell wall", "The nucleus", "The vacuole"}};
+constexpr DisputeOptions kOsmosisMoves{{"Water", "Dissolved salts", "Glucose", "Oxygen"}};
+constexpr DisputeOptions kDnaPlaces{{"In the nucleus, the mitochondria and the chloroplasts",
+                                     "In the cell wall", "In the nucleus only", "In the vacuole"}};
 constexpr DisputeOptions kForceWords{{"force", "impulse", "mass", nullptr}, 3};
 constexpr DisputeOptions kMomentumUnits{{"kg m/s", "J", "N/m", "kg m/s²"}};
 constexpr DisputeOptions kGraphReadings{{"Acceleration", "Displacement", "Speed", "Distance"}};
 
-QJsonArray options(const char* right, const DisputeOptions& choice = kOrganelles)
+QJsonArray options(const char* right, const DisputeOptions& choice)
 {
     const char* const* bodies = choice.bodies;
     QJsonArray list;
@@ -136,6 +139,116 @@ QJsonArray demoPromotions()
     return list;
 }
 
+// --- The Cells quiz: Biology 101's class test ----------------------------------------------------
+
+// Its ten one-point questions, each with its key (A) and one wrong option (B).
+struct QuizQuestion
+{
+    const char* stem;
+    const char* key;
+    const char* wrong;
+};
+
+// The first is the question whose key a ruling corrected from B to A before the quiz was sat;
+// the ninth is the one Bola and Chidi dispute, waiting for the subject expert.
+static_assert(respirationQuestion.key == 0 && respirationQuestion.formerKey == 1);
+constexpr QuizQuestion kCellsQuiz[] = {
+    {respirationQuestion.stem, respirationQuestion.options[respirationQuestion.key],
+     respirationQuestion.options[respirationQuestion.formerKey]},
+    {"What does the cell membrane do?", "Controls what enters and leaves the cell", "Makes proteins"},
+    {"Where is a cell's DNA kept?", "In the nucleus", "In the cell wall"},
+    {"Which organelle makes proteins?", "Ribosome", "Vacuole"},
+    {"What do chloroplasts carry out?", "Photosynthesis", "Digestion"},
+    {"Which cells have a cell wall?", "Plant cells", "Animal cells"},
+    {"What fills most of the cell?", "Cytoplasm", "Plasma"},
+    {"Which molecule carries the cell's energy?", "ATP", "Glucose"},
+    {"What is the smallest unit of life?", "The cell", "A virus"},
+    {"Which organelle stores water in a plant cell?", "The vacuole", "The nucleus"},
+};
+constexpr int kCellsQuizLength = int(std::size(kCellsQuiz));
+// The question that a key change is re-marking now.
+constexpr int kCellsQuizRemarking = 2;
+// The question disputed with the subject expert (Q9).
+constexpr int kCellsQuizDisputed = 8;
+
+QString quizQuestionId(int index) { return QStringLiteral("q-%1").arg(index + 1); }
+
+QString quizOptionId(int index, bool key)
+{
+    return quizQuestionId(index) + (key ? QStringLiteral("-a") : QStringLiteral("-b"));
+}
+
+// One attempt at the quiz: whose (the roster's index), which of the student's attempts, how it
+// was handed in (none: still answering) and the questions answered wrong and left blank (Q1 is
+// the lowest bit). The points are the questions answered right.
+struct QuizPaper
+{
+    const char* attemptId;
+    int student;
+    int number;
+    const char* submittedBy;
+    unsigned wrong = 0;
+    unsigned blank = 0;
+
+    bool submitted() const { return submittedBy != nullptr; }
+    bool answeredWrong(int q) const { return (wrong >> q) & 1u; }
+    bool leftBlank(int q) const { return (blank >> q) & 1u; }
+    int points() const
+    {
+        int right = 0;
+        for (int q = 0; q < kCellsQuizLength; ++q)
+            if (!answeredWrong(q) && !leftBlank(q)) ++right;
+        return right;
+    }
+};
+
+constexpr unsigned questions(std::initializer_list<int> numbers)
+{
+    unsigned mask = 0;
+    for (int n : numbers)
+        mask |= 1u << (n - 1);
+    return mask;
+}
+
+// The first five students of the roster opened it: the student account twice (8, then 9 of 10),
+// Bola 7, Chidi 5, Ngozi 3 (one left blank); Amaka is still writing. The rest of the class has
+// not started.
+const std::vector<QuizPaper>& quizPapers()
+{
+    static const std::vector<QuizPaper> papers{
+        {"demo-paper-1", 0, 1, "TIME_UP", questions({2, 5})},
+        {"demo-paper-1b", 0, 2, "TEST_ENDED", questions({2})},
+        {"demo-paper-2", 1, 1, "TIME_UP", questions({2, 9, 10})},
+        {"demo-paper-3", 2, 1, "TIME_UP", questions({1, 2, 7, 8, 9})},
+        {"demo-paper-4", 3, 1, "TIME_UP", questions({1, 2, 5, 6, 7, 8}), questions({10})},
+        {"demo-paper-5", 4, 1, nullptr},
+    };
+    return papers;
+}
+
+// The student's place on Biology 101's roster, which the papers name; -1 when not on it.
+int rosterIndex(const DemoPerson& person)
+{
+    const auto& roster = biologyRoster();
+    for (std::size_t i = 0; i < roster.size(); ++i)
+        if (QLatin1String(roster[i].id) == QLatin1String(person.id)) return int(i);
+    return -1;
+}
+
+// The student's handed-in paper that counts under the basis (FIRST, BEST or LATEST), or null.
+const QuizPaper* countedPaper(int student, const std::string& basis)
+{
+    const QuizPaper* counted = nullptr;
+    for (const QuizPaper& paper : quizPapers()) {
+        if (paper.student != student || !paper.submitted()) continue;
+        if (!counted || (basis == "FIRST" && paper.number < counted->number) ||
+            (basis == "BEST" && paper.points() > counted->points()) ||
+            (basis != "FIRST" && basis != "BEST" && paper.number > counted->number))
+            counted = &paper;
+    }
+    return counted;
+}
+
 QJsonObject studentDispute(const QString& id, const QString& questionId, const QString& stem,
                            const QString& status)
 {
@@ -163,8 +276,8 @@ void seedDisputes(DisputeState& s)
     withTutor.insert("canMessage", true);
     s.mine.append(withTutor);
 
-    QJsonObject ruled =
-        studentDispute("demo-dispute-3", "demo-test-2-q7", "Which organelle makes proteins?", "OPEN");
+    QJsonObject ruled = studentDispute("demo-dispute-3", "demo-test-2-q7",
+                                       "Which process releases energy from glucose without oxygen?", "OPEN");
     ruled.insert("reasonCode", "UNCLEAR");
     ruled.insert("comment", "Two options look right to me.");
     ruled.insert("tutorStage", "TUTOR_RULED");
@@ -172,7 +285,8 @@ void seedDisputes(DisputeState& s)
     ruled.insert("keyLabel", "B");
     ruled.insert("tutorRuling",
                  QJsonObject{{"outcome", "KEY_STANDS"},
-                             {"note", "Ribosomes make proteins; the nucleus only holds the plan."},
+                             {"note", "Fermentation is one kind of anaerobic respiration; the question asks "
+                                      "for the process, B."},
                              {"ruledBy", disputePerson(classTutor)},
                              {"ruledAt", at(5)}});
     ruled.insert("canAccept", true);
@@ -180,13 +294,19 @@ void seedDisputes(DisputeState& s)
     ruled.insert("canMessage", true);
     s.mine.append(ruled);
 
-    QJsonObject settled = studentDispute("demo-dispute-2", "demo-test-3-q1",
-                                         "Which organelle carries out aerobic respiration?", "RESOLVED");
+    // The first question of the Cell structure quiz, whose key named the ribosome: the expert
+    // upheld the dispute, and the student's answer, the mitochondrion, is the key now.
+    const DemoChoiceQuestion& respiration = respirationQuestion;
+    QJsonObject settled =
+        studentDispute("demo-dispute-2", QString(cellStructureTest.id) + "-q1", respiration.stem, "RESOLVED");
     settled.insert("rulingOutcome", "KEY_CHANGED");
     settled.insert("upheld", true);
-    settled.insert("keyLabel", "A");
-    settled.insert("chosenLabel", "A");
-    settled.insert("rulingNote", "Both the stem and the key were wrong; the key is now A.");
+    settled.insert("keyLabel", demoOptionLetter(respiration.key));
+    settled.insert("chosenLabel", demoOptionLetter(respiration.key));
+    const QString note = QStringLiteral("Ribosomes make proteins; aerobic respiration happens in the "
+                                        "mitochondrion. The key is now ") +
+                         demoOptionLetter(respiration.key) + u'.';
+    settled.insert("rulingNote", note);
     settled.insert("messageCount", 3);
     settled.insert("canMessage", false);
     s.mine.append(settled);
@@ -214,7 +334,7 @@ void seedDisputes(DisputeState& s)
     s.canWrite["demo-dispute-1"] = true;
     // The settled dispute's thread: the student and the expert, turn about, over a week.
     const char* const studentSays[] = {
-        "The key says the nucleus, but my notes say aerobic respiration happens in the mitochondrion.",
+        "The key says the ribosome, but my notes say aerobic respiration happens in the mitochondrion.",
         "Is the stem asking where respiration happens or where it is controlled?",
         "My textbook, page 52, shows the Krebs cycle inside the mitochondrion.",
         "So the answer I chose was right after all?",
@@ -222,7 +342,7 @@ void seedDisputes(DisputeState& s)
         "Does this change the other class's results too?"};
     const char* const expertSays[] = {"Thank you. I am checking the question and its key now.",
                                       "The stem asks where it happens: the mitochondrion.",
-                                      "You are right, and the stem was unclear as well; I am rewording it.",
+                                      "You are right: the key named the ribosome by mistake.",
                                       "Yes. The key is now A and every answer will be re-marked.",
                                       "It changes on its own once the re-marking has run.",
                                       "Yes, everyone who sat it is re-marked the same way."};
@@ -240,21 +360,18 @@ void seedDisputes(DisputeState& s)
     s.messages["demo-dispute-3"] = QJsonArray{};
     s.canWrite["demo-dispute-3"] = true;
 
-    // The subject expert's queue: the staff account's.
+    // The subject expert's queue: the staff account's. A dispute carries its question as the
+    // class sat it: its options, its key and the option each student chose.
     auto item = [](const QString& id, const QString& questionId, const DemoPerson& raiser,
-                   const QString& holder, const char* key) {
+                   const QString& holder) {
         return QJsonObject{{"id", id},
                            {"questionId", questionId},
-                           {"questionStem", "Which organelle carries out aerobic respiration?"},
                            {"spaceName", biologyClass.title},
                            {"courseLabel", cellBiology.title},
                            {"reasonCode", "INCORRECT_ANSWER"},
-                           {"comment", "The key says ribosome."},
                            {"holder", holder},
                            {"route", "POOL"},
                            {"questionType", "MCQ"},
-                           {"options", options(key)},
-                           {"explanation", "Aerobic respiration happens in the **mitochondrion**."},
                            {"chosenOptionId", "opt-a"},
                            {"raisedBy", disputePerson(raiser)},
                            {"raisedInClass", biologyClass.title},
@@ -263,35 +380,72 @@ void seedDisputes(DisputeState& s)
                            {"canMessage", true},
                            {"libraryQuestion", true}};
     };
-    QJsonObject mineHeld = item("sme-1", "q-resp", bola, "YOU", "opt-b");
+    // Bola's dispute of the Cells quiz's Q9, and Chidi's beside it, each with the answer of the
+    // paper the class's results count.
+    const int disputed = kCellsQuizDisputed;
+    const auto quizChoice = [disputed](const DemoPerson& student) {
+        const QuizPaper* paper = countedPaper(rosterIndex(student), "LATEST");
+        return paper && !paper->leftBlank(disputed)
+                   ? QJsonValue(quizOptionId(disputed, !paper->answeredWrong(disputed)))
+                   : QJsonValue();
+    };
+    QJsonObject mineHeld = item("sme-1", quizQuestionId(disputed), bola, "YOU");
+    mineHeld.insert("questionStem", kCellsQuiz[disputed].stem);
+    mineHeld.insert("options", QJsonArray{QJsonObject{{"id", quizOptionId(disputed, true)},
+                                                      {"label", "A"},
+                                                      {"body", kCellsQuiz[disputed].key},
+                                                      {"isCorrect", true},
+                                                      {"position", 0}},
+                                          QJsonObject{{"id", quizOptionId(disputed, false)},
+                                                      {"label", "B"},
+                                                      {"body", kCellsQuiz[disputed].wrong},
+                                                      {"isCorrect", false},
+                                                      {"position", 1}}});
+    mineHeld.insert("chosenOptionId", quizChoice(bola));
+    mineHeld.insert("comment", "A virus is smaller than a cell.");
+    mineHeld.insert("explanation",
+                    "The **cell** is the smallest unit that lives on its own; a virus can only copy itself "
+                    "inside a cell.");
     mineHeld.insert("canLetGo", true);
     mineHeld.insert("canRule", true);
     mineHeld.insert("otherDisputes", QJsonArray{QJsonObject{{"id", "l1"},
-                                                            {"raisedBy", disputePerson(ngozi)},
+                                                            {"raisedBy", disputePerson(chidi)},
                                                             {"reasonCode", "INCORRECT_ANSWER"},
-                                                            {"chosenOptionId", "opt-a"}}});
-    QJsonObject nobody = item("sme-2", "q-cell", chidi, "NOBODY", "opt-c");
+                                                            {"chosenOptionId", quizChoice(chidi)}}});
+    QJsonObject nobody = item("sme-2", "q-cell", chidi, "NOBODY");
     nobody.insert("questionStem", "What controls what enters and leaves the cell?");
+    nobody.insert("options", options("opt-b", kMembraneParts));
+    nobody.insert("comment", "The cell wall lets almost everything through.");
+    nobody.insert("explanation", "The **cell membrane** is partially permeable: it controls what passes.");
     nobody.insert("canTake", true);
     nobody.insert("canRule", true);
-    QJsonObject another = item("sme-3", "q-osmo", amaka, "ANOTHER_SME", "opt-d");
+    QJsonObject another = item("sme-3", "q-osmo", amaka, "ANOTHER_SME");
     another.insert("questionStem", "Osmosis moves which of these?");
+    another.insert("options", options("opt-b", kOsmosisMoves));
+    another.insert("comment", "Osmosis moves the water, not what is dissolved in it.");
+    another.insert("explanation",
+                   "Osmosis is the movement of **water** through a partially permeable membrane.");
     another.insert("canRule", false);
     another.insert("blockedReason", "Another SME is ruling on it");
-    QJsonObject recommended = item("sme-4", "q-gene", tobi, "YOU", "opt-c");
+    QJsonObject recommended = item("sme-4", "q-gene", tobi, "YOU");
     recommended.insert("questionStem", "Where is DNA kept in a plant cell?");
+    recommended.insert("options", options("opt-c", kDnaPlaces));
+    recommended.insert("comment", "Mitochondria and chloroplasts have DNA too.");
+    recommended.insert("explanation", "Most of a plant cell's DNA is in the **nucleus**; mitochondria and "
+                                      "chloroplasts keep a little of their own.");
     recommended.insert("courseLabel", genetics.title);
     recommended.insert("route", "ASSIGNED");
     recommended.insert("canLetGo", true);
     recommended.insert("canRule", true);
     recommended.insert("escalationCause", "TUTOR_RECOMMENDS");
     recommended.insert("tutorStage", "TUTOR_RULED");
-    recommended.insert("tutorRuling", QJsonObject{{"outcome", "KEY_CHANGED"},
-                                                  {"keyOptionId", "opt-a"},
-                                                  {"keyLabel", "A"},
-                                                  {"note", "Mitochondria hold some DNA as well."},
-                                                  {"ruledBy", disputePerson(classTutor)},
-                                                  {"ruledAt", at(3)}});
+    recommended.insert("tutorRuling",
+                       QJsonObject{{"outcome", "KEY_CHANGED"},
+                                   {"keyOptionId", "opt-a"},
+                                   {"keyLabel", "A"},
+                                   {"note", "Mitochondria and chloroplasts hold some DNA as well."},
+                                   {"ruledBy", disputePerson(classTutor)},
+                                   {"ruledAt", at(3)}});
     s.smeQueue = QJsonArray{mineHeld, nobody, another, recommended};
 
     // The tutor account's queue: Physics SS2, the class it teaches, where Bola and Chidi wait
@@ -299,7 +453,7 @@ void seedDisputes(DisputeState& s)
     // that class's tutor.
     auto physics = [&item](const QString& id, const QString& questionId, const DemoPerson& raiser,
                            const char* stem, const DisputeOptions& choice, const char* key) {
-        QJsonObject d = item(id, questionId, raiser, "YOU", key);
+        QJsonObject d = item(id, questionId, raiser, "YOU");
         d.insert("questionStem", stem);
         d.insert("options", options(key, choice));
         d.insert("spaceName", physicsClass.title);
@@ -755,103 +909,8 @@ QJsonObject performance(const FakeRequest& r)
     return summary;
 }
 
-// --- The Cells quiz: Biology 101's class test ----------------------------------------------------
-
-// Its ten one-point questions, each with its key (A) and one wrong option (B).
-struct QuizQuestion
-{
-    const char* stem;
-    const char* key;
-    const char* wrong;
-};
-
-constexpr QuizQuestion kCellsQuiz[] = {
-    {"Which organelle carries out aerobic respiration?", "Mitochondrion", "Ribosome"},
-    {"What does the cell membrane do?", "Controls what enters and leaves the cell", "Makes proteins"},
-    {"Where is a cell's DNA kept?", "In the nucleus", "In the cell wall"},
-    {"Which organelle makes proteins?", "Ribosome", "Vacuole"},
-    {"What do chloroplasts carry out?", "Photosynthesis", "Digestion"},
-    {"Which cells have a cell wall?", "Plant cells", "Animal cells"},
-    {"What fills most of the cell?", "Cytoplasm", "Plasma"},
-    {"Which molecule carries the cell's energy?", "ATP", "Glucose"},
-    {"What is the smallest unit of life?", "The cell", "The atom"},
-    {"Which organelle stores water in a plant cell?", "The vacuole", "The nucleus"},
-};
-constexpr int kCellsQuizLength = int(std::size(kCellsQuiz));
-// The question that a key change is re-marking now.
-constexpr int kCellsQuizRemarking = 2;
-
-QString quizQuestionId(int index) { return QStringLiteral("q-%1").arg(index + 1); }
-
-QString quizOptionId(int index, bool key)
-{
-    return quizQuestionId(index) + (key ? QStringLiteral("-a") : QStringLiteral("-b"));
-}
-
-// One attempt at the quiz: whose (the roster's index), which of the student's attempts, how it
-// was handed in (none: still answering) and the questions answered wrong and left blank (Q1 is
-// the lowest bit). The points are the questions answered right.
-struct QuizPaper
-{
-    const char* attemptId;
-    int student;
-    int number;
-    const char* submittedBy;
-    unsigned wrong = 0;
-    unsigned blank = 0;
-
-    bool submitted() const { return submittedBy != nullptr; }
-    bool answeredWrong(int q) const { return (wrong >> q) & 1u; }
-    bool leftBlank(int q) const { return (blank >> q) & 1u; }
-    int points() const
-    {
-        int right = 0;
-        for (int q = 0; q < kCellsQuizLength; ++q)
-            if (!answeredWrong(q) && !leftBlank(q)) ++right;
-        return right;
-    }
-};
-
-constexpr unsigned questions(std::initializer_list<int> numbers)
-{
-    unsigned mask = 0;
-    for (int n : numbers)
-        mask |= 1u << (n - 1);
-    return mask;
-}
-
-// The first five students of the roster opened it: the student account twice (8, then 9 of 10),
-// Bola 7, Chidi 5, Ngozi 3 (one left blank); Amaka is still writing. The rest of the class has
-// not started.
-const std::vector<QuizPaper>& quizPapers()
-{
-    static const std::vector<QuizPaper> papers{
-        {"demo-paper-1", 0, 1, "TIME_UP", questions({2, 5})},
-        {"demo-paper-1b", 0, 2, "TEST_ENDED", questions({2})},
-        {"demo-paper-2", 1, 1, "TIME_UP", questions({2, 9, 10})},
-        {"demo-paper-3", 2, 1, "TIME_UP", questions({1, 2, 7, 8, 9})},
-        {"demo-paper-4", 3, 1, "TIME_UP", questions({1, 2, 5, 6, 7, 8}), questions({10})},
-        {"demo-paper-5", 4, 1, nullptr},
-    };
-    return papers;
-}
-
 // Bola's paper was re-marked after a key change: a point up.
 constexpr int kRemarkedStudent = 1;
-
-// The student's handed-in paper that counts under the basis (FIRST, BEST or LATEST), or null.
-const QuizPaper* countedPaper(int student, const std::string& basis)
-{
-    const QuizPaper* counted = nullptr;
-    for (const QuizPaper& paper : quizPapers()) {
-        if (paper.student != student || !paper.submitted()) continue;
-        if (!counted || (basis == "FIRST" && paper.number < counted->number) ||
-            (basis == "BEST" && paper.points() > counted->points()) ||
-            (basis != "FIRST" && basis != "BEST" && paper.number > counted->number))
-            counted = &paper;
-    }
-    return counted;
-}
 
 std::string basisOf(const FakeRequest& r)
 {
@@ -1022,26 +1081,39 @@ QJsonObject staffView(const QuizPaper& paper)
 
 // The class's re-marks after two key changes: the gap question of "Photosynthesis check" (a
 // tutor's fix, B to A) re-marked twelve students' answers, the first question of "Cell structure
-// quiz" (an upheld dispute, B to A) eleven more. Whoever chose A went up a point of four.
+// quiz" (the student's dispute upheld, B to A) twelve more: hers, then eleven classmates'. Whoever
+// chose A went up a point of four.
 QJsonArray scoreChanges()
 {
     constexpr int kFirstChange = 12;
     constexpr int kChanged = 23;
+    const DemoChoiceQuestion& respiration = respirationQuestion;
     const auto& roster = biologyRoster();
     QJsonArray list;
+    const auto change = [&](int student, bool first, bool up, int oldPoints, const QString& attemptId) {
+        QJsonObject c{{"keyChangeId", first ? "demo-key-1" : "demo-key-2"},
+                      {"attemptId", attemptId},
+                      {"testId", first ? photosynthesisTest.id : cellStructureTest.id},
+                      {"testTitle", first ? photosynthesisTest.title : cellStructureTest.title},
+                      {"questionNumber", first ? 4 : 1},
+                      {"fromLabel", first ? QStringLiteral("B") : demoOptionLetter(respiration.formerKey)},
+                      {"toLabel", first ? QStringLiteral("A") : demoOptionLetter(respiration.key)},
+                      {"wasCorrect", !up},
+                      {"nowCorrect", up},
+                      {"oldPointsAwarded", oldPoints},
+                      {"newPointsAwarded", oldPoints + (up ? 1 : -1)},
+                      {"pointsPossible", 4},
+                      {"changedAt", at(first ? 24 : respiration.keyChangedHoursAgo)}};
+        list.append(QJsonObject{{"student", disputePerson(roster[std::size_t(student)])}, {"change", c}});
+    };
     for (int i = 0; i < kChanged && i < int(roster.size()); ++i) {
         const bool first = i < kFirstChange;
         const bool up = i % 3 != 2 && i != kChanged - 1;
-        list.append(QJsonObject{
-            {"student", disputePerson(roster[std::size_t(i)])},
-            {"change", QJsonObject{{"keyChangeId", first ? "demo-key-1" : "demo-key-2"},
-                                   {"attemptId", QStringLiteral("demo-remark-%1").arg(i + 1)},
-                                    {"testId", first ? photosynthesisTest.id : cellStructureTest.id},
-                                    {"testTitle", first ? photosynthesisTest.title : cellStructureTest.title},
-                                    {"questionNumber", first ? 4 : 1}, {"fromLabel", "B"}, {"toLabel", "A"},
-                                    {"wasCorrect", !up}, {"nowCorrect", up}, {"oldPointsAwarded", up ? 2 : 3},
-                                    {"newPointsAwarded", up ? 3 : 2}, {"pointsPossible", 4},
-                                    {"changedAt", at(first ? 24 : 30)}}}});
+        const QString attemptId = QStringLiteral("demo-remark-%1").arg(i + 1);
+        // The student's own answers: the mitochondrion in her Cell structure quiz (1 of its 4
+        // marked points before the ruling, 2 since), and her gap answer of Photosynthesis check.
+        if (i == kFirstChange) change(0, false, true, 1, QStringLiteral("demo-attempt-3"));
+        change(i, first, up, up ? 2 : 3, i == 0 ? QStringLiteral("demo-attempt-2") : attemptId);
     }
     return list;
 }
@@ -1105,6 +1177,15 @@ int demoDisputesToRule(const std::string& account)
     DisputeState seeded;
     seedDisputes(seeded);
     return int(seeded.tutorWaiting.size());
+}
+
+QString demoFirstDisputeToRuleStem()
+{
+    DisputeState seeded;
+    seedDisputes(seeded);
+    return seeded.tutorWaiting.isEmpty()
+               ? QString()
+               : seeded.tutorWaiting.first().toObject().value("questionStem").toString();
 }
 
 } // namespace demo

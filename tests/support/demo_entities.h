@@ -117,6 +117,26 @@ inline constexpr DemoTestEntity cellStructureTest{"demo-test-3", "Cell structure
 inline constexpr DemoTestEntity geneticsTest{"demo-test-4", "Genetics warm-up", biologyClass.id,
                                              biologyClass.title};
 
+// The choice question that opens Biology 101's tests, with its options in the order every page
+// letters them. Its key named the ribosome (B) until the student's dispute was upheld in an
+// expert's ruling; the answers were re-marked and the key is the mitochondrion (A) since, on
+// every test that asks it.
+struct DemoChoiceQuestion
+{
+    const char* stem;
+    const char* options[4];
+    int key;       // index into options: A is 0
+    int formerKey; // the key before the ruling
+    int keyChangedHoursAgo;
+};
+inline constexpr DemoChoiceQuestion respirationQuestion{
+    "Which organelle carries out aerobic respiration?",
+    {"Mitochondrion", "Ribosome", "Nucleus", "Golgi body"},
+    0,
+    1,
+    94};
+inline QString demoOptionLetter(int index) { return QString(QChar(u'A' + index)); }
+
 // An invite link in the service's own form: "/invite/<token>" on the app's address.
 inline QString demoInviteUrl(const QString& token)
 {

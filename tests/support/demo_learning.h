@@ -31,8 +31,10 @@ const std::vector<DemoPerson>& biologyRoster();
 int demoOngoingDisputes(const std::string& account);
 int demoDisputesToDecide(const std::string& account);
 
-// The disputes waiting for the tutor account's ruling (its "Disputes to rule on" queue).
+// The disputes waiting for the tutor account's ruling (its "Disputes to rule on" queue), and the
+// question of the first of them.
 int demoDisputesToRule(const std::string& account);
+QString demoFirstDisputeToRuleStem();
 
 // What waits for the vetters (the staff account's vetting page): questions to vet and the courses
 // they are in, and difficulty checks.

@@ -6,6 +6,7 @@
 // kept for the life of the fake service.
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_learning.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -61,16 +62,20 @@ struct DemoNotificationState
 {
     std::mutex mutex;
     std::vector<DemoNotification> items{
-        // The student's: her score changed, a notice in Physics SS2, a new test in Biology 101.
+        // The student's: her score changed (the latest of her re-marked results, a tutor's fix to
+        // the gap question of a test she handed in), a notice in Physics SS2, a new test in
+        // Biology 101.
         {"demo-n1", kToStudent, "SCORE_CHANGED", "Your score changed",
-         "Question 1 of Cells and energy was marked again.", "/home/tests", 2, false},
+         QStringLiteral("Question 4 of ") + QString::fromUtf8(demo::photosynthesisTest.title) +
+             QStringLiteral(" was marked again."),
+         "/home/tests", 24, false},
         {"demo-n2", kToStudent, "NOTICE", "New notice in Physics SS2", "Lab coats on Friday.",
          "/home/notices/notice-lab", 26, false},
         {"demo-n3", kToStudent, "TEST_PUBLISHED", "New test", "Genetics warm-up is open in Biology 101.",
          "/home/tests", 30, true},
-        // The tutor's two unread ones.
+        // The tutor's two unread ones: the first dispute of its queue, and a tag.
         {"tutor-n1", kToTutor, "DISPUTE_ASSIGNED", "A dispute was assigned to you",
-         "Which organelle carries out aerobic respiration?", "/home/tutor/disputes", 3, false},
+         demo::demoFirstDisputeToRuleStem(), "/home/tutor/disputes", 3, false},
         {"tutor-n2", kToTutor, "CHAT_TUTOR_TAG", "A student tagged you", "In the Physics SS2 chat.",
          "/home/chat", 5, false},
         // The staff account's two unread ones.
@@ -91,7 +96,9 @@ struct DemoNotificationState
         {"demo-t5", kToStaff, "DISPUTE_ESCALATED", "A dispute needs you",
          "A Biology 101 dispute waits for an expert's ruling.", "/home/sme/queue", 88, true},
         {"demo-t6", kToStudent, "DISPUTE_RESOLVED", "Your dispute was settled",
-         "Which organelle carries out aerobic respiration? The key is now A.", "/home/disputes", 94, true},
+         QString::fromUtf8(demo::respirationQuestion.stem) + QStringLiteral(" The key is now ") +
+             demo::demoOptionLetter(demo::respirationQuestion.key) + u'.',
+         "/home/disputes", demo::respirationQuestion.keyChangedHoursAgo, true},
         {"demo-t7", kToStudent, "GROUP_TEST_PUBLISHED", "New group test",
          "A group test is open in Mathematics.", "/home/tests", 112, true},
         {"demo-t8", kToTutor, "CLASS_MEMBER_REMOVED_STAFF", "A member was removed",

@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,19 +66,27 @@ QJsonObject photosynthesisResult(const QDateTime& now)
     const QString passage = QStringLiteral(
         "Plants make their own food by **photosynthesis**. In the leaves, chlorophyll absorbs light and the "
         "plant turns carbon dioxide and water into glucose, giving off ___ as a by-product.");
+    // The first question, sat after its key was corrected: marked with the key it has now. The
+    // student chose the mitochondrion.
+    const demo::DemoChoiceQuestion& respiration = demo::respirationQuestion;
+    constexpr int kMitochondrion = 0;
+    QJsonArray respirationOptions;
+    for (int i = 0; i < int(std::size(respiration.options)); ++i) {
+        const QString letter = demo::demoOptionLetter(i);
+        respirationOptions.append(resultOption(QStringLiteral("demo-test-2-q1-") + letter.toLower(), letter,
+                                               respiration.options[i], i == respiration.key));
+    }
     QJsonArray answers{
         QJsonObject{{"questionId", "demo-test-2-q1"},
-                    {"stem", "Which organelle carries out aerobic respiration?"},
+                    {"stem", respiration.stem},
                     {"questionType", "MCQ"},
                     {"position", 1},
                     {"referenceCode", "BIO-Q1"},
-                    {"options", QJsonArray{resultOption("demo-test-2-q1-a", "A", "Nucleus", false),
-                                           resultOption("demo-test-2-q1-b", "B", "Mitochondrion", true),
-                                           resultOption("demo-test-2-q1-c", "C", "Ribosome", false),
-                                           resultOption("demo-test-2-q1-d", "D", "Golgi body", false)}},
-                    {"selectedOptionId", "demo-test-2-q1-b"},
-                    {"isCorrect", true},
-                    {"pointsAwarded", 1},
+                    {"options", respirationOptions},
+                    {"selectedOptionId", QString(QStringLiteral("demo-test-2-q1-") +
+                                                 demo::demoOptionLetter(kMitochondrion).toLower())},
+                    {"isCorrect", kMitochondrion == respiration.key},
+                    {"pointsAwarded", kMitochondrion == respiration.key ? 1 : 0},
                     {"scoreStatus", "AUTO_SCORED"},
                     {"explanation",
                      "Mitochondria hold the enzymes of the Krebs cycle and the electron transport "

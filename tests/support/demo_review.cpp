@@ -66,8 +66,10 @@ struct ReviewDemoQuestion
 
 const ReviewDemoQuestion& reviewDemoQuestion(qint64 position)
 {
+    // The first question's key is the mitochondrion, A, since its key was corrected.
+    static_assert(demo::respirationQuestion.key == 0);
     static const std::array<ReviewDemoQuestion, kReviewQuestions> questions{{
-        {"q1-b", 15, 2, "ACAD", nullptr,
+        {"q1-a", 15, 2, "BCBD", nullptr,
          "Aerobic respiration happens in the **mitochondria**: glucose and oxygen give carbon dioxide, water "
          "and energy.",
          false},

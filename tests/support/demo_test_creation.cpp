@@ -6,6 +6,7 @@
 // kind).
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_learning.h"
 #include "fake_service.h"
 
 #include <QDate>
@@ -46,7 +47,15 @@ const std::vector<DemoCreationStem>& demoCreationStems()
     return stems;
 }
 
-QJsonObject demoCreationCandidate(int n)
+// The students of the class a test is made for, who are the most a question's first tries count:
+// Biology 101's roster, or Physics SS2's size; another class counts as Biology 101.
+int demoCreationClassSize(const std::string& spaceId)
+{
+    if (spaceId == demo::physicsClass.id) return demo::physicsClassStudentCount;
+    return int(demo::biologyRoster().size());
+}
+
+QJsonObject demoCreationCandidate(int n, int classSize)
 {
     const auto& stems = demoCreationStems();
     const DemoCreationStem& s = stems[std::size_t(n) % stems.size()];
@@ -58,11 +67,12 @@ QJsonObject demoCreationCandidate(int n)
                    {"contentFormat", "MARKDOWN_V1"}, {"vettingStatus", "SME_APPROVED"},
                    {"usedInTests", usedIn}};
     if (n % 3 != 2) q.insert("taughtOn", QDate::currentDate().addDays(-(n % 12)).toString(Qt::ISODate));
-    // First tries come from the class's tests: a question in none has had none.
+    // First tries come from the class's tests: a question in none has had none, and one in some
+    // has had one from each of the class's students at most.
     if (usedIn == 0) {
         q.insert("firstAttemptCount", 0);
     } else if (n % 5 != 3) {
-        const int tries = 3 + (n * 7) % 26;
+        const int tries = 3 + (n * 7) % (classSize - 2);
         q.insert("firstAttemptCount", tries);
         q.insert("firstAttemptRight", (tries * (40 + (n * 13) % 55)) / 100);
     }
@@ -124,9 +134,10 @@ void installTestCreationDemo(FakeService& service)
             types.append(type.toString());
         const int available = demoCreationAvailable(body.value("scopeType").toString().toStdString(),
                                                     body.value("scopeId").toString().toStdString());
+        const int classSize = demoCreationClassSize(body.value("spaceId").toString().toStdString());
         QJsonArray questions;
         for (int n = 0; n < available && questions.size() < count; ++n) {
-            const QJsonObject q = demoCreationCandidate(n);
+            const QJsonObject q = demoCreationCandidate(n, classSize);
             if (leaveOut.contains(q.value("id").toString())) continue;
             if (!types.isEmpty() && !types.contains(q.value("questionType").toString())) continue;
             questions.append(q);
@@ -141,9 +152,10 @@ void installTestCreationDemo(FakeService& service)
             types.append(QString::fromStdString(it->second));
         const int available =
             demoCreationAvailable(request.queryValue("scopeType"), request.queryValue("scopeId"));
+        const int classSize = demoCreationClassSize(request.queryValue("spaceId"));
         QJsonArray matching;
         for (int n = 0; n < available; ++n) {
-            const QJsonObject q = demoCreationCandidate(n);
+            const QJsonObject q = demoCreationCandidate(n, classSize);
             if (demoCreationWanted(request, q, types)) matching.append(q);
         }
         const int page =

@@ -37,6 +37,17 @@ std::optional<std::pair<qint64, QString>> firstNumber(const QRegularExpression& 
     return std::nullopt;
 }
 
+// The first capture of `pattern` in the first text that matches it, with that text.
+std::optional<std::pair<QString, QString>> firstCapture(const QRegularExpression& pattern,
+                                                        const QStringList& texts)
+{
+    for (const QString& text : texts) {
+        const QRegularExpressionMatch match = pattern.match(text.simplified());
+        if (match.hasMatch() && !match.captured(1).isEmpty()) return std::pair{match.captured(1), text};
+    }
+    return std::nullopt;
+}
+
 QString pluralRows(qsizetype n) { return QString::number(n) + (n == 1 ? u" row"_s : u" rows"_s); }
 
 QString readingShown(const WalkCountReading& reading)
@@ -87,6 +98,11 @@ WalkCount walkCountWords(QString pattern, QString widgets)
     return {.take = WalkCount::Take::words, .pattern = std::move(pattern), .widgets = std::move(widgets)};
 }
 
+WalkCount walkCountLargest(QString pattern, QString within)
+{
+    return {.take = WalkCount::Take::largest, .pattern = std::move(pattern), .widgets = std::move(within)};
+}
+
 WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
                                const std::vector<WalkShownWidget>& widgets)
 {
@@ -104,7 +120,8 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
     const QRegularExpression pattern(count.pattern);
 
     switch (count.take) {
-    case WalkCount::Take::text: {
+    case WalkCount::Take::text:
+    case WalkCount::Take::largest: {
         QStringList where = texts;
         if (!count.widgets.isEmpty()) {
             if (matching.empty() && count.zeroWhenAbsent) {
@@ -120,6 +137,17 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
             for (const WalkShownWidget* widget : matching)
                 where << widget->texts;
         }
+        const QString whereNamed = count.widgets.isEmpty() ? QString() : u" in "_s + count.widgets;
+        if (count.take == WalkCount::Take::largest) {
+            for (const QString& text : where)
+                if (const auto found = firstNumber(pattern, {text});
+                    found && (!reading.number || found->first > *reading.number)) {
+                    reading.number = found->first;
+                    reading.shown = u"the largest: "_s + quotedText(found->second);
+                }
+            if (!reading.number) reading.error = u"no text says "_s + count.pattern + whereNamed;
+            return reading;
+        }
         auto found = firstNumber(pattern, where);
         if (!found) found = firstNumber(pattern, {where.join(u" | "_s)});
         if (found) {
@@ -129,8 +157,7 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
             reading.number = 0;
             reading.shown = u"nothing says "_s + count.pattern;
         } else {
-            reading.error = u"no text says "_s + count.pattern +
-                            (count.widgets.isEmpty() ? QString() : u" in "_s + count.widgets);
+            reading.error = u"no text says "_s + count.pattern + whereNamed;
         }
         return reading;
     }
@@ -179,25 +206,29 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
         return reading;
     }
     case WalkCount::Take::words: {
-        const auto firstWord = [&](const QStringList& from) {
-            for (const QString& text : from) {
-                const QRegularExpressionMatch match = pattern.match(text.simplified());
-                if (match.hasMatch() && !match.captured(1).isEmpty()) return match.captured(1);
-            }
-            return QString();
+        // The first capture of the first text that says it, or of the texts read as one line
+        // ("B. | key | Ribosome").
+        const auto firstWord = [&](const QStringList& from) -> std::optional<std::pair<QString, QString>> {
+            if (auto word = firstCapture(pattern, from)) return word;
+            return firstCapture(pattern, {from.join(u" | "_s)});
+        };
+        QStringList shown;
+        const auto take = [&](const QStringList& from) {
+            const auto word = firstWord(from);
+            if (!word || reading.names.contains(word->first)) return;
+            reading.names << word->first;
+            shown << word->first + u" ("_s + quotedText(word->second) + u')';
         };
         if (count.widgets.isEmpty()) {
-            if (const QString word = firstWord(texts); !word.isEmpty()) reading.names << word;
+            take(texts);
         } else {
             for (const WalkShownWidget* widget : matching)
-                if (const QString word = firstWord(widget->texts);
-                    !word.isEmpty() && !reading.names.contains(word))
-                    reading.names << word;
+                take(widget->texts);
         }
         if (reading.names.isEmpty())
             reading.error = u"no text says "_s + count.pattern +
                             (count.widgets.isEmpty() ? QString() : u" in "_s + count.widgets);
-        reading.shown = reading.names.join(u", "_s);
+        reading.shown = shown.join(u", "_s);
         return reading;
     }
     }
@@ -254,15 +285,33 @@ std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const
     const QString both = walkAgreementShown(pair, stated, opened);
 
     switch (pair.relation) {
-    case WalkRelation::same: {
+    case WalkRelation::same:
+    case WalkRelation::atMost: {
         qint64 total = 0;
         for (const WalkCountReading& reading : opened)
             total += reading.number.value_or(0);
-        if (stated.number == total) return std::nullopt;
+        const qint64 number = stated.number.value_or(0);
+        if (pair.relation == WalkRelation::same ? number == total : number <= total) return std::nullopt;
         QString sum = QString::number(total);
-        return WalkFinding{WalkRule::agreement, pair.what + u": "_s +
-                                                    QString::number(stated.number.value_or(0)) +
-                                                    u" against "_s + sum + u" ("_s + both + u')'};
+        return WalkFinding{WalkRule::agreement,
+                           pair.what + u": "_s + QString::number(number) +
+                               (pair.relation == WalkRelation::same ? u" against "_s : u" over "_s) + sum +
+                               u" ("_s + both + u')'};
+    }
+    case WalkRelation::sameNames: {
+        const QSet<QString> named(stated.names.begin(), stated.names.end());
+        QStringList other;
+        for (std::size_t i = 0; i < opened.size(); ++i) {
+            const QSet<QString> theirs(opened[i].names.begin(), opened[i].names.end());
+            if (theirs != named)
+                other << walkCountPagePath(pair.opens[i]) + u" names "_s +
+                             (opened[i].names.isEmpty() ? u"nothing"_s : opened[i].names.join(u", "_s));
+        }
+        if (other.isEmpty()) return std::nullopt;
+        return WalkFinding{WalkRule::agreement,
+                           pair.what + u": "_s +
+                               (stated.names.isEmpty() ? u"nothing"_s : stated.names.join(u", "_s)) +
+                               u" against "_s + other.join(u"; "_s) + u" ("_s + both + u')'};
     }
     case WalkRelation::noneInCommon: {
         QSet<QString> named(stated.names.begin(), stated.names.end());
@@ -284,14 +333,6 @@ std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const
         if (missing.isEmpty()) return std::nullopt;
         return WalkFinding{WalkRule::agreement, pair.what + u": not on the pages it opens: "_s +
                                                     missing.join(u", "_s) + u" ("_s + both + u')'};
-    }
-    case WalkRelation::sameNames: {
-        const QSet<QString> named(stated.names.begin(), stated.names.end());
-        QSet<QString> others;
-        for (const WalkCountReading& reading : opened)
-            others.unite(QSet<QString>(reading.names.begin(), reading.names.end()));
-        if (named == others) return std::nullopt;
-        return WalkFinding{WalkRule::agreement, pair.what + u": not the same ("_s + both + u')'};
     }
     }
     return std::nullopt;
@@ -316,10 +357,27 @@ QString walkAgreementLine(const WalkAgreement& pair)
     QStringList opened;
     for (const WalkCountPage& page : pair.opens)
         opened << side(page);
-    const QString relation = pair.relation == WalkRelation::noneInCommon ? u" shares nobody with "_s
-                             : pair.relation == WalkRelation::allAmong   ? u" names only people of "_s
-                                                                         : u" = "_s;
-    return pair.what + u": "_s + side(pair.states) + relation + opened.join(u" + "_s);
+    QString relation;
+    switch (pair.relation) {
+    case WalkRelation::same:
+        relation = u" = "_s;
+        break;
+    case WalkRelation::noneInCommon:
+        relation = u" shares nobody with "_s;
+        break;
+    case WalkRelation::allAmong:
+        relation = u" names only people of "_s;
+        break;
+    case WalkRelation::sameNames:
+        relation = u" names the same as "_s;
+        break;
+    case WalkRelation::atMost:
+        relation = u" ≤ "_s;
+        break;
+    }
+    // A word is the same on each page; numbers add up.
+    return pair.what + u": "_s + side(pair.states) + relation +
+           opened.join(pair.relation == WalkRelation::sameNames ? u" and "_s : u" + "_s);
 }
 
 namespace {
@@ -779,6 +837,72 @@ const std::vector<WalkAgreement>& walkAgreements()
                                u"the other's"_s)},
                 .relation = WalkRelation::sameNames,
             });
+        }
+
+        // Tests and disputes: one key a question, one answer a student, on each page that shows it.
+        {
+            const QString quiz = u"/home/analytics/class-test/demo-class-test-1"_s;
+            const QString disputed = quiz + u"/question/q-9"_s;
+            const QString expertCard = u"expert-dispute-sme-1"_s;
+            // A paper's answer to the disputed question, as "Chose B: A virus".
+            const auto chose = [&](const QString& paper, const QString& says) {
+                return page(staff, R::studentPaper, quiz + u"/paper/"_s + paper,
+                            walkCountWords(u"^Chose ([A-D]):"_s, u"paper-given-9"_s), says);
+            };
+            const auto onChoices = [&](const QString& user, const QString& says) {
+                return page(staff, R::questionChoices, disputed,
+                            walkCountWords(u"· ([A-D])$"_s, u"choice-"_s + user), says);
+            };
+            pairs.push_back({
+                .what = u"the key of the Cells quiz question the expert rules on"_s,
+                .states = page(staff, R::smeQueue, walkCountWords(u"([A-D])\\. \\| key \\|"_s, expertCard),
+                               u"the option marked \"key\""_s),
+                .opens = {page(staff, R::questionChoices, disputed, walkCountWords(u"^Right · ([A-D])$"_s),
+                               u"the letter of a right answer"_s),
+                          page(staff, R::studentPaper, quiz + u"/paper/demo-paper-1b"_s,
+                               walkCountWords(u"^Q9 \\| Right \\| .* \\| Chose ([A-D]):"_s,
+                                             u"paper-answer-9"_s),
+                               u"the student's right answer"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            pairs.push_back({
+                .what = u"Bola's answer to the question the expert rules on"_s,
+                .states = page(staff, R::smeQueue, walkCountWords(u"([A-D])\\. \\| chose \\|"_s, expertCard),
+                               u"the option marked \"chose\""_s),
+                .opens = {onChoices(u"user-bola"_s, u"his row's letter"_s),
+                          chose(u"demo-paper-2"_s, u"his paper's \"Chose X\""_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            pairs.push_back({
+                .what = u"Chidi's answer to the question the expert rules on"_s,
+                .states = page(staff, R::smeQueue, walkCountWords(u"^Chidi: chose ([A-D])"_s, expertCard),
+                               u"\"Chidi: chose X\""_s),
+                .opens = {onChoices(u"user-chidi"_s, u"his row's letter"_s),
+                          chose(u"demo-paper-3"_s, u"his paper's \"Chose X\""_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            // The question whose key the student's dispute changed, as the class sat it since.
+            pairs.push_back({
+                .what = u"the key of the question on aerobic respiration"_s,
+                .states = page(student, R::disputes,
+                               walkCountWords(u"the answer is now ([A-D])\\."_s, u"dispute-demo-dispute-2"_s),
+                               u"her settled dispute's \"the answer is now X\""_s),
+                .opens = {page(staff, R::questionChoices, quiz + u"/question/q-1"_s,
+                               walkCountWords(u"^Right · ([A-D])$"_s), u"the Cells quiz's right answers"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            // A question's first tries come from the class's students.
+            for (WalkAccount who : {tutor, staff})
+                pairs.push_back({
+                    .what = u"Biology 101's first tries and its students"_s,
+                    .states = page(who, R::chooseTestQuestions,
+                                   walkCountLargest(u"\\((\\d+) students?\\)$"_s, u"choose-stats-\\d+"_s),
+                                   u"the most \"(N students)\" of a question"_s),
+                    .opens = {page(who, R::classTestResults, quiz,
+                                   walkCountText(u" of (\\d+) sat"_s, u"class-test-summary"_s),
+                                   u"\"M of N sat\""_s)},
+                    .relation = WalkRelation::atMost,
+                });
         }
         return pairs;
     }();

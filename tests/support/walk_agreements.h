@@ -13,9 +13,11 @@
 // The walk opens each page as it opens the page's row of the route table (walk_routes.h: pushed
 // over the pages a person passes, with the row's arguments), once it settled reads the number
 // off what is on screen (WalkCount), and compares: the same number (the pages' numbers added
-// up), or, for two lists of people, no name on both, or every name of the first on the second. A pair that disagrees is listed with its
-// account, both routes and both numbers, and fails the walk, unless it carries a gap mark (the
-// rule `agreement`, with what disagrees and the work that mends it), as the other rules' rows do.
+// up), a number no more than theirs, the same words (a key's letter, the option a student chose,
+// a nickname) or set of names, or, for two lists of people, no name on both, or every name of the
+// first on the second. A pair that disagrees is listed with its account, both routes and both
+// numbers, and fails the walk, unless it carries a gap mark (the rule `agreement`, with what
+// disagrees and the work that mends it), as the other rules' rows do.
 //
 // How a number is read (WalkCount), from the page's texts and its shown widgets that carry an
 // object name (WalkShownWidget):
@@ -31,10 +33,14 @@
 //          joined by " | " when none matches alone, so a row's last cell reads "\\| (\\d+)$"),
 //          0 without;
 // - names: the first text of each widget named `widgets` up to a " · " (a name and its role:
-//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon` and `allAmong`);
+//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon`, `allAmong` and
+//          `sameNames`);
 // - words: the first capture of `pattern` in each widget named `widgets` (the page's texts when
-//          none is named), the first of its texts that matches: a nickname, a key letter, a
-//          school, as a set of words (for `sameNames`).
+//          none is named): in the first of its texts that matches, or in its texts read as one
+//          line ("B" of "B. | key | Ribosome"): a nickname, a key letter, a school, as a set of
+//          words (for `sameNames`);
+// - largest: the largest first capture of `pattern` over every text that matches it, in the
+//          widgets named `widgets` or the whole page ("(26 students)" of a list's rows).
 #include "walk_app.h"
 #include "walk_checks.h"
 #include "walk_routes.h"
@@ -49,7 +55,7 @@ namespace qm::test {
 
 struct WalkCount
 {
-    enum class Take { text, rows, sum, names, words };
+    enum class Take { text, rows, sum, names, words, largest };
     Take take = Take::text;
     QString pattern = {};
     QString widgets = {};
@@ -67,6 +73,7 @@ WalkCount walkCountRowsUnder(QString widgets, QString heading);
 WalkCount walkCountSum(QString widgets, QString pattern = {});
 WalkCount walkCountNames(QString widgets);
 WalkCount walkCountWords(QString pattern, QString widgets = {});
+WalkCount walkCountLargest(QString pattern, QString within = {});
 
 // What was read of one page: the number (or the names), and what showed it, as a person reads
 // it ("\"8 questions · 13% vetted\"", "3 rows"); `error` when nothing could be read.
@@ -102,8 +109,10 @@ enum class WalkRelation {
     noneInCommon,
     // Every person the stating page names is among those the pages it opens name.
     allAmong,
-    // The names (or words) read on the page are those read on the pages it opens, as sets.
+    // Each page it opens names what the page names (the same names or words, in any order).
     sameNames,
+    // The page's number is no more than the number of the page it opens (their numbers added up).
+    atMost,
 };
 
 struct WalkAgreement

@@ -915,6 +915,12 @@ const std::vector<WalkShownWidget>& fixtureWidgets()
         {u"report-row-1"_s, {u"Harassment · about Bola Ade · Busy Bee"_s}},
         {u"report-row-2"_s, {u"Spam · about Chidi Okafor"_s}},
         {u"key-row"_s, {u"Mitochondrion"_s, u"Key · B"_s}},
+        {u"expert-dispute-1"_s,
+         {u"Biology 101"_s, u"A."_s, u"chose"_s, u"The cell"_s, u"B."_s, u"key"_s, u"A virus"_s,
+          u"Chidi: chose A"_s}},
+        {u"choose-stats-0"_s, {u"Used in 1 test here · 50% right first time (10 students)"_s}},
+        {u"choose-stats-1"_s, {u"Used in 2 tests here · 73% right first time (24 students)"_s}},
+        {u"choose-stats-2"_s, {u"Not tried yet"_s}},
     };
     return widgets;
 }
@@ -951,6 +957,10 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
         {"a widget without a number counts 0", walkCountSum(u"chat-unread-.*"_s), 3},
         {"each row's last cell", walkCountSum(u"subtopic-.*"_s, u"\\| (\\d+)$"_s), 9},
         {"each row's first number", walkCountSum(u"subtopic-.*"_s, u"^(\\d+)$"_s), 4},
+        {"the largest a row says",
+         qm::test::walkCountLargest(u"\\((\\d+) students\\)$"_s, u"choose-stats-\\d+"_s), 24},
+        {"no row says it", qm::test::walkCountLargest(u"\\((\\d+) students\\)$"_s, u"choose-stats-2"_s),
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -964,8 +974,9 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
         qm::test::walkReadCount(walkCountNames(u"member-row-[a-z-]+(?<!-menu)"_s), texts, fixtureWidgets());
     EXPECT_EQ(people.names, (QStringList{u"Halima Musa"_s, u"Mrs Okafor"_s}));
 
-    // Words: the first capture in each widget that says one (a nickname, a key letter), or in
-    // the page's texts; nothing to read when none says it.
+    // Words: the first capture in each widget that says one (a nickname, a key letter), in one of
+    // its texts or in its texts read as one line, or in the page's texts; kept as it is; nothing
+    // to read when none says it.
     struct WordCase
     {
         const char* what;
@@ -979,14 +990,22 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
         {"a key letter in the second text",
          qm::test::walkCountWords(u"^Key · ([A-E])$"_s, u"key-row"_s),
          {u"B"_s}},
+        {"a letter of one text",
+         qm::test::walkCountWords(u"^Chidi: chose ([A-D])$"_s, u"expert-dispute-1"_s),
+         {u"A"_s}},
+        {"a letter of the card's texts as one line",
+         qm::test::walkCountWords(u"([A-D])\\. \\| key \\|"_s, u"expert-dispute-1"_s),
+         {u"B"_s}},
         {"a word of the page", qm::test::walkCountWords(u"^(\\d+) join"_s), {u"2"_s}},
         {"no row says it", qm::test::walkCountWords(u"about Ngozi Eze · (.+)$"_s, u"report-row-.*"_s), {}},
+        {"no text says it", qm::test::walkCountWords(u"([A-D])\\. \\| key \\|"_s, u"member-row-.*"_s), {}},
     };
     for (const WordCase& c : words) {
         SCOPED_TRACE(c.what);
         const WalkCountReading reading = qm::test::walkReadCount(c.count, texts, fixtureWidgets());
         EXPECT_EQ(reading.read(), !c.words.isEmpty()) << reading.error.toStdString();
-        EXPECT_EQ(reading.names, c.words);
+        EXPECT_EQ(reading.names, c.words) << reading.shown.toStdString();
+        EXPECT_FALSE(reading.number);
     }
 }
 
@@ -1061,6 +1080,30 @@ TEST(AppWalkRules, AnAgreementPairPassesWhenItsNumbersAgreeAndNamesBothWhenNot)
     ASSERT_TRUE(other);
     EXPECT_TRUE(other->detail.contains(u"says Bee"_s) && other->detail.contains(u"say Busy Bee"_s))
         << other->detail.toStdString();
+
+    // A key's letter is the same on each page it opens; one page naming another fails the pair,
+    // naming that page and what it names.
+    WalkAgreement key;
+    key.what = u"the key"_s;
+    key.relation = qm::test::WalkRelation::sameNames;
+    key.states = {WalkAccount::staff, qm::Routes::smeQueue};
+    key.opens = {{WalkAccount::staff, qm::Routes::questionChoices, u"/choices"_s},
+                 {WalkAccount::staff, qm::Routes::studentPaper, u"/paper"_s}};
+    EXPECT_FALSE(qm::test::walkAgreementFinding(key, names({u"A"_s}), {names({u"A"_s}), names({u"A"_s})}));
+    const auto twoKeys =
+        qm::test::walkAgreementFinding(key, names({u"B"_s}), {names({u"A"_s}), names({u"B"_s})});
+    ASSERT_TRUE(twoKeys);
+    EXPECT_TRUE(twoKeys->detail.contains(u"B against /choices names A ("_s)) << twoKeys->detail.toStdString();
+    EXPECT_FALSE(twoKeys->detail.contains(u"/paper names"_s)) << twoKeys->detail.toStdString();
+
+    // A number no more than the page's: equal passes, more fails.
+    WalkAgreement atMost = pair;
+    atMost.relation = qm::test::WalkRelation::atMost;
+    EXPECT_FALSE(qm::test::walkAgreementFinding(atMost, number(24), {number(24), number(0)}));
+    EXPECT_FALSE(qm::test::walkAgreementFinding(atMost, number(3), {number(24), number(0)}));
+    const auto over = qm::test::walkAgreementFinding(atMost, number(26), {number(24), number(0)});
+    ASSERT_TRUE(over);
+    EXPECT_TRUE(over->detail.contains(u"26 over 24"_s)) << over->detail.toStdString();
 }
 
 // A pair marked as a known gap for an account reports its disagreement as a gap for that account

@@ -511,8 +511,11 @@ TEST_F(ProgressScreens, AStudentSeesOnlyTheReMarksOfHerOwnAnswers)
 {
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
     ASSERT_TRUE(screen.waitFor("score-changes-totals"));
-    EXPECT_EQ(screen.text("score-changes-totals"), u"1 result changed · 1 went up · 0 went down"_s);
-    EXPECT_TRUE(screen.find("score-change-demo-remark-1"));
+    // Her gap answer of Photosynthesis check, and her answer to the question her dispute corrected.
+    EXPECT_EQ(screen.text("score-changes-totals"), u"2 results changed · 2 went up · 0 went down"_s);
+    EXPECT_EQ(screen.text("score-change-demo-attempt-2-detail"), u"Photosynthesis check · Q4 · Answer A"_s);
+    EXPECT_EQ(screen.text("score-change-demo-attempt-3-detail"), u"Cell structure quiz · Q1 · Answer A"_s);
+    EXPECT_FALSE(screen.find("score-change-demo-remark-2"));
     EXPECT_FALSE(screen.find("score-changes-more"));
 }
 
@@ -570,14 +573,14 @@ TEST_F(TutorProgressScreens, ScoreChangesAppendPagesAndKeepTheFirstTotals)
 {
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
     ASSERT_TRUE(screen.waitFor("score-changes-totals"));
-    EXPECT_EQ(screen.text("score-changes-totals"), u"23 results changed · 15 went up · 8 went down"_s);
+    EXPECT_EQ(screen.text("score-changes-totals"), u"24 results changed · 16 went up · 8 went down"_s);
     shots(u"score-changes"_s);
     ASSERT_TRUE(screen.click("score-changes-more"));
     ASSERT_TRUE(screen.waitFor("score-change-demo-remark-23"));
-    EXPECT_EQ(screen.text("score-changes-totals"), u"23 results changed · 15 went up · 8 went down"_s);
+    EXPECT_EQ(screen.text("score-changes-totals"), u"24 results changed · 16 went up · 8 went down"_s);
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes?keyChangeId=demo-key-2"_s));
     ASSERT_TRUE(
-        screen.waitUntil([&] { return screen.text("score-changes-totals").startsWith(u"11 results"_s); }));
+        screen.waitUntil([&] { return screen.text("score-changes-totals").startsWith(u"12 results"_s); }));
     EXPECT_EQ(screen.service()
                   .requestsTo("GET", "/api/v1/spaces/demo-class/score-changes")
                   .back()

@@ -261,28 +261,28 @@ TEST_F(QualityQueues, AKeyChangeIsPreviewedAndRuledOnce)
     auto* card = screen.find("expert-dispute-sme-1");
     auto* choice = card->findChild<qm::QMRadioGroup*>(u"expert-ruling-choice"_s);
     ASSERT_TRUE(choice && choice->onChosen);
-    choice->onChosen(u"KEY:opt-a"_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return controller->previewOf(u"q-resp"_s, u"opt-a"_s).has_value(); }));
+    choice->onChosen(u"KEY:q-9-b"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return controller->previewOf(u"q-9"_s, u"q-9-b"_s).has_value(); }));
     ASSERT_TRUE(screen.waitUntil([&] {
         auto* shown = screen.find("expert-dispute-sme-1")->findChild<QLabel*>(u"expert-preview"_s);
         return shown &&
                shown->text().startsWith(u"This key change re-marks 14 answers: 9 would go up, 5 down"_s);
     }));
     shots(u"expert-ruling"_s);
-    card->findChild<QLineEdit*>(u"expert-note-input"_s)->setText(u"  A is right.  "_s);
+    card->findChild<QLineEdit*>(u"expert-note-input"_s)->setText(u"  B is right.  "_s);
     auto* rule = card->findChild<qm::QMButton*>(u"expert-rule"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return rule->isEnabled(); }));
     QTest::mouseClick(rule, Qt::LeftButton);
     QTest::mouseClick(rule, Qt::LeftButton);
-    ASSERT_TRUE(screen.waitUntil([&] { return count("POST", "/api/v1/questions/q-resp/vet") == 1; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return count("POST", "/api/v1/questions/q-9/vet") == 1; }));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText().startsWith(u"Ruling sent."_s); }));
-    EXPECT_EQ(count("POST", "/api/v1/questions/q-resp/vet"), 1u);
+    EXPECT_EQ(count("POST", "/api/v1/questions/q-9/vet"), 1u);
     const QJsonObject body =
-        screen.service().requestsTo("POST", "/api/v1/questions/q-resp/vet").back().json.object();
+        screen.service().requestsTo("POST", "/api/v1/questions/q-9/vet").back().json.object();
     EXPECT_EQ(body.value("decision").toString(), u"APPROVE"_s);
-    EXPECT_EQ(body.value("keyOptionId").toString(), u"opt-a"_s);
-    EXPECT_EQ(body.value("rulingNote").toString(), u"A is right."_s);
-    EXPECT_TRUE(controller->draftOf(u"q-resp"_s).choice.isEmpty());
+    EXPECT_EQ(body.value("keyOptionId").toString(), u"q-9-b"_s);
+    EXPECT_EQ(body.value("rulingNote").toString(), u"B is right."_s);
+    EXPECT_TRUE(controller->draftOf(u"q-9"_s).choice.isEmpty());
 }
 
 TEST_F(QualityQueues, WithdrawingSendsARejectionWithoutANote)
@@ -291,12 +291,12 @@ TEST_F(QualityQueues, WithdrawingSendsARejectionWithoutANote)
     ASSERT_TRUE(screen.waitFor("expert-dispute-sme-1"));
     auto controller = screen.registry().findOrNull<qm::SmeQueueController>();
     ASSERT_TRUE(controller);
-    controller->choose(u"q-resp"_s, qm::SmeQueueController::withdraw);
-    controller->setNote(u"q-resp"_s, u"   "_s);
-    controller->launch(controller->rule(u"q-resp"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return count("POST", "/api/v1/questions/q-resp/vet") == 1; }));
+    controller->choose(u"q-9"_s, qm::SmeQueueController::withdraw);
+    controller->setNote(u"q-9"_s, u"   "_s);
+    controller->launch(controller->rule(u"q-9"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return count("POST", "/api/v1/questions/q-9/vet") == 1; }));
     const QJsonObject body =
-        screen.service().requestsTo("POST", "/api/v1/questions/q-resp/vet").back().json.object();
+        screen.service().requestsTo("POST", "/api/v1/questions/q-9/vet").back().json.object();
     EXPECT_EQ(body.value("decision").toString(), u"REJECT"_s);
     EXPECT_FALSE(body.contains("keyOptionId"));
     EXPECT_FALSE(body.contains("rulingNote"));

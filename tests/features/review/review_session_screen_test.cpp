@@ -138,23 +138,23 @@ TEST_F(ReviewSessionScreen, AWrongCheckShakesAgainWithoutARequestAndTheRightOneR
     openAt(1);
     ASSERT_TRUE(waitForQuestion(1));
     EXPECT_EQ(rig.screen.text(QStringLiteral("review-answered")), QStringLiteral("22 answered · 2 left it"));
-    tap("A");
-    ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("A") == ReviewOptionMark::wrong; }));
-    EXPECT_EQ(row("A")->spokenLabel(), QStringLiteral("Option A, Not this one"));
+    tap("B");
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("B") == ReviewOptionMark::wrong; }));
+    EXPECT_EQ(row("B")->spokenLabel(), QStringLiteral("Option B, Not this one"));
     const int shakes = rig.session()->shakeCount.peek();
-    EXPECT_EQ(rig.session()->shaking.peek(), QStringLiteral("demo-test-2-q1-a"));
+    EXPECT_EQ(rig.session()->shaking.peek(), QStringLiteral("demo-test-2-q1-b"));
     rig.screen.shotSet(QStringLiteral("review/session-wrong"));
 
-    tap("A");
+    tap("B");
     rig.screen.settle();
     EXPECT_EQ(rig.requestsTo("POST", qm::reviewtest::kReveal), 1u);
     EXPECT_EQ(rig.session()->shakeCount.peek(), shakes + 1);
 
-    tap("B");
+    tap("A");
     ASSERT_TRUE(rig.screen.waitFor("review-lists"));
     rig.screen.settle();
-    EXPECT_EQ(markOf("B"), ReviewOptionMark::right);
-    EXPECT_EQ(markOf("A"), ReviewOptionMark::plain); // the wrong marks go with the reveal
+    EXPECT_EQ(markOf("A"), ReviewOptionMark::right);
+    EXPECT_EQ(markOf("B"), ReviewOptionMark::plain); // the wrong marks go with the reveal
     EXPECT_TRUE(rig.session()->tried.peek().isEmpty());
     EXPECT_FALSE(rig.screen.find(QStringLiteral("review-show-answer")));
     EXPECT_EQ(rig.screen.text(QStringLiteral("review-list-right-title")), QStringLiteral("Right (15)"));
@@ -190,20 +190,20 @@ TEST_F(ReviewSessionScreen, PickingAWrongNameMarksTheirChoiceAndPickingItAgainCl
     ASSERT_TRUE(waitForQuestion(1));
     ASSERT_TRUE(rig.screen.click(QStringLiteral("review-show-answer")));
     ASSERT_TRUE(rig.screen.waitFor("review-lists"));
-    // s16 is the first wrong name of the demo; it chose A.
+    // s16 is the first wrong name of the demo; it chose B.
     ASSERT_TRUE(rig.screen.waitFor("review-student-s16"));
     QPointer<qm::ReviewStudentChip> chip =
         rig.screen.find<qm::ReviewStudentChip>(QStringLiteral("review-student-s16"));
     ASSERT_TRUE(rig.screen.click(QStringLiteral("review-student-s16")));
-    ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("A") == ReviewOptionMark::chosen; }));
-    EXPECT_EQ(row("A")->spokenLabel(), QStringLiteral("Option A, P. F. chose this"));
-    EXPECT_EQ(markOf("B"), ReviewOptionMark::right);
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("B") == ReviewOptionMark::chosen; }));
+    EXPECT_EQ(row("B")->spokenLabel(), QStringLiteral("Option B, P. F. chose this"));
+    EXPECT_EQ(markOf("A"), ReviewOptionMark::right);
     rig.screen.settle();
     // The pick is set on the chip that was tapped: the lists are not built again.
     ASSERT_TRUE(chip);
     EXPECT_EQ(rig.screen.find<qm::ReviewStudentChip>(QStringLiteral("review-student-s16")), chip.data());
     EXPECT_TRUE(chip->picked());
-    EXPECT_EQ(chip->text(), QStringLiteral("P. F. · Chose A"));
+    EXPECT_EQ(chip->text(), QStringLiteral("P. F. · Chose B"));
     ASSERT_TRUE(rig.screen.waitUntil([&] { return !chip->fading(); }));
     rig.screen.shotSet(QStringLiteral("review/session-picked"));
     // Names in the right list cannot be picked.
@@ -212,7 +212,7 @@ TEST_F(ReviewSessionScreen, PickingAWrongNameMarksTheirChoiceAndPickingItAgainCl
     EXPECT_EQ(rig.session()->pickedRef.peek(), QStringLiteral("s16"));
 
     ASSERT_TRUE(rig.screen.click(QStringLiteral("review-student-s16")));
-    ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("A") == ReviewOptionMark::plain; }));
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("B") == ReviewOptionMark::plain; }));
     EXPECT_FALSE(rig.session()->pickedRef.peek().has_value());
 }
 
@@ -433,7 +433,7 @@ TEST_F(ReviewSessionScreen, ShotsOfTheProjectorAsAClassSeesIt)
         rig.screen.shot(QStringLiteral("review/projector-wrong-") + theme +
                                        QStringLiteral("-1920x1080"),
                                                       {.brightness = brightness, .size = projector});
-        tap("B");
+        tap("A");
         ASSERT_TRUE(rig.screen.waitFor("review-lists"));
         ASSERT_TRUE(rig.screen.waitFor("review-student-s17"));
         rig.screen.click(QStringLiteral("review-student-s17"));
@@ -491,10 +491,10 @@ TEST_F(ReviewSessionScreen, AWindowNarrowedFromWideTakesTheNarrowLayoutInEverySt
     openAt(1);
     ASSERT_TRUE(waitForQuestion(1));
     narrowFooter("a question");
-    tap("A");
-    ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("A") == ReviewOptionMark::wrong; }));
-    narrowFooter("a wrong check");
     tap("B");
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("B") == ReviewOptionMark::wrong; }));
+    narrowFooter("a wrong check");
+    tap("A");
     ASSERT_TRUE(rig.screen.waitFor("review-lists"));
     narrowFooter("revealed");
 
