@@ -409,9 +409,9 @@ QJsonArray demoInvites(InviteState& state)
 }
 
 const char* const kBiologyCourses =
-    R"([{"courseId":"course-cells","groupId":"grp-cells","title":"Cell biology","code":"BIO 101","active":true,)"
+    R"([{"courseId":"course-cells","groupId":"grp-cells","title":"Cell biology","active":true,)"
     R"("enrolled":true,"coordinatorName":"Mrs Okafor"},)"
-    R"({"courseId":"course-genetics","groupId":"grp-genetics","title":"Genetics","code":"GENETICS","active":true,)"
+    R"({"courseId":"course-genetics","groupId":"grp-genetics","title":"Genetics","active":true,)"
     R"("enrolled":true},)"
     R"({"courseId":"course-ecology","groupId":"grp-ecology","title":"Ecology","code":"BIO 104","active":true,)"
     R"("canEnrol":true},)"
@@ -463,10 +463,21 @@ const char* const kRunClassSubjects =
     R"({"courseId":"course-ss1-fmaths","courseTitle":"Further maths","required":false,"active":true},)"
     R"({"courseId":"course-ss1-phy","courseTitle":"Physics","required":false,"active":true}])";
 
-// Those course lists as JSON, read once.
+// Those course lists as JSON, read once; Biology 101's two shared courses carry the codes every
+// page names them by.
 const QJsonArray& biologyCourses()
 {
-    static const QJsonArray courses = QJsonDocument::fromJson(QByteArray(kBiologyCourses)).array();
+    static const QJsonArray courses = [] {
+        QJsonArray list = QJsonDocument::fromJson(QByteArray(kBiologyCourses)).array();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QJsonObject course = list[i].toObject();
+            for (const demo::DemoCourse* shared : {&demo::cellBiology, &demo::genetics})
+                if (course.value("courseId").toString() == QLatin1String(shared->id))
+                    course.insert("code", QString::fromLatin1(shared->code));
+            list[i] = course;
+        }
+        return list;
+    }();
     return courses;
 }
 
@@ -509,7 +520,7 @@ void installClassCoursesDemo(FakeService& service)
     service.route("GET", base + "/courses", [where](const FakeRequest& request) {
         const DemoAccount who = demoAccountKindOf(*where, request);
         if (who != DemoAccount::tutor && who != DemoAccount::staff)
-            return FakeResponse::json(200, kBiologyCourses);
+            return FakeResponse::json(200, biologyCourses());
         QJsonArray courses = biologyCourses();
         for (auto course : courses) {
             QJsonObject taught = course.toObject();
