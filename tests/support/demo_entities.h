@@ -87,8 +87,9 @@ inline constexpr DemoSpace chemistryClassSs2{"space-chm-ss2", "CLASS", "Chemistr
 inline constexpr DemoSpace chemistryClass{"demo-space-class-1", "CLASS", "SS1 Chemistry", "Class you run"};
 // The archived class.
 inline constexpr DemoSpace chemistryArchive{"demo-vask-9", "CLASS", "Chemistry 2025", "Closed class"};
-// The personal spaces of the student and the staff account.
+// Each account's personal space, its own study.
 inline constexpr DemoSpace studentSpace{"space-demo-student", "PERSONAL", "Ada's space", "Your own study"};
+inline constexpr DemoSpace tutorSpace{"space-demo-tutor", "PERSONAL", "Tunde's space", "Your own study"};
 inline constexpr DemoSpace staffSpace{"space-demo-staff", "PERSONAL", "Sam's space", "Your own study"};
 
 // --- Courses ---
@@ -173,13 +174,17 @@ inline constexpr char wavesCircleInviteToken[] = "WavesCircle2026";
 // vetting and study areas (the course facts of Physics SS2 are demo_course_facts.h's) ---
 // Physics SS2's third course: nothing of it taught yet, and its questions not written yet.
 inline constexpr DemoCourse electricity{"course-electricity", "Electricity", physicsClass.id, "PHY 203"};
-// The own course of statistics in the student's and the staff account's own space (My Space),
-// and the course of further mathematics the student flashes in Maths SS2: two courses, two codes.
+// The own course of statistics in the student's own space (My Space), and the course of further
+// mathematics the student flashes in Maths SS2: two courses, two codes.
 inline constexpr DemoCourse statistics{"ms-course-stats", "Statistics", studentSpace.id, "MTH 220"};
 inline constexpr DemoCourse furtherMathematics{"course-further-maths", "Further mathematics", "space-mth-ss2",
                                                "MTH 230"};
 // Chemistry SS2's course, which the student flashes and the tutor and staff accounts teach.
 inline constexpr DemoCourse organicChemistry{"course-organic", "Organic chemistry", chemistryClassSs2.id,
                                              "CHM 210"};
+// The staff account's own course (My Space), the Library's Algebra foundations, whose questions
+// its filing queue files.
+inline constexpr DemoCourse algebraFoundations{"cd-course-alg", "Algebra foundations", staffSpace.id,
+                                               "ALG 101"};
 
 } // namespace qm::test::demo
