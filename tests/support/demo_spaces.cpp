@@ -761,7 +761,7 @@ std::optional<ClassRoll> rollOf(const std::string& id)
 {
     if (id == demo::physicsClass.id)
         return ClassRoll{{&demo::tutorAccount, &demo::staffAccount},
-                         demo::physicsClassStudentCount,
+                         int(demo::physicsRoster().size()),
                          true,
                          int(demo::physicsCourses().size())};
     if (id == demo::chemistryClassSs2.id)
@@ -773,16 +773,6 @@ std::optional<ClassRoll> rollOf(const std::string& id)
     const std::optional<DemoSpace> vask = listedVask(id);
     if (!vask || vask->kind != QLatin1String("CLASS") || vask->waiting) return std::nullopt;
     return ClassRoll{{&demo::bello}, 30, vask->role == QLatin1String("STUDENT"), 2};
-}
-
-// Student n of a class's roll, each by a name of their own.
-QString rollStudentName(int n)
-{
-    static const char* const given[] = {"Amara",  "Bayo",  "Chinedu", "Dupe",   "Ebuka",
-                                        "Folake", "Garba", "Hadiza",  "Ikenna", "Jumoke"};
-    static const char* const family[] = {"Okeke",   "Balogun", "Yusuf", "Onyeka",
-                                         "Adewale", "Ibrahim", "Nnadi"};
-    return QString::fromUtf8(given[n % 10]) + QLatin1Char(' ') + QString::fromUtf8(family[(n / 10 + n) % 7]);
 }
 
 // A class the tab lists opens under the tab's name: the classes with a detail of their own
@@ -824,12 +814,16 @@ FakeResponse listedMembersAnswer(const FakeRequest& request)
         all.append(tutor);
     }
     for (int n = 0; n < roll->students; ++n) {
-        QJsonObject student =
-            n == 0 && roll->withTheStudent
-                ? demo::demoPersonJson(demo::studentAccount)
-                : QJsonObject{
-                      {"userId", QStringLiteral("%1-student-%2").arg(QString::fromStdString(id)).arg(n)},
-                       {"displayName", rollStudentName(n)}};
+        // Physics SS2's students are the roster its other pages count.
+        QJsonObject student;
+        if (id == demo::physicsClass.id)
+            student = demo::demoPersonJson(demo::physicsRoster().at(std::size_t(n)));
+        else if (n == 0 && roll->withTheStudent)
+            student = demo::demoPersonJson(demo::studentAccount);
+        else
+            student = QJsonObject{
+                {"userId", QStringLiteral("%1-student-%2").arg(QString::fromStdString(id)).arg(n)},
+                 {"displayName", demo::rollStudentName(n)}};
         student.insert("role", "STUDENT");
         all.append(student);
     }
