@@ -74,9 +74,9 @@ WalkCount walkCountSum(QString widgets, QString pattern)
     return {.take = WalkCount::Take::sum, .pattern = std::move(pattern), .widgets = std::move(widgets)};
 }
 
-WalkCount walkCountNames(QString widgets)
+WalkCount walkCountNames(QString widgets, QString pattern)
 {
-    return {.take = WalkCount::Take::names, .widgets = std::move(widgets)};
+    return {.take = WalkCount::Take::names, .pattern = std::move(pattern), .widgets = std::move(widgets)};
 }
 
 WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
@@ -162,9 +162,19 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
         return reading;
     }
     case WalkCount::Take::names: {
-        for (const WalkShownWidget* widget : matching)
-            if (!widget->texts.isEmpty())
+        for (const WalkShownWidget* widget : matching) {
+            if (widget->texts.isEmpty()) continue;
+            if (count.pattern.isEmpty()) {
                 reading.names << widget->texts.front().section(u" · "_s, 0, 0).simplified();
+                continue;
+            }
+            for (const QString& text : widget->texts) {
+                const QRegularExpressionMatch match = pattern.match(text.simplified());
+                if (!match.hasMatch()) continue;
+                reading.names << match.captured(1).simplified();
+                break;
+            }
+        }
         reading.shown = reading.names.isEmpty() ? u"nobody"_s : reading.names.join(u", "_s);
         return reading;
     }
@@ -242,6 +252,26 @@ std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const
         return WalkFinding{WalkRule::agreement,
                            pair.what + u": on both pages: "_s + common.join(u", "_s) + u" ("_s + both + u')'};
     }
+    case WalkRelation::sameNames: {
+        const QSet<QString> named(stated.names.begin(), stated.names.end());
+        QSet<QString> opens;
+        for (const WalkCountReading& reading : opened)
+            opens.unite(QSet<QString>(reading.names.begin(), reading.names.end()));
+        QStringList onlyStated;
+        for (const QString& name : stated.names)
+            if (!opens.contains(name) && !onlyStated.contains(name)) onlyStated << name;
+        QStringList onlyOpened;
+        for (const WalkCountReading& reading : opened)
+            for (const QString& name : reading.names)
+                if (!named.contains(name) && !onlyOpened.contains(name)) onlyOpened << name;
+        if (onlyStated.isEmpty() && onlyOpened.isEmpty()) return std::nullopt;
+        QStringList sides;
+        if (!onlyStated.isEmpty())
+            sides << u"only on "_s + walkCountPagePath(pair.states) + u": "_s + onlyStated.join(u", "_s);
+        if (!onlyOpened.isEmpty()) sides << u"only on the pages it opens: "_s + onlyOpened.join(u", "_s);
+        return WalkFinding{WalkRule::agreement,
+                           pair.what + u": "_s + sides.join(u"; "_s) + u" ("_s + both + u')'};
+    }
     }
     return std::nullopt;
 }
@@ -265,7 +295,9 @@ QString walkAgreementLine(const WalkAgreement& pair)
     QStringList opened;
     for (const WalkCountPage& page : pair.opens)
         opened << side(page);
-    const QString relation = pair.relation == WalkRelation::same ? u" = "_s : u" shares nobody with "_s;
+    const QString relation = pair.relation == WalkRelation::same           ? u" = "_s
+                             : pair.relation == WalkRelation::noneInCommon ? u" shares nobody with "_s
+                                                                           : u" names the same as "_s;
     return pair.what + u": "_s + side(pair.states) + relation + opened.join(u" + "_s);
 }
 
@@ -295,6 +327,9 @@ const QString kWavesQuestions = u"/home/space/space-phy-ss2/course/course-waves/
 const QString kBiologyMembers = u"/home/class/demo-vask-1/members"_s;
 // A course's question header: "73 questions · 53 vetted (73%) · …", "No questions yet".
 const QString kQuestionsLine = u"^(\\d+|No) questions?"_s;
+// A class's card in My Space's My Programmes section (named by its space), not the section's
+// other parts.
+const QString kProgrammesEntryCard = u"programmes-entry-(?!(join|loading|all|none)$).+"_s;
 // The disputes still running, by the status each card shows.
 const QString kOpenDispute = u"^(With your tutor|Tutor has ruled|Awaiting approval|Open|With an expert)$"_s;
 
@@ -348,7 +383,7 @@ const std::vector<WalkAgreement>& walkAgreements()
             .what = u"Mechanics' topics ready for their test"_s,
             .states =
                 page(student, R::flash, walkCountText(u"^(\\d+) ready$"_s, u"flash-subject-course-mech"_s),
-                     u"the PHY201 card's \"N ready\""_s),
+                     u"the PHY 201 card's \"N ready\""_s),
             .opens = {page(
                 student, R::flashTopics,
                 walkCountTextOrZero(u"(?i)^ready for the test · (\\d+)$"_s, u"flash-topics-section-ready"_s),
@@ -358,7 +393,7 @@ const std::vector<WalkAgreement>& walkAgreements()
             .what = u"Mechanics' topics preparing"_s,
             .states = page(student, R::flash,
                            walkCountText(u"^(\\d+) preparing$"_s, u"flash-subject-course-mech"_s),
-                           u"the PHY201 card's \"M preparing\""_s),
+                           u"the PHY 201 card's \"M preparing\""_s),
             .opens = {page(
                 student, R::flashTopics,
                 walkCountTextOrZero(u"(?i)^preparing · (\\d+)$"_s, u"flash-topics-section-preparing"_s),
@@ -527,6 +562,87 @@ const std::vector<WalkAgreement>& walkAgreements()
                            walkCountText(u"^Question 1 of (\\d+)"_s, u"review-question-0"_s),
                            u"the tutor's \"Question 1 of N\""_s)},
         });
+
+        // Tutoring, enrolments, programmes and each account's own space.
+        // A course's line on My tutoring counts the students of the classes the account leads: its
+        // class rows marked "You lead", and, for Mechanics, Sam Staff's row on its tutor pool.
+        for (WalkAccount who : {tutor, staff})
+            pairs.push_back({
+                .what = u"the students of the first course's classes the account leads"_s,
+                .states =
+                    page(who, R::tutoring, walkCountText(u"· (\\d+) students$"_s, u"my-tutoring-role-0"_s),
+                         u"the course's \"leads N classes · M students\""_s),
+                .opens = {page(who, R::tutoring,
+                               walkCountSum(u"my-tutoring-class-0-\\d+"_s, u"^You lead · (\\d+) students"_s),
+                               u"its rows' \"You lead · M students\" added up"_s)},
+            });
+        pairs.push_back({
+            .what = u"the students of the Mechanics classes Sam Staff leads"_s,
+            .states =
+                page(staff, R::tutoring, walkCountText(u"· (\\d+) students$"_s, u"my-tutoring-role-0"_s),
+                     u"Mechanics' \"leads N classes · M students\""_s),
+            .opens = {page(staff, R::adminLibraryTutors,
+                           walkCountText(u"· (\\d+) students$"_s, u"library-tutor-line-lt-sam"_s),
+                           u"his pool row's \"Leads N of C classes · M students\""_s)},
+        });
+        // The classes an account joined: My Space's My Programmes section and the full list, and
+        // the provider classes among them and the account's active enrolments on My classes.
+        for (WalkAccount who : {student, tutor, staff}) {
+            pairs.push_back({
+                .what = u"the classes the account joined"_s,
+                .states = page(who, R::mySpace, walkCountRows(kProgrammesEntryCard),
+                               u"My Programmes' cards on My Space"_s),
+                .opens = {page(who, R::programmesMine, walkCountRows(u"my-class-kind"_s),
+                               u"the classes My Programmes lists"_s)},
+            });
+            pairs.push_back({
+                .what = u"the provider classes the account joined"_s,
+                .states =
+                    page(who, R::programmesMine, walkCountRows(u"my-class-kind"_s, u"^Provider class$"_s),
+                         u"the classes marked \"Provider class\""_s),
+                .opens = {page(who, R::enrolments, walkCountRows(u"enrolment-status-.+"_s, u"^Active$"_s),
+                               u"the enrolments marked \"Active\""_s)},
+                .gaps = demoData(walkStudent,
+                                 u"the student's active enrolment in the Algebra crash course is not "
+                                 u"among the classes she joined, nor among her Vasks"_s),
+            });
+        }
+        // Waves and optics' class plan counts the whole of Physics SS2, the class it is for, as
+        // its row on each account's My tutoring does (the tutor tutors Waves alone, the staff
+        // account Mechanics first).
+        for (const auto& [who, row] :
+             {std::pair{tutor, u"my-tutoring-class-0-0"_s}, std::pair{staff, u"my-tutoring-class-1-0"_s}})
+            pairs.push_back({
+                .what = u"the members of Waves and optics' class plan"_s,
+                .states =
+                    page(who, R::studyPlanCohort, walkCountText(u"^(\\d+) members$"_s, u"cohort-counts"_s),
+                         u"the cohort's \"N members\""_s),
+                .opens = {page(who, R::tutoring, walkCountText(u"· (\\d+) students?"_s, row),
+                               u"Physics SS2's row's \"N students\""_s)},
+            });
+        // Biology 101's courses by their codes, on Flash and on the class's courses page.
+        for (const auto& [who, courses] :
+             {std::pair{student, u"cells"_s}, std::pair{tutor, u"cells|genetics"_s},
+              std::pair{staff, u"cells|genetics"_s}})
+            pairs.push_back({
+                .what = u"Biology 101's course codes"_s,
+                .states = page(who, R::flash,
+                               walkCountNames(u"flash-course-demo-vask-1/course-("_s + courses + u')'),
+                               u"the codes of its courses' rows"_s),
+                .opens = {page(who, R::classCourses, walkCountNames(u"course-course-("_s + courses + u')'),
+                               u"the codes on its courses' cards"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+        // An account's own study holds none of the courses of the classes it teaches.
+        for (WalkAccount who : {tutor, staff})
+            pairs.push_back({
+                .what = u"the account's own courses and those it teaches"_s,
+                .states = page(who, R::groups, walkCountNames(u"vasks-own-course-.+"_s),
+                               u"Your own study's courses"_s),
+                .opens = {page(who, R::flash, walkCountNames(u"flash-course-.+"_s, u"· (.+)$"_s),
+                               u"the taught courses Flash lists"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
         return pairs;
     }();
     return pairs;

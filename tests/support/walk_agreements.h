@@ -13,9 +13,10 @@
 // The walk opens each page as it opens the page's row of the route table (walk_routes.h: pushed
 // over the pages a person passes, with the row's arguments), once it settled reads the number
 // off what is on screen (WalkCount), and compares: the same number (the pages' numbers added
-// up), or, for two lists of people, no name on both. A pair that disagrees is listed with its
-// account, both routes and both numbers, and fails the walk, unless it carries a gap mark (the
-// rule `agreement`, with what disagrees and the work that mends it), as the other rules' rows do.
+// up), or, for two lists of people, no name on both, or, for two lists of names (a course's
+// code), the same names on both. A pair that disagrees is listed with its account, both routes
+// and both numbers, and fails the walk, unless it carries a gap mark (the rule `agreement`, with
+// what disagrees and the work that mends it), as the other rules' rows do.
 //
 // How a number is read (WalkCount), from the page's texts and its shown widgets that carry an
 // object name (WalkShownWidget):
@@ -29,7 +30,9 @@
 // - sum:   the numbers of the widgets named `widgets` added up, each the first capture of
 //          `pattern` in what it says (the widget's own text when `pattern` is empty), 0 without;
 // - names: the first text of each widget named `widgets` up to a " · " (a name and its role:
-//          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon`).
+//          "Bola Ade · Class coordinator"), or, with a `pattern`, the first capture of it in the
+//          widget's first text that matches (a course's title after its code: "· (.+)$"), as a
+//          set of names (for `noneInCommon` and `sameNames`).
 #include "walk_app.h"
 #include "walk_checks.h"
 #include "walk_routes.h"
@@ -60,7 +63,7 @@ WalkCount walkCountRows(QString widgets, QString withText = {});
 // The rows named `widgets` under the heading named `heading` (after it, in widget order).
 WalkCount walkCountRowsUnder(QString widgets, QString heading);
 WalkCount walkCountSum(QString widgets, QString pattern = {});
-WalkCount walkCountNames(QString widgets);
+WalkCount walkCountNames(QString widgets, QString pattern = {});
 
 // What was read of one page: the number (or the names), and what showed it, as a person reads
 // it ("\"8 questions · 13% vetted\"", "3 rows"); `error` when nothing could be read.
@@ -94,6 +97,9 @@ enum class WalkRelation {
     same,
     // The two pages name no person in common.
     noneInCommon,
+    // The two pages name the same things (a course's code on both): every name read on one is
+    // read on the other (the names of the pages it opens taken together).
+    sameNames,
 };
 
 struct WalkAgreement

@@ -908,6 +908,8 @@ const std::vector<WalkShownWidget>& fixtureWidgets()
         {u"member-row-halima"_s, {u"Halima Musa"_s, u"Student"_s}},
         {u"member-row-halima-menu"_s, {u"Remove"_s}},
         {u"member-row-mrs-okafor"_s, {u"Mrs Okafor"_s, u"Tutor"_s}},
+        {u"course-genetics"_s, {u"BIO 102 · Genetics"_s, u"Biology 101"_s}},
+        {u"course-cells"_s, {u"Cell biology"_s, u"BIO 101 · Cell biology"_s}},
     };
     return widgets;
 }
@@ -953,10 +955,18 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
     const WalkCountReading people =
         qm::test::walkReadCount(walkCountNames(u"member-row-[a-z-]+(?<!-menu)"_s), texts, fixtureWidgets());
     EXPECT_EQ(people.names, (QStringList{u"Halima Musa"_s, u"Mrs Okafor"_s}));
+    // With a pattern, each widget's name is its capture in the first text that matches.
+    const WalkCountReading titles =
+        qm::test::walkReadCount(walkCountNames(u"course-.*"_s, u"· (.+)$"_s), texts, fixtureWidgets());
+    EXPECT_EQ(titles.names, (QStringList{u"Genetics"_s, u"Cell biology"_s}));
+    const WalkCountReading codes =
+        qm::test::walkReadCount(walkCountNames(u"course-.*"_s), texts, fixtureWidgets());
+    EXPECT_EQ(codes.names, (QStringList{u"BIO 102"_s, u"Cell biology"_s}));
 }
 
 // A pair that agrees passes; one that disagrees fails naming both routes and both numbers; a
-// page that could not be read fails the pair; two lists with a person on both fail, naming them.
+// page that could not be read fails the pair; two lists with a person on both fail, naming them;
+// two lists that should name the same things fail on a name only one of them has.
 TEST(AppWalkRules, AnAgreementPairPassesWhenItsNumbersAgreeAndNamesBothWhenNot)
 {
     WalkAgreement pair;
@@ -994,6 +1004,42 @@ TEST(AppWalkRules, AnAgreementPairPassesWhenItsNumbersAgreeAndNamesBothWhenNot)
                                                      {names({u"Halima Musa"_s, u"Ifeoma Nwosu"_s})});
     ASSERT_TRUE(both);
     EXPECT_TRUE(both->detail.contains(u"on both pages: Halima Musa ("_s)) << both->detail.toStdString();
+
+    // Two pages that name the same things: each name read on one is read on the others, whatever
+    // the order; a name on one side only fails the pair, saying which side.
+    WalkAgreement codes;
+    codes.what = u"Biology 101's course codes"_s;
+    codes.relation = qm::test::WalkRelation::sameNames;
+    codes.states = {WalkAccount::staff, qm::Routes::flash, u"/flash"_s};
+    codes.opens = {{WalkAccount::staff, qm::Routes::classCourses, u"/courses"_s}};
+    EXPECT_FALSE(qm::test::walkAgreementFinding(codes, names({u"BIO 101"_s, u"BIO 102"_s}),
+                                                {names({u"BIO 102"_s, u"BIO 101"_s})}));
+    struct Case
+    {
+        const char* what;
+        QStringList stated, opened;
+        QString says;
+    };
+    const std::vector<Case> cases{
+        {"a code only the stating page names",
+         {u"BIO 101"_s, u"BIO 102"_s},
+         {u"BIO 101"_s},
+         u"only on /flash: BIO 102"_s},
+        {"a code only the opened page names",
+         {u"BIO 101"_s},
+         {u"BIO 101"_s, u"Genetics"_s},
+         u"only on the pages it opens: Genetics"_s},
+        {"two forms of one code",
+         {u"BIO 102"_s},
+         {u"BIO102"_s},
+         u"only on /flash: BIO 102; only on the pages it opens: BIO102"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto differs = qm::test::walkAgreementFinding(codes, names(c.stated), {names(c.opened)});
+        ASSERT_TRUE(differs);
+        EXPECT_TRUE(differs->detail.contains(c.says)) << differs->detail.toStdString();
+    }
 }
 
 // A pair marked as a known gap for an account reports its disagreement as a gap for that account
