@@ -1,18 +1,19 @@
 // Demo data: the curation editor and the filing queue.
 //
-// The library course "Algebra foundations" ("cd-course-alg", ALG-101) has 4 modules of 3
-// subtopics of 3 points each. Curations:
+// The library course "Algebra foundations" ("cd-course-alg", ALG 101), the staff account's own
+// course, has 4 modules of 3 subtopics of 3 points each. Curations:
 //   - "cd-cur-overlap" holds the whole module Expressions with a subtopic and a point ticked inside
 //     it (an overlap), two points of Equations, the subtopic Quadratic graphs and nothing of
 //     Sequences; its drift has a subtopic added to the library and a point followed after a split;
 //   - "cd-cur-one" holds one point (removing it asks first), "cd-cur-empty" holds nothing;
-//   - "cd-cur-two" spans Algebra foundations and "Geometry essentials" ("cd-course-geo", GEO-110),
+//   - "cd-cur-two" spans Algebra foundations and "Geometry essentials" ("cd-course-geo", GEO 110),
 //     whose modules cannot be read (500).
 // The staff account's own space ("space-demo-staff") has the same tree as its hierarchy and 12
 // questions to file: 4 unfiled, 3 filed at a module only, 4 filed lower down, and one filed at a
 // point since removed from the tree. Ticks, new nodes and filings change the demo state. Other
 // curations, courses, spaces and questions go on to the routes installed before.
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "demo_learning.h"
 #include "demo_time.h"
 #include "fake_service.h"
@@ -31,9 +32,9 @@ namespace qm::test {
 
 namespace {
 
-const char* const kCurDemoCourse = "cd-course-alg";
+const char* const kCurDemoCourse = demo::algebraFoundations.id;
 const char* const kCurDemoBrokenCourse = "cd-course-geo";
-const char* const kCurDemoSpace = "space-demo-staff";
+const char* const kCurDemoSpace = demo::staffSpace.id;
 const char* const kCurDemoPrefix = "cd-";
 
 struct CurDemoNode
@@ -138,18 +139,19 @@ QJsonObject curDemoCourseRef(const char* id, const char* title, const char* code
 void curDemoSeedCurations(CurDemoState& state)
 {
     auto curation = [&](const char* id, const char* name, const QJsonArray& nodes) {
-        QJsonObject c{{"curationId", id},
-                      {"name", name},
-                      {"libraryCourseId", kCurDemoCourse},
-                      {"libraryCourseTitle", "Algebra foundations"},
-                      {"ownerSpaceId", kCurDemoSpace},
-                      {"visibility", "PRIVATE"},
-                      {"status", "ACTIVE"},
-                      {"nodes", nodes},
-                      {"createdAt", demo::isoAt(-17, 9)},
-                      {"updatedAt", demo::isoAt(-8, 9)},
-                      {"libraryCourses",
-                       QJsonArray{curDemoCourseRef(kCurDemoCourse, "Algebra foundations", "ALG-101")}}};
+        QJsonObject c{
+            {"curationId", id},
+            {"name", name},
+            {"libraryCourseId", kCurDemoCourse},
+            {"libraryCourseTitle", demo::algebraFoundations.title},
+            {"ownerSpaceId", kCurDemoSpace},
+            {"visibility", "PRIVATE"},
+            {"status", "ACTIVE"},
+            {"nodes", nodes},
+            {"createdAt", demo::isoAt(-17, 9)},
+            {"updatedAt", demo::isoAt(-8, 9)},
+            {"libraryCourses", QJsonArray{curDemoCourseRef(kCurDemoCourse, demo::algebraFoundations.title,
+                                                           demo::algebraFoundations.code)}}};
         state.curations[QString::fromLatin1(id)] = c;
         return &state.curations[QString::fromLatin1(id)];
     };
@@ -166,9 +168,9 @@ void curDemoSeedCurations(CurDemoState& state)
     QJsonObject* two =
         curation("cd-cur-two", "Maths for engineers",
                  QJsonArray{state.curationNode("MODULE", "cd-m2"), state.curationNode("KP", "cd-k311")});
-    (*two)["libraryCourses"] =
-        QJsonArray{curDemoCourseRef(kCurDemoCourse, "Algebra foundations", "ALG-101"),
-                   curDemoCourseRef(kCurDemoBrokenCourse, "Geometry essentials", "GEO-110")};
+    (*two)["libraryCourses"] = QJsonArray{
+        curDemoCourseRef(kCurDemoCourse, demo::algebraFoundations.title, demo::algebraFoundations.code),
+        curDemoCourseRef(kCurDemoBrokenCourse, "Geometry essentials", "GEO 110")};
 }
 
 void curDemoSeedQuestions(CurDemoState& state)
@@ -261,9 +263,9 @@ QJsonObject curDemoHierarchy(const CurDemoState& state)
         }
         modules.append(QJsonObject{{"id", m->id}, {"title", m->title}, {"subtopics", subtopics}});
     }
-    return QJsonObject{
-        {"courses", QJsonArray{QJsonObject{
-                        {"id", kCurDemoCourse}, {"title", "Algebra foundations"}, {"modules", modules}}}}};
+    return QJsonObject{{"courses", QJsonArray{QJsonObject{{"id", kCurDemoCourse},
+                                                          {"title", demo::algebraFoundations.title},
+                                                          {"modules", modules}}}}};
 }
 
 void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoState>& state)

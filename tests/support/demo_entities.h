@@ -94,15 +94,18 @@ inline constexpr DemoSpace chemistryClass{"demo-space-class-1", "CLASS", "SS1 Ch
                                           "SS1 \u00B7 Northgate College"};
 // The archived class.
 inline constexpr DemoSpace chemistryArchive{"demo-vask-9", "CLASS", "Chemistry 2025", "Closed class"};
-// The personal spaces of the student and the staff account.
+// Each account's personal space, its own study.
 inline constexpr DemoSpace studentSpace{"space-demo-student", "PERSONAL", "Ada's space", "Your own study"};
+inline constexpr DemoSpace tutorSpace{"space-demo-tutor", "PERSONAL", "Tunde's space", "Your own study"};
 inline constexpr DemoSpace staffSpace{"space-demo-staff", "PERSONAL", "Sam's space", "Your own study"};
 
 // --- Courses ---
+// A course code is written as its subject's letters, a space and its number ("PHY 201"); a
+// Library course's code marks it with an L ("PHY-L201").
 inline constexpr DemoCourse cellBiology{"course-cells", "Cell biology", biologyClass.id, "BIO 101"};
 inline constexpr DemoCourse genetics{"course-genetics", "Genetics", biologyClass.id, "BIO 102"};
-inline constexpr DemoCourse mechanics{"course-mech", "Mechanics", physicsClass.id, "PHY201"};
-inline constexpr DemoCourse wavesAndOptics{"course-waves", "Waves and optics", physicsClass.id, "PHY202"};
+inline constexpr DemoCourse mechanics{"course-mech", "Mechanics", physicsClass.id, "PHY 201"};
+inline constexpr DemoCourse wavesAndOptics{"course-waves", "Waves and optics", physicsClass.id, "PHY 202"};
 
 // --- Class sizes, as every page that counts a class's students counts them ---
 inline constexpr int physicsClassStudentCount = 19;
@@ -201,11 +204,18 @@ inline constexpr char wavesCircleInviteToken[] = "WavesCircle2026";
 // --- Physics SS2's courses and the courses beside them in the content, flash, question bank,
 // vetting and study areas (the course facts of Physics SS2 are demo_course_facts.h's) ---
 // Physics SS2's third course: nothing of it taught yet, and its questions not written yet.
-inline constexpr DemoCourse electricity{"course-electricity", "Electricity", physicsClass.id, "PHY203"};
-// The own course of statistics in the student's and the staff account's own space (My Space),
-// and the course of further mathematics the student flashes in Maths SS2: two courses, two codes.
-inline constexpr DemoCourse statistics{"ms-course-stats", "Statistics", studentSpace.id, "MTH220"};
+inline constexpr DemoCourse electricity{"course-electricity", "Electricity", physicsClass.id, "PHY 203"};
+// The own course of statistics in the student's own space (My Space), and the course of further
+// mathematics the student flashes in Maths SS2: two courses, two codes.
+inline constexpr DemoCourse statistics{"ms-course-stats", "Statistics", studentSpace.id, "MTH 220"};
 inline constexpr DemoCourse furtherMathematics{"course-further-maths", "Further mathematics", "space-mth-ss2",
-                                               "MTH230"};
+                                               "MTH 230"};
+// Chemistry SS2's course, which the student flashes and the tutor and staff accounts teach.
+inline constexpr DemoCourse organicChemistry{"course-organic", "Organic chemistry", chemistryClassSs2.id,
+                                             "CHM 210"};
+// The staff account's own course (My Space), the Library's Algebra foundations, whose questions
+// its filing queue files.
+inline constexpr DemoCourse algebraFoundations{"cd-course-alg", "Algebra foundations", staffSpace.id,
+                                               "ALG 101"};
 
 } // namespace qm::test::demo

@@ -90,12 +90,11 @@ QJsonObject flashToday()
     const QJsonArray items{
         flashSubject(demo::mechanics, demo::physicsClass, "DUE"),
         flashSubject(demo::wavesAndOptics, demo::physicsClass, "DONE"),
-        flashSubject(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210",
-                     demo::chemistryClassSs2.title, "DUE"),
+        flashSubject(demo::organicChemistry, demo::chemistryClassSs2, "DUE"),
         nothing,
         flashPlainSubject(kFlashSpaceMaths, kFlashFurtherMaths, demo::furtherMathematics.title,
                           demo::furtherMathematics.code, "Maths SS2", "DUE"),
-        flashPlainSubject(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT105",
+        flashPlainSubject(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT 105",
                           "English SS2", "NOTHING_TO_FLASH", "Your teacher has not added questions yet."),
     };
     return QJsonObject{{"day", demo::dayFromToday(0)},
@@ -130,14 +129,13 @@ QJsonArray studentFlashCourses()
     return QJsonArray{
         flashCourse(demo::mechanics, demo::physicsClass),
         flashCourse(demo::wavesAndOptics, demo::physicsClass),
-        flashCourse(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210",
-                    demo::chemistryClassSs2.title),
+        flashCourse(demo::organicChemistry, demo::chemistryClassSs2),
         flashCourse(demo::electricity, demo::physicsClass),
         flashCourse(kFlashSpaceMaths, kFlashFurtherMaths, demo::furtherMathematics.title,
                     demo::furtherMathematics.code, "Maths SS2"),
-        flashCourse(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT105", "English SS2"),
+        flashCourse(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT 105", "English SS2"),
         flashCourse(demo::cellBiology, demo::biologyClass),
-        flashCourse(kFlashSpaceGeography, kFlashGeography, "Physical geography", "GEO120", "Geography SS2",
+        flashCourse(kFlashSpaceGeography, kFlashGeography, "Physical geography", "GEO 120", "Geography SS2",
                     "No flash questions in this course yet."),
     };
 }
@@ -149,14 +147,13 @@ QJsonArray teacherFlashCourses()
         flashCourse(demo::mechanics, demo::physicsClass),
         flashCourse(demo::wavesAndOptics, demo::physicsClass),
         flashCourse(demo::electricity, demo::physicsClass),
-        flashCourse(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210",
-                    demo::chemistryClassSs2.title),
+        flashCourse(demo::organicChemistry, demo::chemistryClassSs2),
         flashCourse(demo::cellBiology, demo::biologyClass),
         flashCourse(demo::genetics, demo::biologyClass),
     };
 }
 
-// A course's label ("PHY201 · Mechanics"), as its flash course names it.
+// A course's label ("PHY 201 · Mechanics"), as its flash course names it.
 QString flashCourseLabel(const QString& courseId)
 {
     for (const QJsonArray& list : {studentFlashCourses(), teacherFlashCourses()})

@@ -26,7 +26,7 @@ inline const QString kFlashSpaceChemistry = QString::fromLatin1(demo::chemistryC
 inline const QString kFlashMechanics = QString::fromLatin1(demo::mechanics.id);
 inline const QString kFlashWaves = QString::fromLatin1(demo::wavesAndOptics.id);
 inline const QString kFlashElectricity = QString::fromLatin1(demo::electricity.id);
-inline const QString kFlashOrganic = QStringLiteral("course-organic");
+inline const QString kFlashOrganic = QString::fromLatin1(demo::organicChemistry.id);
 // A course of Physics SS2's topic states that holds one topic at every step of a topic test, for
 // the pages' own tests: a topic in each state on its first page, each further step on its second.
 inline const QString kFlashSteps = QStringLiteral("course-flash-steps");

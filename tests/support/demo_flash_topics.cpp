@@ -280,11 +280,12 @@ std::vector<FlashTopicRow> flashCourseTopics(const QString& course)
 
 QString courseLabel(const QString& course)
 {
-    if (course == kFlashSteps) return QStringLiteral("PHY201 \u00B7 Mechanics");
-    if (const demo::DemoCourseFacts* facts = demo::physicsCourse(course))
-        return QString::fromLatin1(facts->course.code) +
-               QStringLiteral(" \u00B7 ") + QString::fromUtf8(facts->course.title);
-    return QStringLiteral("CHM210 \u00B7 Organic chemistry");
+    const auto label = [](const demo::DemoCourse& c) -> QString {
+        return QString::fromLatin1(c.code) + QStringLiteral(" \u00B7 ") + QString::fromUtf8(c.title);
+    };
+    if (course == kFlashSteps) return label(demo::mechanics);
+    if (const demo::DemoCourseFacts* facts = demo::physicsCourse(course)) return label(facts->course);
+    return label(demo::organicChemistry);
 }
 
 QJsonObject statesPage(const QString& space, const QString& course, const QJsonArray& items, int page,

@@ -365,10 +365,10 @@ void installClassPagesDemo(FakeService& service)
     taxation.insert("waivableInProgramme", true);
     QJsonObject law =
         dirSubject("course-law", "Business Law", false, std::nullopt, std::nullopt, std::nullopt);
-    law.insert("courseCode", "ACC104");
+    law.insert("courseCode", "ACC 104");
     QJsonObject financial =
         dirSubject("course-fin-acc", "Financial Accounting", true, true, true, std::nullopt);
-    financial.insert("courseCode", "ACC101");
+    financial.insert("courseCode", "ACC 101");
     // The accounting class's subjects change with the class settings page for the rest of the run.
     struct Subjects
     {

@@ -1,8 +1,11 @@
 // The demo's class candidates for "space-acc-1", each with the class's five subjects (as its
-// settings page has them): Ada takes the locked compulsory subject and two optional ones, and has
-// a compulsory one that may be waived to add; Bola takes that one and may add others; Chidi has
-// picked none yet. A subject without a title and a candidate without any subjects live in a class
-// of their own (space-acc-plain).
+// settings page has them). Every candidate joined with the two subjects the class requires, the
+// programme's compulsory Financial Accounting (locked) and Cost Accounting: Ada also takes Business
+// Law and may add Taxation, which the programme makes compulsory but lets this class waive; Bola
+// took Taxation as well; Chidi has picked nothing beyond what the class requires. Nobody takes
+// Auditing, which the class is not running now. A subject without a title, a compulsory subject
+// its candidate does not take yet (made compulsory after she enrolled) and a candidate without
+// any subjects live in a class of their own (space-acc-plain).
 // "space-empty" has no candidates. Adding and dropping change the lists; a subject id
 // "course-refused" is refused.
 #include "demo_data.h"
@@ -52,19 +55,19 @@ std::shared_ptr<Candidates> candidateSeed()
                     {"subjects", subjects(true, true, false, true, false)}};
     QJsonObject bola{{"userId", "cand-bola"},
                      {"displayName", "Bola Ade"},
-                     {"subjects", subjects(false, false, true, false, false)}};
-    // Chidi has enrolled and picked nothing yet: every subject waits for him, the compulsory ones
-    // among them.
+                     {"subjects", subjects(true, true, true, false, false)}};
     QJsonObject chidi{{"userId", "cand-chidi"},
                       {"displayName", "Chidi Okafor"},
-                      {"subjects", subjects(false, false, false, false, false)}};
+                      {"subjects", subjects(true, true, false, false, false)}};
     seed->bySpace["space-acc-1"] = {ada, bola, chidi};
-    // A class of its own whose one candidate has a subject the answer gives no title, and one
-    // whose answer holds no subjects at all.
+    // A class of its own whose one candidate has a subject the answer gives no title and one the
+    // programme made compulsory after she enrolled, and one whose answer holds no subjects at all.
     QJsonObject plain{
         {"userId", "cand-plain"},
         {"displayName", "Efe Okoro"},
-        {"subjects", QJsonArray{candidateSubject("course-untitled", nullptr, false, false, false)}}};
+        {"subjects",
+         QJsonArray{candidateSubject("course-untitled", nullptr, false, false, false),
+                    candidateSubject("course-ethics", "Professional Ethics", false, true, false)}}};
     QJsonObject none{{"userId", "cand-none"}, {"displayName", "Tolu Bakare"}, {"subjects", QJsonArray{}}};
     seed->bySpace["space-acc-plain"] = {plain, none};
     return seed;

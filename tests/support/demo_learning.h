@@ -1,7 +1,8 @@
 #pragma once
 // What the learning areas of the demo (tests, results, disputes, study, vetting) share with each
-// other and with the home feed and the manage hub: Biology 101's roster, and the counts a card
-// elsewhere shows of these lists, so that "1 dispute" on Home is the disputes page's one.
+// other and with the home feed and the manage hub: Biology 101's and Physics SS2's rosters, and
+// the counts a card elsewhere shows of these lists, so that "1 dispute" on Home is the disputes
+// page's one.
 //
 //   #include "demo_learning.h"
 //   for (const demo::DemoPerson& student : demo::biologyRoster()) ...
@@ -23,6 +24,14 @@ inline QString isoNow() { return QDateTime::currentDateTimeUtc().toString(Qt::IS
 // Biology 101's students, the student account first, then the people of the demo's table, then
 // the rest of the class.
 const std::vector<DemoPerson>& biologyRoster();
+
+// Physics SS2's students (physicsClassStudentCount of them), the student account first, as its
+// members page lists them and its class study plan's cohort counts them.
+const std::vector<DemoPerson>& physicsRoster();
+
+// Student n of a class's roll, each by a name of their own (the classes the Vasks tab lists
+// beyond those with pages of their own, Physics SS2 among them).
+QString rollStudentName(int n);
 
 // The account's own disputes still open (what the tests list counts as "in progress"), and those
 // of them waiting for the account's decision after its tutor ruled (the student's attention

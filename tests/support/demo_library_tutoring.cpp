@@ -902,7 +902,9 @@ void installLibraryTutorPoolDemo(FakeService& service)
     });
     // Each tutor's own tutoring: the courses whose pool holds them, every class of each course
     // (led or backed up) with its students and the work waiting; the student tutors nothing. A
-    // caller of no demo account reads as the staff account.
+    // course's line counts the classes the tutor leads and their students, as the pool page
+    // counts them, and all the work waiting in its classes. A caller of no demo account reads as
+    // the staff account.
     FakeService* where = &service;
     const auto tutorOf = [where](const FakeRequest& request) -> QString {
         switch (demoAccountKindOf(*where, request)) {
@@ -926,7 +928,7 @@ void installLibraryTutorPoolDemo(FakeService& service)
                     mine = entry.toObject();
             if (mine.isEmpty()) continue;
             QJsonArray classes;
-            qint64 students = 0, vetting = 0, questions = 0;
+            qint64 vetting = 0, questions = 0;
             for (const auto& value : state->classes[courseId]) {
                 const QJsonObject row = value.toObject();
                 qint64 vet = 0, asked = 0;
@@ -943,14 +945,14 @@ void installLibraryTutorPoolDemo(FakeService& service)
                                            {"students", row.value("students")},
                                            {"vettingWaiting", vet},
                                            {"tutorQuestionsWaiting", asked}});
-                students += row.value("students").toInteger();
                 vetting += vet;
                 questions += asked;
             }
+            const auto [led, ledStudents] = state->ledBy(courseId, me);
             courses.append(QJsonObject{{"course", ltCourseReference(facts)},
                                        {"rank", mine.value("rank")},
-                                       {"classesLed", state->ledBy(courseId, me).first},
-                                       {"students", students},
+                                       {"classesLed", led},
+                                       {"students", ledStudents},
                                        {"vettingWaiting", vetting},
                                        {"tutorQuestionsWaiting", questions},
                                        {"classes", classes}});

@@ -1,12 +1,15 @@
-// My Space demo: the personal space's own course hierarchy (every "space-demo-*" personal
-// space): Organic chemistry, a library course with three modules, the subtopics of Hydrocarbons
-// and the knowledge points of Alkanes; Essay writing with less under it, and Statistics, just
-// added, with nothing yet. Each
-// node has its own resource count, and the resource tree of every node lists materials in all
-// states: ready PDFs with vetting in each band (100 %, 50 %, 49 %), a scan without questions yet,
-// a slide deck whose reading copy is being prepared, a document whose reading copy failed, links
-// and notes (an upload still under way is the upload sheet's, not a settled list's). Requests for
-// any other space or node go on to the routes installed before.
+// My Space demo: each account's own course hierarchy in its personal space. The student's
+// (and that of any other "space-demo-*" personal space): Organic chemistry, a library course
+// with three modules, the subtopics of Hydrocarbons and the knowledge points of Alkanes; Essay
+// writing with less under it, and Statistics, just added, with nothing yet. The tutor's:
+// Calculus, with its modules and the subtopics of Limits and continuity, and Lesson planning,
+// just added. The staff account's: the Library's Algebra foundations, whose outline and filing
+// queue are the curation demo's (demo_curation.cpp). Each node has its own resource count, and
+// the resource tree of every node of the student's lists materials in all states: ready PDFs
+// with vetting in each band (100 %, 50 %, 49 %), a scan without questions yet, a slide deck
+// whose reading copy is being prepared, a document whose reading copy failed, links and notes
+// (an upload still under way is the upload sheet's, not a settled list's). Requests for any
+// other space or node go on to the routes installed before.
 #include "demo_data.h"
 #include "demo_entities.h"
 #include "demo_learning.h"
@@ -49,6 +52,8 @@ struct MsCourse
     const char* description;
     bool library;
     std::vector<MsNode> modules;
+    // The personal space that holds it.
+    const char* spaceId = demo::studentSpace.id;
 };
 
 const std::vector<MsCourse>& msCourses()
@@ -56,7 +61,7 @@ const std::vector<MsCourse>& msCourses()
     static const std::vector<MsCourse> courses{
         {"ms-course-chem",
          "Organic chemistry",
-         "CHM210",
+         "CHM 210",
          "Carbon compounds, their structure, naming and reactions, from alkanes to polymers.",
          true,
          {{"ms-mod-hydro",
@@ -84,14 +89,48 @@ const std::vector<MsCourse>& msCourses()
           {"ms-mod-polymers", "Polymers", "", 0, {}}}},
         {"ms-course-essay",
          "Essay writing",
-         "ENG105",
+         "ENG 105",
          "Planning, drafting and revising argumentative essays.",
          false,
          {{"ms-mod-argument", "Building an argument", "", 6, {}}}},
         // A course just added: nothing under it yet.
         {demo::statistics.id, demo::statistics.title, demo::statistics.code, "", false, {}},
+        // The tutor's own.
+        {"ms-course-calculus",
+         "Calculus",
+         "MTH 240",
+         "Limits, derivatives and integrals, ahead of the further mathematics classes.",
+         false,
+         {{"ms-mod-limits",
+           "Limits and continuity",
+           "",
+           14,
+           {{"ms-sub-limit-rules", "Limit rules", "", 8, {}},
+            {"ms-sub-continuity", "Continuity", "", 6, {}}}},
+          {"ms-mod-derivatives", "Differentiation", "", 9, {}},
+          {"ms-mod-integrals", "Integration", "", 0, {}}},
+         demo::tutorSpace.id},
+        {"ms-course-lessons", "Lesson planning", "EDU 110", "", false, {}, demo::tutorSpace.id},
     };
     return courses;
+}
+
+// The course whose hierarchy holds the node of this id (the course itself or a node at any
+// depth below it), or null.
+const MsCourse* msCourseHolding(const std::string& id)
+{
+    for (const MsCourse& course : msCourses()) {
+        if (id == course.id) return &course;
+        for (const MsNode& module : course.modules) {
+            if (id == module.id) return &course;
+            for (const MsNode& subtopic : module.children) {
+                if (id == subtopic.id) return &course;
+                for (const MsNode& point : subtopic.children)
+                    if (id == point.id) return &course;
+            }
+        }
+    }
+    return nullptr;
 }
 
 bool isMine(const std::string& id) { return id.rfind(kMyNodePrefix, 0) == 0; }
@@ -145,10 +184,11 @@ QJsonArray msLevel(const std::string& parentId, const char* parentKey)
     QJsonArray items;
     const std::vector<MsNode>* children = msChildrenOf(parentId);
     if (!children) return items;
+    const MsCourse* course = msCourseHolding(parentId);
     int position = 0;
     for (const MsNode& node : *children) {
         QJsonObject o{{"id", node.id},
-                      {"spaceId", "space-demo-student"},
+                      {"spaceId", course->spaceId},
                       {parentKey, QString::fromStdString(parentId)},
                       {"title", node.title},
                       {"position", position++},
@@ -569,15 +609,27 @@ void installMySpaceDemo(FakeService& service)
         const std::string space = request.queryValue("spaceId");
         if (space.rfind(kMySpacePrefix, 0) != 0) return FakeResponse::passToEarlier();
         QJsonArray items;
+        if (space == demo::staffSpace.id) {
+            const demo::DemoCourse& own = demo::algebraFoundations;
+            items.append(QJsonObject{{"id", own.id},
+                                     {"spaceId", own.spaceId},
+                                     {"title", own.title},
+                                     {"code", own.code},
+                                     {"createdAt", demo::isoAt(-96, 8)},
+                                     {"library", true}});
+            return FakeResponse::json(200, msPage(items));
+        }
+        // The tutor's own courses; any other personal space holds the student's.
+        const char* owner = space == demo::tutorSpace.id ? demo::tutorSpace.id : demo::studentSpace.id;
         for (const MsCourse& course : msCourses())
-            items.append(msCourseDetail(course, space));
+            if (std::string(course.spaceId) == owner) items.append(msCourseDetail(course, space));
         return FakeResponse::json(200, msPage(items));
     });
     service.extend("GET", "/api/v1/courses/:courseId", [](const FakeRequest& request) {
         const std::string id = request.pathParam("courseId");
         if (!isMine(id)) return FakeResponse::passToEarlier();
         for (const MsCourse& course : msCourses())
-            if (id == course.id) return FakeResponse::json(200, msCourseDetail(course, "space-demo-student"));
+            if (id == course.id) return FakeResponse::json(200, msCourseDetail(course, course.spaceId));
         return FakeResponse::error(404, "COURSE_NOT_FOUND", "No such course.");
     });
     service.extend("PATCH", "/api/v1/courses/:courseId", [](const FakeRequest& request) {
@@ -585,7 +637,7 @@ void installMySpaceDemo(FakeService& service)
         if (!isMine(id)) return FakeResponse::passToEarlier();
         for (const MsCourse& course : msCourses()) {
             if (id != course.id) continue;
-            QJsonObject node = msCourseDetail(course, "space-demo-student");
+            QJsonObject node = msCourseDetail(course, course.spaceId);
             node.remove("description");
             for (const char* key : {"title", "description"})
                 if (request.json.object().contains(key)) node.insert(key, request.json.object().value(key));

@@ -18,11 +18,6 @@ namespace qm::test {
 
 namespace {
 
-bool orgIsStaff(const FakeService& service, const FakeRequest& request)
-{
-    return demoAccountOf(service, request) == demoStaffEmail;
-}
-
 std::string orgPage(const std::string& items, int total)
 {
     return R"({"items":[)" + items + R"(],"page":0,"size":20,"totalElements":)" + std::to_string(total) +
@@ -76,16 +71,21 @@ QJsonObject orgGroupJson(const OrgGroup& group)
 
 void installSpacesDemo(FakeService& service)
 {
+    // Each account's own personal space (any other caller reads the student's).
     service.route("GET", "/api/v1/spaces", [&service](const FakeRequest& request) {
-        const bool staff = orgIsStaff(service, request);
-        const QString personal =
-            (staff
-             ? QStringLiteral(
-                       R"({"id":"space-demo-staff","spaceType":"PERSONAL","name":"Sam's space","spaceRole":"OWNER","createdAt":"%1"})")
-             : QStringLiteral(
-                       R"({"id":"space-demo-student","spaceType":"PERSONAL","name":"Ada's space","spaceRole":"OWNER","createdAt":"%1"})"))
-                   .arg(orgPersonalStart());
-        return FakeResponse::json(200, orgPage(orgClassSpaces() + "," + personal.toStdString(), 4));
+        const DemoAccount who = demoAccountKindOf(service, request);
+        const demo::DemoSpace& own = who == DemoAccount::staff   ? demo::staffSpace
+                                     : who == DemoAccount::tutor ? demo::tutorSpace
+                                                                 : demo::studentSpace;
+        const QJsonObject personal{{"id", own.id},
+                                   {"spaceType", own.kind},
+                                   {"name", own.title},
+                                   {"spaceRole", "OWNER"},
+                                   {"createdAt", orgPersonalStart()}};
+        return FakeResponse::json(
+            200, orgPage(orgClassSpaces() + "," +
+                             QJsonDocument(personal).toJson(QJsonDocument::Compact).toStdString(),
+                         4));
     });
     service.route("GET", "/api/v1/spaces/:spaceId", [](const FakeRequest& request) {
         const std::string id = request.pathParam("spaceId");
@@ -117,9 +117,13 @@ void installClassOfferingsDemo(FakeService& service)
              R"("stageLevelLabel":"SS2","studentCount":%1,"tutorCount":2,"courseCount":3,"approvalRequired":false,"canInvite":false,"canLeave":true})")
                  .arg(demo::physicsClassStudentCount))
              .toStdString());
-    // Installed after the space's own route, so that "mine" wins over ":spaceId". Physics is
-    // Northgate College's own class; Chemistry is one the platform runs.
-    service.route("GET", "/api/v1/class-offerings/mine", [](const FakeRequest&) {
+    // Installed after the space's own route, so that "mine" wins over ":spaceId". The classes the
+    // student joined: Physics is Northgate College's own class; Chemistry is one the platform
+    // runs. The tutor and the staff account teach their classes and have joined none.
+    service.route("GET", "/api/v1/class-offerings/mine", [&service](const FakeRequest& request) {
+        const DemoAccount who = demoAccountKindOf(service, request);
+        if (who == DemoAccount::tutor || who == DemoAccount::staff)
+            return FakeResponse::json(200, orgPage("", 0));
         return FakeResponse::json(
             200,
             orgPage(QStringLiteral(

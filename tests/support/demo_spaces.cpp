@@ -430,9 +430,9 @@ QJsonArray demoInvites(InviteState& state)
 }
 
 const char* const kBiologyCourses =
-    R"([{"courseId":"course-cells","groupId":"grp-cells","title":"Cell biology","code":"BIO 101","active":true,)"
+    R"([{"courseId":"course-cells","groupId":"grp-cells","title":"Cell biology","active":true,)"
     R"("enrolled":true,"coordinatorName":"Mrs Okafor"},)"
-    R"({"courseId":"course-genetics","groupId":"grp-genetics","title":"Genetics","code":"GENETICS","active":true,)"
+    R"({"courseId":"course-genetics","groupId":"grp-genetics","title":"Genetics","active":true,)"
     R"("enrolled":true},)"
     R"({"courseId":"course-ecology","groupId":"grp-ecology","title":"Ecology","code":"BIO 104","active":true,)"
     R"("canEnrol":true},)"
@@ -484,10 +484,21 @@ const char* const kRunClassSubjects =
     R"({"courseId":"course-ss1-fmaths","courseTitle":"Further maths","required":false,"active":true},)"
     R"({"courseId":"course-ss1-phy","courseTitle":"Physics","required":false,"active":true}])";
 
-// Those course lists as JSON, read once.
+// Those course lists as JSON, read once; Biology 101's two shared courses carry the codes every
+// page names them by.
 const QJsonArray& biologyCourses()
 {
-    static const QJsonArray courses = QJsonDocument::fromJson(QByteArray(kBiologyCourses)).array();
+    static const QJsonArray courses = [] {
+        QJsonArray list = QJsonDocument::fromJson(QByteArray(kBiologyCourses)).array();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QJsonObject course = list[i].toObject();
+            for (const demo::DemoCourse* shared : {&demo::cellBiology, &demo::genetics})
+                if (course.value("courseId").toString() == QLatin1String(shared->id))
+                    course.insert("code", QString::fromLatin1(shared->code));
+            list[i] = course;
+        }
+        return list;
+    }();
     return courses;
 }
 
@@ -530,7 +541,7 @@ void installClassCoursesDemo(FakeService& service)
     service.route("GET", base + "/courses", [where](const FakeRequest& request) {
         const DemoAccount who = demoAccountKindOf(*where, request);
         if (who != DemoAccount::tutor && who != DemoAccount::staff)
-            return FakeResponse::json(200, kBiologyCourses);
+            return FakeResponse::json(200, biologyCourses());
         QJsonArray courses = biologyCourses();
         for (auto course : courses) {
             QJsonObject taught = course.toObject();
@@ -771,7 +782,7 @@ std::optional<ClassRoll> rollOf(const std::string& id)
 {
     if (id == demo::physicsClass.id)
         return ClassRoll{{&demo::tutorAccount, &demo::staffAccount},
-                         demo::physicsClassStudentCount,
+                         int(demo::physicsRoster().size()),
                          true,
                          int(demo::physicsCourses().size())};
     // Mrs Okafor coordinates Chemistry SS2 (the chat alerts of the class are hers).
@@ -787,16 +798,6 @@ std::optional<ClassRoll> rollOf(const std::string& id)
     const std::optional<DemoSpace> vask = listedVask(id);
     if (!vask || vask->kind != QLatin1String("CLASS") || vask->waiting) return std::nullopt;
     return ClassRoll{{&demo::bello}, 30, vask->role == QLatin1String("STUDENT"), 2};
-}
-
-// Student n of a class's roll, each by a name of their own.
-QString rollStudentName(int n)
-{
-    static const char* const given[] = {"Amara",  "Bayo",  "Chinedu", "Dupe",   "Ebuka",
-                                        "Folake", "Garba", "Hadiza",  "Ikenna", "Jumoke"};
-    static const char* const family[] = {"Okeke",   "Balogun", "Yusuf", "Onyeka",
-                                         "Adewale", "Ibrahim", "Nnadi"};
-    return QString::fromUtf8(given[n % 10]) + QLatin1Char(' ') + QString::fromUtf8(family[(n / 10 + n) % 7]);
 }
 
 // A class the tab lists opens under the tab's name: the classes with a detail of their own
@@ -838,12 +839,16 @@ FakeResponse listedMembersAnswer(const FakeRequest& request)
         all.append(tutor);
     }
     for (int n = 0; n < roll->students; ++n) {
-        QJsonObject student =
-            n == 0 && roll->withTheStudent
-                ? demo::demoPersonJson(demo::studentAccount)
-                : QJsonObject{
-                      {"userId", QStringLiteral("%1-student-%2").arg(QString::fromStdString(id)).arg(n)},
-                       {"displayName", rollStudentName(n)}};
+        // Physics SS2's students are the roster its other pages count.
+        QJsonObject student;
+        if (id == demo::physicsClass.id)
+            student = demo::demoPersonJson(demo::physicsRoster().at(std::size_t(n)));
+        else if (n == 0 && roll->withTheStudent)
+            student = demo::demoPersonJson(demo::studentAccount);
+        else
+            student = QJsonObject{
+                {"userId", QStringLiteral("%1-student-%2").arg(QString::fromStdString(id)).arg(n)},
+                 {"displayName", demo::rollStudentName(n)}};
         student.insert("role", "STUDENT");
         all.append(student);
     }

@@ -484,16 +484,34 @@ void installStudyDemo(FakeService& service)
             if (best >= 0) o.insert("bestScorePct", best);
             return o;
         };
-        // The class's three learners; each topic's counts are theirs.
-        const QJsonArray members{
+        // Every student of Physics SS2, the class the plan is for; each topic's counts are theirs.
+        // The student passed the first topic and tries the second. Of the others, most passed the
+        // first topic (a few still at it, some without a score yet), a third of those the second,
+        // and some of those have tried the third; the fourth is still locked for all. A few have
+        // no cell for the third topic at all.
+        QJsonArray members{
             QJsonObject{{"displayName", studentAccount.name},
                         {"cells", QJsonArray{cell("w-1", "PASSED", 66.7), cell("w-2", "AVAILABLE", 33.3),
-                                             cell("w-3", "LOCKED", -1), cell("w-4", "LOCKED", -1)}}},
-            QJsonObject{{"displayName", bola.name},
-                        {"cells", QJsonArray{cell("w-1", "PASSED", 100), cell("w-2", "PASSED", 66.7),
-                                             cell("w-3", "AVAILABLE", 33.3)}}},
-            QJsonObject{{"displayName", chidi.name},
-                        {"cells", QJsonArray{cell("w-1", "AVAILABLE", 33.3), cell("w-2", "LOCKED", -1)}}}};
+                                             cell("w-3", "LOCKED", -1), cell("w-4", "LOCKED", -1)}}}};
+        const std::vector<DemoPerson>& roster = physicsRoster();
+        for (int n = 1; n < int(roster.size()); ++n) {
+            const bool first = n % 5 != 0;
+            const bool second = first && n % 3 == 0;
+            QJsonArray cells{first        ? cell("w-1", "PASSED", 66.7 + (n % 4) * 11.1)
+                             : n % 2 != 0 ? cell("w-1", "AVAILABLE", 33.3)
+                                          : cell("w-1", "AVAILABLE", -1)};
+            cells.append(!first       ? cell("w-2", "LOCKED", -1)
+                         : second     ? cell("w-2", "PASSED", 66.7)
+                         : n % 3 == 1 ? cell("w-2", "AVAILABLE", 33.3)
+                                      : cell("w-2", "AVAILABLE", -1));
+            if (second)
+                cells.append(cell("w-3", "AVAILABLE", n % 2 == 0 ? 33.3 : -1));
+            else if (n % 4 != 1)
+                cells.append(cell("w-3", "LOCKED", -1));
+            cells.append(cell("w-4", "LOCKED", -1));
+            members.append(QJsonObject{{"displayName", QString::fromUtf8(roster[std::size_t(n)].name)},
+                                       {"cells", cells}});
+        }
         struct CohortTopic
         {
             const char* id;

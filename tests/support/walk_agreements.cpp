@@ -299,19 +299,26 @@ std::optional<WalkFinding> walkAgreementFinding(const WalkAgreement& pair, const
                                u" ("_s + both + u')'};
     }
     case WalkRelation::sameNames: {
+        // Each page it opens against the stating page: what only one of the two names.
+        const auto only = [](const QStringList& names, const QSet<QString>& other) {
+            QStringList missing;
+            for (const QString& name : names)
+                if (!other.contains(name) && !missing.contains(name)) missing << name;
+            return missing;
+        };
         const QSet<QString> named(stated.names.begin(), stated.names.end());
-        QStringList other;
+        QStringList sides;
         for (std::size_t i = 0; i < opened.size(); ++i) {
             const QSet<QString> theirs(opened[i].names.begin(), opened[i].names.end());
-            if (theirs != named)
-                other << walkCountPagePath(pair.opens[i]) + u" names "_s +
-                             (opened[i].names.isEmpty() ? u"nothing"_s : opened[i].names.join(u", "_s));
+            if (const QStringList mine = only(stated.names, theirs); !mine.isEmpty())
+                sides << u"only on "_s + statedPath + u": "_s + mine.join(u", "_s);
+            if (const QStringList others = only(opened[i].names, named); !others.isEmpty())
+                sides << u"only on "_s + walkCountPagePath(pair.opens[i]) + u": "_s + others.join(u", "_s);
         }
-        if (other.isEmpty()) return std::nullopt;
+        sides.removeDuplicates();
+        if (sides.isEmpty()) return std::nullopt;
         return WalkFinding{WalkRule::agreement,
-                           pair.what + u": "_s +
-                               (stated.names.isEmpty() ? u"nothing"_s : stated.names.join(u", "_s)) +
-                               u" against "_s + other.join(u"; "_s) + u" ("_s + both + u')'};
+                           pair.what + u": "_s + sides.join(u"; "_s) + u" ("_s + both + u')'};
     }
     case WalkRelation::noneInCommon: {
         QSet<QString> named(stated.names.begin(), stated.names.end());
@@ -406,6 +413,9 @@ const QString kWavesQuestions = u"/home/space/space-phy-ss2/course/course-waves/
 const QString kBiologyMembers = u"/home/class/demo-vask-1/members"_s;
 // A course's question header: "73 questions · 53 vetted (73%) · …", "No questions yet".
 const QString kQuestionsLine = u"^(\\d+|No) questions?"_s;
+// A class's card in My Space's My Programmes section (named by its space), not the section's
+// other parts.
+const QString kProgrammesEntryCard = u"programmes-entry-(?!(join|loading|all|none)$).+"_s;
 // The disputes still running, by the status each card shows.
 const QString kOpenDispute = u"^(With your tutor|Tutor has ruled|Awaiting approval|Open|With an expert)$"_s;
 
@@ -459,7 +469,7 @@ const std::vector<WalkAgreement>& walkAgreements()
             .what = u"Mechanics' topics ready for their test"_s,
             .states =
                 page(student, R::flash, walkCountText(u"^(\\d+) ready$"_s, u"flash-subject-course-mech"_s),
-                     u"the PHY201 card's \"N ready\""_s),
+                     u"the PHY 201 card's \"N ready\""_s),
             .opens = {page(
                 student, R::flashTopics,
                 walkCountTextOrZero(u"(?i)^ready for the test · (\\d+)$"_s, u"flash-topics-section-ready"_s),
@@ -469,7 +479,7 @@ const std::vector<WalkAgreement>& walkAgreements()
             .what = u"Mechanics' topics preparing"_s,
             .states = page(student, R::flash,
                            walkCountText(u"^(\\d+) preparing$"_s, u"flash-subject-course-mech"_s),
-                           u"the PHY201 card's \"M preparing\""_s),
+                           u"the PHY 201 card's \"M preparing\""_s),
             .opens = {page(
                 student, R::flashTopics,
                 walkCountTextOrZero(u"(?i)^preparing · (\\d+)$"_s, u"flash-topics-section-preparing"_s),
@@ -601,7 +611,8 @@ const std::vector<WalkAgreement>& walkAgreements()
                 .states = page(who, R::homeFeed,
                                walkCountText(u"^You lead (\\d+) class(es)?"_s, u"home-tutoring"_s),
                                u"the tutoring card's \"You lead N classes\""_s),
-                .opens = {page(who, R::tutoring, walkCountRows(u"my-tutoring-class-\\d+-\\d+"_s, u"^You lead"_s),
+                .opens = {page(who, R::tutoring,
+                               walkCountRows(u"my-tutoring-class-\\d+-\\d+"_s, u"^You lead"_s),
                                u"the classes marked \"You lead\""_s)},
             });
 
@@ -609,9 +620,9 @@ const std::vector<WalkAgreement>& walkAgreements()
         // test, just opened and sat by nobody yet, waits for.
         pairs.push_back({
             .what = u"Physics SS2's students"_s,
-            .states = page(tutor, R::tutoring,
-                           walkCountText(u"· (\\d+) students?"_s, u"my-tutoring-class-0-0"_s),
-                           u"its row's \"N students\""_s),
+            .states =
+                page(tutor, R::tutoring, walkCountText(u"· (\\d+) students?"_s, u"my-tutoring-class-0-0"_s),
+                     u"its row's \"N students\""_s),
             .opens = {page(tutor, R::flashTaught,
                            walkCountText(u"^(\\d+) not sat$"_s, u"taught-counts-topic-forces"_s),
                            u"the Forces test's \"N not sat\""_s)},
@@ -861,7 +872,7 @@ const std::vector<WalkAgreement>& walkAgreements()
                                u"the letter of a right answer"_s),
                           page(staff, R::studentPaper, quiz + u"/paper/demo-paper-1b"_s,
                                walkCountWords(u"^Q9 \\| Right \\| .* \\| Chose ([A-D]):"_s,
-                                             u"paper-answer-9"_s),
+                                              u"paper-answer-9"_s),
                                u"the student's right answer"_s)},
                 .relation = WalkRelation::sameNames,
             });
@@ -904,6 +915,87 @@ const std::vector<WalkAgreement>& walkAgreements()
                     .relation = WalkRelation::atMost,
                 });
         }
+
+        // Tutoring, enrolments, programmes and each account's own space.
+        // A course's line on My tutoring counts the students of the classes the account leads: its
+        // class rows marked "You lead", and, for Mechanics, Sam Staff's row on its tutor pool.
+        for (WalkAccount who : {tutor, staff})
+            pairs.push_back({
+                .what = u"the students of the first course's classes the account leads"_s,
+                .states =
+                    page(who, R::tutoring, walkCountText(u"· (\\d+) students$"_s, u"my-tutoring-role-0"_s),
+                         u"the course's \"leads N classes · M students\""_s),
+                .opens = {page(who, R::tutoring,
+                               walkCountSum(u"my-tutoring-class-0-\\d+"_s, u"^You lead · (\\d+) students"_s),
+                               u"its rows' \"You lead · M students\" added up"_s)},
+            });
+        pairs.push_back({
+            .what = u"the students of the Mechanics classes Sam Staff leads"_s,
+            .states =
+                page(staff, R::tutoring, walkCountText(u"· (\\d+) students$"_s, u"my-tutoring-role-0"_s),
+                     u"Mechanics' \"leads N classes · M students\""_s),
+            .opens = {page(staff, R::adminLibraryTutors,
+                           walkCountText(u"· (\\d+) students$"_s, u"library-tutor-line-lt-sam"_s),
+                           u"his pool row's \"Leads N of C classes · M students\""_s)},
+        });
+        // The classes an account joined: My Space's My Programmes section and the full list, and
+        // the provider classes among them and the account's active enrolments on My classes.
+        for (WalkAccount who : {student, tutor, staff}) {
+            pairs.push_back({
+                .what = u"the classes the account joined"_s,
+                .states = page(who, R::mySpace, walkCountRows(kProgrammesEntryCard),
+                               u"My Programmes' cards on My Space"_s),
+                .opens = {page(who, R::programmesMine, walkCountRows(u"my-class-kind"_s),
+                               u"the classes My Programmes lists"_s)},
+            });
+            pairs.push_back({
+                .what = u"the provider classes the account joined"_s,
+                .states =
+                    page(who, R::programmesMine, walkCountRows(u"my-class-kind"_s, u"^Provider class$"_s),
+                         u"the classes marked \"Provider class\""_s),
+                .opens = {page(who, R::enrolments, walkCountRows(u"enrolment-status-.+"_s, u"^Active$"_s),
+                               u"the enrolments marked \"Active\""_s)},
+                .gaps = demoData(walkStudent,
+                                 u"the student's active enrolment in the Algebra crash course is not "
+                                 u"among the classes she joined, nor among her Vasks"_s),
+            });
+        }
+        // Waves and optics' class plan counts the whole of Physics SS2, the class it is for, as
+        // its row on each account's My tutoring does (the tutor tutors Waves alone, the staff
+        // account Mechanics first).
+        for (const auto& [who, row] :
+             {std::pair{tutor, u"my-tutoring-class-0-0"_s}, std::pair{staff, u"my-tutoring-class-1-0"_s}})
+            pairs.push_back({
+                .what = u"the members of Waves and optics' class plan"_s,
+                .states =
+                    page(who, R::studyPlanCohort, walkCountText(u"^(\\d+) members$"_s, u"cohort-counts"_s),
+                         u"the cohort's \"N members\""_s),
+                .opens = {page(who, R::tutoring, walkCountText(u"· (\\d+) students?"_s, row),
+                               u"Physics SS2's row's \"N students\""_s)},
+            });
+        // Biology 101's courses by their codes, on Flash and on the class's courses page.
+        for (const auto& [who, courses] :
+             {std::pair{student, u"cells"_s}, std::pair{tutor, u"cells|genetics"_s},
+              std::pair{staff, u"cells|genetics"_s}})
+            pairs.push_back({
+                .what = u"Biology 101's course codes"_s,
+                .states = page(who, R::flash,
+                               walkCountNames(u"flash-course-demo-vask-1/course-("_s + courses + u')'),
+                               u"the codes of its courses' rows"_s),
+                .opens = {page(who, R::classCourses, walkCountNames(u"course-course-("_s + courses + u')'),
+                               u"the codes on its courses' cards"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+        // An account's own study holds none of the courses of the classes it teaches.
+        for (WalkAccount who : {tutor, staff})
+            pairs.push_back({
+                .what = u"the account's own courses and those it teaches"_s,
+                .states = page(who, R::groups, walkCountNames(u"vasks-own-course-.+"_s),
+                               u"Your own study's courses"_s),
+                .opens = {page(who, R::flash, walkCountWords(u"· (.+)$"_s, u"flash-course-.+"_s),
+                               u"the taught courses Flash lists"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
         return pairs;
     }();
     return pairs;

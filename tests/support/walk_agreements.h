@@ -37,8 +37,8 @@
 //          `sameNames`);
 // - words: the first capture of `pattern` in each widget named `widgets` (the page's texts when
 //          none is named): in the first of its texts that matches, or in its texts read as one
-//          line ("B" of "B. | key | Ribosome"): a nickname, a key letter, a school, as a set of
-//          words (for `sameNames`);
+//          line ("B" of "B. | key | Ribosome"): a nickname, a key letter, a school, a course's
+//          title after its code ("· (.+)$"), as a set of words (for `sameNames`, `noneInCommon`);
 // - largest: the largest first capture of `pattern` over every text that matches it, in the
 //          widgets named `widgets` or the whole page ("(26 students)" of a list's rows).
 #include "walk_app.h"
@@ -109,7 +109,8 @@ enum class WalkRelation {
     noneInCommon,
     // Every person the stating page names is among those the pages it opens name.
     allAmong,
-    // Each page it opens names what the page names (the same names or words, in any order).
+    // Each page it opens names what the page names (the same names or words, in any order: a
+    // course's codes, a key's letter).
     sameNames,
     // The page's number is no more than the number of the page it opens (their numbers added up).
     atMost,

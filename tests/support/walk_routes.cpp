@@ -324,20 +324,21 @@ const std::vector<WalkRoute>& walkRoutes()
         // The shell and My Space. The tab shell is where the feature-switch guard sends a page
         // whose switch is off: a person reaches it tapping the profile while avatars are off.
         t.add({switching(landing(row(R::home, R::accountProfile, All), R::home), switches::avatars)});
-        // A level of My Space is titled by its level ("Modules"), not by the course it opens.
+        // A level of My Space is titled by its level ("Modules"), not by the course it opens. Each
+        // account has a space of its own; the levels walked are the student's Organic chemistry.
         t.add({
             row(R::mySpace, All),
-            leaving(row(R::courseDetail, u"/home/my-space/course/ms-course-chem"_s, All),
+            leaving(row(R::courseDetail, u"/home/my-space/course/ms-course-chem"_s, S),
                     u"the course's name: the level is its title"_s),
-            leaving(row(R::moduleDetail, u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro"_s, All),
+            leaving(row(R::moduleDetail, u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro"_s, S),
                     u"the module's name: the level is its title"_s),
             leaving(row(R::subtopicDetail,
                         u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro/subtopic/ms-sub-alkanes"_s,
-                        All),
+                        S),
                     u"the subtopic's name: the level is its title"_s),
             // Opened from the subtopic's row on its module's page ("Resources" in its menu), which
             // hands the list the subtopic's name.
-            naming(with(over(row(R::resourceList, u"/home/resources/SUBTOPIC/ms-sub-alkanes"_s, All),
+            naming(with(over(row(R::resourceList, u"/home/resources/SUBTOPIC/ms-sub-alkanes"_s, S),
                              u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro"_s),
                         [] {
                             return mapOf({{"title", u"Alkanes"_s}});

@@ -921,6 +921,8 @@ const std::vector<WalkShownWidget>& fixtureWidgets()
         {u"choose-stats-0"_s, {u"Used in 1 test here · 50% right first time (10 students)"_s}},
         {u"choose-stats-1"_s, {u"Used in 2 tests here · 73% right first time (24 students)"_s}},
         {u"choose-stats-2"_s, {u"Not tried yet"_s}},
+        {u"course-genetics"_s, {u"BIO 102 · Genetics"_s, u"Biology 101"_s}},
+        {u"course-cells"_s, {u"Cell biology"_s, u"BIO 101 · Cell biology"_s}},
     };
     return widgets;
 }
@@ -998,6 +1000,9 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
          {u"B"_s}},
         {"a word of the page", qm::test::walkCountWords(u"^(\\d+) join"_s), {u"2"_s}},
         {"no row says it", qm::test::walkCountWords(u"about Ngozi Eze · (.+)$"_s, u"report-row-.*"_s), {}},
+        {"a course's title after its code",
+         qm::test::walkCountWords(u"· (.+)$"_s, u"course-.*"_s),
+         {u"Genetics"_s, u"Cell biology"_s}},
         {"no text says it", qm::test::walkCountWords(u"([A-D])\\. \\| key \\|"_s, u"member-row-.*"_s), {}},
     };
     for (const WordCase& c : words) {
@@ -1007,10 +1012,15 @@ TEST(AppWalkRules, TheAgreementRuleReadsACountATextRowsASumAndNames)
         EXPECT_EQ(reading.names, c.words) << reading.shown.toStdString();
         EXPECT_FALSE(reading.number);
     }
+    // Without a pattern, each widget's name is its first text up to a " · ".
+    const WalkCountReading codes =
+        qm::test::walkReadCount(walkCountNames(u"course-.*"_s), texts, fixtureWidgets());
+    EXPECT_EQ(codes.names, (QStringList{u"BIO 102"_s, u"Cell biology"_s}));
 }
 
 // A pair that agrees passes; one that disagrees fails naming both routes and both numbers; a
-// page that could not be read fails the pair; two lists with a person on both fail, naming them.
+// page that could not be read fails the pair; two lists with a person on both fail, naming them;
+// two lists that should name the same things fail on a name only one of them has.
 TEST(AppWalkRules, AnAgreementPairPassesWhenItsNumbersAgreeAndNamesBothWhenNot)
 {
     WalkAgreement pair;
@@ -1093,8 +1103,8 @@ TEST(AppWalkRules, AnAgreementPairPassesWhenItsNumbersAgreeAndNamesBothWhenNot)
     const auto twoKeys =
         qm::test::walkAgreementFinding(key, names({u"B"_s}), {names({u"A"_s}), names({u"B"_s})});
     ASSERT_TRUE(twoKeys);
-    EXPECT_TRUE(twoKeys->detail.contains(u"B against /choices names A ("_s)) << twoKeys->detail.toStdString();
-    EXPECT_FALSE(twoKeys->detail.contains(u"/paper names"_s)) << twoKeys->detail.toStdString();
+    EXPECT_TRUE(twoKeys->detail.contains(u"only on /choices: A"_s)) << twoKeys->detail.toStdString();
+    EXPECT_FALSE(twoKeys->detail.contains(u"only on /paper"_s)) << twoKeys->detail.toStdString();
 
     // A number no more than the page's: equal passes, more fails.
     WalkAgreement atMost = pair;
@@ -1104,6 +1114,41 @@ TEST(AppWalkRules, AnAgreementPairPassesWhenItsNumbersAgreeAndNamesBothWhenNot)
     const auto over = qm::test::walkAgreementFinding(atMost, number(26), {number(24), number(0)});
     ASSERT_TRUE(over);
     EXPECT_TRUE(over->detail.contains(u"26 over 24"_s)) << over->detail.toStdString();
+    // Two pages that name the same things: each name read on one is read on the others, whatever
+    // the order; a name on one side only fails the pair, saying which side.
+    WalkAgreement codes;
+    codes.what = u"Biology 101's course codes"_s;
+    codes.relation = qm::test::WalkRelation::sameNames;
+    codes.states = {WalkAccount::staff, qm::Routes::flash, u"/flash"_s};
+    codes.opens = {{WalkAccount::staff, qm::Routes::classCourses, u"/courses"_s}};
+    EXPECT_FALSE(qm::test::walkAgreementFinding(codes, names({u"BIO 101"_s, u"BIO 102"_s}),
+                                                {names({u"BIO 102"_s, u"BIO 101"_s})}));
+    struct Case
+    {
+        const char* what;
+        QStringList stated, opened;
+        QString says;
+    };
+    const std::vector<Case> cases{
+        {"a code only the stating page names",
+         {u"BIO 101"_s, u"BIO 102"_s},
+         {u"BIO 101"_s},
+         u"only on /flash: BIO 102"_s},
+        {"a code only the opened page names",
+         {u"BIO 101"_s},
+         {u"BIO 101"_s, u"Genetics"_s},
+         u"only on /courses: Genetics"_s},
+        {"two forms of one code",
+         {u"BIO 102"_s},
+         {u"BIO102"_s},
+         u"only on /flash: BIO 102; only on /courses: BIO102"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto differs = qm::test::walkAgreementFinding(codes, names(c.stated), {names(c.opened)});
+        ASSERT_TRUE(differs);
+        EXPECT_TRUE(differs->detail.contains(c.says)) << differs->detail.toStdString();
+    }
 }
 
 // A pair marked as a known gap for an account reports its disagreement as a gap for that account

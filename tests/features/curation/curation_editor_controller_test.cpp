@@ -276,7 +276,7 @@ TEST_F(CurationEditorRules, AnEmptyAnswerToAPartialRemovalSaysItChangedElsewhere
 
 TEST_F(CurationEditorRules, TwoCoursesMakeSectionsAndANewModuleRefreshesOnlyItsOwn)
 {
-    qm::api::LibraryCourseReferenceDto first{u"course-1"_s, u"Algebra foundations"_s, u"ALG-101"_s};
+    qm::api::LibraryCourseReferenceDto first{u"course-1"_s, u"Algebra foundations"_s, u"ALG 101"_s};
     qm::api::LibraryCourseReferenceDto second{u"course-2"_s, std::nullopt, std::nullopt};
     qm::api::LibraryCourseReferenceDto blank{u""_s, u"No id"_s, std::nullopt};
     server->curation.libraryCourses = std::vector<qm::api::LibraryCourseReferenceDto>{first, blank, second};
@@ -293,7 +293,7 @@ TEST_F(CurationEditorRules, TwoCoursesMakeSectionsAndANewModuleRefreshesOnlyItsO
     QStringList headings;
     for (const qm::CurationEditorRow& row : qm::curationEditorRows(*controller))
         if (row.kind == qm::CurationRowKind::heading) headings << row.title;
-    EXPECT_EQ(headings, (QStringList{u"From ALG-101"_s, u"From Untitled"_s}));
+    EXPECT_EQ(headings, (QStringList{u"From ALG 101"_s, u"From Untitled"_s}));
 
     server->modulesAsked.clear();
     controller->createNode(u"MODULE"_s, u"course-2"_s, u"  Circles "_s);

@@ -343,7 +343,7 @@ TEST_F(QualityQueues, TheDifficultyReportOpensTheChecksOfACourse)
     EXPECT_FALSE(onUnknownLink());
     ASSERT_TRUE(screen.waitFor("difficulty-summary-card"));
     auto* mech = screen.find("difficulty-course-course-mech");
-    EXPECT_EQ(mech->findChild<QLabel*>(u"difficulty-course-label"_s)->text(), u"PHY201 · Mechanics"_s);
+    EXPECT_EQ(mech->findChild<QLabel*>(u"difficulty-course-label"_s)->text(), u"PHY 201 · Mechanics"_s);
     EXPECT_TRUE(mech->findChild<QWidget*>(u"difficulty-open-checks"_s));
     // Waves has nothing to check: one look broken, no checks, nothing changed.
     EXPECT_FALSE(

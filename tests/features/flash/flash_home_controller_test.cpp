@@ -134,7 +134,7 @@ TEST_F(FlashHomeController, AFailedLoadKeepsTheCoursesItHad)
 TEST_F(FlashHomeController, ATapOnASubjectGoesWhereItsStateSays)
 {
     auto c = bench.controller();
-    const QVariantMap title{{QStringLiteral("title"), QStringLiteral("PHY202 \u00B7 Waves and optics")}};
+    const QVariantMap title{{QStringLiteral("title"), QStringLiteral("PHY 202 \u00B7 Waves and optics")}};
     c->openSubject(subject(QStringLiteral("course-waves")));         // done: its topic states
     c->openSubject(subject(QStringLiteral("course-electricity")));   // nothing today: custom Flash
     c->openSubject(subject(QStringLiteral("course-further-maths"))); // no topic states: the picker

@@ -256,7 +256,7 @@ TEST_F(FlashHomeScreen, WithOneCustomSubjectCustomFlashOpensIt)
     QJsonObject one{{"spaceId", "space-phy-ss2"},
                     {"courseId", "course-mech"},
                     {"title", "Mechanics"},
-                    {"code", "PHY201"},
+                    {"code", "PHY 201"},
                     {"state", "DUE"},
                     {"statesApply", true}};
     screen.service().failAlways(

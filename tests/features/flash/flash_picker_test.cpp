@@ -50,9 +50,9 @@ TEST_F(FlashPickerScreen, OffersTheWholeCourseAndEachTopicWithTheirCounts)
     // Mechanics flashes from what is taught: three topics, not Momentum and collisions; the whole
     // course is their sum.
     EXPECT_EQ(subtitleOf("flash-pick-whole"), "Everything taught so far · 73 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-motion"), "PHY201 · Mechanics · 40 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-forces"), "PHY201 · Mechanics · 24 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-energy"), "PHY201 · Mechanics · 9 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-motion"), "PHY 201 · Mechanics · 40 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-forces"), "PHY 201 · Mechanics · 24 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-energy"), "PHY 201 · Mechanics · 9 questions");
     EXPECT_FALSE(screen.find<QWidget>("flash-pick-topic-momentum"));
     qint64 topics = 0;
     for (const auto& topic : picker()->topics())

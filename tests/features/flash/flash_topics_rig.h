@@ -46,7 +46,7 @@ namespace qm::flashtopicstest {
 
 inline const QString kSpace = QStringLiteral("space-phy-ss2");
 inline const QString kCourse = QStringLiteral("course-mech");
-inline const QString kLabel = QStringLiteral("PHY201 · Mechanics");
+inline const QString kLabel = QStringLiteral("PHY 201 · Mechanics");
 inline const QString kElsewhere = QStringLiteral("/elsewhere");
 
 struct RigSetup

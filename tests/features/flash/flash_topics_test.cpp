@@ -194,7 +194,7 @@ TEST_F(FlashTopicsScreen, OneStartAtATimeAndNoneOpensThePlayerFromAClosedPage)
 TEST_F(FlashTopicsScreen, ATopicTestOpensAsATestAndRemembersWhereItCameFrom)
 {
     setup({});
-    ASSERT_TRUE(openTopics(titled(QStringLiteral("PHY201 · Physics of motion"))));
+    ASSERT_TRUE(openTopics(titled(QStringLiteral("PHY 201 · Physics of motion"))));
     ASSERT_TRUE(tap("flash-topic-test-topic-forces"));
     ASSERT_TRUE(waitForThePlayer());
     EXPECT_EQ(playerPath(), Routes::testTakePath("test-tt-forces", "attempt-tt-forces"));

@@ -68,8 +68,8 @@ TEST(TopicTestReviewText, TheHeaderLine)
     review.courseTitle = u"Mechanics"_s;
     review.topicTitle = u"Forces"_s;
     EXPECT_EQ(reviewHeaderLine(review, std::nullopt, u"Given"_s), u"Mechanics · Forces"_s);
-    review.courseCode = u" PHY201 "_s;
-    EXPECT_EQ(reviewHeaderLine(review, std::nullopt, std::nullopt), u"PHY201 · Forces"_s);
+    review.courseCode = u" PHY 201 "_s;
+    EXPECT_EQ(reviewHeaderLine(review, std::nullopt, std::nullopt), u"PHY 201 · Forces"_s);
     FlashClassTopicTestDto handed;
     handed.title = u"Handed topic"_s;
     EXPECT_EQ(reviewHeaderLine(std::nullopt, handed, u"Given course"_s), u"Given course · Handed topic"_s);
@@ -358,7 +358,7 @@ TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaper)
     ASSERT_TRUE(s.waitFor(u"review-summary"_s));
     auto* header = s.find<TaughtElidedLabel>(u"review-header-line"_s);
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->fullText(), u"PHY201 · Forces and Newton's laws"_s);
+    EXPECT_EQ(header->fullText(), u"PHY 201 · Forces and Newton's laws"_s);
     // Checked and open, nobody has sat it: it may still change, and there is nothing to approve.
     EXPECT_EQ(s.text(u"review-state-line"_s), u"20 questions · open to students"_s);
     EXPECT_TRUE(s.find(u"review-difficulty-counts"_s));

@@ -7,10 +7,12 @@
 #include "app/core/common/kept_alive.h"
 #include "app/core/common/time_labels.h"
 #include "app/core/content/content_hierarchy_service.h"
+#include "app/core/markdown/markdown_plain_text.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
-#include "app/core/session/storage_writes.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/session/storage_writes.h"
 #include "app/core/shared_ui/study_feed_binding.h"
 #include "app/core/shared_ui/study_feed_controller.h"
 #include "app/core/shared_ui/study_feed_section.h"
@@ -23,12 +25,9 @@
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/controllers/study_plan_dashboard_controller.h"
 #include "app/features/guided_study/controllers/study_plan_wizard_controller.h"
-#include "app/core/markdown/markdown_plain_text.h"
-#include "app/core/markdown/markdown_v1_view.h"
 #include "app/routes/app_pages.h"
-#include "widgets/qm_list_tile.h"
-#include "widgets/qm_status_chip.h"
 #include "box_switches.h"
+#include "demo_entities.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "platform/state/navigator.h"
@@ -45,10 +44,12 @@
 #include "quillmere_api_client/api/modules_api.h"
 #include "quillmere_api_client/api/subtopics_api.h"
 #include "quillmere_api_client/src/network_transport.h"
-#include "saved_answers.h"
 #include "request_settle.h"
+#include "saved_answers.h"
 #include "screen_harness.h"
 #include "unguarded_routes.h"
+#include "widgets/qm_list_tile.h"
+#include "widgets/qm_status_chip.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -493,16 +494,20 @@ TEST_F(GuidedStudyScreens, CohortProgressSwitchesViewsAndKeepsTheHeadingTrue)
     auto* cell = screen.find("cohort-cell-Ada Student-w-1");
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->accessibleName(), u"Ada Student: passed, best score 67%"_s);
-    EXPECT_EQ(screen.find("cohort-cell-Chidi Okafor-w-3")->accessibleName(), u"Chidi Okafor: no data"_s);
-    // A topic nobody has tried says so instead of a 0 % pass rate and "0/0 passed".
+    // The cohort is the whole class the plan is for; a student without a cell for a topic reads
+    // "no data" there.
     auto chipsOf = [&](const char* key) {
         QStringList labels;
         for (auto* chip : screen.find(key)->findChildren<qm::QMStatusChip*>()) labels << chip->label();
         return labels;
     };
+    EXPECT_EQ(chipsOf("cohort-counts").value(0),
+              QString::number(qm::test::demo::physicsClassStudentCount) + u" members"_s);
+    EXPECT_EQ(screen.find("cohort-cell-Bayo Balogun-w-3")->accessibleName(), u"Bayo Balogun: no data"_s);
+    // A topic nobody has tried says so instead of a 0 % pass rate and "0/0 passed".
     EXPECT_EQ(chipsOf("cohort-topic-4"), (QStringList{u"No mastery data yet"_s, u"No attempts yet"_s}));
     EXPECT_EQ(chipsOf("cohort-topic-1"),
-              (QStringList{u"Avg mastery 42%"_s, u"Pass rate 0%"_s, u"Avg attempts 2.0"_s, u"0/1 passed"_s}));
+              (QStringList{u"Avg mastery 42%"_s, u"Pass rate 0%"_s, u"Avg attempts 2.0"_s, u"0/3 passed"_s}));
     shots(u"cohort"_s);
 
     // The bar's refresh button, and F5 while the page has the focus, read the cohort again.

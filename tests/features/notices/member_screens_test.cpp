@@ -72,7 +72,7 @@ TEST_F(NoticesScreens, AHandledAlertOpensAgainWhenTheMemberWrites)
     EXPECT_TRUE(screen.text("my-alert-status").startsWith(u"Status: Handled "_s));
     ASSERT_TRUE(screen.waitFor("my-alert-field-note"));
     EXPECT_EQ(screen.text("my-alert-field-note"), u"Writing again opens this for the team."_s);
-    EXPECT_EQ(screen.text("my-alert-where").section(u" · "_s, 0, 1), u"PHY202 · Physics SS2 chat"_s);
+    EXPECT_EQ(screen.text("my-alert-where").section(u" · "_s, 0, 1), u"PHY 202 · Physics SS2 chat"_s);
     screen.shotSet(shotName(u"my-alert-handled"_s));
 
     ASSERT_TRUE(screen.type("my-alert-field", u"It happened again today."_s));

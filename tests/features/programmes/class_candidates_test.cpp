@@ -83,11 +83,13 @@ TEST_F(ClassCandidatesScreen, LockedSubjectsStayAndTheRestCanChange)
     }
     EXPECT_EQ(cardText("cand-ada", "candidate-count"), u"3 of 5 subjects"_s);
     EXPECT_EQ(cardText("cand-ada", "candidate-email"), u"ada@northgate.test"_s);
-    // Nothing picked yet: every subject is there to add, the compulsory ones too.
-    EXPECT_EQ(cardText("cand-chidi", "candidate-count"), u"0 of 5 subjects"_s);
-    ASSERT_TRUE(chip("cand-chidi", "course-fin-acc"));
-    EXPECT_FALSE(chip("cand-chidi", "course-fin-acc")->selected());
-    EXPECT_TRUE(chip("cand-chidi", "course-fin-acc")->isEnabled());
+    // Every candidate holds the compulsory subject, locked on each card.
+    for (const char* candidate : {"cand-ada", "cand-bola", "cand-chidi"}) {
+        ASSERT_TRUE(chip(candidate, "course-fin-acc")) << candidate;
+        EXPECT_TRUE(chip(candidate, "course-fin-acc")->selected()) << candidate;
+        EXPECT_FALSE(chip(candidate, "course-fin-acc")->isEnabled()) << candidate;
+    }
+    EXPECT_EQ(cardText("cand-chidi", "candidate-count"), u"2 of 5 subjects"_s);
     shots(u"candidates"_s);
 
     // A locked subject is never sent, even when asked directly.
@@ -124,6 +126,13 @@ TEST_F(ClassCandidatesScreen, ASubjectWithoutATitleReadsUntitledAndIsAddedAsThat
     QWidget* none = screen.find(u"candidate-cand-none"_s);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->findChildren<QMChoiceChip*>().isEmpty());
+    // A compulsory subject that may not be waived is locked only once taken: until then it is
+    // there to add.
+    QMChoiceChip* ethics = chip("cand-plain", "course-ethics");
+    ASSERT_TRUE(ethics);
+    EXPECT_FALSE(ethics->selected());
+    EXPECT_TRUE(ethics->isEnabled());
+    EXPECT_TRUE(ethics->toolTip().isEmpty());
     QMChoiceChip* untitled = chip("cand-plain", "course-untitled");
     ASSERT_TRUE(untitled);
     EXPECT_EQ(untitled->label(), u"Untitled"_s);

@@ -123,9 +123,9 @@ TEST_F(TutoringScreens, MyTutoringListsTheCoursesWithThisMonth)
     ASSERT_TRUE(screen.waitFor(u"my-tutoring-course-1"_s));
     EXPECT_FALSE(onUnknownLink());
     EXPECT_EQ(screen.text(u"my-tutoring-heading-0"_s), u"PHY-L201 · Mechanics"_s);
-    // Sam Staff backs up three classes of Mechanics and leads two; the students are its five
-    // classes' together.
-    EXPECT_EQ(screen.text(u"my-tutoring-role-0"_s), u"Tutor · leads 2 classes · 161 students"_s);
+    // Sam Staff backs up three classes of Mechanics and leads two; the students are those of the
+    // two he leads, as the course's tutor pool counts them.
+    EXPECT_EQ(screen.text(u"my-tutoring-role-0"_s), u"Tutor · leads 2 classes · 75 students"_s);
     EXPECT_EQ(screen.text(u"my-tutoring-role-1"_s), u"Primary tutor · leads 1 class · 19 students"_s);
     ASSERT_TRUE(screen.waitFor(u"my-tutoring-month"_s));
     EXPECT_TRUE(screen.find(u"activity-summary"_s));

@@ -210,6 +210,7 @@ QWidget* cohortContent(CohortController* c, CohortWeak weak)
                               QStringLiteral("cohort-title")));
     {
         auto* chips = new QWidget;
+        chips->setObjectName(QStringLiteral("cohort-counts"));
         auto* flow = new QMFlowLayout(chips, px(Space::s));
         flow->addWidget(new QMStatusChip(QString::number(cohort.memberCount.value_or(0)) +
                                          QStringLiteral(" members"), QMStatusTone::info));
