@@ -8,6 +8,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_icon_names.h"
+#include "widgets/qm_list_tile.h"
 #include "widgets/qm_pin_field.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_score_ring.h"
@@ -349,6 +350,63 @@ TEST(QMEmptyState, AMessageSetLaterIsMeasuredLikeOneGivenAtFirst)
     const int oneLine = QFontMetrics(given.messageLabel()->font()).horizontalAdvance(text);
     EXPECT_GE(given.messageLabel()->sizeHint().width(), oneLine) << "it asks for its one-line width";
     EXPECT_EQ(later.messageLabel()->sizeHint(), given.messageLabel()->sizeHint());
+}
+
+// The room a wrapped label's text takes at the label's own width, as the label draws it.
+QRect wrappedTextRect(const QLabel& label)
+{
+    const QRect room = label.contentsRect();
+    return QFontMetrics(label.font())
+        .boundingRect(QRect(room.left(), room.top(), room.width(), 100000),
+                      int(label.alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap,
+                      label.text());
+}
+
+// A message that wraps, centred at the measure on a wide page or at the page's width on a narrow
+// one: every line lies inside the label, and the label inside the empty state.
+TEST(QMEmptyState, EveryLineOfAWrappedMessageIsInsideIt)
+{
+    const QString text = QStringLiteral("Type a word or two. Each word matches the start of a word, so "
+                                        "\"ven\" finds \"venue\".");
+    for (const int width : {1280, 600, 320, 200}) {
+        SCOPED_TRACE(width);
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* state = new QMEmptyState(text, QMIconKind::search, QStringLiteral("Retry"), [] {});
+        column->addWidget(state);
+        page.resize(width, 900);
+        page.show();
+        QApplication::processEvents();
+        const QLabel* message = state->messageLabel();
+        const QRect drawn = wrappedTextRect(*message);
+        ASSERT_GE(drawn.height(), 2 * QFontMetrics(message->font()).lineSpacing()) << "two lines or more";
+        EXPECT_LE(drawn.bottom(), message->contentsRect().bottom()) << "the last line is inside the label";
+        EXPECT_TRUE(state->rect().contains(message->geometry())) << message->y() << "+" << message->height();
+        EXPECT_GE(state->actionButton()->y(), message->geometry().bottom()) << "the button is under the text";
+    }
+}
+
+// A tile's extra under its lines, placed at the left at its own width, gets the height of the
+// lines it wraps into there.
+TEST(QMListTile, AWrappedExtraGetsTheHeightOfItsLines)
+{
+    auto* extra =
+        new QMLabel(QStringLiteral("Every word of this note should show, however narrow the tile is, "
+                                             "down to the last one."),
+                                   bodyMediumStyle());
+    extra->setWordWrap(true);
+    QMListTile tile(nullptr, QStringLiteral("Title"));
+    tile.setExtra(extra);
+    for (const int width : {900, 360, 240}) {
+        SCOPED_TRACE(width);
+        tile.resize(width, tile.heightForWidth(width) > 0 ? tile.heightForWidth(width) : 200);
+        tile.show();
+        QApplication::processEvents();
+        const QRect drawn = wrappedTextRect(*extra);
+        EXPECT_LE(drawn.bottom(), extra->contentsRect().bottom()) << extra->width() << "x" << extra->height();
+        EXPECT_TRUE(tile.rect().contains(extra->geometry())) << extra->y() << "+" << extra->height();
+    }
 }
 
 TEST(QMAppBar, GlobalActionsAndHeight)
