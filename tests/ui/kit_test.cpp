@@ -3,11 +3,13 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
 #include "widgets/qm_count_badge.h"
 #include "widgets/qm_course_label.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_icon_names.h"
+#include "widgets/qm_list_tile.h"
 #include "widgets/qm_pin_field.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_score_ring.h"
@@ -28,8 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -327,6 +332,184 @@ TEST(QMButton, FlushStartPutsTheLabelOrIconAtTheLeftEdge)
     }
 }
 
+// Where a text button's label or icon starts within the window, as drawn where its layouts put it.
+int inkStartInWindow(QMButton* button)
+{
+    const QImage drawn = button->grab().toImage();
+    const QRgb blank = drawn.pixel(0, 0);
+    for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y)
+            if (drawn.pixel(x, y) != blank)
+                return button->mapTo(button->window(), QPoint(int(x / drawn.devicePixelRatio()), 0)).x();
+    return -1;
+}
+
+// A text button that leads its line starts where the lines above it start: in a card, on a row of
+// its own, first of a row of links, in a tile's column beside its icon. One after something on
+// its row, centred, pushed right or stretched across its column keeps its room.
+TEST(QMButton, ALinkLeadingItsLineStartsWhereTheTextStarts)
+{
+    struct Built
+    {
+        QWidget* root;
+        QMButton* link;
+        QWidget* text; // where the lines above start
+    };
+    const auto link = [] {
+        auto* button = new QMButton(
+            QStringLiteral("Content access"), [] {}, QMButtonVariant::text);
+        button->setCompact(true);
+        button->setIconKind(QMIconKind::lock);
+        return button;
+    };
+    const auto text = [] { return new QMLabel(QStringLiteral("Biology Revision"), bodyMediumStyle()); };
+    const auto column = [](QWidget* holder) {
+        auto* v = new QVBoxLayout(holder);
+        v->setContentsMargins(0, 0, 0, 0);
+        return v;
+    };
+    const auto row = [](QBoxLayout* in) {
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        in->addLayout(h);
+        return h;
+    };
+    struct Case
+    {
+        const char* where;
+        std::function<Built()> build;
+        bool flush;
+    };
+    const std::vector<Case> cases{
+        {"under a card's lines",
+         [&] {
+             auto* inner = new QWidget;
+             auto* v = column(inner);
+             auto* title = text();
+             auto* l = link();
+             v->addWidget(title);
+             v->addWidget(l, 0, Qt::AlignLeft);
+             return Built{new QMCard(inner, 12), l, title};
+         },
+         true},
+        {"on a row of its own in a card",
+         [&] {
+             auto* inner = new QWidget;
+             auto* v = column(inner);
+             auto* title = text();
+             v->addWidget(title);
+             auto* holder = new QWidget;
+             auto* h = new QHBoxLayout(holder);
+             h->setContentsMargins(0, 0, 0, 0);
+             auto* l = link();
+             h->addWidget(l);
+             h->addStretch(1);
+             v->addWidget(holder);
+             return Built{new QMCard(inner, 12), l, title};
+         },
+         true},
+        {"first of a row of links",
+         [&] {
+             auto* page = new QWidget;
+             auto* v = column(page);
+             v->setContentsMargins(16, 16, 16, 16);
+             auto* title = text();
+             v->addWidget(title);
+             auto* h = row(v);
+             auto* l = link();
+             h->addWidget(l);
+             h->addWidget(new QMButton(
+                 QStringLiteral("Withdraw"), [] {}, QMButtonVariant::text));
+             h->addStretch(1);
+             return Built{page, l, title};
+         },
+         true},
+        {"in a tile's column beside its icon",
+         [&] {
+             auto* tile =
+                 new QMListTile(QMListTile::icon(QMIconKind::lock), QStringLiteral("Biology Revision"));
+             auto* holder = new QWidget;
+             auto* h = new QHBoxLayout(holder);
+             h->setContentsMargins(0, 0, 0, 0);
+             auto* l = link();
+             h->addWidget(l);
+             h->addStretch(1);
+             tile->setExtra(holder);
+             return Built{new QMCard(tile, 12), l, tile->titleLabel()};
+         },
+         true},
+        {"after a label on its row",
+         [&] {
+             auto* page = new QWidget;
+             auto* v = column(page);
+             v->setContentsMargins(16, 16, 16, 16);
+             auto* h = row(v);
+             auto* title = text();
+             auto* l = link();
+             h->addWidget(title);
+             h->addWidget(l);
+             h->addStretch(1);
+             return Built{page, l, nullptr};
+         },
+         false},
+        {"after a stretch",
+         [&] {
+             auto* page = new QWidget;
+             auto* v = column(page);
+             v->setContentsMargins(16, 16, 16, 16);
+             auto* h = row(v);
+             auto* l = link();
+             h->addStretch(1);
+             h->addWidget(l);
+             return Built{page, l, nullptr};
+         },
+         false},
+        {"centred",
+         [&] {
+             auto* page = new QWidget;
+             auto* v = column(page);
+             v->setContentsMargins(16, 16, 16, 16);
+             auto* l = link();
+             v->addWidget(text());
+             v->addWidget(l, 0, Qt::AlignHCenter);
+             return Built{page, l, nullptr};
+         },
+         false},
+        {"stretched across its column",
+         [&] {
+             auto* page = new QWidget;
+             auto* v = column(page);
+             v->setContentsMargins(16, 16, 16, 16);
+             auto* l = link();
+             v->addWidget(text());
+             v->addWidget(l);
+             return Built{page, l, nullptr};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const Built built = c.build();
+        std::unique_ptr<QWidget> window(built.root);
+        window->resize(480, 240);
+        window->show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(built.link->flushStart(), c.flush);
+        const int ink = inkStartInWindow(built.link);
+        ASSERT_GE(ink, 0);
+        if (c.flush) {
+            const int textStart = built.text->mapTo(window.get(), QPoint(0, 0)).x();
+            EXPECT_NEAR(ink, textStart, 3) << "the link starts where the text above it starts";
+            EXPECT_LE(built.link->width(), built.link->sizeHint().width())
+                << "narrowed by the room it gave up";
+        } else {
+            const int left = built.link->mapTo(window.get(), QPoint(0, 0)).x();
+            EXPECT_GE(ink - left, 12) << "the room before it kept";
+        }
+    }
+}
+
 TEST(QMEmptyState, ButtonOnlyWithLabelAndAction)
 {
     QMEmptyState noAction(QStringLiteral("Nothing here"), QMIconKind::inbox, QStringLiteral("Retry"));
@@ -349,6 +532,63 @@ TEST(QMEmptyState, AMessageSetLaterIsMeasuredLikeOneGivenAtFirst)
     const int oneLine = QFontMetrics(given.messageLabel()->font()).horizontalAdvance(text);
     EXPECT_GE(given.messageLabel()->sizeHint().width(), oneLine) << "it asks for its one-line width";
     EXPECT_EQ(later.messageLabel()->sizeHint(), given.messageLabel()->sizeHint());
+}
+
+// The room a wrapped label's text takes at the label's own width, as the label draws it.
+QRect wrappedTextRect(const QLabel& label)
+{
+    const QRect room = label.contentsRect();
+    return QFontMetrics(label.font())
+        .boundingRect(QRect(room.left(), room.top(), room.width(), 100000),
+                      int(label.alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap,
+                      label.text());
+}
+
+// A message that wraps, centred at the measure on a wide page or at the page's width on a narrow
+// one: every line lies inside the label, and the label inside the empty state.
+TEST(QMEmptyState, EveryLineOfAWrappedMessageIsInsideIt)
+{
+    const QString text = QStringLiteral("Type a word or two. Each word matches the start of a word, so "
+                                        "\"ven\" finds \"venue\".");
+    for (const int width : {1280, 600, 320, 200}) {
+        SCOPED_TRACE(width);
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* state = new QMEmptyState(text, QMIconKind::search, QStringLiteral("Retry"), [] {});
+        column->addWidget(state);
+        page.resize(width, 900);
+        page.show();
+        QApplication::processEvents();
+        const QLabel* message = state->messageLabel();
+        const QRect drawn = wrappedTextRect(*message);
+        ASSERT_GE(drawn.height(), 2 * QFontMetrics(message->font()).lineSpacing()) << "two lines or more";
+        EXPECT_LE(drawn.bottom(), message->contentsRect().bottom()) << "the last line is inside the label";
+        EXPECT_TRUE(state->rect().contains(message->geometry())) << message->y() << "+" << message->height();
+        EXPECT_GE(state->actionButton()->y(), message->geometry().bottom()) << "the button is under the text";
+    }
+}
+
+// A tile's extra under its lines, placed at the left at its own width, gets the height of the
+// lines it wraps into there.
+TEST(QMListTile, AWrappedExtraGetsTheHeightOfItsLines)
+{
+    auto* extra =
+        new QMLabel(QStringLiteral("Every word of this note should show, however narrow the tile is, "
+                                             "down to the last one."),
+                                   bodyMediumStyle());
+    extra->setWordWrap(true);
+    QMListTile tile(nullptr, QStringLiteral("Title"));
+    tile.setExtra(extra);
+    for (const int width : {900, 360, 240}) {
+        SCOPED_TRACE(width);
+        tile.resize(width, tile.heightForWidth(width) > 0 ? tile.heightForWidth(width) : 200);
+        tile.show();
+        QApplication::processEvents();
+        const QRect drawn = wrappedTextRect(*extra);
+        EXPECT_LE(drawn.bottom(), extra->contentsRect().bottom()) << extra->width() << "x" << extra->height();
+        EXPECT_TRUE(tile.rect().contains(extra->geometry())) << extra->y() << "+" << extra->height();
+    }
 }
 
 TEST(QMAppBar, GlobalActionsAndHeight)

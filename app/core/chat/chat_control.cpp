@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <limits>
+
 namespace qm {
 
 namespace {
@@ -134,8 +136,12 @@ std::optional<int> ChatControl::secondsOfDay(const std::optional<QString>& text)
     int second = 0;
     if (parts.size() > 2) second = parts[2].section(QLatin1Char('.'), 0, 0).toInt(&okSecond);
     if (!okHour || !okMinute || !okSecond) return std::nullopt;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
-    return hour * 3600 + minute * 60 + second;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
+    // The second counts as written, past 59 too: "07:00:75" is 07:01:15.
+    const qint64 total = qint64(hour) * 3600 + minute * 60 + second;
+    if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(total);
 }
 
 std::function<bool()>& ChatControl::loadZones()
@@ -187,8 +193,12 @@ std::optional<QDateTime> ChatControl::quietUntil(const std::optional<qm::api::Ch
         nextDay = t >= *start;
     }
     if (!quiet) return std::nullopt;
-    const QDate day = local.date().addDays(nextDay ? 1 : 0);
-    const QTime at(*end / 3600, *end % 3600 / 60, *end % 60);
+    // An end whose seconds carry it past midnight (or before it) falls on that other day.
+    constexpr int daySeconds = 24 * 3600;
+    const int dayShift = *end >= 0 ? *end / daySeconds : -((-*end + daySeconds - 1) / daySeconds);
+    const int endOfDay = *end - dayShift * daySeconds;
+    const QDate day = local.date().addDays((nextDay ? 1 : 0) + dayShift);
+    const QTime at(endOfDay / 3600, endOfDay % 3600 / 60, endOfDay % 60);
     return tz ? QDateTime(day, at, *tz) : QDateTime(day, at);
 }
 

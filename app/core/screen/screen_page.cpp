@@ -4,9 +4,9 @@
 #include "app/core/screen/retry_state.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
-#include "widgets/qm_icon_button.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
@@ -400,6 +400,21 @@ void ScreenPage::setHeader(QWidget* header) { _outer->insertWidget(1, columnBand
 
 void ScreenPage::addFooter(QWidget* footer)
 {
+    // A bottom bar's buttons keep to the page's column, as the rows above them do: the bar
+    // given, or one standing in what is given (under a divider across the window).
+    const auto lineUp = [this](QMBottomBar* bar) {
+        bar->setSideInset(0);
+        return columnBand(bar);
+    };
+    if (auto* bar = qobject_cast<QMBottomBar*>(footer)) {
+        footer = lineUp(bar);
+    } else if (auto* box = qobject_cast<QBoxLayout*>(footer->layout())) {
+        for (QMBottomBar* bar : footer->findChildren<QMBottomBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const int at = box->indexOf(bar);
+            if (at < 0) continue;
+            box->insertWidget(at, lineUp(bar)); // the bar left the box when the band took it
+        }
+    }
     _outer->addWidget(footer);
     keepNoticesClearOf(footer); // a notice never covers the composer or the bottom bar
 }

@@ -46,7 +46,8 @@
 //              the rows (column()), "Show more" (bindMore). A page that shows one widget
 //              filling the body instead (a long list, a split pane) gives it to setContent.
 // - fixed footers (addFooter), in order: a composer, a bottom bar, the bottom navigation; a
-//   footer lined up with the column as the header is (addColumnFooter: a thread's composer).
+//   footer lined up with the column as the header is (addColumnFooter: a thread's composer). A
+//   bottom bar (QMBottomBar, given or standing in what is given) keeps to the column by itself.
 //   Notices stand above them (keepNoticesClearOf), never over the field being typed in.
 //
 // The body is a ScreenPane; a page of tabs gives each tab a pane of its own (keyed by the tab)
@@ -274,7 +275,8 @@ public:
     }
 
     // Outside the body: above it, lined up with the column; below it, in order, across the
-    // page (a bottom bar) or lined up with the column (a thread's composer).
+    // page (the bottom navigation) or lined up with the column (a bottom bar's buttons, a
+    // thread's composer).
     void setHeader(QWidget* header);
     void addFooter(QWidget* footer);
     void addColumnFooter(QWidget* footer);

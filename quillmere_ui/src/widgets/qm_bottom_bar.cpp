@@ -25,6 +25,14 @@ QMBottomBar::QMBottomBar(QWidget* child, int top, int horizontal, QWidget* paren
     if (child) layout->addWidget(child);
 }
 
+void QMBottomBar::setSideInset(int inset)
+{
+    QMargins margins = layout()->contentsMargins();
+    margins.setLeft(inset);
+    margins.setRight(inset);
+    layout()->setContentsMargins(margins);
+}
+
 int QMBottomBar::inset(const QWidget*) { return 0; }
 int QMBottomBar::keyboardInset(const QWidget*) { return 0; }
 

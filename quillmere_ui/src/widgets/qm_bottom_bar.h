@@ -14,6 +14,9 @@ class QMBottomBar : public QWidget
     Q_OBJECT
 public:
     QMBottomBar(QWidget* child, int top = 16, int horizontal = 16, QWidget* parent = nullptr);
+    // The room left and right of the child: none where the bar stands in a page's centred
+    // column, whose own insets it then keeps (ScreenPage's footers).
+    void setSideInset(int inset);
     // The bottom safe-area inset alone.
     static int inset(const QWidget* context);
     // The keyboard inset (0 on desktop).

@@ -2,6 +2,7 @@
 
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
+#include "widgets/line_start.h"
 #include "widgets/qm_destructive.h"
 #include "widgets/qm_spinner.h"
 
@@ -85,6 +86,7 @@ void QMButton::setOnPressed(std::function<void()> onPressed)
 void QMButton::setVariant(QMButtonVariant variant)
 {
     _variant = variant;
+    placeAgainstLine();
     updateGeometry();
     update();
 }
@@ -127,8 +129,31 @@ void QMButton::setCompact(bool compact)
 
 void QMButton::setFlushStart(bool flush)
 {
-    if (_flushStart == flush) return;
-    _flushStart = flush;
+    if (_flushChoice == flush) return;
+    const bool was = flushStart();
+    _flushChoice = flush;
+    if (flushStart() == was) return;
+    updateGeometry();
+    update();
+}
+
+bool QMButton::flushStart() const { return _flushChoice.value_or(_leadsLine); }
+
+void QMButton::placeAgainstLine()
+{
+    bool leads = false;
+    if (_variant == QMButtonVariant::text && !_large && !text().isEmpty()) {
+        // Only a button kept to its own width: one stretched across its column stays centred.
+        // Its width is read against the room it would take with both sides padded, so starting
+        // flush, and so narrower, never changes the answer.
+        const Metrics m = metrics();
+        const qreal padded = sizeHint().width() + (flushStart() ? m.padH : 0);
+        leads = width() <= std::ceil(padded) && leadsItsLine(this);
+    }
+    if (leads == _leadsLine) return;
+    const bool was = flushStart();
+    _leadsLine = leads;
+    if (flushStart() == was) return;
     updateGeometry();
     update();
 }
@@ -223,7 +248,7 @@ QSize QMButton::sizeHint() const
     if (_icon != QMIconKind::none) contentW += m.iconSize + gap;
     if (_trailingIcon != QMIconKind::none) contentW += m.iconSize + gap;
     const qreal contentH = qMax(fm.height(), m.iconSize);
-    const qreal w = contentW + (_flushStart ? 1 : 2) * m.padH;
+    const qreal w = contentW + paddedSides() * m.padH;
     const qreal h = qMax(m.minHeight, contentH + 2 * m.padV);
     return {int(std::ceil(w)), int(std::ceil(h))};
 }
@@ -232,11 +257,13 @@ QSize QMButton::minimumSizeHint() const
 {
     const Metrics m = metrics();
     if (_large && text().isEmpty()) return sizeHint();
-    return {int(std::ceil((_flushStart ? 1 : 2) * m.padH + m.iconSize)), sizeHint().height()};
+    return {int(std::ceil(paddedSides() * m.padH + m.iconSize)), sizeHint().height()};
 }
 
 void QMButton::paintEvent(QPaintEvent*)
 {
+    // A row around it may have changed without moving it (a widget shown before its holder).
+    placeAgainstLine();
     const AppTheme& t = activeTheme();
     const ButtonStyle& s = styleFor(t, _variant);
     const Metrics m = metrics();
@@ -304,12 +331,12 @@ void QMButton::paintEvent(QPaintEvent*)
     const qreal gap = _large && text().isEmpty() ? 0 : m.gap;
     const qreal iconW = _icon != QMIconKind::none ? m.iconSize + gap : 0;
     const qreal trailW = _trailingIcon != QMIconKind::none ? m.iconSize + gap : 0;
-    const qreal available = qMax<qreal>(0, width() - (_flushStart ? 1 : 2) * m.padH - iconW - trailW);
+    const qreal available = qMax<qreal>(0, width() - paddedSides() * m.padH - iconW - trailW);
     const ShownLabel& shown = shownLabel(font, available);
     const QString& label = shown.shown;
     const qreal labelW = shown.width;
     const qreal contentW = iconW + labelW + trailW;
-    qreal x = _flushStart ? 0 : (width() - contentW) / 2;
+    qreal x = flushStart() ? 0 : (width() - contentW) / 2;
     if (_icon != QMIconKind::none) {
         paintIcon(p, _icon, QRectF(x, (height() - m.iconSize) / 2, m.iconSize, m.iconSize), fg);
         x += iconW;
@@ -349,7 +376,27 @@ void QMButton::placeSpinner()
 void QMButton::resizeEvent(QResizeEvent* e)
 {
     placeSpinner();
+    placeAgainstLine();
     QAbstractButton::resizeEvent(e);
+}
+
+// Its layouts place it anew: whether it leads its line may have changed.
+void QMButton::moveEvent(QMoveEvent* e)
+{
+    placeAgainstLine();
+    QAbstractButton::moveEvent(e);
+}
+
+void QMButton::showEvent(QShowEvent* e)
+{
+    placeAgainstLine();
+    QAbstractButton::showEvent(e);
+}
+
+void QMButton::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange) placeAgainstLine();
+    QAbstractButton::changeEvent(e);
 }
 
 void QMButton::enterEvent(QEnterEvent* e)

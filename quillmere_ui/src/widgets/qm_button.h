@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 
 #include <functional>
+#include <optional>
 
 namespace qm {
 
@@ -47,9 +48,11 @@ public:
     void setCompact(bool compact);
     bool compact() const { return _compact; }
     // No room before the icon or label: a text button that stands under lines of text (a link
-    // at the foot of a card, the first of a row of links) starts where that text starts.
+    // at the foot of a card, the first of a row of links) starts where that text starts. A text
+    // button finds that out by itself from where its layouts put it (leadsItsLine, line_start.h),
+    // when it keeps to its own width; setFlushStart decides it for the button instead.
     void setFlushStart(bool flush);
-    bool flushStart() const { return _flushStart; }
+    bool flushStart() const;
     // The large form, for screens read from across a room: `largeHeight` high (at least), with
     // `largeLabelSize`-point semi-bold labels, larger icons, radius and spinner.
     void setLarge(bool large);
@@ -83,9 +86,16 @@ protected:
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
     void refreshEnabled();
+    // Works out again whether a text button leads its line, asking the layout again on a change.
+    void placeAgainstLine();
+    // Sides with room beside the content: one when it starts flush, else two.
+    int paddedSides() const { return flushStart() ? 1 : 2; }
     void placeSpinner();
     void remakeSpinner();
     struct Metrics
@@ -110,7 +120,8 @@ private:
     QMButtonVariant _variant;
     bool _busy = false;
     bool _compact = false;
-    bool _flushStart = false;
+    std::optional<bool> _flushChoice; // set by setFlushStart
+    bool _leadsLine = false;
     bool _large = false;
     bool _tonal = false;
     bool _destructive = false;

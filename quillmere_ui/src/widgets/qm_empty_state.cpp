@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "theme/theme_host.h"
+#include "widgets/aligned_item.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_label.h"
 
@@ -72,7 +73,8 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
     QSizePolicy wraps(QSizePolicy::Preferred, QSizePolicy::Preferred);
     wraps.setHeightForWidth(true);
     _message->setSizePolicy(wraps);
-    column->addWidget(_message, 0, Qt::AlignHCenter);
+    // Centred at its own width, its height asked for that width, not the column's.
+    addAligned(column, _message, Qt::AlignHCenter);
 
     if (actionLabel && onAction) {
         column->addSpacing(16);

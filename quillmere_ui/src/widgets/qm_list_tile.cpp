@@ -1,6 +1,7 @@
 #include "widgets/qm_list_tile.h"
 
 #include "theme/theme_host.h"
+#include "widgets/aligned_item.h"
 #include "widgets/focus_ring.h"
 #include "widgets/qm_control_paint.h"
 #include "widgets/quiet_fill.h"
@@ -160,7 +161,7 @@ void QMListTile::setExtra(QWidget* extra)
     _extra = extra;
     if (!extra) return;
     extra->setParent(this);
-    _column->addWidget(extra, 0, Qt::AlignLeft);
+    addAligned(_column, extra, Qt::AlignLeft); // a wrapped text gets the height its lines need
 }
 
 void QMListTile::setLeading(QWidget* leading)

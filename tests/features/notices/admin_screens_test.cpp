@@ -2,16 +2,20 @@
 // from exactly 1000 px (and the item's own screen below that), the tabs the switches leave, an
 // alert marked handled, a notice withdrawn after the question, and the private threads (one that
 // can be written to, one whose person is suspended).
+#include "app/core/common/time_labels.h"
 #include "app/core/shared_ui/message_person_controller.h"
 #include "app/features/notices/controllers/admin_inbox_controller.h"
 #include "app/features/notices/views/admin_conversation_views.h"
 #include "app/features/notices/views/admin_inbox_view.h"
+#include "app/features/notices/widgets/inbox_conversation_widgets.h"
 #include "notices_rig.h"
 #include "notices_screen_rig.h"
+#include "platform/state/clock.h"
 #include "raw_keys.h"
 
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_segmented.h"
+#include "widgets/qm_text_area.h"
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -330,6 +334,164 @@ TEST_F(AdminScreens, ADirectThreadTellsWhoAndWhetherItCanBeWritten)
     ASSERT_TRUE(screen.waitFor("admin-thread-cannot-write"));
     EXPECT_FALSE(screen.find("admin-thread-answer-field"));
     screen.shotSet(shotName(u"admin-thread-suspended"_s));
+}
+
+// What the alert and thread pages say, read off the screen for each case of the alert's status,
+// its raiser's name and the reason a direct conversation is closed.
+TEST_F(AdminScreens, TheAlertAndThreadPagesWordEachCase)
+{
+    const QString handledAt = u"2026-03-01T09:30:00Z"_s;
+    const QString when =
+        qm::TimeLabels::dateTime(QDateTime::fromString(handledAt, Qt::ISODate), qm::Clock::instance().now());
+    const QJsonObject coordinator{{"userId", "u-ngozi"}, {"displayName", "Ngozi Okafor"}};
+    const QJsonObject staffMember{{"userId", "staff-2"}, {"displayName", "Tunde Bello"}};
+    struct AlertCase
+    {
+        const char* id;
+        QJsonObject fields; // over {"id", "status": "OPEN", "threadId"}
+        QString status;
+        QString from;
+        QString firstName; // in the heading and the composer's hint
+    };
+    const std::vector<AlertCase> alerts{
+        {"alert-case-open",
+         {{"raisedBy", coordinator}},
+         u"Open"_s,
+         u"From Ngozi Okafor, coordinator"_s,
+         u"Ngozi"_s},
+        {"alert-case-handled",
+         {{"status", "HANDLED"}, {"raisedBy", coordinator}},
+         u"Handled"_s,
+         u"From Ngozi Okafor, coordinator"_s,
+         u"Ngozi"_s},
+        {"alert-case-by",
+         {{"status", "HANDLED"}, {"handledBy", staffMember}},
+         u"Handled by Tunde Bello"_s,
+         u"From the coordinator, coordinator"_s,
+         u"the"_s},
+        {"alert-case-at",
+         {{"status", "HANDLED"}, {"handledAt", handledAt}, {"raisedBy", QJsonObject{{"userId", "u-x"}}}},
+         u"Handled "_s + when,
+         u"From the coordinator, coordinator"_s,
+         u"the"_s},
+        {"alert-case-both",
+         {{"status", "HANDLED"},
+          {"handledAt", handledAt},
+          {"handledBy", staffMember},
+          {"raisedBy", coordinator}},
+         u"Handled "_s + when + u" by Tunde Bello"_s,
+         u"From Ngozi Okafor, coordinator"_s,
+         u"Ngozi"_s},
+    };
+    screen.service().extend("GET", "/api/v1/admin/alerts/:alertId", [alerts](const qm::test::FakeRequest& r) {
+        for (const AlertCase& c : alerts) {
+            if (r.pathParam("alertId") != c.id) continue;
+            QJsonObject alert{{"id", c.id},
+                              {"status", "OPEN"},
+                              {"body", "Please look at this chat."},
+                              {"threadId", QString(QString::fromLatin1(c.id) + u"-thread"_s)}};
+            for (auto it = c.fields.begin(); it != c.fields.end(); ++it)
+                alert[it.key()] = it.value();
+            return qm::test::FakeResponse::json(200, alert);
+        }
+        return qm::test::FakeResponse::passToEarlier();
+    });
+
+    struct ThreadCase
+    {
+        const char* id;
+        QJsonObject page;    // over {"items": [], "direct": true}
+        QString cannotWrite; // the sentence under the list; empty: none shows
+        QString hint;        // the composer's hint; empty: no composer
+        QString note;        // the composer's note
+    };
+    const std::vector<ThreadCase> threads{
+        {"thread-case-suspended",
+         {{"withName", "Kelechi Obi"}, {"cannotWriteReason", "SUSPENDED"}},
+         u"Kelechi is suspended and can’t sign in, so they can’t be written to."_s,
+         {},
+         {}},
+        {"thread-case-suspended-nameless",
+         {{"cannotWriteReason", "SUSPENDED"}},
+         u"They is suspended and can’t sign in, so they can’t be written to."_s,
+         {},
+         {}},
+        {"thread-case-erased",
+         {{"withName", "Kelechi Obi"}, {"cannotWriteReason", "ERASED"}},
+         u"Kelechi’s account was deleted, so they can’t be written to."_s,
+         {},
+         {}},
+        {"thread-case-withdrawn",
+         {{"withName", "Kelechi Obi"}, {"cannotWriteReason", "WITHDRAWN"}},
+         u"This conversation can’t be written to."_s,
+         {},
+         {}},
+        {"thread-case-reply-closed",
+         {{"direct", false}, {"withName", "Kelechi Obi"}, {"cannotWriteReason", "WITHDRAWN"}},
+         {},
+         {},
+         {}},
+        {"thread-case-open",
+         {{"withName", "Kelechi Obi"}, {"canWrite", true}},
+         {},
+         u"Write to Kelechi…"_s,
+         u"Kelechi sees this as from Quillmere, not from you."_s},
+        {"thread-case-open-nameless",
+         {{"canWrite", true}},
+         {},
+         u"Write to They…"_s,
+         u"They sees this as from Quillmere, not from you."_s},
+        {"thread-case-reply", {{"direct", false}, {"canWrite", true}}, {}, u"Answer privately…"_s, {}},
+    };
+    screen.service().extend(
+        "GET", "/api/v1/admin/inbox/threads/:threadId/messages", [threads](const qm::test::FakeRequest& r) {
+            const std::string id = r.pathParam("threadId");
+            for (const ThreadCase& c : threads) {
+                if (id != c.id) continue;
+                QJsonObject page{{"items", QJsonArray{}}, {"direct", true}, {"totalPages", 1}};
+                for (auto it = c.page.begin(); it != c.page.end(); ++it)
+                    page[it.key()] = it.value();
+                return qm::test::FakeResponse::json(200, page);
+            }
+            // The alerts' threads: nothing said yet, open for an answer.
+            if (id.rfind("alert-case-", 0) == 0)
+                return qm::test::FakeResponse::json(
+                    200, QJsonObject{{"items", QJsonArray{}}, {"totalPages", 1}, {"canWrite", true}});
+            return qm::test::FakeResponse::passToEarlier();
+        });
+
+    // The hint of the composer whose field bears `key`.
+    const auto hintOf = [this](const QString& key) -> QString {
+        for (QWidget* up = screen.find(key); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<qm::QMTextArea*>(up)) return area->label();
+        return {};
+    };
+    for (const AlertCase& c : alerts) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(screen.open(qm::Routes::adminInboxAlertPath(QString::fromLatin1(c.id))));
+        ASSERT_TRUE(screen.waitFor("admin-alert-answer-field"));
+        EXPECT_EQ(screen.text("admin-alert-status"), c.status);
+        EXPECT_EQ(screen.text("admin-alert-from"), c.from);
+        auto* heading = screen.page()->findChild<qm::InboxConversationHeading*>();
+        ASSERT_TRUE(heading);
+        EXPECT_EQ(heading->text(), u"Private conversation with "_s + c.firstName);
+        EXPECT_EQ(hintOf(u"admin-alert-answer-field"_s), u"Answer "_s + c.firstName + u" privately…"_s);
+    }
+    for (const ThreadCase& c : threads) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(screen.open(qm::Routes::adminInboxThreadPath(QString::fromLatin1(c.id))));
+        ASSERT_TRUE(screen.waitUntil([&] {
+            auto shown = screen.registry().findOrNull<qm::AdminThreadController>();
+            return shown && shown->threadId.peek() == QString::fromLatin1(c.id) &&
+                   !shown->conversationLoading();
+        }));
+        screen.settle();
+        EXPECT_EQ(screen.text("admin-thread-cannot-write"), c.cannotWrite);
+        EXPECT_EQ(screen.find("admin-thread-answer-field") != nullptr, !c.hint.isEmpty());
+        if (c.hint.isEmpty()) continue;
+        EXPECT_EQ(hintOf(u"admin-thread-answer-field"_s), c.hint);
+        EXPECT_EQ(screen.text("admin-thread-answer-field-note"), c.note);
+    }
 }
 
 TEST_F(AdminScreens, APersonIsFoundAndWrittenTo)

@@ -1,7 +1,7 @@
 // The shared conversation through the service-team conversation's controller over a held
 // transport: which pages a first load and "Show earlier" ask for, a sent message shown once,
 // a 409 turning writing off, the 2000-unit limit, answers dropped after a switch, and a refresh
-// that reloads when more than one page arrived since; and the conversation's list on screen:
+// that shows every message up to the newest, however many pages arrived since; and the conversation's list on screen:
 // opened at the newest message, only the rows in sight built, "Show earlier" leaving the messages
 // in sight where they were, a merged message followed at the end.
 #include "app/features/notices/controllers/member_conversations.h"
@@ -160,25 +160,74 @@ TEST_F(Conversation, AnswersAfterASwitchAreDropped)
     EXPECT_FALSE(c->conversationLoading());
 }
 
-TEST_F(Conversation, ARefreshMergesOnePageAndReloadsWhenMorePagesArrived)
+// Whatever arrived since, a refresh shows every message from the earliest held to the newest,
+// once and in order: the newest page held, grown since, and every page after it are asked.
+TEST_F(Conversation, ARefreshShowsEveryMessageUpToTheNewest)
+{
+    struct Case
+    {
+        const char* what;
+        int heldTotal;     // messages on the server when the conversation opened
+        int serverTotal;   // and at the refresh
+        int first;         // the earliest message shown throughout
+        QStringList asked; // the pages the refresh asks for
+    };
+    const Case cases[] = {
+        {"one page that grew", 10, 40, 1, {"0"}},
+        {"one new page", 10, 60, 1, {"0", "1"}},
+        {"a full page, then one more message", 50, 51, 1, {"0", "1"}},
+        {"two new pages", 10, 160, 1, {"0", "1", "2", "3"}},
+        {"held from the newest of three pages", 110, 160, 101, {"0", "2", "3"}},
+        {"nothing new", 60, 60, 51, {"0", "1"}},
+    };
+    const auto pages = [](int total) { return (total + 49) / 50; };
+    const auto serve = [&](int total) {
+        for (int p = 0; p < pages(total); ++p)
+            net->on("GET", kPage + QString::number(p) + u"&"_s,
+                    messagePage(p * 50 + 1, std::min(total, p * 50 + 50), pages(total)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        net = std::make_shared<HeldTransport>();
+        registry.clear();
+        serve(c.heldTotal);
+        auto conversation = open();
+        ASSERT_EQ(ids(*conversation).value(0), u"m"_s + QString::number(c.first));
+        const qint64 earliest = conversation->earliestPage();
+        serve(c.serverTotal);
+        const auto before = net->sent.size();
+        conversation->startRefresh();
+        ASSERT_TRUE(
+            qm::test::spinUntil([&] { return net->sent.size() == before + std::size_t(c.asked.size()); }));
+        qm::test::spin();
+        QStringList asked;
+        for (std::size_t i = before; i < net->sent.size(); ++i)
+            asked << net->sent[i].pathAndQuery().section(u"page="_s, 1).section(u'&', 0, 0);
+        EXPECT_EQ(asked, c.asked);
+        QStringList expected;
+        for (int m = c.first; m <= c.serverTotal; ++m)
+            expected << u"m"_s + QString::number(m);
+        EXPECT_EQ(ids(*conversation), expected);
+        EXPECT_EQ(conversation->earliestPage(), earliest) << "earlier pages stay for \"Show earlier\"";
+        EXPECT_EQ(conversation->latestPage(), pages(c.serverTotal) - 1);
+    }
+}
+
+// A refresh that fails on any page it asks changes nothing.
+TEST_F(Conversation, ARefreshThatFailsHalfwayChangesNothing)
 {
     net->on("GET", kPage + "0", messagePage(1, 10, 1));
     auto c = open();
-    // One page more: the newest page is merged after what is held.
-    net->on("GET", kPage + "0", messagePage(1, 50, 2));
-    net->on("GET", kPage + "1", messagePage(51, 60, 2));
+    net->on("GET", kPage + "0", messagePage(1, 50, 3, false));
+    net->on("GET", kPage + "1",
+            [](const qm::api::ApiRequest&) { return HeldTransport::error(503, "DOWN", "Try again later."); });
+    net->on("GET", kPage + "2", messagePage(101, 110, 3, false));
     c->startRefresh();
-    ASSERT_TRUE(qm::test::spinUntil([&] { return c->messages().size() == 20u; }));
-    EXPECT_EQ(ids(*c).first(), u"m1"_s);
-    EXPECT_EQ(ids(*c).last(), u"m60"_s);
-    EXPECT_EQ(c->earliestPage(), 0);
-    // Two pages more: merging would leave m61..m149 out, so the conversation starts afresh.
-    net->on("GET", kPage + "0", messagePage(1, 50, 4));
-    net->on("GET", kPage + "3", messagePage(151, 160, 4));
-    c->startRefresh();
-    ASSERT_TRUE(qm::test::spinUntil([&] { return c->earliestPage() == 3; }));
-    EXPECT_EQ(ids(*c).first(), u"m151"_s);
+    ASSERT_TRUE(qm::test::spinUntil([&] { return net->count("GET", kPage) == 3; }));
+    qm::test::spin();
     EXPECT_EQ(c->messages().size(), 10u);
+    EXPECT_TRUE(c->canWrite());
+    EXPECT_EQ(c->latestPage(), 0);
 }
 
 TEST_F(Conversation, NotYetWhenTheTeamHasNotWritten)

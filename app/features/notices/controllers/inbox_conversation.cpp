@@ -123,41 +123,57 @@ Job<> InboxConversation::refreshConversation()
 {
     const quint64 g = _generation;
     try {
-        auto fetch = fetchNewest();
-        auto [page, index] = co_await std::move(fetch);
+        auto first = fetchConversation(0, pageSize);
+        qm::api::InboxMessagePageDto firstPage = co_await std::move(first);
         if (_generation != g) co_return;
-        if (index > _latestPage + 1) {
-            // More than one page arrived since the held pages: merging only the newest page
-            // would leave a gap, so the conversation starts again from its newest page.
-            earliestPage.set(index);
-            _latestPage = index;
-            messages.set(page.items.value_or(std::vector<qm::api::InboxMessageDto>{}));
-            apply(page);
-            co_return;
+        const qint64 newest = std::max<qint64>(firstPage.totalPages.value_or(1), 1) - 1;
+        // The newest page held may have grown, and every page after it is new: each is asked, so
+        // nothing between the messages held and the newest goes missing. The pages before it are
+        // "Show earlier"'s.
+        const qint64 from = std::min(_latestPage, newest);
+        std::vector<qm::api::InboxMessageDto> items;
+        const auto take = [&items](qm::api::InboxMessagePageDto& page) {
+            if (page.items)
+                items.insert(items.end(), std::make_move_iterator(page.items->begin()),
+                             std::make_move_iterator(page.items->end()));
+            page.items.reset();
+        };
+        if (from == 0) take(firstPage);
+        // The newest page says what the reader may do now.
+        qm::api::InboxMessagePageDto last =
+            newest == 0 ? std::move(firstPage) : qm::api::InboxMessagePageDto{};
+        for (qint64 index = std::max<qint64>(from, 1); index <= newest; ++index) {
+            auto fetch = fetchConversation(index, pageSize);
+            qm::api::InboxMessagePageDto page = co_await std::move(fetch);
+            if (_generation != g) co_return;
+            take(page);
+            if (index == newest) last = std::move(page);
         }
-        apply(page);
-        _latestPage = std::max(_latestPage, index);
+        apply(last);
+        _latestPage = std::max(_latestPage, newest);
         const std::vector<qm::api::InboxMessageDto>& held = messages.peek();
-        // The page's messages not held yet. The page is the newest, so what it shares with the held
-        // messages lies at their end: the walk back stops once every key of the page was met.
-        std::vector<qm::api::InboxMessageDto> items =
-            page.items ? std::move(*page.items) : std::vector<qm::api::InboxMessageDto>{};
-        QSet<QString> onPage;
-        onPage.reserve(qsizetype(items.size()));
+        // The pages' messages not held yet, each once. The pages are the newest, so what they share
+        // with the held messages lies at their end: the walk back stops once every key was met.
+        QSet<QString> onPages;
+        onPages.reserve(qsizetype(items.size()));
         for (const auto& message : items)
-            onPage.insert(keyOf(message));
-        QSet<QString> heldOnPage;
-        for (auto m = held.rbegin(); m != held.rend() && heldOnPage.size() < onPage.size(); ++m) {
+            onPages.insert(keyOf(message));
+        QSet<QString> taken;
+        for (auto m = held.rbegin(); m != held.rend() && taken.size() < onPages.size(); ++m) {
             QString key = keyOf(*m);
-            if (onPage.contains(key)) heldOnPage.insert(std::move(key));
+            if (onPages.contains(key)) taken.insert(std::move(key));
         }
         std::vector<qm::api::InboxMessageDto> fresh;
-        for (auto& message : items)
-            if (!heldOnPage.contains(keyOf(message))) fresh.push_back(std::move(message));
+        for (auto& message : items) {
+            QString key = keyOf(message);
+            if (taken.contains(key)) continue;
+            taken.insert(std::move(key));
+            fresh.push_back(std::move(message));
+        }
         if (fresh.empty()) co_return;
         // Held then new, by time sent (a message without one first), ties in that order. The held
-        // messages are normally in order already: then the new ones (one page, sorted on their own)
-        // are merged in one pass, or simply appended when they are all newer, as they nearly always
+        // messages are normally in order already: then the new ones (sorted on their own) are
+        // merged in one pass, or simply appended when they are all newer, as they nearly always
         // are.
         const auto at = [](const qm::api::InboxMessageDto& m) {
             return m.sentAt ? m.sentAt->micros : std::numeric_limits<qint64>::min();

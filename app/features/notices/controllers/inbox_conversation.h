@@ -12,8 +12,9 @@
 //   launch(loadConversation());          // newest page; "Show earlier" runs loadEarlier()
 //
 // Paging: page 0 holds the oldest messages; the newest lie on page totalPages - 1. Every request
-// asks for 50 messages. A refresh whose newest page lies more than one page past the newest page
-// held reloads the conversation instead of merging, so no messages go missing in between.
+// asks for 50 messages. A refresh asks page 0 (for the number of pages), then the newest page held
+// and every page after it, and merges what they hold that is not shown yet: no message between the
+// ones held and the newest goes missing, and none shows twice.
 // A draft may be sent when writing is allowed, nothing is being sent and its trimmed text holds 1
 // to 2000 UTF-16 code units. A post answered with 409 turns writing off. UI thread only.
 #include "platform/state/controller.h"

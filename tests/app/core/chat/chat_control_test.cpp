@@ -76,15 +76,54 @@ TEST(ComposerStateTest, BoundsThatAreNotTimesMeanNoQuietHours)
     EXPECT_EQ(ChatControl::secondsOfDay(QString("7:5")), 7 * 3600 + 5 * 60);
     EXPECT_EQ(ChatControl::secondsOfDay(QString("07:05:09.5")), 7 * 3600 + 5 * 60 + 9);
     EXPECT_FALSE(ChatControl::secondsOfDay(QString("7")));
-    // Seconds past the minute would carry the time into the next minute, or past midnight.
-    for (const char* text : {"23:59:60", "07:05:-1", "07:05:99.5"})
-        EXPECT_FALSE(ChatControl::secondsOfDay(QString(text))) << text;
+    EXPECT_FALSE(ChatControl::secondsOfDay(QString("07:05:x")));
     // An empty zone name is Lagos.
     const auto end = ChatControl::quietUntil(quiet("22:00", "06:00", ""), lagos(2, 23, 0));
     ASSERT_TRUE(end);
     EXPECT_EQ(end->toTimeZone(kLagos).time(), QTime(6, 0));
     EXPECT_EQ(ChatControl::zoneCity("America/New_York"), "New York");
     EXPECT_EQ(ChatControl::zoneCity("UTC"), "UTC");
+}
+
+// A second past 59 counts as written, carrying the bound into the next minute, or past midnight
+// into the next day.
+TEST(ComposerStateTest, SecondsPastTheMinuteCarryTheBound)
+{
+    struct Case
+    {
+        const char* start;
+        const char* end;
+        int hour, minute, second; // now, Lagos time, on 2 March
+        std::optional<QDateTime> until;
+    };
+    const Case cases[] = {
+        {"06:00", "07:00:75", 7, 0, 30, QDateTime(QDate(2026, 3, 2), QTime(7, 1, 15), kLagos)},
+        {"06:00", "07:00:75", 7, 1, 14, QDateTime(QDate(2026, 3, 2), QTime(7, 1, 15), kLagos)},
+        {"06:00", "07:00:75", 7, 1, 15, std::nullopt},
+        {"06:00:90", "07:00", 6, 1, 0, std::nullopt}, // quiet from 06:01:30
+        {"06:00:90", "07:00", 6, 1, 30, QDateTime(QDate(2026, 3, 2), QTime(7, 0), kLagos)},
+        {"22:00", "23:59:75", 23, 59, 30, QDateTime(QDate(2026, 3, 3), QTime(0, 0, 15), kLagos)},
+        {"22:00", "06:00:-30", 5, 59, 0, QDateTime(QDate(2026, 3, 2), QTime(5, 59, 30), kLagos)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.end + " at " + std::to_string(c.hour) + ":" +
+                     std::to_string(c.minute) + ":" + std::to_string(c.second));
+        const QDateTime now = lagos(2, c.hour, c.minute, c.second);
+        const auto until = ChatControl::quietUntil(quiet(c.start, c.end), now);
+        ASSERT_EQ(until.has_value(), c.until.has_value());
+        if (until) {
+            EXPECT_EQ(until->toUTC(), c.until->toUTC());
+        }
+    }
+    EXPECT_EQ(ChatControl::secondsOfDay(QString("07:00:75")), 7 * 3600 + 75);
+    EXPECT_EQ(ChatControl::secondsOfDay(QString("07:05:99.5")), 7 * 3600 + 5 * 60 + 99);
+    EXPECT_FALSE(ChatControl::secondsOfDay(QString("23:59:2147483647"))) << "past what a time can hold";
+    // The composer says when: the end as carried.
+    const auto state =
+        ComposerState::derive(false, quiet("06:00", "07:00:75"), lagos(2, 7, 0, 30), std::nullopt, student());
+    EXPECT_EQ(state.mode, ComposerMode::quietHours);
+    EXPECT_TRUE(state.message && state.message->startsWith(QString("Chat is closed until 7:01 am")))
+        << state.message.value_or(QString()).toStdString();
 }
 
 TEST(ComposerStateTest, StandingsAndControlsDecideInOrder)

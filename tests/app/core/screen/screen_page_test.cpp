@@ -2,6 +2,7 @@
 
 #include "platform/state/rx.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
@@ -267,6 +268,47 @@ TEST(ScreenPageTest, TheHeaderAndAColumnFooterLineUpWithTheColumnAlsoBesideAScro
         } else {
             EXPECT_EQ(after.first, before.first);
             EXPECT_LT(after.second, before.second) << "the scroll bar takes its room from a full column";
+        }
+    }
+}
+
+// A bottom bar's buttons stand on the column, given as the footer or under a divider in one.
+TEST(ScreenPageTest, ABottomBarKeepsToTheColumn)
+{
+    for (const bool underDivider : {false, true}) {
+        for (QSize size : {QSize(1280, 720), QSize(600, 900)}) {
+            SCOPED_TRACE(underDivider);
+            SCOPED_TRACE(size.width());
+            ScreenPageRig rig({.title = QStringLiteral("Notes")}, size);
+            auto* row = screenPageRow(QStringLiteral("A note"), QStringLiteral("row"));
+            rig.page->column()->addWidget(row);
+            auto* buttons = screenPageRow(QStringLiteral("Publish"), QStringLiteral("buttons"));
+            auto* bar = new qm::QMBottomBar(buttons);
+            if (underDivider) {
+                auto* area = new QWidget;
+                auto* column = new QVBoxLayout(area);
+                column->setContentsMargins(0, 0, 0, 0);
+                auto* divider = new QWidget;
+                divider->setObjectName(QStringLiteral("divider"));
+                divider->setFixedHeight(1);
+                column->addWidget(divider);
+                column->addWidget(bar);
+                rig.page->addFooter(area);
+            } else {
+                rig.page->addFooter(bar);
+            }
+            rig.show();
+            const auto span = [&](const char* name) {
+                const QWidget* w = rig.shown(QString::fromLatin1(name));
+                return w ? std::pair(w->mapTo(&rig.window, QPoint()).x(), w->width()) : std::pair(-1, -1);
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return span("buttons") == span("row"); }))
+                << span("buttons").first << "+" << span("buttons").second << " against " << span("row").first
+                << "+" << span("row").second;
+            if (underDivider) {
+                EXPECT_EQ(span("divider").second, rig.window.width()) << "the divider still spans";
+            }
+            EXPECT_GT(buttons->mapTo(&rig.window, QPoint()).y(), row->mapTo(&rig.window, QPoint()).y());
         }
     }
 }
