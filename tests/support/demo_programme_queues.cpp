@@ -86,6 +86,26 @@ QJsonArray pqProgrammes()
     return list;
 }
 
+// The entries with the most asks first (equal asks keep their order), as the queues serve them.
+QJsonArray mostAskedFirst(std::vector<QJsonObject> entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value("supporters").toInt() > b.value("supporters").toInt();
+    });
+    QJsonArray queue;
+    for (const QJsonObject& e : entries)
+        queue.append(e);
+    return queue;
+}
+
+QJsonArray mostAskedFirst(const QJsonArray& entries)
+{
+    std::vector<QJsonObject> objects;
+    for (const auto& e : entries)
+        objects.push_back(e.toObject());
+    return mostAskedFirst(std::move(objects));
+}
+
 // The directory's entries waiting to be verified, the most asked first: the directory's
 // institutions not verified yet, and a faculty, a department and a programme of one of them.
 QJsonArray pqVerificationQueue()
@@ -115,13 +135,7 @@ QJsonArray pqVerificationQueue()
     waiting.push_back(entry("prog-lasu-micro", "PROGRAMME",
                             QStringLiteral("B.Sc Microbiology"),
                                            QStringLiteral("Microbiology, Lagos State University"), 2, 5));
-    std::stable_sort(waiting.begin(), waiting.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value("supporters").toInt() > b.value("supporters").toInt();
-    });
-    QJsonArray queue;
-    for (const QJsonObject& e : waiting)
-        queue.append(e);
-    return queue;
+    return mostAskedFirst(std::move(waiting));
 }
 
 QJsonArray pqNodeRequests()
@@ -190,16 +204,7 @@ QJsonArray pqClassRequests()
                     {"supporters", 4},
                     {"firstAskedAt", demo::isoAt(-33, 8)}},
     };
-    std::vector<QJsonObject> sorted;
-    for (const auto& a : asks)
-        sorted.push_back(a.toObject());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value("supporters").toInt() > b.value("supporters").toInt();
-    });
-    QJsonArray queue;
-    for (const QJsonObject& a : sorted)
-        queue.append(a);
-    return queue;
+    return mostAskedFirst(asks);
 }
 
 // The programme requests, the most asked first, as the queue serves them.
@@ -231,16 +236,7 @@ QJsonArray pqProgrammeRequests()
                      {"nodeId", "dept-biology"}, {"supporters", 3}, {"threshold", 10},
                      {"askedAt", demo::isoAt(-27, 8)}},
         };
-    std::vector<QJsonObject> sorted;
-    for (const auto& a : asks)
-        sorted.push_back(a.toObject());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value("supporters").toInt() > b.value("supporters").toInt();
-    });
-    QJsonArray queue;
-    for (const QJsonObject& a : sorted)
-        queue.append(a);
-    return queue;
+    return mostAskedFirst(asks);
 }
 
 QJsonObject pqPage(const QJsonArray& all, qint64 page, qint64 size)
