@@ -1,15 +1,17 @@
-// Demo answers of the dispute screens: the student's disputes (one with the tutor, one ruled by
-// the tutor, one settled, a classmate's to vote on), their threads (one open to writing, one
-// closed), accepting and escalating, a class's disputes over two pages, the tutor's queue
-// with its rulings, and the subject expert's queue (held by the expert, by nobody, by another
-// expert, one with a tutor's recommendation) with taking and letting go. State lives for the
-// life of the fake service.
+// Demo answers of the dispute screens: the student's disputes (one upheld by a tutor's fix, one
+// ruled by the tutor, one settled by an expert, a classmate's to vote on), their threads (one open
+// to writing, one closed a week after its ruling), accepting and escalating, a class's disputes
+// over two pages, each tutor's queue with its rulings, the subject expert's queue (held by the
+// expert, by nobody, by another expert, one with a tutor's recommendation) with taking and letting
+// go, and the answer corrections with the re-marks they made. State lives for the life of the fake
+// service.
 //
 // Each account sees its own part: the student her disputes of Biology 101 (ruled on by that
 // class's tutor) and the class's re-marks of her own answers; the tutor account rules on the
-// disputes of Physics SS2, the class it teaches, so its queue holds its classmates' disputes that
-// wait for it and the one it ruled on; the staff account is the subject expert of the expert queue
-// and corrects keys. Neither the tutor nor the staff account raised a dispute.
+// Mechanics disputes of Physics SS2, the class it teaches, and the staff account, which leads the
+// class's Waves and optics, on that course's: one tutor to a dispute, each queue holding what
+// waits for its tutor and what it ruled on. The staff account is also the subject expert of the
+// expert queue and corrects keys. Neither the tutor nor the staff account raised a dispute.
 #include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
