@@ -11,7 +11,8 @@
 // made when the player first reads them: Mechanics questions with figures and maths, each
 // answer judged at once. Answers and hand-ins change the demo state (guarded by a mutex); a
 // second hand-in answers 409 "ATTEMPT_SUBMITTED"; an answer after the time is over answers
-// 409 "TIME_UP". Two disputes are open on the questions of the handed-in attempts.
+// 409 "TIME_UP". The student's two upheld disputes are listed on the questions of the
+// handed-in attempts.
 #include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_figures.h"
@@ -353,21 +354,24 @@ std::vector<DemoQuestion> biologyQuestions(const QString& testId)
                                         "intensity. Mention one limiting factor."}},
                    std::nullopt,
                    QStringLiteral("Another factor, such as carbon dioxide or temperature, limits it.")});
-    out.push_back(
-        {QJsonObject{{"position", 3},
-                     {"questionId", QString(p + "4")},
-                     {"questionType", "MCQ"},
-                     {"contentFormat", "MARKDOWN_V1"},
-                     {"stimulusId", QString(testId + "-passage")},
-                     {"stimulusTitle", "Photosynthesis"},
-                     {"stimulusContent", passage},
-                     {"stimulusPosition", 0},
-                     {"clozeGap", 1},
-                     {"stem", "Choose the word for the gap."},
-                     {"options", QJsonArray{attemptOption(QString(p + "4-a"), "A", "oxygen", 0),
-                                            attemptOption(QString(p + "4-b"), "B", "nitrogen", 1),
-                                            attemptOption(QString(p + "4-c"), "C", "hydrogen", 2)}}},
-         QString(p + "4-a"), QStringLiteral("oxygen")});
+    const demo::DemoChoiceQuestion& gap = demo::gapQuestion;
+    QJsonArray gapOptions;
+    for (int i = 0; i < gap.optionCount(); ++i)
+        gapOptions.append(attemptOption(QString(p + "4-" + demo::demoOptionLetter(i).toLower()),
+                                        demo::demoOptionLetter(i), gap.options[i], i));
+    out.push_back({QJsonObject{{"position", 3},
+                               {"questionId", QString(p + "4")},
+                               {"questionType", "MCQ"},
+                               {"contentFormat", "MARKDOWN_V1"},
+                               {"stimulusId", QString(testId + "-passage")},
+                               {"stimulusTitle", "Photosynthesis"},
+                               {"stimulusContent", passage},
+                               {"stimulusPosition", 0},
+                               {"clozeGap", 1},
+                               {"stem", gap.stem},
+                               {"options", gapOptions}},
+                   QString(p + "4-" + demo::demoOptionLetter(gap.key).toLower()),
+                   QString::fromUtf8(gap.options[gap.key])});
     QJsonObject leaf = md(QJsonObject{
         {"position", 4},
         {"questionId", QString(p + "5")},
@@ -941,11 +945,12 @@ void installAttemptsDemo(FakeService& service)
 
     // Disputes on the questions of the handed-in attempts, as their flags (the student's own
     // disputes are demo_disputes_progress.cpp's).
-    const QJsonArray disputes{dispute("demo-dispute-1", "demo-test-2-q4", "Choose the word for the gap.",
-                                      "OPEN", 4, now.addDays(-2)),
-                              dispute("demo-dispute-2", "demo-test-3-q1",
-                                      "Which organelle carries out aerobic respiration?", "RESOLVED", 7,
-                                      now.addDays(-8))};
+    // Both were upheld: the gap's key was fixed, the first question's changed in a ruling.
+    const QJsonArray disputes{
+        dispute("demo-dispute-1", "demo-test-2-q4", demo::gapQuestion.stem, "RESOLVED", 4,
+                now.addSecs(-qint64(demo::gapQuestion.disputedHoursAgo) * 3600)),
+        dispute("demo-dispute-2", "demo-test-3-q1", demo::respirationQuestion.stem, "RESOLVED", 7,
+                now.addSecs(-qint64(demo::respirationQuestion.disputedHoursAgo) * 3600))};
     service.route("GET", "/api/v1/questions/:questionId/flags", [disputes](const FakeRequest& r) {
         const QString questionId = QString::fromStdString(r.pathParam("questionId"));
         QJsonArray items;

@@ -1,15 +1,17 @@
-// Demo answers of the dispute screens: the student's disputes (one with the tutor, one ruled by
-// the tutor, one settled, a classmate's to vote on), their threads (one open to writing, one
-// closed), accepting and escalating, a class's disputes over two pages, the tutor's queue
-// with its rulings, and the subject expert's queue (held by the expert, by nobody, by another
-// expert, one with a tutor's recommendation) with taking and letting go. State lives for the
-// life of the fake service.
+// Demo answers of the dispute screens: the student's disputes (one upheld by a tutor's fix, one
+// ruled by the tutor, one settled by an expert, a classmate's to vote on), their threads (one open
+// to writing, one closed a week after its ruling), accepting and escalating, a class's disputes
+// over two pages, each tutor's queue with its rulings, the subject expert's queue (held by the
+// expert, by nobody, by another expert, one with a tutor's recommendation) with taking and letting
+// go, and the answer corrections with the re-marks they made. State lives for the life of the fake
+// service.
 //
 // Each account sees its own part: the student her disputes of Biology 101 (ruled on by that
 // class's tutor) and the class's re-marks of her own answers; the tutor account rules on the
-// disputes of Physics SS2, the class it teaches, so its queue holds its classmates' disputes that
-// wait for it and the one it ruled on; the staff account is the subject expert of the expert queue
-// and corrects keys. Neither the tutor nor the staff account raised a dispute.
+// Mechanics disputes of Physics SS2, the class it teaches, and the staff account, which leads the
+// class's Waves and optics, on that course's: one tutor to a dispute, each queue holding what
+// waits for its tutor and what it ruled on. The staff account is also the subject expert of the
+// expert queue and corrects keys. Neither the tutor nor the staff account raised a dispute.
 #include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
@@ -37,6 +39,7 @@ void installDisputesProgressDemo(FakeService& service);
 namespace {
 
 using namespace demo;
+using namespace Qt::Literals::StringLiterals;
 
 QString at(qint64 hoursAgo) { return isoHoursFromNow(-hoursAgo); }
 
@@ -85,6 +88,8 @@ constexpr DisputeOptions kDnaPlaces{{"In the nucleus, the mitochondria and the c
 constexpr DisputeOptions kForceWords{{"force", "impulse", "mass", nullptr}, 3};
 constexpr DisputeOptions kMomentumUnits{{"kg m/s", "J", "N/m", "kg m/s²"}};
 constexpr DisputeOptions kGraphReadings{{"Acceleration", "Displacement", "Speed", "Distance"}};
+constexpr DisputeOptions kWaveKinds{{"Light", "Sound in air", "A pressure pulse in a spring", nullptr}, 3};
+constexpr DisputeOptions kGlassSpeeds{{"It falls", "It rises", "It stays the same", nullptr}, 3};
 
 QJsonArray options(const char* right, const DisputeOptions& choice)
 {
@@ -108,8 +113,9 @@ struct DisputeState
     std::map<QString, QJsonArray> messages;
     std::map<QString, bool> canWrite;
     QJsonArray smeQueue;
-    QJsonArray tutorWaiting;
-    QJsonArray tutorRuled;
+    // The tutors' queues, by the account that rules on them.
+    std::map<std::string, QJsonArray> tutorWaiting;
+    std::map<std::string, QJsonArray> tutorRuled;
     std::map<std::string, QJsonArray> classDisputes; // by class id
     QJsonArray promotions;
     int explanationAsks = 0;
@@ -210,14 +216,18 @@ constexpr unsigned questions(std::initializer_list<int> numbers)
     return mask;
 }
 
-// The first five students of the roster opened it: the student account twice (8, then 9 of 10),
-// Bola 7, Chidi 5, Ngozi 3 (one left blank); Amaka is still writing. The rest of the class has
-// not started.
+// The roster's place of the classmate who sat the quiz twice.
+constexpr int kTwiceSat = 5;
+static_assert(biologyStudents[kTwiceSat].id == tobi.id);
+
+// Five of the roster opened it: Tobi twice (8, then 9 of 10), Bola 7, Chidi 5, Ngozi 3 (one left
+// blank); Amaka is still writing. The rest of the class, the student account among them, has not
+// started: the quiz is none of her tests.
 const std::vector<QuizPaper>& quizPapers()
 {
     static const std::vector<QuizPaper> papers{
-        {"demo-paper-1", 0, 1, "TIME_UP", questions({2, 5})},
-        {"demo-paper-1b", 0, 2, "TEST_ENDED", questions({2})},
+        {"demo-paper-1", kTwiceSat, 1, "TIME_UP", questions({2, 5})},
+        {"demo-paper-1b", kTwiceSat, 2, "TEST_ENDED", questions({2})},
         {"demo-paper-2", 1, 1, "TIME_UP", questions({2, 9, 10})},
         {"demo-paper-3", 2, 1, "TIME_UP", questions({1, 2, 7, 8, 9})},
         {"demo-paper-4", 3, 1, "TIME_UP", questions({1, 2, 5, 6, 7, 8}), questions({10})},
@@ -250,7 +260,7 @@ const QuizPaper* countedPaper(int student, const std::string& basis)
 }
 
 QJsonObject studentDispute(const QString& id, const QString& questionId, const QString& stem,
-                           const QString& status)
+                           const QString& status, qint64 raisedHoursAgo)
 {
     return QJsonObject{{"id", id},
                        {"questionId", questionId},
@@ -262,33 +272,63 @@ QJsonObject studentDispute(const QString& id, const QString& questionId, const Q
                        {"disagrees", 1},
                        {"mine", true},
                        {"canVote", false},
-                       {"courseLabel", "Biology 101"},
-                       {"createdAt", at(40)}};
+                       {"courseLabel", cellBiology.title},
+                       {"createdAt", at(raisedHoursAgo)}};
 }
+
+// The classmate who raised the dispute the student may vote on.
+const DemoPerson& kClassmateRaiser = ngozi;
+
+// A thread stays open to writing for seven days after the ruling.
+constexpr int kThreadOpenHours = 7 * 24;
+static_assert(respirationQuestion.keyChangedHoursAgo > kThreadOpenHours,
+              "the settled dispute's thread is closed: its ruling is more than seven days old");
+static_assert(gapQuestion.keyChangedHoursAgo < kThreadOpenHours,
+              "the fixed gap's thread is still open to writing");
 
 void seedDisputes(DisputeState& s)
 {
-    QJsonObject withTutor = studentDispute("demo-dispute-1", "demo-test-2-q4", kGapStem, "OPEN");
-    withTutor.insert("comment", "The textbook names a second correct answer.");
-    withTutor.insert("tutorStage", "WITH_TUTOR");
-    withTutor.insert("tutorDeadline", ahead(30));
-    withTutor.insert("messageCount", 2);
-    withTutor.insert("canMessage", true);
-    s.mine.append(withTutor);
+    // The gap of Photosynthesis check: the class's tutor agreed with the student, an expert
+    // approved the fix, and the answers were re-marked.
+    const DemoChoiceQuestion& gap = gapQuestion;
+    const QString gapKey = demoOptionLetter(gap.key);
+    QJsonObject fixed = studentDispute("demo-dispute-1", QString(photosynthesisTest.id) + "-q4", kGapStem,
+                                       "RESOLVED", gap.disputedHoursAgo);
+    const QString rightWord = QString::fromUtf8(gap.options[gap.key]);
+    fixed.insert("comment", QString(u"The plant gives off "_s + rightWord + u", not "_s +
+                                    QString::fromUtf8(gap.options[gap.formerKey]) + u'.'));
+    fixed.insert("rulingOutcome", "KEY_CHANGED");
+    fixed.insert("upheld", true);
+    fixed.insert("keyLabel", gapKey);
+    fixed.insert("chosenLabel", gapKey);
+    fixed.insert("rulingNote", QString(u"The passage asks for the gas the plant gives off: "_s + rightWord +
+                                       u". The key is now "_s + gapKey + u'.'));
+    fixed.insert("ruledAt", at(gap.keyChangedHoursAgo));
+    fixed.insert("tutorRuling",
+                 QJsonObject{{"outcome", "KEY_CHANGED"},
+                             {"keyLabel", gapKey},
+                             {"note", QString(u"You are right: the plant gives off "_s + rightWord + u'.')},
+                             {"ruledBy", disputePerson(classTutor)},
+                             {"ruledAt", at(gap.disputedHoursAgo - 20)}});
+    fixed.insert("messageCount", 3);
+    fixed.insert("canMessage", true);
+    s.mine.append(fixed);
 
-    QJsonObject ruled = studentDispute("demo-dispute-3", "demo-test-2-q7",
-                                       "Which process releases energy from glucose without oxygen?", "OPEN");
+    // The pigment question of the same test, which the student answered with the organelle: the
+    // class's tutor let the answer stand, and the student may accept that or ask an expert.
+    QJsonObject ruled = studentDispute("demo-dispute-3", QString(photosynthesisTest.id) + "-q2",
+                                       "Name the pigment that gives leaves their green colour.", "OPEN", 30);
     ruled.insert("reasonCode", "UNCLEAR");
-    ruled.insert("comment", "Two options look right to me.");
+    ruled.insert("comment", "Chloroplasts are what make a leaf green, so I named them.");
     ruled.insert("tutorStage", "TUTOR_RULED");
     ruled.insert("decideBy", ahead(60));
-    ruled.insert("keyLabel", "B");
-    ruled.insert("tutorRuling",
-                 QJsonObject{{"outcome", "KEY_STANDS"},
-                             {"note", "Fermentation is one kind of anaerobic respiration; the question asks "
-                                      "for the process, B."},
-                             {"ruledBy", disputePerson(classTutor)},
-                             {"ruledAt", at(5)}});
+    ruled.insert(
+        "tutorRuling",
+        QJsonObject{{"outcome", "KEY_STANDS"},
+                    {"note", "Chloroplasts are the organelles; chlorophyll is the pigment inside them, "
+                             "and the question asks for the pigment."},
+                    {"ruledBy", disputePerson(classTutor)},
+                    {"ruledAt", at(5)}});
     ruled.insert("canAccept", true);
     ruled.insert("canEscalate", true);
     ruled.insert("canMessage", true);
@@ -297,8 +337,8 @@ void seedDisputes(DisputeState& s)
     // The first question of the Cell structure quiz, whose key named the ribosome: the expert
     // upheld the dispute, and the student's answer, the mitochondrion, is the key now.
     const DemoChoiceQuestion& respiration = respirationQuestion;
-    QJsonObject settled =
-        studentDispute("demo-dispute-2", QString(cellStructureTest.id) + "-q1", respiration.stem, "RESOLVED");
+    QJsonObject settled = studentDispute("demo-dispute-2", QString(cellStructureTest.id) + "-q1",
+                                         respiration.stem, "RESOLVED", respiration.disputedHoursAgo);
     settled.insert("rulingOutcome", "KEY_CHANGED");
     settled.insert("upheld", true);
     settled.insert("keyLabel", demoOptionLetter(respiration.key));
@@ -307,32 +347,46 @@ void seedDisputes(DisputeState& s)
                                         "mitochondrion. The key is now ") +
                          demoOptionLetter(respiration.key) + u'.';
     settled.insert("rulingNote", note);
-    settled.insert("messageCount", 3);
+    settled.insert("ruledAt", at(respiration.keyChangedHoursAgo));
+    settled.insert("messageCount", 23);
     settled.insert("canMessage", false);
     s.mine.append(settled);
 
-    QJsonObject classmate =
-        studentDispute("demo-classmate-dispute-1", "demo-bio-q9", "What does the cell membrane do?", "OPEN");
+    // A classmate's dispute on the first question of Photosynthesis check, which the student sat
+    // too, waiting for the class's tutor: the one her result shows on that question.
+    QJsonObject classmate = studentDispute("demo-classmate-dispute-1", QString(photosynthesisTest.id) + "-q1",
+                                           respiration.stem, "OPEN", 22);
     classmate.insert("mine", false);
     classmate.insert("canVote", true);
-    classmate.insert("reasonCode", "TYPO");
-    classmate.insert("comment", "\"Memberane\" in option C.");
+    classmate.insert("agrees", 4);
+    classmate.insert("reasonCode", "UNCLEAR");
+    classmate.insert("comment", "The question does not say whether it means plant or animal cells.");
+    classmate.insert("tutorStage", "WITH_TUTOR");
+    classmate.insert("tutorDeadline", ahead(26));
     s.mine.append(classmate);
 
+    const auto message = [](const char* id, const DemoPerson& author, const QString& body, qint64 hoursAgo) {
+        const bool mine = QLatin1String(author.id) == QLatin1String(studentAccount.id);
+        QJsonObject m{
+            {"id", id}, {"author", disputePerson(author)}, {"body", body}, {"createdAt", at(hoursAgo)}};
+        if (mine)
+            m.insert("mine", true);
+        else
+            m.insert("authorRole", "TUTOR");
+        return m;
+    };
     s.messages["demo-dispute-1"] = QJsonArray{
-        QJsonObject{{"id", "m1"},
-                    {"author", disputePerson(studentAccount)},
-                    {"mine", true},
-                    {"body", "The textbook on page 41 says the answer could be either."},
-                    {"createdAt", at(30)}},
-        QJsonObject{{"id", "m2"},
-                    {"author", disputePerson(classTutor)},
-                    {"authorRole", "TUTOR"},
-                    {"body", "Thanks, I am looking at it today."},
-                    {"createdAt", at(20)}},
+        message("m1", studentAccount, u"My textbook, page 41, says the plant gives off "_s + rightWord + u'.',
+                gap.disputedHoursAgo - 4),
+        message("m2", classTutor, u"Thanks, I am looking at it today."_s, gap.disputedHoursAgo - 14),
+        message("m3", classTutor,
+                u"An expert approved the fix: the key is now "_s + gapKey +
+                    u", and your answer was marked again."_s,
+                gap.keyChangedHoursAgo - 1),
     };
     s.canWrite["demo-dispute-1"] = true;
-    // The settled dispute's thread: the student and the expert, turn about, over a week.
+    // The settled dispute's thread: the student and the expert, turn about, from the day she
+    // raised it until the week after the ruling, when writing closed.
     const char* const studentSays[] = {
         "The key says the ribosome, but my notes say aerobic respiration happens in the mitochondrion.",
         "Is the stem asking where respiration happens or where it is controlled?",
@@ -346,15 +400,25 @@ void seedDisputes(DisputeState& s)
                                       "Yes. The key is now A and every answer will be re-marked.",
                                       "It changes on its own once the re-marking has run.",
                                       "Yes, everyone who sat it is re-marked the same way."};
+    // The expert's word that the key is now A is the ruling; what comes before it, after the
+    // dispute was raised, and the rest in the week after.
+    constexpr int kRulingMessage = 7;
     QJsonArray closed;
     for (int i = 0; i < 23; ++i) {
         const bool expert = i % 2 == 1;
+        const qint64 hoursAgo = i < kRulingMessage ? respiration.disputedHoursAgo - 2 - 2 * i
+                                : i == kRulingMessage
+                                    ? respiration.keyChangedHoursAgo
+                                    : respiration.keyChangedHoursAgo - 10 * (i - kRulingMessage);
         closed.append(QJsonObject{{"id", QStringLiteral("c%1").arg(i + 1)},
                                    {"author", expert ? disputePerson(kemi) : disputePerson(studentAccount)},
                                    {"authorRole", expert ? "SME" : ""}, {"mine", !expert},
                                    {"body", expert ? expertSays[(i / 2) % 6] : studentSays[(i / 2) % 6]},
-                                   {"createdAt", at(200 - i * 7)}});
+                                   {"createdAt", at(hoursAgo)}});
     }
+    static_assert(respirationQuestion.keyChangedHoursAgo - 10 * (23 - 1 - kRulingMessage) >
+                      respirationQuestion.keyChangedHoursAgo - kThreadOpenHours,
+                  "the last message was written before writing closed");
     s.messages["demo-dispute-2"] = closed;
     s.canWrite["demo-dispute-2"] = false;
     s.messages["demo-dispute-3"] = QJsonArray{};
@@ -448,21 +512,26 @@ void seedDisputes(DisputeState& s)
                                    {"ruledAt", at(3)}});
     s.smeQueue = QJsonArray{mineHeld, nobody, another, recommended};
 
-    // The tutor account's queue: Physics SS2, the class it teaches, where Bola and Chidi wait
-    // for its ruling and Ngozi's dispute is ruled. The student's disputes are Biology 101's, with
+    // The tutors' queues: Physics SS2's disputes, each with the one tutor who rules on it. The
+    // tutor account rules on its Mechanics disputes, where two of the class wait for its ruling
+    // and a third dispute is ruled; the staff account, which leads the class's Waves and optics,
+    // on that course's, one waiting and one ruled. The student's disputes are Biology 101's, with
     // that class's tutor.
+    const auto& physicsStudents = physicsRoster();
     auto physics = [&item](const QString& id, const QString& questionId, const DemoPerson& raiser,
-                           const char* stem, const DisputeOptions& choice, const char* key) {
+                           const char* stem, const DisputeOptions& choice, const char* key,
+                           const DemoCourse& course) {
         QJsonObject d = item(id, questionId, raiser, "YOU");
         d.insert("questionStem", stem);
         d.insert("options", options(key, choice));
         d.insert("spaceName", physicsClass.title);
-        d.insert("courseLabel", mechanics.title);
+        d.insert("courseLabel", course.title);
         d.insert("raisedInClass", physicsClass.title);
         d.insert("libraryQuestion", false);
         return d;
     };
-    QJsonObject t1 = physics("tut-1", "q-mech-gap", bola, kForceGapStem, kForceWords, "opt-a");
+    QJsonObject t1 =
+        physics("tut-1", "q-mech-gap", physicsStudents.at(1), kForceGapStem, kForceWords, "opt-a", mechanics);
     t1.insert("explanation", "Only a resultant **force** changes a body's velocity.");
     t1.insert("comment", "An impulse changes the velocity as well.");
     t1.insert("chosenOptionId", "opt-b");
@@ -474,18 +543,17 @@ void seedDisputes(DisputeState& s)
     t1.insert("classmatesDisagree", 1);
     t1.insert("proposedOptionId", "opt-b");
     t1.insert("canRule", true);
-    QJsonObject t2 =
-        physics("tut-2", "q-mech-momentum", chidi, "What is the unit of momentum?", kMomentumUnits, "opt-a");
+    QJsonObject t2 = physics("tut-2", "q-mech-momentum", physicsStudents.at(2),
+                             "What is the unit of momentum?", kMomentumUnits, "opt-a", mechanics);
     t2.insert("comment", "The key gives the unit of force.");
     t2.insert("chosenOptionId", "opt-d");
     t2.insert("explanation", "Momentum is mass times velocity: **kg m/s**.");
     t2.insert("tutorStage", "WITH_TUTOR");
     t2.insert("tutorDeadline", ahead(10));
     t2.insert("canRule", true);
-    s.tutorWaiting = QJsonArray{t1, t2};
     QJsonObject t3 =
-        physics("tut-3", "q-mech-graph", ngozi, "What does the gradient of a velocity-time graph give?",
-                kGraphReadings, "opt-a");
+        physics("tut-3", "q-mech-graph", physicsStudents.at(3),
+                "What does the gradient of a velocity-time graph give?", kGraphReadings, "opt-a", mechanics);
     t3.insert("reasonCode", "UNCLEAR");
     t3.insert("comment", "I read the area under the line, which gives the displacement.");
     t3.insert("explanation",
@@ -500,23 +568,56 @@ void seedDisputes(DisputeState& s)
                   {"note", "The gradient is the acceleration; the area under the line is the displacement."},
                   {"ruledBy", disputePerson(tutorAccount)},
                   {"ruledAt", at(5)}});
-    s.tutorRuled = QJsonArray{t3};
+    s.tutorWaiting[demoTutorEmail] = QJsonArray{t1, t2};
+    s.tutorRuled[demoTutorEmail] = QJsonArray{t3};
+    QJsonObject t4 = physics("tut-4", "q-waves-transverse", physicsStudents.at(4),
+                             "Which of these is a transverse wave?", kWaveKinds, "opt-a", wavesAndOptics);
+    t4.insert("comment", "A wave sent along a spring can be transverse too.");
+    t4.insert("explanation", "In a transverse wave the vibration is across the way the wave travels, as in "
+                             "**light**; a pressure pulse in a spring is longitudinal.");
+    t4.insert("chosenOptionId", "opt-c");
+    t4.insert("proposedOptionId", "opt-c");
+    t4.insert("raisedAt", at(20));
+    t4.insert("messageCount", 1);
+    t4.insert("tutorStage", "WITH_TUTOR");
+    t4.insert("tutorDeadline", ahead(20));
+    t4.insert("classmatesAgree", 1);
+    t4.insert("classmatesDisagree", 2);
+    t4.insert("canRule", true);
+    QJsonObject t5 = physics("tut-5", "q-waves-glass", physicsStudents.at(5),
+                             "Light passes from air into glass. What happens to its speed?", kGlassSpeeds,
+                             "opt-a", wavesAndOptics);
+    t5.insert("comment", "The speed of light never changes.");
+    t5.insert("explanation", "Light slows down in glass; only its speed in a vacuum is fixed.");
+    t5.insert("chosenOptionId", "opt-c");
+    t5.insert("raisedAt", at(60));
+    t5.insert("messageCount", 0);
+    t5.insert("tutorStage", "TUTOR_RULED");
+    t5.insert("tutorRuling", QJsonObject{{"outcome", "KEY_STANDS"},
+                                         {"note", "Light slows down in glass; only its speed in a vacuum "
+                                                  "is fixed."},
+                                         {"ruledBy", disputePerson(staffAccount)},
+                                         {"ruledAt", at(8)}});
+    s.tutorWaiting[demoStaffEmail] = QJsonArray{t4};
+    s.tutorRuled[demoStaffEmail] = QJsonArray{t5};
 
     // Biology 101's disputes, two pages of 20: the student's own first, as her list has them,
-    // then her classmates'.
+    // then her classmates' (the one she may vote on first).
     for (const QJsonValue& v : s.mine) {
         const QJsonObject own = v.toObject();
-        if (!own.value("mine").toBool()) continue;
+        const bool mine = own.value("mine").toBool();
         QJsonObject d{{"id", own.value("id")},
                       {"questionId", own.value("questionId")},
                       {"referenceCode", own.value("referenceCode")},
                       {"courseLabel", own.value("courseLabel")},
-                      {"raisedBy", disputePerson(studentAccount)},
+                      {"raisedBy", disputePerson(mine ? studentAccount : kClassmateRaiser)},
                       {"status", own.value("status")},
                       {"messageCount", own.value("messageCount").toInt()},
                       {"createdAt", own.value("createdAt")}};
         if (own.contains("keyLabel")) d.insert("keyOptionLabel", own.value("keyLabel"));
+        if (own.contains("chosenLabel")) d.insert("chosenOptionLabel", own.value("chosenLabel"));
         if (own.contains("rulingOutcome")) d.insert("rulingOutcome", own.value("rulingOutcome"));
+        if (own.contains("ruledAt")) d.insert("ruledAt", own.value("ruledAt"));
         s.classDisputes[biologyClass.id].append(d);
     }
     const char* statuses[] = {"OPEN", "ESCALATED", "RESOLVED", "DISMISSED"};
@@ -539,29 +640,32 @@ void seedDisputes(DisputeState& s)
             list.append(d);
         }
     };
-    classmates(biologyClass.id, "cls", "BIO", biologyClass.title,
+    classmates(biologyClass.id, "cls", "BIO", cellBiology.title,
                std::vector<DemoPerson>(std::begin(biologyStudents) + 1, std::end(biologyStudents)),
                26 - int(s.classDisputes[biologyClass.id].size()));
-    // Physics SS2's, which its tutor (the tutor account) reads: its queue's, then settled ones.
+    // Physics SS2's, which its tutors read: the queues' disputes, then settled ones.
     int serial = 90;
-    for (const QJsonArray* queue : {&s.tutorWaiting, &s.tutorRuled})
-        for (const QJsonValue& v : *queue) {
-            const QJsonObject item = v.toObject();
-            QJsonObject d{{"id", item.value("id")},
-                          {"questionId", item.value("questionId")},
-                          {"referenceCode", QStringLiteral("PHY-%1").arg(serial++)},
-                           {"courseLabel", item.value("courseLabel")}, {"raisedBy", item.value("raisedBy")},
-                           {"status", "OPEN"}, {"messageCount", item.value("messageCount").toInt()},
-                           {"createdAt", item.value("raisedAt")}};
-            for (const QJsonValue& o : item.value("options").toArray()) {
-                const QJsonObject option = o.toObject();
-                if (option.value("isCorrect").toBool()) d.insert("keyOptionLabel", option.value("label"));
-                if (option.value("id") == item.value("chosenOptionId"))
-                    d.insert("chosenOptionLabel", option.value("label"));
+    for (const std::string& tutor : {std::string(demoTutorEmail), std::string(demoStaffEmail)})
+        for (const QJsonArray* queue : {&s.tutorWaiting[tutor], &s.tutorRuled[tutor]})
+            for (const QJsonValue& v : *queue) {
+                const QJsonObject item = v.toObject();
+                QJsonObject d{{"id", item.value("id")},
+                              {"questionId", item.value("questionId")},
+                              {"referenceCode", QStringLiteral("PHY-%1").arg(serial++)},
+                               {"courseLabel", item.value("courseLabel")},
+                               {"raisedBy", item.value("raisedBy")}, {"status", "OPEN"},
+                               {"messageCount", item.value("messageCount").toInt()},
+                               {"createdAt", item.value("raisedAt")}};
+                for (const QJsonValue& o : item.value("options").toArray()) {
+                    const QJsonObject option = o.toObject();
+                    if (option.value("isCorrect").toBool()) d.insert("keyOptionLabel", option.value("label"));
+                    if (option.value("id") == item.value("chosenOptionId"))
+                        d.insert("chosenOptionLabel", option.value("label"));
+                }
+                s.classDisputes[physicsClass.id].append(d);
             }
-            s.classDisputes[physicsClass.id].append(d);
-        }
-    classmates(physicsClass.id, "phy", "PHY", mechanics.title, {amaka, tobi, funmi}, 4);
+    classmates(physicsClass.id, "phy", "PHY", mechanics.title,
+               {physicsStudents.at(6), physicsStudents.at(7), physicsStudents.at(8)}, 4);
 }
 
 QJsonArray* findIn(QJsonArray& list, const QString& id, int* index)
@@ -1079,41 +1183,59 @@ QJsonObject staffView(const QuizPaper& paper)
     return view;
 }
 
-// The class's re-marks after two key changes: the gap question of "Photosynthesis check" (a
-// tutor's fix, B to A) re-marked twelve students' answers, the first question of "Cell structure
-// quiz" (the student's dispute upheld, B to A) twelve more: hers, then eleven classmates'. Whoever
-// chose A went up a point of four.
+// The two key changes the class's re-marks come from, as the answer-corrections page lists them
+// (first) and the re-marks name them.
+struct DemoKeyChange
+{
+    const char* id;
+    const DemoTestEntity* test;
+    int questionNumber;
+    const DemoChoiceQuestion* question;
+    const char* cause; // "FIX": a tutor's fix an expert approved; "RULING": an expert's ruling
+    const DemoPerson* by;
+};
+// The gap of Photosynthesis check, fixed by the class's tutor (the student's dispute), and the
+// first question of Cell structure quiz, changed in the expert's ruling on her other dispute.
+const DemoKeyChange kKeyChanges[] = {
+    {"demo-key-1", &photosynthesisTest, 4, &gapQuestion, "FIX", &classTutor},
+    {"demo-key-2", &cellStructureTest, 1, &respirationQuestion, "RULING", &kemi},
+};
+
+// The class's re-marks after the two key changes: the first re-marked twelve students' answers,
+// the second twelve more: hers, then eleven classmates'. Whoever chose the new key went up a
+// point of four.
 QJsonArray scoreChanges()
 {
     constexpr int kFirstChange = 12;
     constexpr int kChanged = 23;
-    const DemoChoiceQuestion& respiration = respirationQuestion;
     const auto& roster = biologyRoster();
     QJsonArray list;
-    const auto change = [&](int student, bool first, bool up, int oldPoints, const QString& attemptId) {
-        QJsonObject c{{"keyChangeId", first ? "demo-key-1" : "demo-key-2"},
+    const auto change = [&](int student, const DemoKeyChange& key, bool up, int oldPoints,
+                            const QString& attemptId) {
+        const DemoChoiceQuestion& q = *key.question;
+        QJsonObject c{{"keyChangeId", key.id},
                       {"attemptId", attemptId},
-                      {"testId", first ? photosynthesisTest.id : cellStructureTest.id},
-                      {"testTitle", first ? photosynthesisTest.title : cellStructureTest.title},
-                      {"questionNumber", first ? 4 : 1},
-                      {"fromLabel", first ? QStringLiteral("B") : demoOptionLetter(respiration.formerKey)},
-                      {"toLabel", first ? QStringLiteral("A") : demoOptionLetter(respiration.key)},
+                      {"testId", key.test->id},
+                      {"testTitle", key.test->title},
+                      {"questionNumber", key.questionNumber},
+                      {"fromLabel", demoOptionLetter(q.formerKey)},
+                      {"toLabel", demoOptionLetter(q.key)},
                       {"wasCorrect", !up},
                       {"nowCorrect", up},
                       {"oldPointsAwarded", oldPoints},
                       {"newPointsAwarded", oldPoints + (up ? 1 : -1)},
                       {"pointsPossible", 4},
-                      {"changedAt", at(first ? 24 : respiration.keyChangedHoursAgo)}};
+                      {"changedAt", at(q.keyChangedHoursAgo)}};
         list.append(QJsonObject{{"student", disputePerson(roster[std::size_t(student)])}, {"change", c}});
     };
     for (int i = 0; i < kChanged && i < int(roster.size()); ++i) {
-        const bool first = i < kFirstChange;
+        const DemoKeyChange& key = kKeyChanges[i < kFirstChange ? 0 : 1];
         const bool up = i % 3 != 2 && i != kChanged - 1;
         const QString attemptId = QStringLiteral("demo-remark-%1").arg(i + 1);
         // The student's own answers: the mitochondrion in her Cell structure quiz (1 of its 4
         // marked points before the ruling, 2 since), and her gap answer of Photosynthesis check.
-        if (i == kFirstChange) change(0, false, true, 1, QStringLiteral("demo-attempt-3"));
-        change(i, first, up, up ? 2 : 3, i == 0 ? QStringLiteral("demo-attempt-2") : attemptId);
+        if (i == kFirstChange) change(0, key, true, 1, QStringLiteral("demo-attempt-3"));
+        change(i, key, up, up ? 2 : 3, i == 0 ? QStringLiteral("demo-attempt-2") : attemptId);
     }
     return list;
 }
@@ -1121,32 +1243,66 @@ QJsonArray scoreChanges()
 // Why a key was corrected, as the answer-corrections card names it.
 constexpr const char* kCauses[] = {"RULING", "FIX", "EDIT"};
 
+// The answer corrections: the two the class's re-marks come from, each counted from those
+// re-marks, and twenty more of the bank's, newest first.
 QJsonArray keyChanges()
 {
-    QJsonArray list;
-    const char* statuses[] = {"DONE", "RUNNING", "DONE", "FAILED"};
-    for (int i = 0; i < 22; ++i) {
+    std::vector<std::pair<qint64, QJsonObject>> dated;
+    const QJsonArray remarks = scoreChanges();
+    for (const DemoKeyChange& key : kKeyChanges) {
+        int up = 0, down = 0;
+        for (const QJsonValue& v : remarks) {
+            const QJsonObject c = v.toObject().value("change").toObject();
+            if (c.value("keyChangeId").toString() != QLatin1String(key.id)) continue;
+            (c.value("nowCorrect").toBool() ? up : down)++;
+        }
+        const DemoChoiceQuestion& q = *key.question;
+        const QString questionId = QStringLiteral("%1-q%2").arg(key.test->id).arg(key.questionNumber);
+        dated.emplace_back(
+            q.keyChangedHoursAgo,
+            QJsonObject{{"id", key.id},
+                        {"questionId", questionId},
+                        {"referenceCode", QStringLiteral("BIO-Q%1").arg(key.questionNumber)},
+                         {"courseLabel", cellBiology.title}, {"fromLabel", demoOptionLetter(q.formerKey)},
+                         {"toLabel", demoOptionLetter(q.key)}, {"cause", key.cause},
+                         {"changedBy", disputePerson(*key.by)}, {"changedAt", at(q.keyChangedHoursAgo)},
+                         {"status", "DONE"}, {"toRemark", up + down}, {"remarked", up + down}, {"wentUp", up},
+                         {"wentDown", down}});
+    }
+    // The newest still re-marking or waiting; the older ones done, but for a few that stopped.
+    for (int i = int(std::size(kKeyChanges)); i < 22; ++i) {
+        const qint64 hoursAgo = 12 * i - 20;
+        const char* status = i == 2 ? "RUNNING" : i == 3 ? "QUEUED" : i % 5 == 1 ? "FAILED" : "DONE";
         // Each correction re-marks the answers given to its question: those who chose the new key
         // go up, those who chose the old one go down.
         const int answers = 12 + (i * 7) % 23;
         const int up = 2 + (i * 5) % (answers / 2);
         const int down = 1 + (i * 3) % (answers - up);
+        const bool running = QLatin1String(status) == QLatin1String("RUNNING");
+        const bool failed = QLatin1String(status) == QLatin1String("FAILED");
         QJsonObject k{{"id", QStringLiteral("demo-key-%1").arg(i + 1)},
                        {"questionId", QStringLiteral("q-%1").arg(i + 1)},
                         {"referenceCode", QStringLiteral("BIO-%1").arg(200 + i)},
-                         {"courseLabel", i % 2 ? "Genetics" : "Cell biology"}, {"fromLabel", "B"},
+                         {"courseLabel", i % 2 ? genetics.title : cellBiology.title}, {"fromLabel", "B"},
                          {"toLabel", "A"}, {"cause", kCauses[i % 3]},
-                         {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)}, {"changedAt", at(i * 5)},
-                         {"status", statuses[i % 4]}, {"toRemark", answers},
+                         {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)},
+                         {"changedAt", at(hoursAgo)}, {"status", status}, {"toRemark", answers},
                          // A running job is part-way; a failed one missed the two its error names.
-                         {"remarked", i % 4 == 1   ? answers / 2
-                                      : i % 4 == 3 ? answers - 2
-                                                   : answers},
+                         {"remarked", running                                            ? answers / 2
+                                      : failed                                           ? answers - 2
+                                      : QLatin1String(status) == QLatin1String("QUEUED") ? 0
+                                                                                         : answers},
                          {"wentUp", up}, {"wentDown", down}};
-        if (i % 4 == 1) k.remove("wentUp"), k.remove("wentDown"); // counted once it ends
-        if (i % 4 == 3) k.insert("error", "Two attempts could not be re-marked.");
-        list.append(k);
+        if (running || failed || QLatin1String(status) == QLatin1String("QUEUED"))
+            k.remove("wentUp"), k.remove("wentDown"); // counted once it ends
+        if (failed) k.insert("error", "Two attempts could not be re-marked.");
+        dated.emplace_back(hoursAgo, k);
     }
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QJsonArray list;
+    for (const auto& [hoursAgo, k] : dated)
+        list.append(k);
     return list;
 }
 
@@ -1173,19 +1329,27 @@ int demoDisputesToDecide(const std::string& account)
 
 int demoDisputesToRule(const std::string& account)
 {
-    if (account != demoTutorEmail && account != demoStaffEmail) return 0;
     DisputeState seeded;
     seedDisputes(seeded);
-    return int(seeded.tutorWaiting.size());
+    return int(seeded.tutorWaiting[account].size());
 }
 
-QString demoFirstDisputeToRuleStem()
+QString demoFirstDisputeToRuleStem(const std::string& account)
 {
     DisputeState seeded;
     seedDisputes(seeded);
-    return seeded.tutorWaiting.isEmpty()
-               ? QString()
-               : seeded.tutorWaiting.first().toObject().value("questionStem").toString();
+    const QJsonArray& waiting = seeded.tutorWaiting[account];
+    return waiting.isEmpty() ? QString() : waiting.first().toObject().value("questionStem").toString();
+}
+
+QJsonArray demoDisputesOnQuestion(const QString& questionId)
+{
+    DisputeState seeded;
+    seedDisputes(seeded);
+    QJsonArray list;
+    for (const QJsonValue& v : seeded.mine)
+        if (v.toObject().value("questionId").toString() == questionId) list.append(v);
+    return list;
 }
 
 } // namespace demo
@@ -1262,28 +1426,35 @@ void installDisputesProgressDemo(FakeService& service)
 
     service.route("GET", "/api/v1/tutors/me/disputes", [state, where](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
-        if (demoAccountOf(*where, r) == demoStudentEmail)
-            return FakeResponse::json(200, disputePageOf({}, 0, 20));
-        const QJsonArray& list = r.queryValue("status") == "RULED" ? state->tutorRuled : state->tutorWaiting;
+        // A tutor's own queue: the tutor account's unless another account asks.
+        const std::string account = demoAccountOf(*where, r);
+        const std::string tutor = account.empty() ? std::string(demoTutorEmail) : account;
+        const QJsonArray& list =
+            r.queryValue("status") == "RULED" ? state->tutorRuled[tutor] : state->tutorWaiting[tutor];
         return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });
-    service.route("POST", "/api/v1/disputes/:disputeId/tutor-ruling", [state](const FakeRequest& r) {
+    service.route("POST", "/api/v1/disputes/:disputeId/tutor-ruling", [state, where](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
         const QString id = QString::fromStdString(r.pathParam("disputeId"));
+        const std::string account = demoAccountOf(*where, r);
+        const bool staff = account == demoStaffEmail;
+        const std::string tutor = staff ? std::string(demoStaffEmail) : std::string(demoTutorEmail);
+        QJsonArray& waiting = state->tutorWaiting[tutor];
         int index = -1;
-        if (!findIn(state->tutorWaiting, id, &index))
+        if (!findIn(waiting, id, &index))
             return FakeResponse::error(409, "ALREADY_RULED", "This dispute has been ruled on already.");
-        QJsonObject d = state->tutorWaiting.at(index).toObject();
-        state->tutorWaiting.removeAt(index);
+        QJsonObject d = waiting.at(index).toObject();
+        waiting.removeAt(index);
         const QJsonObject body = r.json.object();
         const QString outcome = body.value("outcome").toString();
-        QJsonObject ruling{
-            {"outcome", outcome}, {"ruledBy", disputePerson(tutorAccount)}, {"ruledAt", at(0)}};
+        QJsonObject ruling{{"outcome", outcome},
+                           {"ruledBy", disputePerson(staff ? staffAccount : tutorAccount)},
+                           {"ruledAt", at(0)}};
         if (body.contains("note")) ruling.insert("note", body.value("note"));
         if (body.contains("keyOptionId")) ruling.insert("keyOptionId", body.value("keyOptionId"));
         d.insert("tutorRuling", ruling);
         d.insert("tutorStage", "TUTOR_RULED");
-        state->tutorRuled.prepend(d);
+        state->tutorRuled[tutor].prepend(d);
         const bool library = d.value("libraryQuestion").toBool(true);
         QString result = "AWAITING_STUDENTS";
         if (outcome == "EDITED" || (library && outcome != "KEY_STANDS")) result = "SENT_FOR_APPROVAL";

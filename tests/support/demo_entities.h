@@ -120,24 +120,42 @@ inline constexpr DemoTestEntity cellStructureTest{"demo-test-3", "Cell structure
 inline constexpr DemoTestEntity geneticsTest{"demo-test-4", "Genetics warm-up", biologyClass.id,
                                              biologyClass.title};
 
-// The choice question that opens Biology 101's tests, with its options in the order every page
-// letters them. Its key named the ribosome (B) until the student's dispute was upheld in an
-// expert's ruling; the answers were re-marked and the key is the mitochondrion (A) since, on
-// every test that asks it.
+// A choice question that more than one page shows, with its options in the order every page
+// letters them (nullptr after the last), its key and the key it had before an answer key change
+// re-marked its answers, how long ago that change was made and how long ago the student's
+// dispute that led to it was raised.
 struct DemoChoiceQuestion
 {
     const char* stem;
     const char* options[4];
     int key;       // index into options: A is 0
-    int formerKey; // the key before the ruling
+    int formerKey; // the key before the change
     int keyChangedHoursAgo;
+    int disputedHoursAgo;
+
+    constexpr int optionCount() const
+    {
+        int n = 0;
+        while (n < 4 && options[n])
+            ++n;
+        return n;
+    }
 };
+// The choice question that opens Biology 101's tests. Its key named the ribosome (B) until the
+// student's dispute was upheld in an expert's ruling eight days ago; the answers were re-marked
+// and the key is the mitochondrion (A) since, on every test that asks it.
 inline constexpr DemoChoiceQuestion respirationQuestion{
     "Which organelle carries out aerobic respiration?",
     {"Mitochondrion", "Ribosome", "Nucleus", "Golgi body"},
     0,
     1,
-    94};
+    8 * 24,
+    8 * 24 + 20};
+// The gap of Photosynthesis check's passage, its fourth question. Its key named nitrogen (B)
+// until the class's tutor found the student's dispute right and an expert approved the fix a day
+// ago; the answers were re-marked and the key is oxygen (A) since.
+inline constexpr DemoChoiceQuestion gapQuestion{
+    "Choose the word for the gap.", {"oxygen", "nitrogen", "hydrogen", nullptr}, 0, 1, 24, 60};
 inline QString demoOptionLetter(int index) { return QString(QChar(u'A' + index)); }
 
 // An invite link in the service's own form: "/invite/<token>" on the app's address.

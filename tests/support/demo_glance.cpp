@@ -50,7 +50,7 @@ QJsonObject attentionItem(const char* kind, int count, const QString& label, con
 
 // What waits for each account, each item leading to the page that lists it: the student's
 // disputes whose ruling she must answer (counted from her disputes), the disputes waiting in the
-// tutor's and the staff account's "Disputes to rule on" (counted from that queue), the two
+// tutor's and the staff account's own "Disputes to rule on" (counted from each queue), the two
 // students who asked to join the tutor's SS1 Chemistry, and the staff account's vetting.
 QJsonObject demoAttention(DemoAccount who)
 {
@@ -58,8 +58,11 @@ QJsonObject demoAttention(DemoAccount who)
     const auto disputesToRule = [&items](const std::string& account) {
         const int waiting = demo::demoDisputesToRule(account);
         if (waiting < 1) return;
-        const QString label = waiting == 1 ? QStringLiteral("1 dispute to rule on")
-                                           : QStringLiteral("%1 disputes to rule on").arg(waiting);
+        // The disputes of the classes the account tutors, not the expert's rulings the staff
+        // account's home lists as decisions.
+        const QString label =
+            waiting == 1 ? QStringLiteral("1 dispute from your classes to rule on")
+                         : QStringLiteral("%1 disputes from your classes to rule on").arg(waiting);
         items.append(attentionItem("tutorDisputes", waiting, label, "/home/tutor/disputes"));
     };
     switch (who) {

@@ -40,10 +40,15 @@ QString rollStudentName(int n);
 int demoOngoingDisputes(const std::string& account);
 int demoDisputesToDecide(const std::string& account);
 
-// The disputes waiting for the tutor account's ruling (its "Disputes to rule on" queue), and the
-// question of the first of them.
+// The disputes waiting for the account's ruling as a class's tutor (its "Disputes to rule on"
+// queue: the tutor account's Mechanics disputes of Physics SS2, the staff account's Waves and
+// optics ones), and the question of the first of them.
 int demoDisputesToRule(const std::string& account);
-QString demoFirstDisputeToRuleStem();
+QString demoFirstDisputeToRuleStem(const std::string& account);
+
+// The disputes the student's list holds on a question (hers and the classmate's she may vote
+// on), as they start: what a result's question lists as its disputes.
+QJsonArray demoDisputesOnQuestion(const QString& questionId);
 
 // What waits for the vetters (the staff account's vetting page): questions to vet and the courses
 // they are in, and difficulty checks.

@@ -146,10 +146,12 @@ QJsonObject demoHomeFeed(DemoHome home)
     counted.insert("count", 12);
     counted.insert("inVettingCard", true);
     const QJsonArray items{
-        // The two disputes of the expert queue the staff account holds.
-        demoItem("DISPUTE_RULING", "Dispute on a Cell biology question", "Biology 101", "smeDisputes",
+        // The two disputes of the expert queue the staff account holds, which it rules on as the
+        // subject expert (its disputes as a class's tutor are Home's attention item).
+        demoItem("DISPUTE_RULING", "Expert ruling on a Cell biology dispute", "Biology 101", "smeDisputes",
                  nullptr),
-        demoItem("DISPUTE_RULING", "Dispute on a Genetics question", "Biology 101", "smeDisputes", nullptr),
+        demoItem("DISPUTE_RULING", "Expert ruling on a Genetics dispute", "Biology 101", "smeDisputes",
+                 nullptr),
         // The question fixes page's: Physics SS2's Mechanics questions.
         mechanicsFixesItem(),
         demoItem("LIBRARY_OFFER", "A library offers 40 genetics questions", "Genetics", "promotions",

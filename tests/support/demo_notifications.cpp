@@ -68,14 +68,14 @@ struct DemoNotificationState
         {"demo-n1", kToStudent, "SCORE_CHANGED", "Your score changed",
          QStringLiteral("Question 4 of ") + QString::fromUtf8(demo::photosynthesisTest.title) +
              QStringLiteral(" was marked again."),
-         "/home/tests", 24, false},
+         "/home/tests", demo::gapQuestion.keyChangedHoursAgo, false},
         {"demo-n2", kToStudent, "NOTICE", "New notice in Physics SS2", "Lab coats on Friday.",
          "/home/notices/notice-lab", 26, false},
         {"demo-n3", kToStudent, "TEST_PUBLISHED", "New test", "Genetics warm-up is open in Biology 101.",
          "/home/tests", 30, true},
         // The tutor's two unread ones: the first dispute of its queue, and a tag.
         {"tutor-n1", kToTutor, "DISPUTE_ASSIGNED", "A dispute was assigned to you",
-         demo::demoFirstDisputeToRuleStem(), "/home/tutor/disputes", 3, false},
+         demo::demoFirstDisputeToRuleStem(demoTutorEmail), "/home/tutor/disputes", 3, false},
         {"tutor-n2", kToTutor, "CHAT_TUTOR_TAG", "A student tagged you", "In the Physics SS2 chat.",
          "/home/chat", 5, false},
         // The staff account's two unread ones.
@@ -93,6 +93,8 @@ struct DemoNotificationState
          "Your request for Mechanics questions was approved.", "/home/my-space", 64, true},
         {"demo-t4", kToTutor, "GENERATION_DENIED", "Generation not approved",
          "The course already has enough questions.", "/home/my-space", 70, true},
+        {"staff-t1", kToStaff, "DISPUTE_ASSIGNED", "A dispute was assigned to you",
+         demo::demoFirstDisputeToRuleStem(demoStaffEmail), "/home/tutor/disputes", 20, true},
         {"demo-t5", kToStaff, "DISPUTE_ESCALATED", "A dispute needs you",
          "A Biology 101 dispute waits for an expert's ruling.", "/home/sme/queue", 88, true},
         {"demo-t6", kToStudent, "DISPUTE_RESOLVED", "Your dispute was settled",
@@ -151,7 +153,8 @@ struct DemoNotificationState
          {"demo-t31", kToTutor, "ADMIN_INBOX_ANSWER", "Quillmere answered you", "About your @admin message.",
           "/home/my-alerts/my-alert-1", 1, true},
          {"demo-t32", kToStudent, "DISPUTE_MESSAGE", "New message in a dispute",
-          "Your tutor wrote about question 4.", "/home/disputes", 406, true},
+          "Your tutor wrote about question 4.", "/home/disputes", demo::gapQuestion.keyChangedHoursAgo - 1,
+          true},
          {"demo-t33", kToStudent, "CLASS_MEMBER_REMOVED", "You were taken out of a course",
           "You were taken out of Botany in Biology 101.", "/home/groups", 424, true},
         };

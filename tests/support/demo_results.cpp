@@ -1,19 +1,24 @@
 // Demo data: the marked results behind the result page, and what the page does from there.
 //
 // - "demo-attempt-2" ("Photosynthesis check"): a re-marked result with two sections, a cloze
-//   passage, a question awaiting grading, an answer re-marked after a tutor's fix, and disputes
-//   (one of them the student may vote on). Its share context may invite to a study group that
-//   approves who joins.
+//   passage, a question awaiting grading, an answer re-marked after a tutor's fix, and the
+//   disputes of the student's list on its questions (hers, settled and ruled on by the tutor, and
+//   a classmate's she may vote on). Its share context may invite to a study group that approves
+//   who joins.
 // - "flash-attempt-1" … "flash-attempt-12": the Flash sessions the flash demo starts, 4 of 5 right.
-// - "attempt-tt-motion" (passed, 90 %) and "attempt-tt-forces" (60 %): topic test sittings.
-// Disputes raised on these questions are kept (guarded by a mutex) and listed as open; the share
+// - "attempt-tt-motion" (passed, 90 %) and "attempt-tt-forces" (60 %, once the student handed
+//   it in): topic test sittings.
+// Disputes raised on these questions are kept (guarded by a mutex) and listed; the share
 // targets of every question are the class conversation and a classmate; questions sent into a
 // conversation and invites made for sharing are answered as the server would.
 #include "demo_data.h"
 #include "demo_figures.h"
 #include "demo_flash.h"
+#include "demo_learning.h"
 #include "demo_time.h"
 #include "fake_service.h"
+
+#include <httplib.h>
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -25,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +51,25 @@ struct RaisedFlags
 };
 
 QString iso(const QDateTime& t) { return t.toUTC().toString(Qt::ISODate); }
+
+// The student's sitting of the Forces topic test, which the flash demo starts.
+constexpr char kForcesAttempt[] = "attempt-tt-forces";
+
+// When the account handed the attempt in, as the attempts demo lists it (asked with the caller's
+// token); none while it is still running or was never started.
+std::optional<QString> handedInAt(FakeService& service, const FakeRequest& request, const char* attemptId)
+{
+    httplib::Client loopback("127.0.0.1", service.port());
+    const httplib::Headers headers{{"Authorization", request.header("Authorization")}};
+    const auto listed = loopback.Get("/api/v1/attempts?status=SUBMITTED", headers);
+    if (!listed || listed->status != 200) return std::nullopt;
+    const QJsonArray items =
+        QJsonDocument::fromJson(QByteArray::fromStdString(listed->body)).object().value("items").toArray();
+    for (const QJsonValue& item : items)
+        if (item.toObject().value("id").toString() == QLatin1String(attemptId))
+            return item.toObject().value("submittedAt").toString();
+    return std::nullopt;
+}
 
 QJsonObject resultOption(const QString& id, const QString& label, const QString& body, bool correct)
 {
@@ -76,6 +101,18 @@ QJsonObject photosynthesisResult(const QDateTime& now)
         respirationOptions.append(resultOption(QStringLiteral("demo-test-2-q1-") + letter.toLower(), letter,
                                                respiration.options[i], i == respiration.key));
     }
+    // The gap, whose key the class's tutor fixed after the student's dispute: re-marked, her
+    // answer (oxygen) counts as right since.
+    const demo::DemoChoiceQuestion& gap = demo::gapQuestion;
+    constexpr int kOxygen = 0;
+    const auto gapOptionId = [](int i) -> QString {
+        return QStringLiteral("demo-test-2-q4-") + demo::demoOptionLetter(i).toLower();
+    };
+    QJsonArray gapOptions;
+    for (int i = 0; i < gap.optionCount(); ++i)
+        gapOptions.append(
+            resultOption(gapOptionId(i), demo::demoOptionLetter(i), gap.options[i], i == gap.key));
+    const QString remarkedAt = demo::isoHoursFromNow(-gap.keyChangedHoursAgo);
     QJsonArray answers{
         QJsonObject{{"questionId", "demo-test-2-q1"},
                     {"stem", respiration.stem},
@@ -118,7 +155,7 @@ QJsonObject photosynthesisResult(const QDateTime& now)
                     {"scoreStatus", "PENDING"},
                     {"vettingStatus", "UNVETTED"}},
         QJsonObject{{"questionId", "demo-test-2-q4"},
-                    {"stem", "Choose the word for the gap."},
+                    {"stem", gap.stem},
                     {"questionType", "MCQ"},
                     {"position", 4},
                     {"referenceCode", "BIO-Q4"},
@@ -126,20 +163,18 @@ QJsonObject photosynthesisResult(const QDateTime& now)
                     {"stimulusTitle", "Photosynthesis"},
                     {"stimulusContent", passage},
                     {"clozeGap", 1},
-                    {"options", QJsonArray{resultOption("demo-test-2-q4-a", "A", "oxygen", true),
-                                           resultOption("demo-test-2-q4-b", "B", "nitrogen", false),
-                                           resultOption("demo-test-2-q4-c", "C", "hydrogen", false)}},
-                    {"selectedOptionId", "demo-test-2-q4-a"},
-                    {"isCorrect", true},
-                    {"pointsAwarded", 1},
+                    {"options", gapOptions},
+                    {"selectedOptionId", gapOptionId(kOxygen)},
+                    {"isCorrect", kOxygen == gap.key},
+                    {"pointsAwarded", kOxygen == gap.key ? 1 : 0},
                     {"scoreStatus", "AUTO_SCORED"},
-                    {"correctAnswer", "oxygen"},
+                    {"correctAnswer", gap.options[gap.key]},
                     {"vettingStatus", "SME_APPROVED"},
-                    {"remark", QJsonObject{{"at", iso(now.addDays(-1))},
-                                           {"wasCorrect", false},
-                                           {"nowCorrect", true},
-                                           {"fromLabel", "B"},
-                                           {"toLabel", "A"},
+                    {"remark", QJsonObject{{"at", remarkedAt},
+                                           {"wasCorrect", kOxygen == gap.formerKey},
+                                           {"nowCorrect", kOxygen == gap.key},
+                                           {"fromLabel", demo::demoOptionLetter(gap.formerKey)},
+                                           {"toLabel", demo::demoOptionLetter(gap.key)},
                                            {"cause", "FIX"}}}},
         QJsonObject{{"questionId", "demo-test-2-q5"},
                     {"stem", QString("![Light falling on a leaf](asset:" + kDemoFigureLeaf +
@@ -184,7 +219,7 @@ QJsonObject photosynthesisResult(const QDateTime& now)
                                                            {"pointsPossible", 1}}}},
                        {"reviewAvailable", true},
                        {"submittedBy", "TIME_UP"},
-                       {"rescoredAt", iso(now.addDays(-1))},
+                       {"rescoredAt", remarkedAt},
                        {"previousPointsAwarded", 2},
                        {"previousPercentage", 50.0}};
 }
@@ -278,46 +313,12 @@ QJsonObject topicTestResult(const QString& attemptId, int right, const QString& 
                        {"submittedBy", "STUDENT"}};
 }
 
-// A classmate's dispute on the first question, waiting for the class tutor.
-QJsonObject classmateDispute(const QDateTime& now)
-{
-    return QJsonObject{{"id", "demo-dispute-classmate"},
-                       {"questionId", "demo-test-2-q1"},
-                       {"reasonCode", "UNCLEAR"},
-                       {"comment", "The question does not say whether it means plant or animal cells."},
-                       {"status", "OPEN"},
-                       {"agrees", 2},
-                       {"disagrees", 0},
-                       {"mine", false},
-                       {"canVote", true},
-                       {"createdAt", iso(now.addDays(-1))},
-                       {"tutorStage", "WITH_TUTOR"}};
-}
-
-// The student's own dispute on the cloze question (as the attempts demo lists it).
-QJsonObject ownDispute(const QDateTime& now)
-{
-    return QJsonObject{{"id", "demo-dispute-1"},
-                       {"questionId", "demo-test-2-q4"},
-                       {"reasonCode", "INCORRECT_ANSWER"},
-                       {"comment", "The textbook names a second correct answer."},
-                       {"status", "OPEN"},
-                       {"agrees", 4},
-                       {"disagrees", 1},
-                       {"myVote", true},
-                       {"mine", true},
-                       {"canVote", false},
-                       {"createdAt", iso(now.addDays(-2))}};
-}
-
 } // namespace
 
 void installResultsDemo(FakeService& service)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto flags = std::make_shared<RaisedFlags>();
-    flags->byQuestion["demo-test-2-q1"].push_back(classmateDispute(now));
-    flags->byQuestion["demo-test-2-q4"].push_back(ownDispute(now));
 
     // The results.
     std::vector<std::pair<QString, QJsonObject>> results;
@@ -328,14 +329,32 @@ void installResultsDemo(FakeService& service)
     }
     results.emplace_back("attempt-tt-motion",
                          topicTestResult("attempt-tt-motion", 5, flashdemo::motionPassedAt()));
-    results.emplace_back("attempt-tt-forces", topicTestResult("attempt-tt-forces", 3, iso(now)));
+    results.emplace_back(kForcesAttempt, topicTestResult(kForcesAttempt, 3, iso(now)));
 
     std::vector<QString> questionIds;
+    FakeService* where = &service;
     for (const auto& [attemptId, result] : results) {
-        service.json("GET", "/api/v1/attempts/" + attemptId.toStdString() + "/result", 200,
-                     QJsonDocument(result));
-        for (const auto& answer : result.value("answers").toArray())
-            questionIds.push_back(answer.toObject().value("questionId").toString());
+        const std::string path = "/api/v1/attempts/" + attemptId.toStdString() + "/result";
+        if (attemptId == QLatin1String(kForcesAttempt)) {
+            // The Forces topic test nobody has sat yet: its result is there once the student hands
+            // her sitting in, marked then; until then the attempts demo answers as for any attempt.
+            service.route("GET", path, [where, result](const FakeRequest& request) {
+                const std::optional<QString> handedIn = handedInAt(*where, request, kForcesAttempt);
+                if (!handedIn) return FakeResponse::passToEarlier();
+                QJsonObject marked = result;
+                marked.insert("scoredAt", *handedIn);
+                return FakeResponse::json(200, marked);
+            });
+        } else {
+            service.json("GET", path, 200, QJsonDocument(result));
+        }
+        for (const auto& answer : result.value("answers").toArray()) {
+            const QString questionId = answer.toObject().value("questionId").toString();
+            questionIds.push_back(questionId);
+            // The disputes the student's list holds on the question.
+            for (const QJsonValue& dispute : demo::demoDisputesOnQuestion(questionId))
+                flags->byQuestion[questionId].push_back(dispute.toObject());
+        }
     }
 
     // Where the re-marked result can be shared: a study group that approves who joins.

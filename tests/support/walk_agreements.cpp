@@ -654,10 +654,10 @@ const std::vector<WalkAgreement>& walkAgreements()
         for (WalkAccount who : {tutor, staff})
             pairs.push_back({
                 .what = u"the disputes to rule on"_s,
-                .states =
-                    page(who, R::homeFeed,
-                         walkCountText(u"^(\\d+) disputes? to rule on$"_s, u"attention-tutorDisputes"_s),
-                         u"Needs your attention's \"N disputes to rule on\""_s),
+                .states = page(who, R::homeFeed,
+                               walkCountText(u"^(\\d+) disputes? from your classes to rule on$"_s,
+                                             u"attention-tutorDisputes"_s),
+                               u"Needs your attention's \"N disputes from your classes to rule on\""_s),
                 .opens = {page(who, R::tutorDisputes, walkCountRows(u"tutor-dispute-tut-\\d+"_s),
                                u"the disputes listed to rule on"_s)},
             });
@@ -996,6 +996,120 @@ const std::vector<WalkAgreement>& walkAgreements()
                                u"the taught courses Flash lists"_s)},
                 .relation = WalkRelation::noneInCommon,
             });
+
+        // Disputes and results: each key change the re-marks name, the dispute it settled and who
+        // made it; each tutor's own disputes to rule on, raised in the class they are of.
+        {
+            const QString keyChanges = R::adminKeyChanges;
+            const QString result = u"/home/test/demo-test-2/attempt/demo-attempt-2/result"_s;
+            const auto remarksOf = [](const QString& key) -> QString {
+                return u"/home/space/demo-vask-1/score-changes?keyChangeId="_s + key;
+            };
+            for (const QString& key : {u"demo-key-1"_s, u"demo-key-2"_s})
+                for (const auto& [way, says] :
+                     {std::pair{u"up"_s, u"went up"_s}, std::pair{u"down"_s, u"went down"_s}})
+                    pairs.push_back({
+                        .what = u"the results "_s + key + u" re-marked and " + says,
+                        .states = page(staff, R::adminKeyChanges, keyChanges,
+                                       walkCountText(way == u"up"_s ? u"^Re-marked: (\\d+) scores? went up"_s
+                                                                    : u"(\\d+) went down$"_s,
+                                                     u"key-change-outcome-"_s + key),
+                                       u"the correction's \"Re-marked: N scores went up, M went down\""_s),
+                        .opens = {page(staff, R::classScoreChanges, remarksOf(key),
+                                       walkCountText(u"· (\\d+) "_s + says, u"score-changes-totals"_s),
+                                       u"its re-marked results' \"N went up · M went down\""_s)},
+                    });
+            // The gap's fix: the student's upheld dispute, her re-marked answer and the correction.
+            pairs.push_back({
+                .what = u"the key of the gap the student's dispute had fixed"_s,
+                .states = page(student, R::disputes,
+                               walkCountWords(u"the answer is now ([A-D])\\."_s, u"dispute-demo-dispute-1"_s),
+                               u"her upheld dispute's \"the answer is now X\""_s),
+                .opens = {page(student, R::testResult, result,
+                               walkCountWords(u"found the answer was ([A-D]), not"_s,
+                                              u"result-answer-remark-text"_s),
+                               u"her re-marked answer's \"the answer was X\""_s),
+                          page(staff, R::adminKeyChanges, keyChanges,
+                               walkCountWords(u"→ ([A-D])$"_s, u"key-change-title-demo-key-1"_s),
+                               u"the correction's \"B → X\""_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            pairs.push_back({
+                .what = u"the key the expert's ruling on the student's dispute changed"_s,
+                .states = page(student, R::disputes,
+                               walkCountWords(u"the answer is now ([A-D])\\."_s, u"dispute-demo-dispute-2"_s),
+                               u"her settled dispute's \"the answer is now X\""_s),
+                .opens = {page(staff, R::adminKeyChanges, keyChanges,
+                               walkCountWords(u"→ ([A-D])$"_s, u"key-change-title-demo-key-2"_s),
+                               u"the correction's \"B → X\""_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            // Who made each correction is who wrote in the dispute's thread as its ruler.
+            pairs.push_back({
+                .what = u"the tutor whose fix settled the gap dispute"_s,
+                .states =
+                    page(staff, R::adminKeyChanges, keyChanges,
+                         walkCountWords(u"^An approved fix by (.+) · "_s, u"key-change-by-demo-key-1"_s),
+                         u"\"An approved fix by X\""_s),
+                .opens = {page(student, R::disputeThread, u"/home/disputes/demo-dispute-1/messages"_s,
+                               walkCountWords(u"^(.+) · tutor · "_s, u"message-.+"_s),
+                               u"the tutor who writes in its thread"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            pairs.push_back({
+                .what = u"the expert whose ruling settled the respiration dispute"_s,
+                .states =
+                    page(staff, R::adminKeyChanges, keyChanges,
+                         walkCountWords(u"^A dispute ruling by (.+) · "_s, u"key-change-by-demo-key-2"_s),
+                         u"\"A dispute ruling by X\""_s),
+                .opens = {page(student, R::disputeThread, u"/home/disputes/demo-dispute-2/messages"_s,
+                               walkCountWords(u"^(.+) · SME · "_s, u"message-.+"_s),
+                               u"the expert who writes in its thread"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            // A dispute is on a question of the test: its number is one the result shows.
+            for (const QString& dispute : {u"demo-dispute-3"_s, u"demo-classmate-dispute-1"_s})
+                pairs.push_back({
+                    .what = u"the question "_s + dispute + u" is on"_s,
+                    .states = page(student, R::disputes,
+                                   walkCountText(u"^Ref BIO-Q(\\d+)$"_s, u"dispute-"_s + dispute),
+                                   u"the card's \"Ref BIO-QN\""_s),
+                    .opens = {page(student, R::testResult, result,
+                                   walkCountLargest(u"^(\\d+)\\.$"_s, u"result-question-number"_s),
+                                   u"the result's last question number"_s)},
+                    .relation = WalkRelation::atMost,
+                });
+            // The Cells quiz is none of the student's tests, and none of its sittings is hers.
+            pairs.push_back({
+                .what = u"the Cells quiz's sittings and the student"_s,
+                .states =
+                    page(staff, R::classTestResults, walkCountWords(u"^(.+) \\| \\d+%"_s, u"taker-.+"_s),
+                         u"the takers with a score"_s),
+                .opens = {page(student, R::account, walkCountNames(u"account-name"_s),
+                               u"the student's name"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
+            // One tutor rules on a dispute: the tutor's and the staff account's queues share none,
+            // and each is raised by a student of the class it was raised in.
+            pairs.push_back({
+                .what = u"the disputes the tutor and the staff account rule on"_s,
+                .states = page(tutor, R::tutorDisputes, walkCountNames(u"queue-stem"_s),
+                               u"the tutor's disputes' questions"_s),
+                .opens = {page(staff, R::tutorDisputes, walkCountNames(u"queue-stem"_s),
+                               u"the staff account's"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
+            for (WalkAccount who : {tutor, staff})
+                pairs.push_back({
+                    .what = u"the students whose disputes the account rules on"_s,
+                    .states = page(who, R::tutorDisputes,
+                                   walkCountWords(u"^(.+) disputed this in Physics SS2"_s, u"queue-raised"_s),
+                                   u"\"X disputed this in Physics SS2\""_s),
+                    .opens = {page(who, R::classMembers, u"/home/class/space-phy-ss2/members"_s,
+                                   walkCountNames(u"member-name-.+"_s), u"Physics SS2's members"_s)},
+                    .relation = WalkRelation::allAmong,
+                });
+        }
         return pairs;
     }();
     return pairs;

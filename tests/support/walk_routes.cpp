@@ -261,6 +261,16 @@ QStringList walkBelow(const WalkRoute& row)
     return below;
 }
 
+bool WalkRoute::reaches(const QString& shown) const
+{
+    const QStringList want = path.split(u'/');
+    const QStringList got = shown.split(u'/');
+    if (want.size() != got.size()) return false;
+    for (qsizetype i = 0; i < want.size(); ++i)
+        if (!want[i].startsWith(u':') && want[i] != got[i]) return false;
+    return true;
+}
+
 QString WalkRoute::shotName() const
 {
     QString name = path;
@@ -368,11 +378,12 @@ const std::vector<WalkRoute>& walkRoutes()
             // Physics SS2's, the class both teach.
             leaving(row(R::classDisputes, u"/home/space/space-phy-ss2/disputes"_s, TA),
                     u"the class's name: the page is \"Class disputes\", its cards name their course"_s),
-            // Opened from the queue with the dispute it edits.
+            // Opened from the queue with the dispute it edits: the first of each tutor's own.
             naming(
-                tapping(row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA), R::tutorDisputes,
-                        u"ruling-edit"_s),
-                "Choose the word for the gap: a body keeps its velocity unless a resultant ___ acts on it."),
+                tapping(row(R::tutorDisputeEdit, TA), R::tutorDisputes, u"ruling-edit"_s),
+                {{u"Choose the word for the gap: a body keeps its velocity unless a resultant ___ acts on it."_s,
+                  T},
+                 {u"Which of these is a transverse wave?"_s, A}}),
         });
         // Notices and the inbox.
         t.at(A, {R::adminInbox, R::adminInboxNewNotice, R::adminKeyChanges});

@@ -104,7 +104,8 @@ struct WalkRoute
     // The page it is opened over, as a person reaches it (empty: it replaces the stack).
     QString over = {};
     // Where a person reaches it only by tapping through `over` (a page opened with what the page
-    // below hands it): the widget tapped there. The row's path is then the page it must reach.
+    // below hands it): the widget tapped there. The row's path is then the page it must reach; a
+    // segment ":name" in it stands for the item each account's page below hands on (its own).
     QString tap = {};
     // The tab whose root lies below it (empty: the home feed's, where most pages are reached).
     QString tab = {};
@@ -120,6 +121,8 @@ struct WalkRoute
     QVariant argumentsValue() const { return arguments ? arguments() : QVariant(); }
     // A file name for the route's shot: the path with its separators replaced.
     QString shotName() const;
+    // Whether the path shown is the row's path (a ":name" segment matching any one segment).
+    bool reaches(const QString& shown) const;
     // The names the page shows to the account.
     QStringList namesFor(WalkAccount account) const;
     // The row's mark for the rule and account, or null.

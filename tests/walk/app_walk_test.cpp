@@ -134,7 +134,7 @@ void walkRow(WalkApp& app, WalkSheet& sheet, WalkReport& report, const WalkRoute
     auto [page, tapped] = openRow(app, route);
     const auto findingsOf = [&](const WalkPage& shown) {
         std::vector<WalkFinding> findings = qm::test::walkFindings(route, account, shown);
-        if (tapped.isEmpty() && !route.tap.isEmpty() && shown.path != route.path)
+        if (tapped.isEmpty() && !route.tap.isEmpty() && !route.reaches(shown.path))
             tapped = u"tapping "_s + route.tap + u" opened "_s + shown.path;
         if (!tapped.isEmpty()) findings.push_back({qm::test::WalkRule::finished, tapped});
         return findings;
@@ -833,6 +833,32 @@ TEST(AppWalkRules, TheBackArrowRuleFollowsHowThePageWasReached)
             failed = failed || finding.rule == qm::test::WalkRule::backArrow ||
                      finding.rule == qm::test::WalkRule::noBackArrow;
         EXPECT_EQ(failed, c.fails);
+    }
+}
+
+// A tapped row reaches its path; a ":name" segment stands for whichever item the account's page
+// below handed on, one segment, no more.
+TEST(AppWalkRules, ATappedRowReachesItsPathWithAnOpenSegment)
+{
+    struct Case
+    {
+        QString path;
+        QString shown;
+        bool reaches;
+    };
+    const std::vector<Case> cases{
+        {u"/home/tutor/disputes/tut-1/edit"_s, u"/home/tutor/disputes/tut-1/edit"_s, true},
+        {u"/home/tutor/disputes/tut-1/edit"_s, u"/home/tutor/disputes/tut-4/edit"_s, false},
+        {u"/home/tutor/disputes/:disputeId/edit"_s, u"/home/tutor/disputes/tut-4/edit"_s, true},
+        {u"/home/tutor/disputes/:disputeId/edit"_s, u"/home/tutor/disputes/tut-4"_s, false},
+        {u"/home/tutor/disputes/:disputeId/edit"_s, u"/home/tutor/disputes/a/b/edit"_s, false},
+        {u"/home/tutor/disputes/:disputeId/edit"_s, u"/home/sme/disputes/tut-4/edit"_s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.path + u" shows "_s + c.shown).toStdString());
+        WalkRoute row;
+        row.path = c.path;
+        EXPECT_EQ(row.reaches(c.shown), c.reaches);
     }
 }
 

@@ -129,16 +129,18 @@ TEST_F(DisputesScreen, AVoteUpdatesTheCardAndADoubleClickSendsOne)
     auto* agree = screen.find("dispute-agree");
     QTest::mouseClick(agree, Qt::LeftButton);
     QTest::mouseClick(agree, Qt::LeftButton);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("dispute-agree") == u"Agreed"_s; }));
+    // The card takes the counts the vote's answer gives, and, one vote a student, no more buttons.
+    const auto votes = [&]() -> QString {
+        auto* card = screen.find("dispute-demo-classmate-dispute-1");
+        auto* label = card ? card->findChild<QLabel*>(u"dispute-votes"_s) : nullptr;
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(screen.waitUntil([&] { return votes().startsWith(u"5 agree"_s); })) << votes().toStdString();
+    EXPECT_FALSE(screen.find("dispute-agree"));
     EXPECT_EQ(screen.service()
-                  .requestsTo("POST", "/api/v1/questions/demo-bio-q9/flags/demo-classmate-dispute-1/votes")
+                  .requestsTo("POST", "/api/v1/questions/demo-test-2-q1/flags/demo-classmate-dispute-1/votes")
                   .size(),
               1u);
-    auto* card = screen.find("dispute-demo-classmate-dispute-1");
-    ASSERT_TRUE(card);
-    auto* votes = card->findChild<QLabel*>(u"dispute-votes"_s);
-    ASSERT_TRUE(votes);
-    EXPECT_TRUE(votes->text().startsWith(u"5 agree"_s)) << votes->text().toStdString();
 }
 
 TEST_F(DisputesScreen, AcceptingTheTutorsRulingSettlesTheCard)
@@ -210,7 +212,7 @@ TEST_F(DisputesScreen, AThreadNamesTheQuestionItsDisputeIsAbout)
     ASSERT_TRUE(screen.waitFor("thread-about"));
     EXPECT_EQ(screen.find<qm::MarkdownV1View>("thread-about-stem")->source(),
               u"Choose the word for the gap: the plant gives off ___ as a by-product."_s);
-    EXPECT_EQ(screen.text("thread-about-line"), u"Ref BIO-Q4 · Biology 101"_s);
+    EXPECT_EQ(screen.text("thread-about-line"), u"Ref BIO-Q4 · Cell biology"_s);
     // A dispute the user's list does not hold, or a list that fails, leaves the thread as it is.
     screen.service().failNext("GET", "/api/v1/disputes", Failure::status(500, "BOOM", "No list."));
     ASSERT_TRUE(screen.open(u"/home/disputes/demo-dispute-2/messages"_s));
@@ -246,7 +248,7 @@ TEST_F(DisputesScreen, SendingAddsTheMessageAndAFailureKeepsTheText)
     ASSERT_TRUE(screen.waitForEnabled("thread-send"));
     EXPECT_EQ(screen.text("thread-composer-input").trimmed(), u"Page 41, second paragraph."_s);
     ASSERT_TRUE(screen.click("thread-send"));
-    ASSERT_TRUE(screen.waitFor("message-new-3"));
+    ASSERT_TRUE(screen.waitFor("message-new-4"));
     EXPECT_TRUE(screen.text("thread-composer-input").isEmpty());
     shots(u"thread"_s);
 }

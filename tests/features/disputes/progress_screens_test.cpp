@@ -183,7 +183,7 @@ TEST_F(ProgressScreens, AStudentSeesTheirCoverageAndChallengedQuestions)
     EXPECT_FALSE(screen.find("progress-tests-title"));
     ASSERT_TRUE(screen.waitFor("progress-dispute-demo-dispute-1"));
     // Her own disputes only: the classmate's she may vote on is not a question she challenged.
-    EXPECT_EQ(screen.text("progress-challenged-title"), u"Questions you challenged · 2 open"_s);
+    EXPECT_EQ(screen.text("progress-challenged-title"), u"Questions you challenged · 1 open"_s);
     EXPECT_TRUE(screen.find("progress-dispute-demo-dispute-2"));
     EXPECT_FALSE(screen.find("progress-dispute-demo-classmate-dispute-1"));
     const auto asked = screen.service().requestsTo("GET", "/api/v1/analytics/performance");
@@ -202,7 +202,7 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
     EXPECT_EQ(screen.text("progress-who"), u"The class as a whole · 24 students"_s);
     shots(u"progress-staff"_s);
     ASSERT_TRUE(screen.click("progress-test-demo-class-test-1"));
-    ASSERT_TRUE(screen.waitFor("taker-demo-student"));
+    ASSERT_TRUE(screen.waitFor("taker-user-tobi"));
     EXPECT_EQ(screen.text("class-test-space"), u"SS2 Biology"_s);
     EXPECT_EQ(screen.text("class-test-summary"), u"4 of 24 sat · 3 passed · average 60%"_s);
     EXPECT_TRUE(screen.find("taker-remark"));
@@ -247,7 +247,7 @@ TEST_F(ProgressScreens, TheQuestionsOfAClassTestSayWhenThereAreNoneAndWhyTheyCou
     const auto openCellsQuiz = [this] {
         return screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
                            QVariantMap{{u"title"_s, u"Cells quiz"_s}}) &&
-               screen.waitFor("taker-demo-student");
+               screen.waitFor("taker-user-tobi");
     };
     const std::string questions = "/api/v1/analytics/class-tests/demo-class-test-1/questions";
     // While the questions are on their way a spinner stands under the heading.
@@ -289,9 +289,9 @@ TEST_F(ProgressScreens, APaperShowsItsAttemptsAndHowItWasHandedIn)
 {
     ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
                             QVariantMap{{u"title"_s, u"Cells quiz"_s}}));
-    ASSERT_TRUE(screen.waitFor("taker-demo-student"));
-    // Counted by her latest try, her row opens that paper.
-    ASSERT_TRUE(screen.click("taker-demo-student"));
+    ASSERT_TRUE(screen.waitFor("taker-user-tobi"));
+    // Counted by his latest try, his row opens that paper.
+    ASSERT_TRUE(screen.click("taker-user-tobi"));
     ASSERT_TRUE(screen.waitFor("paper-handed-in"));
     EXPECT_EQ(screen.text("paper-handed-in"), u"Handed in when the test was ended."_s);
     EXPECT_EQ(screen.text("paper-score"), u"9 of 10 points · 90%"_s);
@@ -368,7 +368,7 @@ TEST_F(ProgressScreens, AQuestionsChoicesFilterByOutcome)
     ASSERT_TRUE(screen.click("choices-filter-WRONG"));
     // While the list reloads no card shows; then only the students who chose wrong.
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.find("choice-user-chidi") && !screen.find("choice-demo-student"); }));
+        [&] { return screen.find("choice-user-chidi") && !screen.find("choice-user-tobi"); }));
     const auto asked = screen.service().requestsTo(
         "GET", "/api/v1/analytics/class-tests/demo-class-test-1/questions/:questionId/students");
     EXPECT_EQ(asked.back().queryValue("choice"), "WRONG");

@@ -98,11 +98,12 @@ protected:
 TEST_F(TutorScreens, AClassListsTwentyThenTheRest)
 {
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/disputes"_s));
-    // The student's own three first, then her classmates'.
+    // The student's own three first, then her classmates': the one she may vote on, then the rest.
     ASSERT_TRUE(screen.waitFor("class-dispute-demo-dispute-1"));
     EXPECT_FALSE(onUnknownLink());
-    EXPECT_TRUE(screen.find("class-dispute-cls-17"));
-    EXPECT_FALSE(screen.find("class-dispute-cls-18"));
+    EXPECT_TRUE(screen.find("class-dispute-demo-classmate-dispute-1"));
+    EXPECT_TRUE(screen.find("class-dispute-cls-16"));
+    EXPECT_FALSE(screen.find("class-dispute-cls-17"));
     EXPECT_EQ(
         screen.service().requestsTo("GET", "/api/v1/spaces/demo-class/disputes").back().queryValue("status"),
         "ALL");
@@ -115,7 +116,7 @@ TEST_F(TutorScreens, AClassListsTwentyThenTheRest)
     EXPECT_TRUE(screen.text("class-disputes-next").contains(u"tutor first"_s));
     shots(u"class-disputes"_s);
     ASSERT_TRUE(screen.click("class-disputes-more"));
-    ASSERT_TRUE(screen.waitFor("class-dispute-cls-23"));
+    ASSERT_TRUE(screen.waitFor("class-dispute-cls-22"));
     EXPECT_FALSE(screen.find("class-disputes-more"));
     ASSERT_TRUE(screen.click("class-dispute-messages"));
     ASSERT_TRUE(screen.waitFor("dispute-thread-screen"));
@@ -143,7 +144,7 @@ TEST_F(TutorScreens, AKeyChangeIsRefusedWithoutAnExplanationAndSentOnceWithIt)
     auto* choice = card->findChild<qm::QMRadioGroup*>(u"ruling-choice"_s);
     ASSERT_TRUE(choice);
     ASSERT_TRUE(choice->onChosen);
-    // Bola's proposal: impulse (B) for the gap instead of force.
+    // The student's proposal: impulse (B) for the gap instead of force.
     choice->onChosen(u"KEY:opt-b"_s);
     auto* send = card->findChild<qm::QMButton*>(u"ruling-send"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return send->isEnabled(); }));

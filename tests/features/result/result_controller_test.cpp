@@ -79,9 +79,12 @@ TEST_F(ResultControllerTest, LoadsTheResultItsStatusesAndTheOpenDisputes)
     ASSERT_TRUE(c->result.peek());
     EXPECT_FALSE(c->error.peek());
     EXPECT_EQ(c->vettingStatuses.peek().value("demo-test-2-q3"), "UNVETTED");
+    // A classmate's dispute on the first question and the student's own on the second are open;
+    // hers on the gap was upheld and settled, so the gap holds none.
     EXPECT_TRUE(spinUntil([&] { return c->openDisputes.peek().size() == 2; }));
     EXPECT_TRUE(c->openDisputes.peek().contains("demo-test-2-q1"));
-    EXPECT_TRUE(c->openDisputes.peek().contains("demo-test-2-q4"));
+    EXPECT_TRUE(c->openDisputes.peek().contains("demo-test-2-q2"));
+    EXPECT_FALSE(c->openDisputes.peek().contains("demo-test-2-q4"));
     EXPECT_EQ(TestResultController::roundedPercent(*c->result.peek()), 75);
     EXPECT_EQ(TestResultController::numberRight(*c->result.peek()), 3);
 }
@@ -271,9 +274,9 @@ TEST_F(ResultControllerTest, VotesNeedADisputeIdAndReloadTheQuestion)
     EXPECT_EQ(bench.run(*c, c->voteOnDispute(QStringLiteral("demo-test-2-q1"), qm::api::FlagSummary{}, true)),
                         TestResultController::noVoteMessage);
     qm::api::FlagSummary flag;
-    flag.id = QStringLiteral("demo-dispute-classmate");
+    flag.id = QStringLiteral("demo-classmate-dispute-1");
     EXPECT_EQ(bench.run(*c, c->voteOnDispute(QStringLiteral("demo-test-2-q1"), flag, true)), std::nullopt);
-    EXPECT_EQ(c->openDisputes.peek().value("demo-test-2-q1").front().agrees, 3);
+    EXPECT_EQ(c->openDisputes.peek().value("demo-test-2-q1").front().agrees, 5);
     // A second vote is refused by the server; its sentence comes back.
     EXPECT_EQ(bench.run(*c, c->voteOnDispute(QStringLiteral("demo-test-2-q1"), flag, true)),
                         "You cannot vote on this dispute.");

@@ -140,14 +140,18 @@ TEST_F(ResultScreenTest, ShowsTheReMarkedResultWithItsSectionsPassageAndDisputes
                     .contains("A tutor found the answer was A, not B, and an expert agreed."));
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(QStringLiteral("result-question-number")).size(), 5);
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(QStringLiteral("result-ask")).size(), 5);
-    // The disputes arrive after the page: two questions are in dispute.
+    // The disputes arrive after the page: two questions are in dispute (a classmate's on the first,
+    // the student's own on the second). Her dispute on the gap was upheld and is settled, so the gap
+    // may be disputed again.
     ASSERT_TRUE(screen.waitUntil([&] {
         int open = 0;
         for (auto* b : disputeButtons())
             open += b->text() == "In Dispute";
         return open == 2;
     }));
-    EXPECT_EQ(disputeButtons()[1]->text(), "Dispute");
+    EXPECT_EQ(disputeButtons()[0]->text(), "In Dispute");
+    EXPECT_EQ(disputeButtons()[1]->text(), "In Dispute");
+    EXPECT_EQ(disputeButtons()[3]->text(), "Dispute");
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(QStringLiteral("result-vet-badge")).size(),
                                                     4); // one unvetted
     auto* back = screen.find<QAbstractButton>("result-back");
@@ -176,7 +180,13 @@ TEST_F(ResultScreenTest, ATopicTestShowsItsOutcomeAndLeadsBackToTheTopics)
     origin.subjectName = QStringLiteral("Physics");
     complete(bench.flash->rememberTopicTest(QStringLiteral("test-tt-forces"), origin));
     routes(PageSetup{.topicStates = true});
-    ASSERT_TRUE(openResult("test-tt-forces", "attempt-tt-forces"));
+    // Nobody has sat the test yet: the sitting the student starts has its result once she hands it in.
+    const QString sitting = QStringLiteral("attempt-tt-forces");
+    ASSERT_TRUE(openResult("test-tt-forces", sitting));
+    EXPECT_TRUE(screen.find<QWidget>("result-error"));
+    complete(bench.attempts->getAttempt(sitting));
+    complete(bench.attempts->submitAttempt(sitting));
+    ASSERT_TRUE(openResult("test-tt-forces", sitting));
     ASSERT_TRUE(screen.waitFor<QWidget>("result-topic-outcome"));
     EXPECT_EQ(screen.text("result-percent"), "60%");
     EXPECT_EQ(screen.find<QAbstractButton>("result-back-to-topics")->text(), "Back to Physics topics");
@@ -220,26 +230,26 @@ TEST_F(ResultScreenTest, DisputingAQuestionSendsTheFlagAndTheButtonTurnsAmber)
     ASSERT_TRUE(openResult("demo-test-2", "demo-attempt-2"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return disputeButtons().size() == 5 && disputeButtons()[0]->text() == "In Dispute"; }));
-    // The first question is not yet disputed by anyone else on the second tile.
-    auto* second = disputeButtons()[1];
-    ASSERT_EQ(second->text(), "Dispute");
-    second->click();
+    // The theory question on the third tile is disputed by nobody.
+    auto* third = disputeButtons()[2];
+    ASSERT_EQ(third->text(), "Dispute");
+    third->click();
     ASSERT_TRUE(screen.waitFor<QWidget>("flag-sheet"));
     auto* reason = screen.find<qm::QMDropdown>("flag-reason");
     ASSERT_TRUE(reason);
     EXPECT_EQ(reason->current(), "INCORRECT_ANSWER");
-    EXPECT_FALSE(screen.find<QWidget>("flag-sheet-pick-none")); // a short answer has no options to propose
+    EXPECT_FALSE(screen.find<QWidget>("flag-sheet-pick-none")); // a written answer has no options to propose
     screen.shotSet("result/flag-sheet");
     reason->setCurrent("TYPO");
     reason->onChosen("TYPO");
-    screen.type("flag-note", QStringLiteral("  Chlorophyl is misspelt in my copy.  "));
+    screen.type("flag-note", QStringLiteral("  Intensity is misspelt in my copy.  "));
     screen.click("flag-submit");
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find<QWidget>("flag-sheet"); }));
-    const auto posted = screen.service().requestsTo("POST", "/api/v1/questions/demo-test-2-q2/flags");
+    const auto posted = screen.service().requestsTo("POST", "/api/v1/questions/demo-test-2-q3/flags");
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].json.object().value("reasonCode").toString(), "TYPO");
-    EXPECT_EQ(posted[0].json.object().value("comment").toString(), "Chlorophyl is misspelt in my copy.");
-    EXPECT_TRUE(screen.waitUntil([&] { return disputeButtons()[1]->text() == "In Dispute"; }));
+    EXPECT_EQ(posted[0].json.object().value("comment").toString(), "Intensity is misspelt in my copy.");
+    EXPECT_TRUE(screen.waitUntil([&] { return disputeButtons()[2]->text() == "In Dispute"; }));
     EXPECT_EQ(notice(), "Flag submitted. Thanks for the feedback.");
 }
 
@@ -277,7 +287,7 @@ TEST_F(ResultScreenTest, TheDisputeSheetExplainsAndVotes)
     ASSERT_TRUE(screen.click("dispute-agree-0"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find<QWidget>("dispute-sheet"); }));
     EXPECT_EQ(screen.service()
-                  .requestsTo("POST", "/api/v1/questions/demo-test-2-q1/flags/demo-dispute-classmate/votes")
+                  .requestsTo("POST", "/api/v1/questions/demo-test-2-q1/flags/demo-classmate-dispute-1/votes")
                   .size(),
               1u);
 }
