@@ -45,6 +45,22 @@ int demoDisputesToDecide(const std::string& account);
 int demoDisputesToRule(const std::string& account);
 QString demoFirstDisputeToRuleStem();
 
+// A course the vetters' starting page lists: the questions its queue holds waiting to be vetted,
+// the classes they come through and the difficulty checks its queue holds (on questions waiting,
+// or, where fewer wait, on vetted ones). Each course's queue holds what its row counts.
+struct DemoVettingCourse
+{
+    const char* id;
+    const char* code;
+    const char* title;
+    int waiting;
+    int classes;
+    int checks;
+};
+const std::vector<DemoVettingCourse>& demoVettingCourses();
+// CHM 101, whose queue holds its own cards (demo_vetting_queue.cpp): its row, counted from them.
+DemoVettingCourse chemistryVettingCourse();
+
 // What waits for the vetters (the staff account's vetting page): questions to vet and the courses
 // they are in, and difficulty checks.
 struct DemoVettingSummary
