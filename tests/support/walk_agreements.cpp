@@ -955,9 +955,6 @@ const std::vector<WalkAgreement>& walkAgreements()
                          u"the classes marked \"Provider class\""_s),
                 .opens = {page(who, R::enrolments, walkCountRows(u"enrolment-status-.+"_s, u"^Active$"_s),
                                u"the enrolments marked \"Active\""_s)},
-                .gaps = demoData(walkStudent,
-                                 u"the student's active enrolment in the Algebra crash course is not "
-                                 u"among the classes she joined, nor among her Vasks"_s),
             });
         }
         // Waves and optics' class plan counts the whole of Physics SS2, the class it is for, as
