@@ -1080,6 +1080,16 @@ const std::vector<WalkAgreement>& walkAgreements()
                                u"her Vasks"_s)},
                 .relation = WalkRelation::allAmong,
             });
+            // The reports the moderator reads are about other people than the moderator.
+            pairs.push_back({
+                .what = u"the people the staff account's reports are about, and the staff account"_s,
+                .states = page(staff, R::chatModeration,
+                               walkCountWords(u"about (.+?)(?: · .+)?$"_s, u"chat-report-about"_s),
+                               u"each report's \"about name\""_s),
+                .opens = {page(staff, R::account, walkCountWords(u"^(.+)$"_s, u"account-name"_s),
+                               u"the account's name"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
             // The student's own study holds none of the courses of the classes she studies in.
             pairs.push_back({
                 .what = u"the student's own courses and those of her classes"_s,
