@@ -9,6 +9,7 @@
 // as the fake service.
 #include "demo_chat_state.h"
 #include "demo_data.h"
+#include "demo_learning.h"
 #include "demo_pictures.h"
 #include "demo_time.h"
 #include "fake_service.h"
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QTimeZone>
 
@@ -237,6 +239,26 @@ DemoDiagram diagramOf(const std::string& attachmentId)
     return DemoDiagram(std::hash<std::string>{}(attachmentId) % demoDiagramCount);
 }
 
+// A conversation's own members: Biology 101's chat the class's students, any other (a direct
+// conversation its two people) those who write in it, in the order they first wrote.
+QJsonArray channelMembersJson(const DemoChannel& channel)
+{
+    QJsonArray members;
+    if (channel.spaceId == demo::biologyClass.id) {
+        for (const demo::DemoPerson& student : demo::biologyRoster())
+            members.append(QJsonObject{{"userId", student.id}, {"name", student.name}});
+        return members;
+    }
+    QSet<QString> seen;
+    for (const DemoMessage& m : channel.messages) {
+        const QString id = m.json.value("authorId").toString();
+        if (id.isEmpty() || seen.contains(id)) continue;
+        seen.insert(id);
+        members.append(QJsonObject{{"userId", id}, {"name", m.json.value("authorName")}});
+    }
+    return members;
+}
+
 long long queryNumber(const FakeRequest& r, const std::string& name, long long fallback)
 {
     if (!r.hasQuery(name)) return fallback;
@@ -337,11 +359,11 @@ void installChatDemo(FakeService& service)
         if (DemoChannel* channel = state->find(r.pathParam("channelId"))) channel->unread = 0;
         return FakeResponse::noContent();
     });
-    service.route("GET", "/api/v1/chat/channels/:channelId/members", [](const FakeRequest&) {
-        QJsonArray members;
-        for (const auto& p : kPeople)
-            members.append(QJsonObject{{"userId", p.id}, {"name", p.name}});
-        return FakeResponse::json(200, members);
+    service.route("GET", "/api/v1/chat/channels/:channelId/members", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const DemoChannel* channel = state->find(r.pathParam("channelId"));
+        if (!channel) return FakeResponse::error(404, "CHANNEL_NOT_FOUND", "No such conversation.");
+        return FakeResponse::json(200, channelMembersJson(*channel));
     });
     service.route("GET", "/api/v1/chat/attachments/:attachmentId/download", [live](const FakeRequest& r) {
         const std::string id = r.pathParam("attachmentId");

@@ -328,27 +328,28 @@ struct DemoReportsState
     std::map<std::string, QJsonObject> hidden; // the withheld messages, by report id
 };
 
-QJsonObject demoMessage(const QString& id, const QString& body, bool deleted = false)
+// A reported message, written by the person the report is about.
+QJsonObject demoMessage(const QString& id, const char* author, const QString& body, bool deleted = false)
 {
-    return QJsonObject{{"id", id},     {"seq", 40},          {"authorName", "Chidi Okafor"},
+    return QJsonObject{{"id", id},     {"seq", 40},          {"authorName", author},
                        {"body", body}, {"deleted", deleted}, {"createdAt", isoAt(120)}};
 }
 
 void seedReports(DemoReportsState& state)
 {
     state.pending = {
-        QJsonObject{
-            {"id", "demo-report-1"},
-            {"status", "PENDING"},
-            {"reason", "SPAM"},
-            {"comment", "Posted the same link five times in a row."},
-            {"kind", "SPACE"},
-            {"spaceId", "demo-vask-1"},
-            {"spaceName", "Biology 101"},
-            {"authorId", "user-chidi"},
-            {"authorName", "Chidi Okafor"},
-            {"message", demoMessage("demo-rm-1", "Free answers for every test here: quill-answers.example")},
-            {"createdAt", isoAt(50)}},
+        QJsonObject{{"id", "demo-report-1"},
+                    {"status", "PENDING"},
+                    {"reason", "SPAM"},
+                    {"comment", "Posted the same link five times in a row."},
+                    {"kind", "SPACE"},
+                    {"spaceId", "demo-vask-1"},
+                    {"spaceName", "Biology 101"},
+                    {"authorId", "user-chidi"},
+                    {"authorName", "Chidi Okafor"},
+                    {"message", demoMessage("demo-rm-1", "Chidi Okafor",
+                                            "Free answers for every test here: quill-answers.example")},
+                    {"createdAt", isoAt(50)}},
         QJsonObject{{"id", "demo-report-2"},
                     {"status", "PENDING"},
                     {"reason", "HARASSMENT"},
@@ -356,7 +357,7 @@ void seedReports(DemoReportsState& state)
                     {"spaceName", "Mathematics"},
                     {"authorName", "Bola Ade"},
                     {"authorAlias", demo::bolaNickname},
-                    {"message", demoMessage("demo-rm-2",
+                    {"message", demoMessage("demo-rm-2", "Bola Ade",
                                             "Sorry, that came out wrong. Let's talk about it after class.")},
                     {"bodyWhenReported", "Nobody asked you, stop posting."},
                     {"edits",
@@ -364,15 +365,16 @@ void seedReports(DemoReportsState& state)
                                             {"editedAt", isoAt(100)}},
                                 QJsonObject{{"previousBody", "Nobody asked you."}, {"editedAt", isoAt(90)}}}},
                     {"createdAt", isoAt(110)}},
-        QJsonObject{{"id", "demo-report-3"},
-                    {"status", "PENDING"},
-                    {"reason", "BULLYING"},
-                    {"comment", "They keep making fun of my answers."},
-                    {"kind", "SPACE"},
-                    {"spaceName", "Biology 101"},
-                    {"authorName", "Ngozi Eze"},
-                    {"message", demoMessage("demo-rm-3", "Only a fool would answer that.", true)},
-                    {"createdAt", isoAt(200)}},
+        QJsonObject{
+            {"id", "demo-report-3"},
+            {"status", "PENDING"},
+            {"reason", "BULLYING"},
+            {"comment", "They keep making fun of my answers."},
+            {"kind", "SPACE"},
+            {"spaceName", "Biology 101"},
+            {"authorName", "Ngozi Eze"},
+            {"message", demoMessage("demo-rm-3", "Ngozi Eze", "Only a fool would answer that.", true)},
+            {"createdAt", isoAt(200)}},
         QJsonObject{{"id", "demo-report-4"},
                     {"status", "PENDING"},
                     {"reason", "HARASSMENT"},
@@ -380,17 +382,22 @@ void seedReports(DemoReportsState& state)
                     {"kind", "DIRECT"},
                     {"authorName", "Chidi Okafor"},
                     {"createdAt", isoAt(300)}},
-        QJsonObject{
-            {"id", "demo-report-5"},
-            {"status", "PENDING"},
-            {"reason", "SELF_PROMOTION"},
-            {"kind", "SPACE"},
-            {"authorName", "Sam Staff"},
-            {"message", demoMessage("demo-rm-5", "Join my paid revision course, link in my profile!")},
-            {"createdAt", isoAt(400)}},
+        // In the Mathematics group's chat, about one of the students who write there.
+        QJsonObject{{"id", "demo-report-5"},
+                    {"status", "PENDING"},
+                    {"reason", "SELF_PROMOTION"},
+                    {"kind", "SPACE"},
+                    {"spaceId", demo::mathsGroup.id},
+                    {"spaceName", demo::mathsGroup.title},
+                    {"authorId", demo::amaka.id},
+                    {"authorName", demo::amaka.name},
+                    {"message", demoMessage("demo-rm-5", demo::amaka.name,
+                                            "Join my paid revision course, link in my profile!")},
+                    {"createdAt", isoAt(400)}},
     };
     QJsonObject full = state.pending[3];
-    full.insert("message", demoMessage("demo-rm-4", "Send me your test answers tonight or I tell everyone."));
+    full.insert("message", demoMessage("demo-rm-4", "Chidi Okafor",
+                                       "Send me your test answers tonight or I tell everyone."));
     state.hidden["demo-report-4"] = full;
 }
 

@@ -65,9 +65,6 @@ const std::vector<std::pair<std::string, std::string>> kDemoRoutesStillRepeated 
     // The uploads demo's copy comes with the multipart storage it borrows from the upload tests
     // (FakeMultipartStorage), whose own resumable upload test reads it; the question bank's wins.
     {"PATCH", "/api/v1/resources/:resourceId"},
-    // The vetting demo's facets of the Mechanics course match its queue; the vetting queue demo's
-    // answer for every course but its own, which wins, names other topics.
-    {"GET", "/api/v1/questions/course-vetting-queue/facets"},
 };
 
 void installDemoAreas(FakeService& service)

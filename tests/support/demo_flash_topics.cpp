@@ -303,9 +303,10 @@ QJsonObject statesPage(const QString& space, const QString& course, const QJsonA
                        {"totalPages", pages}};
 }
 
-// The questions Flash offers from each topic of a course: for Mechanics, which flashes only from
-// what is taught, the taught topics with the questions of what is ticked; for the class's other
-// courses, every topic with its questions.
+// The questions Flash offers from each topic of a course, never one held back for exams (as a
+// topic test's paper never holds one): for Mechanics, which flashes only from what is taught, the
+// taught topics with the questions of what is ticked; for the class's other courses, every topic
+// with its questions.
 struct FlashTopicOffer
 {
     QString id;
@@ -323,12 +324,12 @@ std::vector<FlashTopicOffer> flashOffers(const QString& course)
             int questions = 0;
             switch (taughtOnly ? taughtOf(topic) : Taught::whole) {
             case Taught::whole:
-                questions = demo::corpusOf(topic).questions;
+                questions = demo::corpusOf(topic).available();
                 break;
             case Taught::part:
                 for (const demo::DemoSubtopicFacts& subtopic : topic.subtopics)
                     if (kTaughtSubtopics.contains(QLatin1String(subtopic.id)))
-                        questions += demo::corpusOf(subtopic).questions;
+                        questions += demo::corpusOf(subtopic).available();
                 break;
             case Taught::no:
                 continue;
@@ -375,6 +376,7 @@ QJsonObject flashSources(const QString& course)
     if (demo::physicsCourse(course)) {
         for (const FlashTopicOffer& offer : offers)
             for (const demo::DemoBankQuestion& q : demo::physicsQuestionsUnder(offer.id)) {
+                if (q.pool == QLatin1String("EXAM")) continue;
                 if (course == kFlashMechanics &&
                     taughtOf(*demo::physicsTopic(offer.id).topic) == Taught::part &&
                     !kTaughtSubtopics.contains(QLatin1String(q.place.subtopic->id)))

@@ -5,7 +5,7 @@
 // - "grp-peer-seated": a peer group coordinated by Bola, with a recall at 7 of 10 signatures,
 //   whose leaderboard is hidden from the demo user (403);
 // - "grp-inst": an institutional group the tutor owns, without a coordinator, the student one of
-//   its members (its invites and settings refused to her);
+//   its members (its invites and settings refused to her), the staff account looking in;
 // - the invite links of "grp-inst" in every state, a paid friends link of "grp-paid", previews
 //   of the tokens "SatPhys2026friends" (the Saturday circle's own link, which its members pass
 //   on: joining with it is refused as the caller is in the group already, 409),
@@ -80,9 +80,10 @@ const char* const kInstitutional =
     R"("canVetQuestions":true,"canMarkTaught":true,"canManageMembers":true,"canAppointTutors":false,)"
     R"("leadTutor":{"id":"user-tutor","displayName":"Mrs Okafor"}})";
 
-// A group's answer as `who` sees it: Northgate SS2 Biology is the tutor's (the staff account and
-// a caller of no demo account see it as the tutor does), the student a member of it; in the
-// Chemistry study hall the tutor is the lead tutor.
+// A group's answer as `who` sees it: Northgate SS2 Biology is the tutor's (a caller of no demo
+// account sees it as the tutor does), the student a member of it; in the Chemistry study hall,
+// of which the student is a member, the tutor is the lead tutor. The staff account is in neither:
+// it looks into both as the platform's staff (a viewer, with the powers the service gives it).
 // A group of this demo with its founding day, counted from the demo's start.
 QJsonObject demoGroup(const char* json)
 {
@@ -108,6 +109,9 @@ QJsonObject groupAsSeenBy(const char* json, DemoAccount who)
             group.insert(QLatin1String(power), false);
     }
     if (id == QLatin1String("grp-peer-seated") && who == DemoAccount::tutor) group.insert("myRole", "TUTOR");
+    if ((id == QLatin1String("grp-inst") || id == QLatin1String("grp-peer-seated")) &&
+        who == DemoAccount::staff)
+        group.insert("myRole", "VIEWER");
     return group;
 }
 

@@ -50,6 +50,22 @@ QString demoFirstDisputeToRuleStem(const std::string& account);
 // on), as they start: what a result's question lists as its disputes.
 QJsonArray demoDisputesOnQuestion(const QString& questionId);
 
+// A course the vetters' starting page lists: the questions its queue holds waiting to be vetted,
+// the classes they come through and the difficulty checks its queue holds (on questions waiting,
+// or, where fewer wait, on vetted ones). Each course's queue holds what its row counts.
+struct DemoVettingCourse
+{
+    const char* id;
+    const char* code;
+    const char* title;
+    int waiting;
+    int classes;
+    int checks;
+};
+const std::vector<DemoVettingCourse>& demoVettingCourses();
+// CHM 101, whose queue holds its own cards (demo_vetting_queue.cpp): its row, counted from them.
+DemoVettingCourse chemistryVettingCourse();
+
 // What waits for the vetters (the staff account's vetting page): questions to vet and the courses
 // they are in, and difficulty checks.
 struct DemoVettingSummary

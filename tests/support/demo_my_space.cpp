@@ -1,15 +1,17 @@
 // My Space demo: each account's own course hierarchy in its personal space. The student's
-// (and that of any other "space-demo-*" personal space): Organic chemistry, a library course
-// with three modules, the subtopics of Hydrocarbons and the knowledge points of Alkanes; Essay
-// writing with less under it, and Statistics, just added, with nothing yet. The tutor's:
-// Calculus, with its modules and the subtopics of Limits and continuity, and Lesson planning,
-// just added. The staff account's: the Library's Algebra foundations, whose outline and filing
-// queue are the curation demo's (demo_curation.cpp). Each node has its own resource count, and
-// the resource tree of every node of the student's lists materials in all states: ready PDFs
-// with vetting in each band (100 %, 50 %, 49 %), a scan without questions yet, a slide deck
-// whose reading copy is being prepared, a document whose reading copy failed, links and notes
-// (an upload still under way is the upload sheet's, not a settled list's). Requests for any
-// other space or node go on to the routes installed before.
+// (and that of any other "space-demo-*" personal space): Agricultural science, a library course
+// with three modules, the subtopics of Crop production and the knowledge points of Soil; Essay
+// writing with less under it, and Statistics, just added, with nothing yet (none of them a course
+// of the classes she studies in). The tutor's: Calculus, with its modules and the subtopics of
+// Limits and continuity, and Lesson planning, just added. The staff account's: the Library's
+// Algebra foundations, whose outline and filing queue are the curation demo's (demo_curation.cpp).
+// Each node has its own resource count, and the resource tree of every node of the student's
+// lists materials in all states: ready PDFs with vetting in each band (100 %, 50 %, 49 %), a scan
+// without questions yet, a slide deck whose reading copy is being prepared, a document whose
+// reading copy failed, links and notes (an upload still under way is the upload sheet's, not a
+// settled list's). The Library's Organic chemistry, in no account's space, has the outline its
+// editors change and the submissions made to it. Requests for any other space or node go on to
+// the routes installed before.
 #include "demo_data.h"
 #include "demo_entities.h"
 #include "demo_learning.h"
@@ -56,9 +58,41 @@ struct MsCourse
     const char* spaceId = demo::studentSpace.id;
 };
 
+// The Library's Organic chemistry, whose outline its editors change (Chemistry SS2 takes it as
+// CHM 210): held in the Library's space, no account's own.
+const char* const kLibraryChemistrySpace = "lib-space-chem";
+
 const std::vector<MsCourse>& msCourses()
 {
     static const std::vector<MsCourse> courses{
+        {"ms-course-agric",
+         "Agricultural science",
+         "AGR 201",
+         "Soils, crops and farm animals, from preparing the land to selling the harvest.",
+         true,
+         {{"ms-mod-crops",
+           "Crop production",
+           "",
+           48,
+           {{"ms-sub-soil",
+             "Soil",
+             "",
+             22,
+             {{"ms-kp-soil-types", "Soil types", "Sand, silt and clay, and how each holds water.", 9, {}},
+              {"ms-kp-fertility", "Soil fertility", "", 8, {}},
+              {"ms-kp-erosion", "Soil erosion", "Wind, water and how to slow them.", 5, {}}}},
+            {"ms-sub-planting",
+             "Planting",
+             "",
+             18,
+             {{"ms-kp-spacing", "Spacing and seed rates", "", 18, {}}}},
+            {"ms-sub-pests", "Pests and diseases", "", 8, {}}}},
+          {"ms-mod-animals",
+           "Animal production",
+           "",
+           12,
+           {{"ms-sub-poultry", "Poultry", "", 12, {}}, {"ms-sub-cattle", "Cattle", "", 0, {}}}},
+          {"ms-mod-machinery", "Farm machinery", "", 0, {}}}},
         {"ms-course-chem",
          "Organic chemistry",
          "CHM 210",
@@ -86,7 +120,8 @@ const std::vector<MsCourse>& msCourses()
            "",
            12,
            {{"ms-sub-alcohols", "Alcohols", "", 12, {}}, {"ms-sub-acids", "Carboxylic acids", "", 0, {}}}},
-          {"ms-mod-polymers", "Polymers", "", 0, {}}}},
+          {"ms-mod-polymers", "Polymers", "", 0, {}}},
+         kLibraryChemistrySpace},
         {"ms-course-essay",
          "Essay writing",
          "ENG 105",
@@ -231,9 +266,9 @@ QJsonObject msOther(const char* id, const char* type, const char* title)
                   {"vettedQuestionCount", 0},
                   {"createdAt", demo::isoAt(-73, 10)}};
     if (QLatin1String(type) == QLatin1String("LINK"))
-        o.insert("url", "https://example.org/chemistry/models");
+        o.insert("url", "https://example.org/agriculture/soils");
     else
-        o.insert("body", "Remember: alkanes are saturated, alkenes are not.");
+        o.insert("body", "Remember: clay holds water, sand lets it drain.");
     return o;
 }
 
@@ -241,23 +276,23 @@ QJsonObject msOther(const char* id, const char* type, const char* title)
 QJsonArray msMaterialsOf(const std::string& id)
 {
     static const std::map<std::string, QJsonArray> materials{
-        {"ms-course-chem",
+        {"ms-course-agric",
          {msFile("ms-res-syllabus", "Course syllabus", "application/pdf", 412'000, "READY", "READY", 40, 40),
-          msOther("ms-res-models", "LINK", "Molecular model viewer")}},
-        {"ms-mod-hydro",
-         {msFile("ms-res-hydro-notes", "Hydrocarbons lecture notes", "application/pdf; charset=binary",
+          msOther("ms-res-soil-map", "LINK", "Soil map viewer")}},
+        {"ms-mod-crops",
+         {msFile("ms-res-crops-notes", "Crop production lecture notes", "application/pdf; charset=binary",
                  2'481'152, "READY", "NONE", 100, 49),
-          msFile("ms-res-hydro-slides", "Hydrocarbons slides",
+          msFile("ms-res-crops-slides", "Crop production slides",
                  "application/vnd.openxmlformats-officedocument.presentationml.presentation", 5'873'664,
                  "READY", "PREPARING", 0, 0),
-          msFile("ms-res-hydro-handout", "Worked examples handout", "application/msword", 96'256, "READY",
+          msFile("ms-res-crops-handout", "Worked examples handout", "application/msword", 96'256, "READY",
                  "FAILED", 12, 3)}},
-        {"ms-sub-alkanes",
-         {msOther("ms-res-alkane-note", "NOTE", "Saturated or not?"),
-          msFile("ms-res-alkane-scan", "Scanned past questions", "application/pdf", 1'204'000, "READY",
-                 "READY", 0, 0)}},
-        {"ms-mod-functional",
-         {msFile("ms-res-functional-paper", "2025 mock paper, functional groups", "application/pdf", 822'000,
+        {"ms-sub-soil",
+         {msOther("ms-res-soil-note", "NOTE", "Clay or sand?"),
+          msFile("ms-res-soil-scan", "Scanned past questions", "application/pdf", 1'204'000, "READY", "READY",
+                 0, 0)}},
+        {"ms-mod-animals",
+         {msFile("ms-res-animals-paper", "2025 mock paper, animal production", "application/pdf", 822'000,
                  "READY", "READY", 2, 1)}},
         {"ms-course-essay",
          {msFile("ms-res-essay-guide", "Essay planning guide", "application/pdf", 318'000, "READY", "READY",
@@ -338,7 +373,7 @@ struct OutlineState
 std::shared_ptr<OutlineState> msOutlineState()
 {
     auto state = std::make_shared<OutlineState>();
-    for (const MsNode& module : msCourses().front().modules) {
+    for (const MsNode& module : msCourseHolding("ms-course-chem")->modules) {
         OutlineEntry topic{"MODULE", module.id, module.title, module.questions, {}};
         for (const MsNode& subtopic : module.children) {
             OutlineEntry sub{"SUBTOPIC", subtopic.id, subtopic.title, subtopic.questions, {}};

@@ -151,9 +151,11 @@ inline constexpr DemoLibraryTutor wavesTutors[] = {
     {"lt-sam-waves", staffAccount, "PRIMARY", 3, true},
     {"lt-tunde-waves", tutorAccount, "TUTOR", 2, true},
 };
+// The tutor account teaches Physics SS2 its Waves and optics and was appointed its lead in the
+// class; Sam Staff, the course's primary tutor, backs it up.
 inline constexpr DemoLibraryClass wavesClasses[] = {
-    {physicsClass.id, physicsClass.title, "grp-phy-waves", physicsClassStudentCount, staffAccount.id,
-     "LIBRARY", false, nullptr, 0, 1},
+    {physicsClass.id, physicsClass.title, "grp-phy-waves", physicsClassStudentCount, tutorAccount.id,
+     "MANUAL", true, nullptr, 0, 1},
 };
 
 inline constexpr DemoLibraryCourseFacts libraryMechanics{

@@ -40,8 +40,9 @@ std::string orgClassSpaces()
             .toStdString();
 }
 
-// The study groups the organisation area knows, by id: the Friday circle and the Saturday one,
-// whose election a ballot opened by its own link reads the candidates' names over.
+// The study group the organisation area knows: the student's Friday revision circle (the
+// Saturday one and the rest are the study groups demo's and the Vasks demo's, which also lists
+// each account's groups).
 struct OrgGroup
 {
     const char* id;
@@ -51,11 +52,7 @@ struct OrgGroup
     int members;
 };
 
-constexpr OrgGroup kOrgGroups[] = {
-    {"grp-circle", "Friday revision circle", "Mechanics", "user-bola", 5},
-    {demo::saturdayCircle.id, demo::saturdayCircle.title, demo::saturdayCircle.subtitle, nullptr,
-     demo::saturdayCircleMemberCount},
-};
+constexpr OrgGroup kFridayCircle{"grp-circle", "Friday revision circle", "Mechanics", "user-bola", 5};
 
 QJsonObject orgGroupJson(const OrgGroup& group)
 {
@@ -119,7 +116,9 @@ void installClassOfferingsDemo(FakeService& service)
              .toStdString());
     // Installed after the space's own route, so that "mine" wins over ":spaceId". The classes the
     // student joined: Physics is Northgate College's own class; Chemistry is one the platform
-    // runs. The tutor and the staff account teach their classes and have joined none.
+    // runs; the Algebra crash course is the tutor's provider class, whose enrolment of hers is
+    // active (demo_wallet.cpp). The tutor and the staff account teach their classes and have
+    // joined none.
     service.route("GET", "/api/v1/class-offerings/mine", [&service](const FakeRequest& request) {
         const DemoAccount who = demoAccountKindOf(service, request);
         if (who == DemoAccount::tutor || who == DemoAccount::staff)
@@ -128,10 +127,11 @@ void installClassOfferingsDemo(FakeService& service)
             200,
             orgPage(QStringLiteral(
                     R"({"spaceId":"space-phy-ss2","offeringId":"off-phy","kind":"SCHOOL","title":"Physics SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%1"},)"
-                    R"({"spaceId":"space-chm-ss2","offeringId":"off-chm","kind":"PLATFORM","title":"Chemistry SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%2"})")
-                    .arg(demo::isoAt(-109, 9), demo::isoAt(-109, 9, 5))
+                    R"({"spaceId":"space-chm-ss2","offeringId":"off-chm","kind":"PLATFORM","title":"Chemistry SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%2"},)"
+                    R"({"spaceId":"space-pc-algebra","offeringId":"pc-algebra","kind":"PROVIDER","title":"Algebra crash course","status":"ACTIVE","joinedAt":"%3"})")
+                    .arg(demo::isoAt(-109, 9), demo::isoAt(-109, 9, 5), demo::isoAt(-29, 9))
                     .toStdString(),
-                2));
+                3));
     });
     service.json(
         "GET", "/api/v1/class-offerings/:spaceId/members", 200,
@@ -143,26 +143,22 @@ void installClassOfferingsDemo(FakeService& service)
 
 void installGroupsDemo(FakeService& service)
 {
-    service.route("GET", "/api/v1/groups", [](const FakeRequest& request) {
-        QJsonArray items;
-        for (const OrgGroup& group : kOrgGroups)
-            items.append(orgGroupJson(group));
-        return demoPageAnswer(request, items);
-    });
-    // A group it knows answers for itself; any other id is not there.
-    service.route("GET", "/api/v1/groups/:groupId", [](const FakeRequest& request) {
-        const std::string id = request.pathParam("groupId");
-        for (const OrgGroup& group : kOrgGroups) {
-            if (id != group.id) continue;
-            QJsonObject json = orgGroupJson(group);
-            json.insert("visibility", "PRIVATE");
-            json.insert("memberUploadAllowed", true);
-            json.insert("memberTestCreateAllowed", false);
-            json.insert("requireJoinApproval", false);
-            json.insert("leaderboardVisibility", "MEMBERS");
-            return FakeResponse::json(200, json);
-        }
-        return FakeResponse::error(404, "NOT_FOUND", "This group is not there.");
+    // The Friday circle answers for the student, who is in it (as for a caller of no demo
+    // account); the tutor and the staff account are not. Any other id is not there.
+    FakeService* where = &service;
+    service.route("GET", "/api/v1/groups/:groupId", [where](const FakeRequest& request) {
+        if (request.pathParam("groupId") != kFridayCircle.id)
+            return FakeResponse::error(404, "NOT_FOUND", "This group is not there.");
+        const DemoAccount who = demoAccountKindOf(*where, request);
+        if (who == DemoAccount::tutor || who == DemoAccount::staff)
+            return FakeResponse::error(403, "FORBIDDEN", "You are not in this group.");
+        QJsonObject json = orgGroupJson(kFridayCircle);
+        json.insert("visibility", "PRIVATE");
+        json.insert("memberUploadAllowed", true);
+        json.insert("memberTestCreateAllowed", false);
+        json.insert("requireJoinApproval", false);
+        json.insert("leaderboardVisibility", "MEMBERS");
+        return FakeResponse::json(200, json);
     });
     service.json("GET", "/api/v1/groups/:groupId/invites", 200, orgPage("", 0));
     service.json(

@@ -1,15 +1,19 @@
 // Demo answers of the Vasks tab, each demo account its own (a caller of no demo account reads the
 // student's):
-// - the student: 80 current Vasks over two pages of 50 (Biology 101 and Mathematics first, as the
-//   other demos know them, then Physics SS2, Chemistry SS2 and the paid SS1 History), three
-//   waiting for approval, 29 more study groups (the Saturday circle among them) spread over both
-//   pages and 43 classes and schools she belongs to; she runs none. Her archive: last year's
-//   class and a study group, neither hers to reopen.
+// - the student: 84 current Vasks over two pages of 50 (Biology 101 and Mathematics first, as the
+//   other demos know them, then Physics SS2, Chemistry SS2, the paid SS1 History and the Algebra
+//   crash course she is enrolled in), three waiting for approval, 32 more study groups (the
+//   Friday and Saturday circles, the Chemistry study hall and Northgate SS2 Biology among them)
+//   spread over both pages and 43 classes and schools she belongs to; she runs none. Her archive:
+//   last year's class and a study group, neither hers to reopen.
 // - the tutor: the classes it runs (SS1 Chemistry, which it owns, and SS3 Geography, which it
 //   coordinates), the classes it teaches (Biology 101, Physics SS2 and Chemistry SS2, whose tests
-//   its tests list holds), the class it sells, two schools it runs, a study group it tutors and
-//   the Saturday circle; its archive holds a class to reopen and a course 3 students still hold.
+//   its tests list holds), the class it sells, the schools it runs, a study group it tutors,
+//   Northgate SS2 Biology, which it owns, and the Saturday circle; its archive holds a class to
+//   reopen and a course 3 students still hold.
 // - the staff account: the three classes it teaches and the Saturday circle.
+// The study groups each account's Vasks list are the groups the service says it is in
+// (GET /api/v1/groups).
 // A card's subtitle says what its kind and role line does not (a class's stage and school, a
 // group's course), or nothing.
 // Reopening takes a Vask out of the archive and taking a course from its students leaves none
@@ -166,9 +170,33 @@ DemoSpace saturdayCircleVask()
             "group"};
 }
 
-// The student's Vasks: her classes (Biology 101, Physics SS2, Chemistry SS2 and the paid SS1
-// History), three she asked to join, 30 study groups and 42 more classes and schools she belongs
-// to: 80 over two pages of 50, the second holding 15 of the study groups.
+// The study groups with pages of their own (demo_groups.cpp, the organisation demo), by their
+// course: Northgate's institutional group the tutor owns, Bola's Chemistry study hall and the
+// Friday revision circle.
+DemoSpace northgateBiologyVask(const char* role)
+{
+    return {"grp-inst", "GROUP", "Northgate SS2 Biology", "Biology", role, "group"};
+}
+DemoSpace chemistryHallVask(const char* role)
+{
+    return {"grp-peer-seated", "GROUP", "Chemistry study hall", "Organic chemistry", role, "group"};
+}
+DemoSpace fridayCircleVask()
+{
+    return {"grp-circle", "GROUP", "Friday revision circle", "Mechanics", "MEMBER", "group"};
+}
+
+// The tutor's Algebra crash course, a provider class, which the student joined.
+DemoSpace algebraCourseVask(const char* subtitle, const char* role)
+{
+    return {"space-pc-algebra", "PROVIDER_CLASS", "Algebra crash course", subtitle, role, "providerClass"};
+}
+
+// The student's Vasks: her classes (Biology 101, Physics SS2, Chemistry SS2, the paid SS1 History
+// and the Algebra crash course she is enrolled in), three she asked to join, 33 study groups (the
+// Friday and Saturday circles, the Chemistry study hall and Northgate SS2 Biology among them) and
+// 43 more classes and schools she belongs to: 84 over two pages of 50, the second holding 15 of
+// the study groups.
 std::vector<DemoSpace> studentSpaces()
 {
     std::vector<DemoSpace> all;
@@ -188,6 +216,10 @@ std::vector<DemoSpace> studentSpaces()
                                       QString::fromUtf8(waitingTitles[i]),
                                       QStringLiteral("Asked to join"), "STUDENT", waitingTargets[i], true});
     all.push_back({"demo-space-class-4", "CLASS", "SS1 History", "Paid place", "STUDENT", "class"});
+    all.push_back(algebraCourseVask("Mr Tunde Bello's class", "STUDENT"));
+    all.push_back(fridayCircleVask());
+    all.push_back(chemistryHallVask("MEMBER"));
+    all.push_back(northgateBiologyVask("MEMBER"));
     int course = 0;
     auto addCourses = [&](int count) {
         for (int i = 0; i < count; ++i, ++course)
@@ -208,16 +240,16 @@ std::vector<DemoSpace> studentSpaces()
     addCourses(13); // 15 study groups on the first page with Mathematics and the Saturday circle
     all.push_back(saturdayCircleVask());
     ++course;
-    addMemberships(28); // the first page ends at 50
+    addMemberships(28); // the first page ends at 50, four of these on the second
     addCourses(15);     // 15 more on the second page
-    addMemberships(15); // 80 in all
+    addMemberships(15); // 84 in all
     return all;
 }
 
 // The tutor's Vasks: the classes it runs (SS1 Chemistry, which it owns, SS3 Geography, which it
 // coordinates, and JSS3 Basic science, new this week) and teaches (Biology 101, Physics SS2 and
-// Chemistry SS2), the class it sells, the two schools it runs and the study group it leads as a
-// tutor.
+// Chemistry SS2), the class it sells, the schools it runs, the study group it leads as a tutor,
+// Northgate's institutional group it owns and the Saturday circle.
 std::vector<DemoSpace> tutorSpaces()
 {
     return {
@@ -232,8 +264,7 @@ std::vector<DemoSpace> tutorSpaces()
         {"demo-space-class-3", "CLASS", "SS3 Geography", "SS3", "COORDINATOR", "class"},
         {"demo-space-class-5", "CLASS", "JSS3 Basic science", "JSS3 \u00B7 Northgate College", "OWNER",
          "class"},
-        {"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "On sale to students", "OWNER",
-         "providerClass"},
+        algebraCourseVask("On sale to students", "OWNER"),
         // The institutions of its "My institutions" page, each opening that institution's page,
         // under the town the directory gives.
         {"inst-northgate", "INSTITUTION", "Northgate College", demo::northgateCollege.town, "OWNER",
@@ -241,7 +272,8 @@ std::vector<DemoSpace> tutorSpaces()
         {"inst-quiet", "INSTITUTION", "Quiet Hills School", "", "OWNER", "institution"},
         {"inst-harbour", "INSTITUTION", "Harbour Tutorial Centre", demo::harbourCentre.town, "COORDINATOR",
          "institution"},
-        {"grp-peer-seated", "GROUP", "Chemistry study hall", "Organic chemistry", "TUTOR", "group"},
+        chemistryHallVask("TUTOR"),
+        northgateBiologyVask("OWNER"),
         saturdayCircleVask(),
     };
 }
@@ -740,6 +772,8 @@ FakeResponse listedGroupAnswer(const FakeService& service, const FakeRequest& re
         return FakeResponse::json(200, *group);
     const std::optional<DemoSpace> vask = listedVask(request.pathParam("groupId"));
     if (!vask || vask->kind != QLatin1String("GROUP")) return FakeResponse::passToEarlier();
+    // The study groups with pages of their own answer for themselves.
+    if (vask->id.startsWith(QLatin1String("grp-"))) return FakeResponse::passToEarlier();
     if (vask->waiting)
         // Asked to join, not yet let in: the group as a visitor sees it.
         return FakeResponse::json(200, QJsonObject{{"id", vask->id},
@@ -869,6 +903,26 @@ FakeResponse listedInstitutionAnswer(const FakeRequest& request)
                                                {"status", "ACTIVE"}});
 }
 
+// The study groups the account is in, as its Vasks list them: every current group it has joined
+// (not one it only asked to join), in the Vasks' order, with its role there.
+QJsonArray myGroupsJson(DemoAccount who)
+{
+    QJsonArray groups;
+    for (const DemoSpace& vask : currentSpaces(who)) {
+        if (vask.kind != QLatin1String("GROUP") || vask.waiting) continue;
+        // A group of its own page lives in a space named after it; the others are their space.
+        const bool own = vask.id.startsWith(QLatin1String("grp-"));
+        const QString role = vask.role == QLatin1String("STUDENT") ? QStringLiteral("MEMBER") : vask.role;
+        groups.append(QJsonObject{
+            {"id", vask.id},
+            {"spaceId", own ? QStringLiteral("space-") + vask.id : vask.id}, {"name", vask.title},
+             {"courseTitle", own && !vask.subtitle.isEmpty() ? vask.subtitle : vask.title}, {"myRole", role},
+             {"origin", vask.id == QLatin1String("grp-inst") ? "INSTITUTIONAL" : "PEER"},
+             {"status", "ACTIVE"}});
+    }
+    return groups;
+}
+
 } // namespace
 
 void installVasksDemo(FakeService& service)
@@ -885,6 +939,9 @@ void installVasksDemo(FakeService& service)
                    [](const FakeRequest& request) { return listedInstitutionAnswer(request); });
     service.extend("GET", "/api/v1/class-offerings/:spaceId/members",
                    [](const FakeRequest& request) { return listedMembersAnswer(request); });
+    service.route("GET", "/api/v1/groups", [where](const FakeRequest& request) {
+        return demoPageAnswer(request, myGroupsJson(demoAccountKindOf(*where, request)), 50);
+    });
     auto state = std::make_shared<ArchiveState>();
     service.route("GET", "/api/v1/me/vasks", [state, where](const FakeRequest& request) {
         return spacesPage(request, *state, demoAccountKindOf(*where, request));

@@ -384,7 +384,7 @@ VetMeasured vetMeasuredOf(const demo::DemoCourseChecks& course)
 {
     static const VetMeasured measured[] = {
         {demo::mechanics.id, 38, 5, 0, 2}, {demo::wavesAndOptics.id, 12, 1, 0, 0},
-        {"course-vc-chem", 64, 7, 1, 1},   {"course-vc-org", 22, 3, 0, 0},
+        {"lib-course-chem", 64, 7, 1, 1},  {"course-vc-org", 22, 3, 0, 0},
         {"course-vc-alg", 47, 8, 0, 1},    {"course-vc-his", 15, 2, 0, 0},
     };
     for (const VetMeasured& m : measured)

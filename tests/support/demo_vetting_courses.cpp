@@ -1,7 +1,8 @@
-// The vetters' starting page: 12 courses with questions waiting (Physics SS2's with as many as
-// their queues hold, one with none left but 2 difficulty checks, one across 3 classes),
-// searched by code or title, with difficulty checks counted apart when the request includes them. A search for "switched off" answers
-// "FEATURE_DISABLED"; the student gets 403.
+// The vetters' starting page: 12 courses with questions waiting (Physics SS2's, CHM 101's and Cell
+// biology's with as many as their queues and banks hold, one with none left but 2 difficulty
+// checks, one across 3 classes), searched by code or title, with difficulty checks counted apart
+// when the request includes them. A search for "switched off" answers "FEATURE_DISABLED"; the
+// student gets 403.
 #include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
@@ -18,15 +19,7 @@ namespace qm::test {
 
 namespace {
 
-struct VcdCourse
-{
-    const char* id;
-    const char* code;
-    const char* title;
-    int waiting;
-    int classes;
-    int checks;
-};
+using VcdCourse = demo::DemoVettingCourse;
 
 // Physics SS2's course as its queue holds it: the questions of the course bank still waiting,
 // and the difficulty checks among them.
@@ -40,15 +33,32 @@ VcdCourse physicsCourseWaiting(const demo::DemoCourse& course, int classes)
     return {course.id, course.code, course.title, int(waiting.size()), classes, checks};
 }
 
-const std::vector<VcdCourse>& vcdCourses()
+// Cell biology's questions of Biology 101's bank not vetted yet.
+VcdCourse cellBiologyWaiting()
 {
-    static const std::vector<VcdCourse> courses{
-        physicsCourseWaiting(demo::mechanics, 2),
-        physicsCourseWaiting(demo::wavesAndOptics, 1),
-        physicsCourseWaiting(demo::electricity, 1),
-        {"course-vc-chem", "CHM 101", "General chemistry", 132, 3, 3},
+    const demo::DemoCourseQuestions& bank = demo::biologyQuestions[0];
+    static_assert(demo::biologyQuestions[0].course == &demo::cellBiology);
+    return {demo::cellBiology.id,
+            demo::cellBiology.code,
+            demo::cellBiology.title,
+            bank.questions - bank.vetted,
+            1,
+            0};
+}
+
+} // namespace
+
+namespace demo {
+
+const std::vector<DemoVettingCourse>& demoVettingCourses()
+{
+    static const std::vector<DemoVettingCourse> courses{
+        physicsCourseWaiting(mechanics, 2),
+        physicsCourseWaiting(wavesAndOptics, 1),
+        physicsCourseWaiting(electricity, 1),
+        chemistryVettingCourse(),
         {"course-vc-org", "CHM 201", "Organic reactions", 0, 1, 2},
-        {demo::cellBiology.id, demo::cellBiology.code, demo::cellBiology.title, 18, 2, 0},
+        cellBiologyWaiting(),
         {"course-vc-alg", "MTH 101", "Algebra", 41, 4, 5},
         {"course-vc-geo", "MTH 102", "Geometry", 9, 1, 0},
         {"course-vc-lit", "LIT 101", "Poetry", 3, 1, 0},
@@ -60,14 +70,10 @@ const std::vector<VcdCourse>& vcdCourses()
     return courses;
 }
 
-} // namespace
-
-namespace demo {
-
 DemoVettingSummary demoVettingSummary()
 {
     DemoVettingSummary summary;
-    for (const VcdCourse& course : vcdCourses()) {
+    for (const VcdCourse& course : demoVettingCourses()) {
         summary.questions += course.waiting;
         // The courses the page lists with the difficulty checks in: one with no questions left
         // but checks to make is listed too.
@@ -80,7 +86,7 @@ DemoVettingSummary demoVettingSummary()
 std::vector<DemoCourseChecks> demoDifficultyChecksByCourse()
 {
     std::vector<DemoCourseChecks> checks;
-    for (const VcdCourse& course : vcdCourses())
+    for (const VcdCourse& course : demoVettingCourses())
         if (course.checks > 0) checks.push_back({course.id, course.code, course.title, course.checks});
     return checks;
 }
@@ -97,7 +103,7 @@ void installVettingCoursesDemo(FakeService& service)
             return FakeResponse::error(403, "FEATURE_DISABLED", "Vetting is switched off.");
         const bool checks = request.queryValue("difficultyChecks") == "INCLUDE";
         std::vector<VcdCourse> matching;
-        for (const VcdCourse& course : vcdCourses()) {
+        for (const VcdCourse& course : demo::demoVettingCourses()) {
             const QString text =
                 (QString::fromLatin1(course.code) + QLatin1Char(' ') + QString::fromLatin1(course.title))
                     .toLower();

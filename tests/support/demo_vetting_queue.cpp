@@ -6,7 +6,10 @@
 // the queue (so the next load brings the next ones); a second difficulty decision on the same
 // check is refused with 409. The evidence of the three checks is judged (with history) or too
 // few; the outline of the first question is cut short. The discipline "disc-sciences" has a queue
-// over 3 courses. Other ids are answered by the vetting demo.
+// over 3 courses. Every other course of the vetters' starting page (demoVettingCourses) but
+// Physics SS2's has a queue of plain questions of its own, as many as its row counts, the first
+// of them with its difficulty checks (on vetted questions when fewer wait than it has checks);
+// decisions take them out too. Other ids are answered by the vetting demo.
 #include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
@@ -17,10 +20,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace qm::test {
 
@@ -308,15 +314,297 @@ qint64 otherCoursesAwaiting()
     return total;
 }
 
+// --- The other courses of the vetters' starting page ---
+
+// A topic of a listed course, with four statements about its subtopic, the first of them true.
+struct ListedTopic
+{
+    const char* topic;
+    const char* subtopic;
+    const char* statements[4];
+};
+
+struct ListedCourseTopics
+{
+    const char* courseId;
+    std::vector<ListedTopic> topics;
+};
+
+const std::vector<ListedCourseTopics>& listedCourseTopics()
+{
+    static const std::vector<ListedCourseTopics> all{
+        {"course-vc-org",
+         {{"Substitution",
+           "Nucleophiles",
+           {"A nucleophile gives a pair of electrons to form a new bond.",
+            "A nucleophile takes a pair of electrons.", "Every nucleophile carries a positive charge.",
+            "Only metals can act as nucleophiles."}},
+          {"Addition",
+           "Alkenes",
+           {"An alkene turns bromine water colourless.", "Alkenes do not react with bromine.",
+            "Addition to an alkene breaks a single bond.", "Hydrogen adds to alkanes but not to alkenes."}}}},
+        {demo::cellBiology.id,
+         {{"Cell structure",
+           "Organelles",
+           {"Mitochondria release energy in respiration.", "Ribosomes store the cell's water.",
+            "Every animal cell has a cell wall.", "The nucleus makes the cell's glucose."}},
+          {"Transport",
+           "Osmosis",
+           {"Water moves by osmosis through a partially permeable membrane.",
+            "Osmosis moves solutes, not water.", "Osmosis needs the energy of respiration.",
+            "Osmosis happens only in plant cells."}}}},
+        {"course-vc-alg",
+         {{"Linear equations",
+           "Solving for x",
+           {"If 2x + 3 = 11, then x = 4.", "If 2x + 3 = 11, then x = 7.", "If 2x + 3 = 11, then x = 14.",
+            "If 2x + 3 = 11, then x = 5.5."}},
+          {"Indices",
+           "Laws of indices",
+           {"a² × a³ = a⁵.", "a² × a³ = a⁶.", "a² × a³ = 2a⁵.", "a² × a³ = a."}},
+          {"Quadratics",
+           "Factorising",
+           {"x² − 9 = (x − 3)(x + 3).", "x² − 9 = (x − 9)(x + 1).", "x² − 9 = (x − 3)².",
+            "x² − 9 cannot be factorised."}}}},
+        {"course-vc-geo",
+         {{"Angles",
+           "Triangles",
+           {"The angles of a triangle add up to 180°.", "The angles of a triangle add up to 360°.",
+            "Every triangle has a right angle.", "A triangle can have two obtuse angles."}}}},
+        {"course-vc-lit",
+         {{"Poetic devices",
+           "Simile",
+           {"A simile compares two things using \"like\" or \"as\".",
+            "A simile is a word that imitates a sound.", "A simile must rhyme.",
+            "A simile is a line of fourteen syllables."}}}},
+        {"course-vc-his",
+         {{"The Mali Empire",
+           "Mansa Musa",
+           {"Mansa Musa ruled the Mali Empire.", "Mansa Musa founded the Songhai Empire.",
+            "Mansa Musa was a king of Benin.", "Mansa Musa ruled Old Oyo."}},
+          {"The Songhai Empire",
+           "Gao",
+           {"Gao was the capital of the Songhai Empire.", "Gao was the capital of the Mali Empire.",
+            "Gao lies on the coast of the Atlantic.", "Gao was founded by the British."}}}},
+        {"course-vc-yor",
+         {{"Greetings",
+           "Times of day",
+           {"\"Ẹ káàárọ̀\" greets someone in the morning.", "\"Ẹ káàárọ̀\" greets someone at night.",
+            "\"Ẹ káàárọ̀\" means goodbye.", "\"Ẹ káàárọ̀\" is said only to children."}}}},
+        {"course-vc-eco",
+         {{"Demand",
+           "The law of demand",
+           {"When a good's price rises, less of it is demanded, other things equal.",
+            "When a good's price rises, more of it is always demanded.", "Demand does not depend on price.",
+            "Demand and supply mean the same thing."}},
+          {"Supply",
+           "Shifts in supply",
+           {"Cheaper production shifts supply to the right.", "Cheaper production shifts supply to the left.",
+            "Supply never shifts.", "Only buyers can shift supply."}}}},
+        {"course-vc-gov",
+         {{"Constitutions",
+           "Separation of powers",
+           {"The judiciary interprets the law.", "The judiciary makes the law.",
+            "The executive interprets the law.", "The legislature enforces court judgments."}}}},
+    };
+    return all;
+}
+
+// The listed course of this id whose queue this demo holds (none for Physics SS2's and CHM 101).
+const demo::DemoVettingCourse* listedCourse(const std::string& id)
+{
+    for (const demo::DemoVettingCourse& course : demo::demoVettingCourses())
+        if (id == course.id)
+            for (const ListedCourseTopics& topics : listedCourseTopics())
+                if (id == topics.courseId) return &course;
+    return nullptr;
+}
+
+const std::vector<ListedTopic>& topicsOf(const demo::DemoVettingCourse& course)
+{
+    for (const ListedCourseTopics& topics : listedCourseTopics())
+        if (QLatin1String(topics.courseId) == QLatin1String(course.id)) return topics.topics;
+    static const std::vector<ListedTopic> none;
+    return none;
+}
+
+// The questions a listed course's queue holds: those waiting to be vetted, and, when fewer wait
+// than the course has checks, the vetted questions the other checks are on.
+int listedQuestionCount(const demo::DemoVettingCourse& course)
+{
+    return std::max(course.waiting, course.checks);
+}
+
+QString listedId(const demo::DemoVettingCourse& course, int n)
+{
+    return QStringLiteral("%1-q-%2").arg(QString::fromLatin1(course.id)).arg(n, 3, 10, QLatin1Char('0'));
+}
+
+// The course a listed question id belongs to, or none.
+const demo::DemoVettingCourse* listedCourseOfQuestion(const std::string& questionId)
+{
+    const std::size_t cut = questionId.rfind("-q-");
+    return cut == std::string::npos ? nullptr : listedCourse(questionId.substr(0, cut));
+}
+
+QString listedModuleId(const demo::DemoVettingCourse& course, int topic)
+{
+    return QStringLiteral("%1-mod-%2").arg(QString::fromLatin1(course.id)).arg(topic);
+}
+
+QJsonObject listedQuestion(const demo::DemoVettingCourse& course, int n)
+{
+    const std::vector<ListedTopic>& topics = topicsOf(course);
+    const ListedTopic& topic = topics[std::size_t(n % int(topics.size()))];
+    const QString code = *course.code ? QString::fromLatin1(course.code) : QString();
+    static const char* const kLetters[] = {"A", "B", "C", "D"};
+    QJsonArray options;
+    for (int i = 0; i < 4; ++i)
+        options.append(chemOption(kLetters[i], QString::fromUtf8(topic.statements[i]), i == 0));
+    QJsonObject place{
+        {"knowledgePointId", QString(listedModuleId(course, n % int(topics.size())) + QStringLiteral("-kp"))},
+         {"courseTitle", course.title}, {"topicTitle", QString::fromUtf8(topic.topic)},
+         {"subtopicTitle", QString::fromUtf8(topic.subtopic)},
+         {"pointTitle", QString::fromUtf8(topic.subtopic)}};
+    if (!code.isEmpty()) place.insert("courseCode", code);
+    const bool waiting = n <= course.waiting;
+    QJsonObject q{{"id", listedId(course, n)},
+                  {"stem",
+                   QStringLiteral("Question %1 on %2: which statement is correct?") .arg(n).arg(
+                       QString::fromUtf8(topic.subtopic))},
+                   {"questionType", "MCQ"}, {"difficulty", kBands[n % 3]},
+                   {"vettingStatus", waiting ? "UNVETTED" : "SME_APPROVED"}, {"options", options},
+                   {"correctAnswer", "A"}, {"canEdit", true}, {"topicTitle", QString::fromUtf8(topic.topic)},
+                   {"subtopicTitle", QString::fromUtf8(topic.subtopic)}, {"filedUnder", QJsonArray{place}}};
+    if (n <= course.checks)
+        q.insert("difficultyCheck",
+                 QJsonObject{{"id", QStringLiteral("chk-%1").arg(listedId(course, n))}, {"kind", "LABEL"},
+                              {"status", "OPEN"}, {"label", kBands[n % 3]}, {"measured", kBands[(n + 1) % 3]},
+                              {"studentsCounted", 36}, {"studentsRight", 21}, {"canChange", true},
+                              {"canKeep", true}, {"canUndo", false}});
+    return q;
+}
+
+// The decisions made in the listed courses' queues, by question id.
+struct ListedState
+{
+    std::mutex lock;
+    std::set<QString> decided;
+    std::set<QString> checksDecided;
+};
+
+// The filters of a queue's request.
+struct ListedFilter
+{
+    std::string difficulty;
+    QString moduleId;
+    bool checksOnly = false;
+    QString subtopicId;
+};
+
+ListedFilter listedFilterOf(const FakeRequest& request)
+{
+    return {request.queryValue("difficulty"), QString::fromStdString(request.queryValue("moduleId")),
+            request.queryValue("difficultyChecks") == "ONLY",
+            QString::fromStdString(request.queryValue("subtopicId"))};
+}
+
+// A listed course's questions still in its queue, narrowed by the filters.
+QJsonArray listedQueue(const demo::DemoVettingCourse& course, ListedState& state, const ListedFilter& filter)
+{
+    const std::string& difficulty = filter.difficulty;
+    const QString& moduleId = filter.moduleId;
+    const bool checksOnly = filter.checksOnly;
+    const int topics = int(topicsOf(course).size());
+    std::lock_guard guard(state.lock);
+    QJsonArray all;
+    for (int n = 1; n <= listedQuestionCount(course); ++n) {
+        QJsonObject q = listedQuestion(course, n);
+        const QString id = q.value("id").toString();
+        if (state.checksDecided.count(id)) q.remove("difficultyCheck");
+        // A vetted question stays only while its check waits.
+        if (state.decided.count(id) || (n > course.waiting && !q.contains("difficultyCheck"))) continue;
+        if (!difficulty.empty() && q.value("difficulty").toString().toStdString() != difficulty) continue;
+        if (!moduleId.isEmpty() && listedModuleId(course, n % topics) != moduleId) continue;
+        if (!filter.subtopicId.isEmpty() &&
+            listedModuleId(course, n % topics) + QStringLiteral("-sub") != filter.subtopicId)
+            continue;
+        if (checksOnly && !q.contains("difficultyCheck")) continue;
+        all.append(q);
+    }
+    return all;
+}
+
+FakeResponse listedQueueAnswer(const demo::DemoVettingCourse& course, ListedState& state,
+                               const FakeRequest& request)
+{
+    const QJsonArray all = listedQueue(course, state, listedFilterOf(request));
+    const int size = std::max(1, std::atoi(request.queryValue("size").c_str()));
+    QJsonArray shown;
+    for (int i = 0; i < all.size() && i < size; ++i)
+        shown.append(all.at(i));
+    return FakeResponse::json(200, chemPage(shown, all.size()));
+}
+
+// The filter counts of a listed course's queue, from the questions it holds.
+QJsonObject listedFacets(const demo::DemoVettingCourse& course, ListedState& state,
+                         const FakeRequest& request)
+{
+    // By band over the whole queue; by topic within the band asked for.
+    const std::vector<ListedTopic>& topics = topicsOf(course);
+    std::map<QString, int> byBand;
+    for (const QJsonValue& value : listedQueue(course, state, {}))
+        byBand[value.toObject().value("difficulty").toString()] += 1;
+    const QJsonArray held = listedQueue(course, state, {request.queryValue("difficulty"), {}, false, {}});
+    std::vector<int> byTopic(topics.size(), 0);
+    for (const QJsonValue& value : held) {
+        const int n = value.toObject().value("id").toString().section(QLatin1Char('-'), -1).toInt();
+        byTopic[std::size_t(n % int(topics.size()))] += 1;
+    }
+    QJsonArray bands;
+    for (const char* band : kBands)
+        if (byBand[QString::fromLatin1(band)] > 0)
+            bands.append(QJsonObject{{"difficulty", band}, {"count", byBand[QString::fromLatin1(band)]}});
+    QJsonArray topicCounts;
+    for (std::size_t t = 0; t < topics.size(); ++t) {
+        if (byTopic[t] == 0) continue;
+        const QString id = listedModuleId(course, int(t));
+        topicCounts.append(QJsonObject{
+            {"moduleId", id},
+            {"title", QString::fromUtf8(topics[t].topic)},
+            {"count", byTopic[t]},
+            {"subtopics", QJsonArray{QJsonObject{{"subtopicId", QString(id + QStringLiteral("-sub"))},
+                                                  {"title", QString::fromUtf8(topics[t].subtopic)},
+                                                  {"count", byTopic[t]}}}}});
+    }
+    return QJsonObject{{"total", held.size()}, {"byDifficulty", bands}, {"byTopic", topicCounts}};
+}
+
 } // namespace
+
+namespace demo {
+
+DemoVettingCourse chemistryVettingCourse()
+{
+    int checks = 0;
+    for (int n = 1; n <= kChemQuestions; ++n)
+        checks += chemQuestion(n).contains("difficultyCheck") ? 1 : 0;
+    return {kChemCourse, "CHM 101", "General chemistry", kChemQuestions, 3, checks};
+}
+
+} // namespace demo
 
 void installVettingQueueDemo(FakeService& service)
 {
     const auto state = std::make_shared<ChemState>();
-    // The queues: CHM 101 and the discipline here, the rest from the vetting demo.
+    const auto listed = std::make_shared<ListedState>();
+    // The queues: CHM 101, the other listed courses and the discipline here, Physics SS2's from
+    // the vetting demo.
     service.route("GET", "/api/v1/questions/course-vetting-queue",
-                  [&service, state](const FakeRequest& request) {
-                      if (request.queryValue("courseId") == kChemCourse) return chemQueue(state, request);
+                  [&service, state, listed](const FakeRequest& request) {
+                      const std::string course = request.queryValue("courseId");
+                      if (course == kChemCourse) return chemQueue(state, request);
+                      if (const demo::DemoVettingCourse* other = listedCourse(course))
+                          return listedQueueAnswer(*other, *listed, request);
                       return demoVettingQueueAnswer(service, request);
                   });
     service.route(
@@ -336,13 +624,15 @@ void installVettingQueueDemo(FakeService& service)
             page["totalElements"] = page.value("totalElements").toInteger() + otherCoursesAwaiting();
             return FakeResponse::json(200, page);
         });
-    service.route("GET", "/api/v1/questions/course-vetting-queue/facets", [](const FakeRequest& request) {
-        if (request.queryValue("courseId") == kChemCourse)
-            return FakeResponse::json(200, chemFacets(request.queryValue("difficulty")));
-        return FakeResponse::json(
-            200, demo::physicsWaitingFacets(QString::fromStdString(request.queryValue("courseId")),
-                                            QString::fromStdString(request.queryValue("difficulty"))));
-    });
+    // The filter counts of the queues held here; Physics SS2's are the vetting demo's.
+    service.extend(
+        "GET", "/api/v1/questions/course-vetting-queue/facets", [listed](const FakeRequest& request) {
+            if (request.queryValue("courseId") == kChemCourse)
+                return FakeResponse::json(200, chemFacets(request.queryValue("difficulty")));
+            if (const demo::DemoVettingCourse* other = listedCourse(request.queryValue("courseId")))
+                return FakeResponse::json(200, listedFacets(*other, *listed, request));
+            return FakeResponse::passToEarlier();
+        });
     service.route("GET", "/api/v1/questions/discipline-vetting-courses", [](const FakeRequest& request) {
         QJsonArray courses;
         if (request.queryValue("disciplineId") == kDiscipline) {
@@ -376,6 +666,52 @@ void installVettingQueueDemo(FakeService& service)
                                   {"title", "A solution in the lab"},
                                   {"content", "A solution has a hydrogen ion concentration of 10^-3 mol/L."},
                                   {"questionIds", QJsonArray{"chm-q-004", "chm-q-005"}}}));
+    // In the listed courses' queues a decision or a removal takes the question out, and a check
+    // decided once is refused a second time; other questions are the vetting demo's.
+    service.extend("POST", "/api/v1/questions/:questionId/vet", [listed](const FakeRequest& request) {
+        const std::string id = request.pathParam("questionId");
+        if (!listedCourseOfQuestion(id)) return FakeResponse::passToEarlier();
+        const QString decision = request.json.object().value("decision").toString();
+        {
+            std::lock_guard guard(listed->lock);
+            listed->decided.insert(QString::fromStdString(id));
+        }
+        return FakeResponse::json(
+            200, QJsonObject{{"id", QString::fromStdString(id)},
+                             {"vettingStatus", decision == "REJECT" ? "SME_REJECTED" : "SME_APPROVED"},
+                             {"status", "ACTIVE"},
+                             {"updatedAt", demo::isoNow()}});
+    });
+    service.extend("DELETE", "/api/v1/questions/:questionId", [listed](const FakeRequest& request) {
+        const std::string id = request.pathParam("questionId");
+        if (!listedCourseOfQuestion(id)) return FakeResponse::passToEarlier();
+        std::lock_guard guard(listed->lock);
+        listed->decided.insert(QString::fromStdString(id));
+        return FakeResponse::noContent();
+    });
+    service.extend("POST", "/api/v1/questions/:questionId/difficulty-check/decision",
+                   [listed](const FakeRequest& request) {
+                       const std::string id = request.pathParam("questionId");
+                       const demo::DemoVettingCourse* course = listedCourseOfQuestion(id);
+                       if (!course) return FakeResponse::passToEarlier();
+                       const int n = QString::fromStdString(id).section(QLatin1Char('-'), -1).toInt();
+                       const QJsonObject question = listedQuestion(*course, n);
+                       const QJsonObject check = question.value("difficultyCheck").toObject();
+                       std::lock_guard guard(listed->lock);
+                       if (check.isEmpty() || listed->checksDecided.count(question.value("id").toString()))
+                           return FakeResponse::error(409, "CHECK_ALREADY_DECIDED",
+                                                      "Another reviewer decided this check first");
+                       listed->checksDecided.insert(question.value("id").toString());
+                       const bool change = request.json.object().value("decision").toString() == "CHANGE";
+                       return FakeResponse::json(
+                           200,
+                           QJsonObject{{"questionId", question.value("id")},
+                                       {"label", change ? check.value("measured") : check.value("label")},
+                                       {"measured", check.value("measured")},
+                                       {"studentsCounted", check.value("studentsCounted")},
+                                       {"studentsRight", check.value("studentsRight")},
+                                       {"minimum", 30}});
+                   });
     // Decisions take a question out of the queue.
     for (int n = 1; n <= kChemQuestions; ++n) {
         const QString id = chemId(n);

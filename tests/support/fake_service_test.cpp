@@ -1,6 +1,7 @@
 // The fake service over real HTTP, seen from a QNetworkAccessManager on the test thread.
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_learning.h"
 #include "fake_service_fixture.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -256,6 +258,60 @@ TEST_F(DemoClassChatTest, NoClassChatMessageIsWrittenByOneOfTheClassTutors)
     // Biology 101's chat, with its polls, is among them, and so are the other classes'.
     EXPECT_TRUE(classChats.count(QString::fromUtf8(demo::biologyClass.id)));
     EXPECT_GE(classChats.size(), 3u);
+}
+
+// Each conversation's members are its own: everyone who wrote in it is among them, the direct
+// conversation holds its two people alone, and no two conversations of different kinds share a
+// list.
+TEST_F(DemoClassChatTest, EachConversationsMembersAreItsOwn)
+{
+    signIn(demoStudentEmail);
+    std::map<QString, std::set<QString>> membersByKind;
+    for (const auto& c : callList("/api/v1/chat/channels")) {
+        const QJsonObject channel = c.toObject();
+        const std::string channelId = channel.value("channelId").toString().toStdString();
+        if (channelId.empty()) continue;
+        SCOPED_TRACE(channel.value("title").toString().toStdString());
+        std::set<QString> members;
+        for (const auto& m : callList("/api/v1/chat/channels/" + channelId + "/members"))
+            members.insert(m.toObject().value("userId").toString());
+        for (const auto& m : callList("/api/v1/chat/channels/" + channelId + "/messages")) {
+            const QJsonObject message = m.toObject();
+            EXPECT_TRUE(members.count(message.value("authorId").toString()))
+                << message.value("authorName").toString().toStdString() << " wrote here";
+        }
+        if (channel.value("kind") == QLatin1String("DIRECT")) {
+            EXPECT_EQ(members, (std::set<QString>{QString::fromUtf8(demo::studentAccount.id),
+                                                  QString::fromUtf8(demo::staffAccount.id)}));
+        }
+        if (channel.value("spaceId") == QLatin1String(demo::biologyClass.id)) {
+            EXPECT_EQ(members.size(), demo::biologyRoster().size()) << "the class's students";
+        }
+        membersByKind[channel.value("kind").toString()] = members;
+    }
+    ASSERT_EQ(membersByKind.size(), 2u);
+    EXPECT_NE(membersByKind[QStringLiteral("DIRECT")], membersByKind[QStringLiteral("SPACE")]);
+}
+
+// The reports the moderator reads are about other people, each in a conversation it names: a
+// class's or group's chat by its name, or a direct one; the message is the reported person's.
+TEST_F(DemoClassChatTest, AReportIsAboutSomeoneElseInANamedChat)
+{
+    signIn(demoStaffEmail);
+    const QJsonArray reports =
+        call("GET", "/api/v1/chat/moderation/reports?page=0&size=100").value("items").toArray();
+    ASSERT_FALSE(reports.isEmpty());
+    for (const auto& r : reports) {
+        const QJsonObject report = r.toObject();
+        SCOPED_TRACE(report.value("id").toString().toStdString());
+        EXPECT_NE(report.value("authorName").toString(), QString::fromUtf8(demo::staffAccount.name));
+        if (report.value("kind") == QLatin1String("SPACE")) {
+            EXPECT_FALSE(report.value("spaceName").toString().isEmpty());
+        }
+        if (report.contains("message")) {
+            EXPECT_EQ(report.value("message").toObject().value("authorName"), report.value("authorName"));
+        }
+    }
 }
 
 TEST_F(FakeServiceHttpTest, AUniqueScopeRefusesASecondRouteForOnePath)

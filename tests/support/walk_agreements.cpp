@@ -249,6 +249,7 @@ std::optional<WalkRoute> walkCountPageRow(const WalkCountPage& page)
         if (row.pattern != page.pattern) continue;
         WalkRoute opened = row;
         opened.path = walkCountPagePath(page);
+        if (!page.switchOff.isEmpty()) opened.switchOff = page.switchOff;
         // The pair judges counts: the page's own rules are the walk's rows'.
         opened.names.clear();
         opened.gaps.clear();
@@ -358,6 +359,7 @@ QString walkAgreementLine(const WalkAgreement& pair)
 {
     const auto side = [](const WalkCountPage& page) {
         QString line = walkAccountName(page.account) + u' ' + walkCountPagePath(page);
+        if (!page.switchOff.isEmpty()) line += u" with "_s + page.switchOff + u" off"_s;
         if (!page.says.isEmpty()) line += u" ("_s + page.says + u')';
         return line;
     };
@@ -955,9 +957,6 @@ const std::vector<WalkAgreement>& walkAgreements()
                          u"the classes marked \"Provider class\""_s),
                 .opens = {page(who, R::enrolments, walkCountRows(u"enrolment-status-.+"_s, u"^Active$"_s),
                                u"the enrolments marked \"Active\""_s)},
-                .gaps = demoData(walkStudent,
-                                 u"the student's active enrolment in the Algebra crash course is not "
-                                 u"among the classes she joined, nor among her Vasks"_s),
             });
         }
         // Waves and optics' class plan counts the whole of Physics SS2, the class it is for, as
@@ -1109,6 +1108,112 @@ const std::vector<WalkAgreement>& walkAgreements()
                                    walkCountNames(u"member-name-.+"_s), u"Physics SS2's members"_s)},
                     .relation = WalkRelation::allAmong,
                 });
+        }
+
+        // Queues that open what they count, the groups each account is in, tutoring, enrolments and
+        // the student's own study.
+        {
+            // CHM 101's row on Pending vetting and its card on the difficulty page, and the queue
+            // they open.
+            const WalkCountPage chemistryChecks =
+                page(staff, R::adminVettingQueue,
+                     walkCountText(u"(\\d+) with a difficulty check"_s, u"vet-backlog"_s),
+                     u"the queue's \"M with a difficulty check\""_s);
+            pairs.push_back({
+                .what = u"CHM 101's questions waiting to be vetted"_s,
+                .states =
+                    page(staff, R::vettingCourses,
+                         walkCountText(u"^(\\d+) waiting$"_s, u"vetting-course-lib-course-chem-waiting"_s),
+                         u"its row's \"N waiting\""_s),
+                .opens = {page(staff, R::adminVettingQueue,
+                               walkCountText(u"(\\d+) awaiting review"_s, u"vet-backlog"_s),
+                               u"the queue's \"N awaiting review\""_s)},
+            });
+            pairs.push_back({
+                .what = u"CHM 101's difficulty checks"_s,
+                .states = page(staff, R::vettingCourses,
+                               walkCountText(u"^(\\d+) difficulty checks?"_s,
+                                             u"vetting-course-lib-course-chem-checks"_s),
+                               u"its row's \"N difficulty checks\""_s),
+                .opens = {chemistryChecks},
+            });
+            pairs.push_back({
+                .what = u"CHM 101's difficulty checks, on the difficulty page"_s,
+                .states =
+                    page(staff, R::adminDifficulty,
+                         walkCountText(u"(\\d+) checks? waiting"_s, u"difficulty-course-lib-course-chem"_s),
+                         u"its card's \"N checks waiting\""_s),
+                .opens = {chemistryChecks},
+            });
+            // Flash offers a topic's questions but those held back for exams, all of which its thin
+            // topic test's paper holds.
+            WalkCountPage flashCounts = page(
+                student, R::flashPick, walkCountText(u"· (\\d+) questions?$"_s, u"flash-pick-topic-energy"_s),
+                u"its choice's \"N questions\""_s);
+            flashCounts.switchOff = u"hide_question_counts"_s;
+            pairs.push_back({
+                .what = u"Work and energy's questions on Flash and in its topic test"_s,
+                .states = flashCounts,
+                .opens = {page(tutor, R::topicTestReview,
+                               u"/home/flash/taught/space-phy-ss2/topic-tests/tt-energy/review"_s,
+                               walkCountText(u"^(\\d+) questions?"_s, u"review-state-line"_s),
+                               u"its paper's \"N questions\""_s)},
+            });
+            // A study group on the account's Vasks, with its role there, is a group the service
+            // says the account is in, in that role.
+            // (The tutor's cards say "You run this" and "You teach here" for its Owner and Tutor.)
+            for (const QString& group : {u"grp-circle"_s, u"grp-inst"_s, u"grp-peer-seated"_s})
+                pairs.push_back({
+                    .what = u"the student's role in the study group "_s + group,
+                    .states = page(student, R::groups,
+                                   walkCountWords(u"^Study group · (.+)$"_s, u"vask-info-"_s + group),
+                                   u"its card's \"Study group · role\""_s),
+                    .opens = {page(student, R::groupDetail, R::groupDetailPath(group),
+                                   walkCountWords(u"^(.+)$"_s, u"group-role"_s), u"the group's role"_s)},
+                    .relation = WalkRelation::sameNames,
+                });
+            // The tutoring card adds up the classes each course's line says the account leads.
+            for (WalkAccount who : {tutor, staff})
+                pairs.push_back({
+                    .what = u"the classes the account leads, course by course"_s,
+                    .states = page(who, R::homeFeed,
+                                   walkCountText(u"^You lead (\\d+) class(es)?"_s, u"home-tutoring"_s),
+                                   u"the tutoring card's \"You lead N classes\""_s),
+                    .opens = {page(who, R::tutoring,
+                                   walkCountSum(u"my-tutoring-role-\\d+"_s, u"leads (\\d+) class"_s),
+                                   u"its courses' \"leads N classes\" added up"_s)},
+                });
+            // The classes the student joined (the Algebra crash course, a provider class, among
+            // them) are on her Vasks.
+            pairs.push_back({
+                .what = u"the classes the student joined, on her Vasks"_s,
+                .states = page(student, R::programmesMine,
+                               walkCountWords(u"^([^,]+), "_s, u"my-class-(?!kind$|edition$|status$).+"_s),
+                               u"the classes My Programmes lists"_s),
+                .opens = {page(student, R::groups, walkCountWords(u"^(.+)$"_s, u"vask-(?!info-|unread-).+"_s),
+                               u"her Vasks"_s)},
+                .relation = WalkRelation::allAmong,
+            });
+            // The reports the moderator reads are about other people than the moderator.
+            pairs.push_back({
+                .what = u"the people the staff account's reports are about, and the staff account"_s,
+                .states = page(staff, R::chatModeration,
+                               walkCountWords(u"about (.+?)(?: · .+)?$"_s, u"chat-report-about"_s),
+                               u"each report's \"about name\""_s),
+                .opens = {page(staff, R::account, walkCountWords(u"^(.+)$"_s, u"account-name"_s),
+                               u"the account's name"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
+            // The student's own study holds none of the courses of the classes she studies in.
+            pairs.push_back({
+                .what = u"the student's own courses and those of her classes"_s,
+                .states = page(student, R::groups, walkCountNames(u"vasks-own-course-.+"_s),
+                               u"Your own study's courses"_s),
+                .opens = {page(student, R::flash,
+                               walkCountWords(u"· (.+)$"_s, u"flash-(subject|course)-.+"_s),
+                               u"the courses Flash lists, today's and the others"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
         }
         return pairs;
     }();

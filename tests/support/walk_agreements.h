@@ -100,6 +100,9 @@ struct WalkCountPage
     WalkCount count = {};
     // What the number is, as the page says it ("the card's \"N questions\"").
     QString says = {};
+    // A feature switch the page is read with off, as its row's switchOff (a count a switch hides:
+    // "hide_question_counts"); on again after.
+    QString switchOff = {};
 };
 
 enum class WalkRelation {
@@ -128,7 +131,8 @@ struct WalkAgreement
 
 // The path the page is opened at: its own, or its row's.
 QString walkCountPagePath(const WalkCountPage& page);
-// The row of the route table the page is opened as, at the page's path.
+// The row of the route table the page is opened as, at the page's path (with the page's switch
+// off, when it names one).
 std::optional<WalkRoute> walkCountPageRow(const WalkCountPage& page);
 
 // The finding of a pair, given what was read of each page (in the order of `opens`); none when

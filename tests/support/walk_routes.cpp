@@ -335,25 +335,25 @@ const std::vector<WalkRoute>& walkRoutes()
         // whose switch is off: a person reaches it tapping the profile while avatars are off.
         t.add({switching(landing(row(R::home, R::accountProfile, All), R::home), switches::avatars)});
         // A level of My Space is titled by its level ("Modules"), not by the course it opens. Each
-        // account has a space of its own; the levels walked are the student's Organic chemistry.
+        // account has a space of its own; the levels walked are the student's Agricultural science.
         t.add({
             row(R::mySpace, All),
-            leaving(row(R::courseDetail, u"/home/my-space/course/ms-course-chem"_s, S),
+            leaving(row(R::courseDetail, u"/home/my-space/course/ms-course-agric"_s, S),
                     u"the course's name: the level is its title"_s),
-            leaving(row(R::moduleDetail, u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro"_s, S),
+            leaving(row(R::moduleDetail, u"/home/my-space/course/ms-course-agric/module/ms-mod-crops"_s, S),
                     u"the module's name: the level is its title"_s),
             leaving(row(R::subtopicDetail,
-                        u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro/subtopic/ms-sub-alkanes"_s,
+                        u"/home/my-space/course/ms-course-agric/module/ms-mod-crops/subtopic/ms-sub-soil"_s,
                         S),
                     u"the subtopic's name: the level is its title"_s),
             // Opened from the subtopic's row on its module's page ("Resources" in its menu), which
             // hands the list the subtopic's name.
-            naming(with(over(row(R::resourceList, u"/home/resources/SUBTOPIC/ms-sub-alkanes"_s, S),
-                             u"/home/my-space/course/ms-course-chem/module/ms-mod-hydro"_s),
+            naming(with(over(row(R::resourceList, u"/home/resources/SUBTOPIC/ms-sub-soil"_s, S),
+                             u"/home/my-space/course/ms-course-agric/module/ms-mod-crops"_s),
                         [] {
-                            return mapOf({{"title", u"Alkanes"_s}});
+                            return mapOf({{"title", u"Soil"_s}});
                         }),
-                   "Alkanes"),
+                   "Soil"),
             naming(row(R::resourceDetail, u"/home/resource/res-newton-notes"_s, TA),
                    "Newton's laws — class notes"),
             row(R::materialViewer, u"/home/resource/res-newton-notes/read"_s, All),

@@ -1196,4 +1196,23 @@ TEST(AppWalkRules, AnAgreementGapMarkCoversItsAccountsAndSaysWhenItIsMended)
     EXPECT_TRUE(mended.describe().contains(u"remove the mark"_s));
 }
 
+// A page of a pair is opened as its row, at the pair's path, and with the switch it names off (a
+// count that switch hides); without one, with the row's own.
+TEST(AppWalkRules, APairPageOpensItsRowAtItsPathWithTheSwitchItNamesOff)
+{
+    qm::test::WalkCountPage counted{WalkAccount::student, qm::Routes::flashPick,
+                                    u"/home/flash/space-phy-ss2/course-waves/pick"_s};
+    counted.switchOff = u"hide_question_counts"_s;
+    const std::optional<WalkRoute> off = qm::test::walkCountPageRow(counted);
+    ASSERT_TRUE(off);
+    EXPECT_EQ(off->path, counted.path);
+    EXPECT_EQ(off->switchOff, u"hide_question_counts"_s);
+    EXPECT_TRUE(qm::test::walkAgreementLine({.what = u"counts"_s, .states = counted, .opens = {counted}})
+                    .contains(u"with hide_question_counts off"_s));
+    counted.switchOff.clear();
+    const std::optional<WalkRoute> plain = qm::test::walkCountPageRow(counted);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->switchOff.isEmpty());
+}
+
 } // namespace

@@ -86,10 +86,10 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
         cardTexts(u"chat-report-about"_s),
         (std::vector<QString>{u"Spam · about Chidi Okafor"_s, u"Harassment · about Bola Ade · Busy Bee"_s,
                               u"Bullying · about Ngozi Eze"_s, u"Harassment · about Chidi Okafor"_s,
-                              u"Self promotion · about Sam Staff"_s}));
+                              u"Self promotion · about Amaka Nwosu"_s}));
     EXPECT_EQ(cardTexts(u"chat-report-title"_s),
               (std::vector<QString>{u"Biology 101"_s, u"Mathematics"_s, u"Biology 101"_s, u"Direct message"_s,
-                                    u"A Vask"_s}));
+                                    u"Mathematics"_s}));
     const auto messages = cardTexts(u"chat-report-message"_s);
     ASSERT_EQ(messages.size(), 4u) << "the withheld direct message is not shown";
     EXPECT_EQ(messages[2], u"Already removed"_s);
@@ -105,6 +105,24 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
     // The switch's other segment opens People.
     ASSERT_TRUE(screen.click(u"chat-moderation-tabs-People"_s));
     ASSERT_TRUE(screen.waitFor(u"profile-reports-PENDING"_s));
+}
+
+TEST_F(ChatModerationPage, AReportOfAVaskThatGivesNoNameSaysAVask)
+{
+    screen.service().json(
+        "GET", "/api/v1/chat/moderation/reports", 200,
+        QJsonDocument(QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "r-unnamed"},
+                                                                   {"status", "PENDING"},
+                                                                   {"reason", "SPAM"},
+                                                                   {"kind", "SPACE"},
+                                                                   {"authorName", "Tobi Lawal"}}}},
+                                  {"page", 0},
+                                  {"size", 100},
+                                  {"totalElements", 1},
+                                  {"totalPages", 1}}));
+    ASSERT_TRUE(openModeration());
+    ASSERT_TRUE(waitForCards(1));
+    EXPECT_EQ(cardTexts(u"chat-report-title"_s), (std::vector<QString>{u"A Vask"_s}));
 }
 
 TEST_F(ChatModerationPage, TheTabArgumentOpensPeople)

@@ -47,12 +47,12 @@ TEST_F(FlashPickerScreen, OffersTheWholeCourseAndEachTopicWithTheirCounts)
 {
     setup({});
     ASSERT_TRUE(openPicker());
-    // Mechanics flashes from what is taught: three topics, not Momentum and collisions; the whole
-    // course is their sum.
-    EXPECT_EQ(subtitleOf("flash-pick-whole"), "Everything taught so far · 73 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-motion"), "PHY 201 · Mechanics · 40 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-forces"), "PHY 201 · Mechanics · 24 questions");
-    EXPECT_EQ(subtitleOf("flash-pick-topic-energy"), "PHY 201 · Mechanics · 9 questions");
+    // Mechanics flashes from what is taught: three topics, not Momentum and collisions, each
+    // without its questions held back for exams; the whole course is their sum.
+    EXPECT_EQ(subtitleOf("flash-pick-whole"), "Everything taught so far · 66 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-motion"), "PHY 201 · Mechanics · 36 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-forces"), "PHY 201 · Mechanics · 22 questions");
+    EXPECT_EQ(subtitleOf("flash-pick-topic-energy"), "PHY 201 · Mechanics · 8 questions");
     EXPECT_FALSE(screen.find<QWidget>("flash-pick-topic-momentum"));
     qint64 topics = 0;
     for (const auto& topic : picker()->topics())
@@ -286,7 +286,7 @@ TEST_F(FlashPickerScreen, AnOlderLoadThatAnswersLastIsDropped)
     ASSERT_TRUE(answers.waitFor(before + 1));
     screen.settle();
     EXPECT_FALSE(screen.find<QWidget>("flash-pick-stale"));
-    EXPECT_EQ(picker()->wholeCourseQuestions(), 73);
+    EXPECT_EQ(picker()->wholeCourseQuestions(), 66);
 }
 
 TEST_F(FlashPickerScreen, AFailedLoadOffersRetry)

@@ -30,13 +30,13 @@ protected:
     {
         signInToMySpace();
         ASSERT_TRUE(screen.open(qm::Routes::mySpace));
-        ASSERT_TRUE(waitForLaidOut("item-ms-course-chem"));
+        ASSERT_TRUE(waitForLaidOut("item-ms-course-agric"));
     }
     void openModules(const std::optional<QString>& groupSpace = std::nullopt)
     {
         signInToMySpace();
-        ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"), groupSpace)));
-        ASSERT_TRUE(waitForLaidOut("item-ms-mod-hydro"));
+        ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-agric"), groupSpace)));
+        ASSERT_TRUE(waitForLaidOut("item-ms-mod-crops"));
     }
     QString fieldText(const char* key)
     {
@@ -51,7 +51,8 @@ TEST_F(HierarchyScreens, ListsTheCoursesOfThePersonalSpaceWithTheirCounts)
     EXPECT_TRUE(screen.find("item-ms-course-essay"));
     EXPECT_TRUE(screen.find("item-ms-course-stats"));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.text("item-count-ms-course-chem") == QStringLiteral("Resources: 8 \u00b7 60 questions");
+        return screen.text("item-count-ms-course-agric") ==
+               QStringLiteral("Resources: 8 \u00b7 60 questions");
     }));
     EXPECT_TRUE(screen.waitUntil(
         [&] { return screen.text("item-count-ms-course-stats") == QStringLiteral("Resources: 0"); }));
@@ -85,7 +86,7 @@ TEST_F(HierarchyScreens, TheFirstLoadHoldsFourPlaceholderCards)
         EXPECT_EQ(bars.front()->parentWidget()->height(), 40);
     }
     gate.open();
-    ASSERT_TRUE(waitForLaidOut("item-ms-course-chem"));
+    ASSERT_TRUE(waitForLaidOut("item-ms-course-agric"));
 }
 
 // The strip under the app bar of the page in sight says whether a shown copy is being refreshed.
@@ -122,31 +123,31 @@ TEST_F(HierarchyScreens, SavedRowsShowFirstAndTheServerIsAskedEveryTime)
     const std::size_t before = asked("GET", "/api/v1/courses");
     ASSERT_TRUE(screen.click("hierarchy-refresh"));
     EXPECT_TRUE(screen.waitUntil([&] { return asked("GET", "/api/v1/courses") == before + 1; }));
-    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"))));
-    ASSERT_TRUE(screen.waitFor("item-ms-mod-hydro"));
-    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"))));
+    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-agric"))));
+    ASSERT_TRUE(screen.waitFor("item-ms-mod-crops"));
+    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-agric"))));
     EXPECT_TRUE(screen.waitUntil([&] { return asked("GET", "/api/v1/modules") == 2u; }));
 }
 
 TEST_F(HierarchyScreens, EachLevelOpensTheOneBelowAndAPointOpensItsResources)
 {
     openCourses();
-    ASSERT_TRUE(screen.click("item-ms-course-chem"));
-    ASSERT_TRUE(waitForLaidOut("item-ms-mod-hydro"));
+    ASSERT_TRUE(screen.click("item-ms-course-agric"));
+    ASSERT_TRUE(waitForLaidOut("item-ms-mod-crops"));
     EXPECT_TRUE(screen.find("hierarchy-modules"));
     myShots(QStringLiteral("modules"));
-    ASSERT_TRUE(screen.click("item-ms-mod-hydro"));
-    ASSERT_TRUE(waitForLaidOut("item-ms-sub-alkanes"));
+    ASSERT_TRUE(screen.click("item-ms-mod-crops"));
+    ASSERT_TRUE(waitForLaidOut("item-ms-sub-soil"));
     myShots(QStringLiteral("subtopics"));
-    ASSERT_TRUE(screen.click("item-ms-sub-alkanes"));
-    ASSERT_TRUE(waitForLaidOut("item-ms-kp-naming"));
+    ASSERT_TRUE(screen.click("item-ms-sub-soil"));
+    ASSERT_TRUE(waitForLaidOut("item-ms-kp-soil-types"));
     EXPECT_TRUE(screen.find("hierarchy-knowledge-points"));
     myShots(QStringLiteral("knowledge-points"));
     // A point's menu has no "Resources"; its tap opens them.
-    EXPECT_FALSE(menuEntry("item-menu-ms-kp-naming", QStringLiteral("Resources")));
-    ASSERT_TRUE(screen.click("item-ms-kp-naming"));
+    EXPECT_FALSE(menuEntry("item-menu-ms-kp-soil-types", QStringLiteral("Resources")));
+    ASSERT_TRUE(screen.click("item-ms-kp-soil-types"));
     ASSERT_TRUE(screen.waitFor("resource-list"));
-    EXPECT_EQ(screen.text("resources-title"), QStringLiteral("Naming alkanes"));
+    EXPECT_EQ(screen.text("resources-title"), QStringLiteral("Soil types"));
 }
 
 TEST_F(HierarchyScreens, AGroupSpaceReachesTheListsButNotTheCounts)
@@ -160,8 +161,8 @@ TEST_F(HierarchyScreens, AGroupSpaceReachesTheListsButNotTheCounts)
         [&] { return !screen.service().requestsTo("GET", "/api/v1/resources/count").empty(); }));
     for (const FakeRequest& request : screen.service().requestsTo("GET", "/api/v1/resources/count"))
         EXPECT_EQ(request.queryValue("spaceId"), "space-demo-student");
-    ASSERT_TRUE(screen.click("item-ms-mod-hydro"));
-    ASSERT_TRUE(screen.waitFor("item-ms-sub-alkanes"));
+    ASSERT_TRUE(screen.click("item-ms-mod-crops"));
+    ASSERT_TRUE(screen.waitFor("item-ms-sub-soil"));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/subtopics").back().queryValue("consumingSpaceId"),
               "space-grp-circle");
     EXPECT_TRUE(screen.navigator().currentPath().endsWith(QStringLiteral("?groupSpaceId=space-grp-circle")));
@@ -206,18 +207,18 @@ TEST_F(HierarchyScreens, ARefusedCreateKeepsTheFormAndItsTextAndSaysWhy)
     ASSERT_TRUE(screen.click("hierarchy-add"));
     ASSERT_TRUE(screen.waitFor("item-form"));
     EXPECT_FALSE(screen.find("item-form-description")); // modules have a title only
-    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Hydrocarbons")));
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Crop production")));
     ASSERT_TRUE(pressIn("item-form-title", Qt::Key_Return)); // Enter saves
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.text("item-form-error") == QStringLiteral("A module with this title already exists.");
     }));
     EXPECT_TRUE(screen.find("item-form"));
-    EXPECT_EQ(fieldText("item-form-title"), QStringLiteral("Hydrocarbons"));
+    EXPECT_EQ(fieldText("item-form-title"), QStringLiteral("Crop production"));
     // Said once, under the field: no notice repeats it over the form.
     EXPECT_TRUE(screen.navigator().overlays()->currentNoticeText().isEmpty());
     myShots(QStringLiteral("item-form-refused"));
     // The second try goes through and closes the form.
-    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Hydrocarbons II")));
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Crop production II")));
     ASSERT_TRUE(screen.click("item-form-save"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-form"); }));
     EXPECT_EQ(asked("POST", "/api/v1/modules"), 2u);
@@ -230,7 +231,7 @@ TEST_F(HierarchyScreens, ARefusedCreateKeepsTheFormAndItsTextAndSaysWhy)
         Failure::status(409, "MODULE_EXISTS", "A module with this title already exists.").until(refused));
     ASSERT_TRUE(screen.click("hierarchy-add"));
     ASSERT_TRUE(screen.waitFor("item-form"));
-    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Hydrocarbons")));
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Crop production")));
     ASSERT_TRUE(screen.click("item-form-save"));
     ASSERT_TRUE(screen.waitUntil([&] { return asked("POST", "/api/v1/modules") >= 3u; }));
     ASSERT_TRUE(pressIn("item-form-title", Qt::Key_Escape));
@@ -273,21 +274,21 @@ TEST_F(HierarchyScreens, EscapeOverTypedTextAsksFirst)
 TEST_F(HierarchyScreens, RenamingSendsTheTitleAndNoBlankDescription)
 {
     openCourses();
-    ASSERT_TRUE(choose("item-menu-ms-course-chem", QStringLiteral("Edit")));
+    ASSERT_TRUE(choose("item-menu-ms-course-agric", QStringLiteral("Edit")));
     ASSERT_TRUE(screen.waitFor("item-form"));
     EXPECT_EQ(screen.text("item-form-heading"), QStringLiteral("Edit course"));
-    EXPECT_EQ(fieldText("item-form-title"), QStringLiteral("Organic chemistry"));
-    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Organic chemistry I")));
+    EXPECT_EQ(fieldText("item-form-title"), QStringLiteral("Agricultural science"));
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Agricultural science I")));
     ASSERT_TRUE(enter("item-form-description", QStringLiteral(" ")));
     ASSERT_TRUE(screen.click("item-form-save"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-form"); }));
     const QJsonObject body = lastBody("PATCH", "/api/v1/courses/:courseId");
-    EXPECT_EQ(body.value("title").toString(), QStringLiteral("Organic chemistry I"));
+    EXPECT_EQ(body.value("title").toString(), QStringLiteral("Agricultural science I"));
     EXPECT_FALSE(body.contains("description"));
     EXPECT_FALSE(body.contains("code"));
     EXPECT_TRUE(screen.waitUntil([&] {
-        auto* label = screen.find<qm::QMCourseLabel>("item-title-ms-course-chem");
-        return label && label->titleLabel()->text() == QStringLiteral("Organic chemistry I");
+        auto* label = screen.find<qm::QMCourseLabel>("item-title-ms-course-agric");
+        return label && label->titleLabel()->text() == QStringLiteral("Agricultural science I");
     }));
 }
 
@@ -296,22 +297,22 @@ TEST_F(HierarchyScreens, ArchivingRemovesTheRowOnlyAfterTheServerAgreed)
     openModules();
     screen.service().failNext("DELETE", "/api/v1/modules/:moduleId",
                               Failure::status(409, "MODULE_IN_USE", "This module is used by a test."));
-    ASSERT_TRUE(choose("item-menu-ms-mod-polymers", QStringLiteral("Archive")));
+    ASSERT_TRUE(choose("item-menu-ms-mod-machinery", QStringLiteral("Archive")));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.navigator().overlays()->currentNoticeText() ==
                QStringLiteral("This module is used by a test.");
     }));
-    EXPECT_TRUE(screen.find("item-ms-mod-polymers"));
+    EXPECT_TRUE(screen.find("item-ms-mod-machinery"));
     EXPECT_FALSE(screen.find("hierarchy-error")); // rows are shown, so the page shows no error
     // While a change runs the menus are off; afterwards the archive goes through.
     qm::test::FakeGate archived;
     screen.service().failNext("DELETE", "/api/v1/modules/:moduleId", Failure::held(archived));
-    ASSERT_TRUE(choose("item-menu-ms-mod-polymers", QStringLiteral("Archive")));
-    ASSERT_TRUE(screen.waitForEnabled("item-menu-ms-mod-hydro", false));
+    ASSERT_TRUE(choose("item-menu-ms-mod-machinery", QStringLiteral("Archive")));
+    ASSERT_TRUE(screen.waitForEnabled("item-menu-ms-mod-crops", false));
     EXPECT_TRUE(screen.waitForEnabled("hierarchy-add", false));
     archived.open();
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-ms-mod-polymers"); }));
-    EXPECT_TRUE(screen.waitForEnabled("item-menu-ms-mod-hydro"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-ms-mod-machinery"); }));
+    EXPECT_TRUE(screen.waitForEnabled("item-menu-ms-mod-crops"));
     EXPECT_EQ(asked("DELETE", "/api/v1/modules/:moduleId"), 2u);
 }
 
@@ -320,33 +321,30 @@ TEST_F(HierarchyScreens, ACountOfAnOlderLoadNeverLandsOverANewerOne)
     signInToMySpace();
     auto calls = std::make_shared<std::atomic<int>>(0);
     qm::test::FakeGate release;
-    // The first load's count of Hydrocarbons is held back and stale (99); the second says 7, the
+    // The first load's count of Crop production is held back and stale (99); the second says 7, the
     // third 8.
-    screen.service().route("GET", "/api/v1/resources/count",
-                           [calls, release](const FakeRequest& request) {
-                               if (request.queryValue("attachedNodeId") != "ms-mod-hydro")
-                                   return FakeResponse::passToEarlier();
-                               const int call = ++*calls;
-                               if (call == 1)
-                                   return FakeResponse::json(200, QJsonObject{{"count", 99}}).until(release);
-                               return FakeResponse::json(200, QJsonObject{{"count", call == 2 ? 7 : 8}});
-                           });
-    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"))));
-    ASSERT_TRUE(screen.waitFor("item-ms-mod-hydro"));
+    screen.service().route("GET", "/api/v1/resources/count", [calls, release](const FakeRequest& request) {
+        if (request.queryValue("attachedNodeId") != "ms-mod-crops") return FakeResponse::passToEarlier();
+        const int call = ++*calls;
+        if (call == 1) return FakeResponse::json(200, QJsonObject{{"count", 99}}).until(release);
+        return FakeResponse::json(200, QJsonObject{{"count", call == 2 ? 7 : 8}});
+    });
+    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-agric"))));
+    ASSERT_TRUE(screen.waitFor("item-ms-mod-crops"));
     ASSERT_TRUE(screen.waitUntil([&] { return *calls >= 1; }));
     ASSERT_TRUE(screen.press("hierarchy-modules", Qt::Key_F5));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text("item-count-ms-mod-hydro").startsWith(QStringLiteral("Resources: 7")); }));
-    const QString counts = QStringLiteral("attachedNodeId=ms-mod-hydro");
+        [&] { return screen.text("item-count-ms-mod-crops").startsWith(QStringLiteral("Resources: 7")); }));
+    const QString counts = QStringLiteral("attachedNodeId=ms-mod-crops");
     const int before = answers.valueFor(counts);
     release.open();
     ASSERT_TRUE(answers.waitFor(counts, before + 1)); // the stale count has come and is dropped
     screen.settle();
-    EXPECT_TRUE(screen.text("item-count-ms-mod-hydro").startsWith(QStringLiteral("Resources: 7")));
+    EXPECT_TRUE(screen.text("item-count-ms-mod-crops").startsWith(QStringLiteral("Resources: 7")));
     // A later load's answer comes after the stale one; the stale one never showed in between.
     ASSERT_TRUE(screen.press("hierarchy-modules", Qt::Key_F5));
     ASSERT_TRUE(screen.waitUntil([&] {
-        const QString shown = screen.text("item-count-ms-mod-hydro");
+        const QString shown = screen.text("item-count-ms-mod-crops");
         EXPECT_FALSE(shown.startsWith(QStringLiteral("Resources: 99")));
         return shown.startsWith(QStringLiteral("Resources: 8"));
     }));
@@ -355,40 +353,41 @@ TEST_F(HierarchyScreens, ACountOfAnOlderLoadNeverLandsOverANewerOne)
 TEST_F(HierarchyScreens, AFailedCountStaysPendingSaysWhyInTheLogAndAReloadFillsIt)
 {
     signInToMySpace();
-    // Hydrocarbons' first count fails; the next ones are the demo's.
+    // Crop production' first count fails; the next ones are the demo's.
     auto calls = std::make_shared<std::atomic<int>>(0);
     screen.service().route("GET", "/api/v1/resources/count", [calls](const FakeRequest& request) {
-        if (request.queryValue("attachedNodeId") != "ms-mod-hydro" || ++*calls > 1)
+        if (request.queryValue("attachedNodeId") != "ms-mod-crops" || ++*calls > 1)
             return FakeResponse::passToEarlier();
         return FakeResponse::error(500, "INTERNAL", "The count could not be made.");
     });
     qm::testing::LogCapture log(QStringLiteral("qm.myspace.hierarchy.info=true"));
-    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"))));
-    ASSERT_TRUE(screen.waitFor("item-ms-mod-hydro"));
+    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-agric"))));
+    ASSERT_TRUE(screen.waitFor("item-ms-mod-crops"));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text("item-count-ms-mod-functional").startsWith(QStringLiteral("Resources: 1")); }));
+        [&] { return screen.text("item-count-ms-mod-animals").startsWith(QStringLiteral("Resources: 1")); }));
     ASSERT_TRUE(screen.waitUntil([&] { return !log.texts(QtInfoMsg, QStringLiteral("qm.myspace.hierarchy")).isEmpty(); }));
     const QStringList logged = log.texts(QtInfoMsg, QStringLiteral("qm.myspace.hierarchy"));
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged.front().startsWith(QStringLiteral("No resource count for a node:"))) << logged.front().toStdString();
     EXPECT_TRUE(logged.front().contains(QStringLiteral("500"))) << logged.front().toStdString();
-    EXPECT_EQ(screen.text("item-count-ms-mod-hydro"), QStringLiteral("Resources: \u2026 \u00b7 48 questions"));
+    EXPECT_EQ(screen.text("item-count-ms-mod-crops"),
+              QStringLiteral("Resources: \u2026 \u00b7 48 questions"));
     // A reload asks again and fills it.
     ASSERT_TRUE(screen.press("hierarchy-modules", Qt::Key_F5));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text("item-count-ms-mod-hydro").startsWith(QStringLiteral("Resources: 5")); }));
+        [&] { return screen.text("item-count-ms-mod-crops").startsWith(QStringLiteral("Resources: 5")); }));
 }
 
 TEST_F(HierarchyScreens, ALibraryCoursesModuleOffersGeneration)
 {
     openModules();
     ASSERT_TRUE(screen.waitUntil([&] {
-        QAction* entry = menuEntry("item-menu-ms-mod-hydro", QStringLiteral("Generate questions"));
+        QAction* entry = menuEntry("item-menu-ms-mod-crops", QStringLiteral("Generate questions"));
         return entry && entry->isVisible();
     }));
-    ASSERT_TRUE(choose("item-menu-ms-mod-hydro", QStringLiteral("Generate questions")));
+    ASSERT_TRUE(choose("item-menu-ms-mod-crops", QStringLiteral("Generate questions")));
     ASSERT_TRUE(screen.waitFor("generate-sheet"));
-    EXPECT_EQ(screen.text("generate-topic"), QStringLiteral("Hydrocarbons"));
+    EXPECT_EQ(screen.text("generate-topic"), QStringLiteral("Crop production"));
     EXPECT_TRUE(screen.find<qm::QMButton>("generate-submit")->isEnabled());
     myShots(QStringLiteral("generate-sheet"));
     // Typing 100 reads "1 to 50" and stops "Generate" rather than sending the older 20.
@@ -398,15 +397,15 @@ TEST_F(HierarchyScreens, ALibraryCoursesModuleOffersGeneration)
     ASSERT_TRUE(enter("generate-count", QStringLiteral("20")));
     // Spreading reads the module's subtopics and seeds 6 each (20 over 3).
     ASSERT_TRUE(screen.click("generate-spread"));
-    ASSERT_TRUE(screen.waitFor("generate-share-ms-sub-alkanes"));
-    EXPECT_EQ(screen.find<qm::QMTextField>("generate-share-ms-sub-alkenes")->text(), QStringLiteral("6"));
+    ASSERT_TRUE(screen.waitFor("generate-share-ms-sub-soil"));
+    EXPECT_EQ(screen.find<qm::QMTextField>("generate-share-ms-sub-planting")->text(), QStringLiteral("6"));
     EXPECT_EQ(
         screen.text("generate-sum"),
         QStringLiteral("These add up to 18, and you asked for 20. The counts are targets; 20 is the total."));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/subtopics").back().queryValue("consumingSpaceId"),
               "");
     myShots(QStringLiteral("generate-sheet-spread"));
-    ASSERT_TRUE(enter("generate-share-ms-sub-alkanes", QStringLiteral("8")));
+    ASSERT_TRUE(enter("generate-share-ms-sub-soil", QStringLiteral("8")));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("generate-sum") == QStringLiteral("Adds up to 20."); }));
     ASSERT_TRUE(screen.click("generate-type-THEORY"));
@@ -421,7 +420,7 @@ TEST_F(HierarchyScreens, ALibraryCoursesModuleOffersGeneration)
     EXPECT_FALSE(body.value("diagramBased").toBool());
     const QJsonArray shares = body.value("subtopicShares").toArray();
     ASSERT_EQ(shares.size(), 3);
-    EXPECT_EQ(shares[0].toObject().value("subtopicId").toString(), QStringLiteral("ms-sub-alkanes"));
+    EXPECT_EQ(shares[0].toObject().value("subtopicId").toString(), QStringLiteral("ms-sub-soil"));
     EXPECT_EQ(shares[0].toObject().value("count").toInt(), 8);
     EXPECT_FALSE(body.contains("contentLanguage"));
 }

@@ -95,20 +95,19 @@ TEST_F(NodePicker, TheDeepestChosenLevelAnswers)
 {
     openPicker();
     ASSERT_TRUE(screen.waitFor("picker-course"));
-    EXPECT_TRUE(shows("picker-course", {"Organic chemistry", "Essay writing", "Statistics"}));
+    EXPECT_TRUE(shows("picker-course", {"Agricultural science", "Essay writing", "Statistics"}));
     EXPECT_FALSE(screen.find("picker-module"));
     EXPECT_FALSE(screen.find("picker-use")->isEnabled());
-    ASSERT_TRUE(choose("picker-course", "ms-course-chem"));
+    ASSERT_TRUE(choose("picker-course", "ms-course-agric"));
     ASSERT_TRUE(quiet());
-    EXPECT_TRUE(shows("picker-module", {"Hydrocarbons", "Functional groups", "Polymers"}));
+    EXPECT_TRUE(shows("picker-module", {"Crop production", "Animal production", "Farm machinery"}));
     EXPECT_FALSE(screen.find("picker-subtopic"));
     EXPECT_TRUE(screen.find("picker-use")->isEnabled());
-    ASSERT_TRUE(choose("picker-module", "ms-mod-hydro"));
+    ASSERT_TRUE(choose("picker-module", "ms-mod-crops"));
     ASSERT_TRUE(quiet());
-    ASSERT_TRUE(choose("picker-subtopic", "ms-sub-alkanes"));
+    ASSERT_TRUE(choose("picker-subtopic", "ms-sub-soil"));
     ASSERT_TRUE(quiet());
-    EXPECT_EQ(itemsOf("picker-point"),
-              (QStringList{"Naming alkanes", "Structural isomers", "Combustion of alkanes"}));
+    EXPECT_EQ(itemsOf("picker-point"), (QStringList{"Soil types", "Soil fertility", "Soil erosion"}));
     myShots(QStringLiteral("picker"));
     // Another course empties the levels below and hides them until a module is chosen again.
     ASSERT_TRUE(choose("picker-course", "ms-course-essay"));
@@ -116,17 +115,16 @@ TEST_F(NodePicker, TheDeepestChosenLevelAnswers)
     EXPECT_FALSE(screen.find("picker-subtopic"));
     EXPECT_FALSE(screen.find("picker-point"));
     EXPECT_TRUE(shows("picker-module", {"Building an argument"}));
-    ASSERT_TRUE(choose("picker-course", "ms-course-chem"));
+    ASSERT_TRUE(choose("picker-course", "ms-course-agric"));
     ASSERT_TRUE(quiet());
-    ASSERT_TRUE(choose("picker-module", "ms-mod-hydro"));
+    ASSERT_TRUE(choose("picker-module", "ms-mod-crops"));
     ASSERT_TRUE(quiet());
-    ASSERT_TRUE(choose("picker-subtopic", "ms-sub-alkanes"));
+    ASSERT_TRUE(choose("picker-subtopic", "ms-sub-soil"));
     ASSERT_TRUE(quiet());
     ASSERT_TRUE(screen.click("picker-use"));
     ASSERT_TRUE(screen.waitUntil([&] { return answer->has_value(); }));
     ASSERT_TRUE(answer->value());
-    EXPECT_EQ(**answer,
-              (NodeAttachmentSelection{QStringLiteral("SUBTOPIC"), QStringLiteral("ms-sub-alkanes"), QStringLiteral("Subtopic: Alkanes")}));
+    EXPECT_EQ(**answer, (NodeAttachmentSelection{QStringLiteral("SUBTOPIC"), QStringLiteral("ms-sub-soil"), QStringLiteral("Subtopic: Soil")}));
 }
 
 TEST_F(NodePicker, AListThatArrivesAfterTheChoiceAboveChangedIsDropped)
@@ -134,10 +132,10 @@ TEST_F(NodePicker, AListThatArrivesAfterTheChoiceAboveChangedIsDropped)
     openPicker();
     ASSERT_TRUE(screen.waitFor("picker-course"));
     auto c = controller();
-    // Organic chemistry's modules answer late; Essay writing is chosen meanwhile.
+    // Agricultural science's modules answer late; Essay writing is chosen meanwhile.
     qm::test::FakeGate late;
     screen.service().failNext("GET", "/api/v1/modules", Failure::held(late));
-    ASSERT_TRUE(choose("picker-course", "ms-course-chem"));
+    ASSERT_TRUE(choose("picker-course", "ms-course-agric"));
     EXPECT_TRUE(c->loadingModules.peek());
     // While its list is read the level cannot be opened; the course above stays usable.
     EXPECT_TRUE(screen.waitUntil([&] {

@@ -39,8 +39,8 @@ protected:
         signInToMySpace();
         switchesOn(switches);
         ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(
-            QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
-            QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+            QStringLiteral("COURSE"), QStringLiteral("ms-course-agric")),
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("Agricultural science")}}));
         ASSERT_TRUE(waitForLaidOut("resource-ms-res-syllabus"));
     }
     // Inside the group space of "Friday revision circle", whose course holds no material yet.
@@ -51,8 +51,8 @@ protected:
         screen.service().route("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
             if (request.queryValue("spaceId") != "space-grp-circle") return FakeResponse::passToEarlier();
             return FakeResponse::json(200, QJsonObject{{"nodeType", "COURSE"},
-                                                       {"nodeId", "ms-course-chem"},
-                                                       {"nodeTitle", "Organic chemistry"},
+                                                       {"nodeId", "ms-course-agric"},
+                                                       {"nodeTitle", "Agricultural science"},
                                                        {"resources", QJsonArray{}},
                                                        {"children", QJsonArray{}}});
         });
@@ -70,33 +70,33 @@ protected:
 TEST_F(ResourceListScreen, GroupsTheMaterialsUnderTheirNodes)
 {
     openChemistry();
-    EXPECT_EQ(screen.text("resources-title"), QStringLiteral("Organic chemistry"));
+    EXPECT_EQ(screen.text("resources-title"), QStringLiteral("Agricultural science"));
     EXPECT_TRUE(screen.find("read-ms-res-syllabus"));
     EXPECT_TRUE(screen.find("vetted-ms-res-syllabus"));
     EXPECT_EQ(screen.text("vetted-ms-res-syllabus"), QStringLiteral("100% vetted"));
     EXPECT_EQ(screen.text("resource-facts-ms-res-syllabus"),
               QStringLiteral("Uploaded \u00b7 402.3 KB \u00b7 40 questions"));
-    EXPECT_FALSE(screen.find("read-ms-res-models")); // a link
+    EXPECT_FALSE(screen.find("read-ms-res-soil-map")); // a link
     // Module groups start closed.
-    EXPECT_FALSE(screen.find("resource-ms-res-hydro-notes"));
-    auto* hydro = screen.find<qm::QMExpandableTile>("resource-node-ms-mod-hydro");
-    ASSERT_TRUE(hydro);
+    EXPECT_FALSE(screen.find("resource-ms-res-crops-notes"));
+    auto* crops = screen.find<qm::QMExpandableTile>("resource-node-ms-mod-crops");
+    ASSERT_TRUE(crops);
     myShots(QStringLiteral("resource-list"));
-    ASSERT_TRUE(unfold("resource-node-ms-mod-hydro"));
-    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
+    ASSERT_TRUE(unfold("resource-node-ms-mod-crops"));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-crops-notes"));
     // A PDF type with parameters reads; slides whose copy is being made wait; a failed copy says so.
-    EXPECT_TRUE(screen.find("read-ms-res-hydro-notes"));
-    EXPECT_EQ(screen.text("vetted-ms-res-hydro-notes"), QStringLiteral("49% vetted"));
-    EXPECT_TRUE(screen.find("preparing-ms-res-hydro-slides"));
-    EXPECT_FALSE(screen.find("read-ms-res-hydro-slides"));
-    EXPECT_TRUE(screen.find("reading-copy-failed-ms-res-hydro-handout"));
-    ASSERT_TRUE(unfold("resource-node-ms-sub-alkanes"));
-    ASSERT_TRUE(screen.waitFor("resource-ms-res-alkane-scan"));
-    EXPECT_TRUE(screen.find("read-ms-res-alkane-scan")); // a scan without questions reads all the same
-    ASSERT_TRUE(unfold("resource-node-ms-mod-functional"));
-    ASSERT_TRUE(screen.waitFor("vetted-ms-res-functional-paper"));
-    EXPECT_EQ(screen.text("vetted-ms-res-functional-paper"), QStringLiteral("50% vetted"));
-    EXPECT_TRUE(screen.find("resource-node-ms-mod-polymers")); // a plain entry: nothing under it
+    EXPECT_TRUE(screen.find("read-ms-res-crops-notes"));
+    EXPECT_EQ(screen.text("vetted-ms-res-crops-notes"), QStringLiteral("49% vetted"));
+    EXPECT_TRUE(screen.find("preparing-ms-res-crops-slides"));
+    EXPECT_FALSE(screen.find("read-ms-res-crops-slides"));
+    EXPECT_TRUE(screen.find("reading-copy-failed-ms-res-crops-handout"));
+    ASSERT_TRUE(unfold("resource-node-ms-sub-soil"));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-soil-scan"));
+    EXPECT_TRUE(screen.find("read-ms-res-soil-scan")); // a scan without questions reads all the same
+    ASSERT_TRUE(unfold("resource-node-ms-mod-animals"));
+    ASSERT_TRUE(screen.waitFor("vetted-ms-res-animals-paper"));
+    EXPECT_EQ(screen.text("vetted-ms-res-animals-paper"), QStringLiteral("50% vetted"));
+    EXPECT_TRUE(screen.find("resource-node-ms-mod-machinery")); // a plain entry: nothing under it
     // A plain entry carries its level's mark as a material carries its kind's, so their titles
     // start at one place down the list.
     const auto textLeft = [&](const char* key) {
@@ -110,12 +110,12 @@ TEST_F(ResourceListScreen, GroupsTheMaterialsUnderTheirNodes)
         return left;
     };
     EXPECT_GT(textLeft("resource-ms-res-syllabus"), 0);
-    EXPECT_EQ(textLeft("resource-node-ms-mod-polymers"), textLeft("resource-ms-res-syllabus"));
+    EXPECT_EQ(textLeft("resource-node-ms-mod-machinery"), textLeft("resource-ms-res-syllabus"));
     myShots(QStringLiteral("resource-list-open"));
-    ASSERT_TRUE(screen.click("read-ms-res-hydro-notes"));
+    ASSERT_TRUE(screen.click("read-ms-res-crops-notes"));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.navigator().currentPath() ==
-               qm::Routes::materialViewerPath(QStringLiteral("ms-res-hydro-notes"));
+               qm::Routes::materialViewerPath(QStringLiteral("ms-res-crops-notes"));
     }));
 }
 
@@ -123,18 +123,18 @@ TEST_F(ResourceListScreen, WithoutTheReaderSwitchNothingOffersReading)
 {
     openChemistry({});
     EXPECT_FALSE(screen.find("read-ms-res-syllabus"));
-    ASSERT_TRUE(unfold("resource-node-ms-mod-hydro"));
-    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
-    EXPECT_FALSE(screen.find("read-ms-res-hydro-notes"));
-    EXPECT_FALSE(screen.find("preparing-ms-res-hydro-slides"));
-    EXPECT_FALSE(screen.find("reading-copy-failed-ms-res-hydro-handout"));
+    ASSERT_TRUE(unfold("resource-node-ms-mod-crops"));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-crops-notes"));
+    EXPECT_FALSE(screen.find("read-ms-res-crops-notes"));
+    EXPECT_FALSE(screen.find("preparing-ms-res-crops-slides"));
+    EXPECT_FALSE(screen.find("reading-copy-failed-ms-res-crops-handout"));
 }
 
 TEST_F(ResourceListScreen, ANodeWithoutMaterialsShowsTheEmptyStateAndItsTypeAsTitle)
 {
     signInToMySpace();
     ASSERT_TRUE(screen.open(
-        qm::Routes::resourceListPath(QStringLiteral("KNOWLEDGE_POINT"), QStringLiteral("ms-kp-isomers"))));
+        qm::Routes::resourceListPath(QStringLiteral("KNOWLEDGE_POINT"), QStringLiteral("ms-kp-fertility"))));
     ASSERT_TRUE(screen.waitFor("resources-empty"));
     EXPECT_EQ(screen.text("resources-title"), QStringLiteral("Knowledge point"));
     const auto trees = screen.service().requestsTo("GET", "/api/v1/resources/tree");
@@ -150,10 +150,10 @@ TEST_F(ResourceListScreen, AFailedLoadOffersRetry)
     screen.service().failNext("GET", "/api/v1/resources/tree",
                               qm::test::Failure::status(403, "FORBIDDEN", "You cannot see these materials."));
     ASSERT_TRUE(
-        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
+        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-crops"))));
     ASSERT_TRUE(screen.waitFor("resources-error"));
     ASSERT_TRUE(screen.click("resources-retry"));
-    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-crops-notes"));
 }
 
 TEST_F(ResourceListScreen, EachCardWearsItsKindsIcon)
@@ -178,12 +178,12 @@ TEST_F(ResourceListScreen, EachCardWearsItsKindsIcon)
     signInToMySpace();
     screen.service().json("GET", "/api/v1/resources/tree", 200,
                           QJsonDocument(QJsonObject{{"nodeType", "MODULE"},
-                                                    {"nodeId", "ms-mod-hydro"},
-                                                    {"nodeTitle", "Hydrocarbons"},
+                                                    {"nodeId", "ms-mod-crops"},
+                                                    {"nodeTitle", "Crop production"},
                                                     {"resources", resources},
                                                     {"children", QJsonArray{}}}));
     ASSERT_TRUE(
-        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
+        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-crops"))));
     ASSERT_TRUE(screen.waitFor("resource-res-untyped"));
     for (const auto& r : rows) {
         auto* icon =
@@ -201,16 +201,16 @@ TEST_F(ResourceListScreen, InAnEnteredGroupSpaceACourseShowsTheGroupHeader)
         if (request.queryValue("spaceId") != "space-grp-circle") return FakeResponse::passToEarlier();
         return FakeResponse::json(
             200, QJsonObject{{"nodeType", "COURSE"},
-                             {"nodeId", "ms-course-chem"},
-                             {"nodeTitle", "Organic chemistry"},
+                             {"nodeId", "ms-course-agric"},
+                             {"nodeTitle", "Agricultural science"},
                              {"resources", QJsonArray{QJsonObject{{"id", "grp-res-1"},
                                                                   {"resourceType", "NOTE"},
                                                                   {"title", "Meeting notes"}}}},
                              {"children", QJsonArray{}}});
     });
     ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(
-        QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
-        QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+        QStringLiteral("COURSE"), QStringLiteral("ms-course-agric")),
+        QVariantMap{{QStringLiteral("title"), QStringLiteral("Agricultural science")}}));
     ASSERT_TRUE(screen.waitFor("resource-grp-res-1"));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/resources/tree").back().queryValue("spaceId"),
               "space-grp-circle");
@@ -221,7 +221,9 @@ TEST_F(ResourceListScreen, InAnEnteredGroupSpaceACourseShowsTheGroupHeader)
     myShots(QStringLiteral("resource-list-group"));
     ASSERT_TRUE(screen.click("resources-nav-modules"));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().currentPath() == qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"), QStringLiteral("space-grp-circle"));
+        return screen.navigator().currentPath() ==
+               qm::Routes::courseDetailPath(QStringLiteral("ms-course-agric"),
+                                                           QStringLiteral("space-grp-circle"));
     }));
 }
 
@@ -244,13 +246,14 @@ TEST_F(ResourceListScreen, AnAdministratorSeesExamPapersWhileTheSwitchIsOff)
     auth->cachedProfile().set(me);
     screen.registry().put(auth);
     enterEmptyGroupCourse();
-    ASSERT_TRUE(screen.open(
-        qm::Routes::resourceListPath(QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
-        QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+    ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(
+        QStringLiteral("COURSE"), QStringLiteral("ms-course-agric")),
+        QVariantMap{{QStringLiteral("title"), QStringLiteral("Agricultural science")}}));
     ASSERT_TRUE(screen.waitFor("resources-nav-exam-papers"));
     ASSERT_TRUE(screen.click("resources-nav-exam-papers"));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().currentPath() == qm::Routes::examPapersPath(QStringLiteral("ms-course-chem"));
+        return screen.navigator().currentPath() ==
+               qm::Routes::examPapersPath(QStringLiteral("ms-course-agric"));
     })) << screen.navigator().currentPath().toStdString();
     screen.registry().remove<qm::AuthService>();
 }
@@ -262,7 +265,7 @@ TEST_F(ResourceListScreen, InAGroupSpaceTheHeaderStandsWhileTheTreeFailsAndWhenI
     screen.service().failNext("GET", "/api/v1/resources/tree",
                               qm::test::Failure::status(403, "FORBIDDEN", "You cannot see these materials."));
     ASSERT_TRUE(screen.open(
-        qm::Routes::resourceListPath(QStringLiteral("COURSE"), QStringLiteral("ms-course-chem"))));
+        qm::Routes::resourceListPath(QStringLiteral("COURSE"), QStringLiteral("ms-course-agric"))));
     // A refused tree: the header's entries still lead on, with the space known before the tree.
     ASSERT_TRUE(screen.waitFor("resources-error"));
     EXPECT_TRUE(screen.find("resources-group-header"));
@@ -278,7 +281,8 @@ TEST_F(ResourceListScreen, InAGroupSpaceTheHeaderStandsWhileTheTreeFailsAndWhenI
     ASSERT_TRUE(screen.click("resources-nav-modules"));
     EXPECT_TRUE(screen.waitUntil([&] {
         return screen.navigator().currentPath() ==
-               qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"), QStringLiteral("space-grp-circle"));
+               qm::Routes::courseDetailPath(QStringLiteral("ms-course-agric"),
+                                                           QStringLiteral("space-grp-circle"));
     }));
 }
 
@@ -288,7 +292,7 @@ TEST_F(ResourceListScreen, OpenedWithoutASpaceTheAddButtonWorksWhileTheTreeFails
     screen.service().failAlways("GET", "/api/v1/resources/tree",
                                 qm::test::Failure::status(500, "INTERNAL", "Something went wrong."));
     ASSERT_TRUE(
-        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
+        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-crops"))));
     ASSERT_TRUE(screen.waitFor("resources-error"));
     // The space comes from a read of its own, which may answer after the tree's failure: until
     // then there is nowhere to upload to, and the button takes no click.
@@ -300,20 +304,24 @@ TEST_F(ResourceListScreen, OpenedWithoutASpaceTheAddButtonWorksWhileTheTreeFails
 TEST_F(ResourceListScreen, SavedMaterialsShowFirstThenTheServersTreeAndVetting)
 {
     signInToMySpace();
-    const QString path = qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"));
+    const QString path =
+        qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-crops"));
     ASSERT_TRUE(screen.open(path));
-    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes")); // the server's tree, now saved
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-crops-notes")); // the server's tree, now saved
     // Another member added a material: the server's next tree, held back, holds it with its
     // vetting share.
     qm::test::FakeGate gate;
     const QJsonObject added{{"id", "res-added"}, {"resourceType", "NOTE"}, {"title", "Added by a classmate"},
                             {"vettedQuestionCount", 1}, {"questionCount", 2}};
-    const QJsonObject tree{{"nodeType", "MODULE"}, {"nodeId", "ms-mod-hydro"}, {"nodeTitle", "Hydrocarbons"},
-                           {"resources", QJsonArray{added}}, {"children", QJsonArray{}}};
+    const QJsonObject tree{{"nodeType", "MODULE"},
+                           {"nodeId", "ms-mod-crops"},
+                           {"nodeTitle", "Crop production"},
+                           {"resources", QJsonArray{added}},
+                           {"children", QJsonArray{}}};
     screen.service().failNext("GET", "/api/v1/resources/tree",
                               qm::test::Failure::answer(FakeResponse::json(200, tree)).until(gate), 2);
     ASSERT_TRUE(screen.open(path));
-    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-crops-notes"));
     EXPECT_FALSE(screen.find("resources-loading"));
     ASSERT_TRUE(gate.waitForHeld(1));
     bool strip = false;
@@ -322,7 +330,7 @@ TEST_F(ResourceListScreen, SavedMaterialsShowFirstThenTheServersTreeAndVetting)
     EXPECT_TRUE(strip);
     gate.open();
     ASSERT_TRUE(screen.waitFor("resource-res-added"));
-    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("resource-ms-res-hydro-notes"); }));
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("resource-ms-res-crops-notes"); }));
     EXPECT_TRUE(screen.waitUntil([&] { return screen.text("vetted-res-added") == QStringLiteral("50% vetted"); }));
 }
 
@@ -343,16 +351,16 @@ TEST_F(ResourceListScreen, AnOlderLoadNeverLandsOverANewerOne)
             .until(release);
     });
     ASSERT_TRUE(
-        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
+        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-crops"))));
     ASSERT_TRUE(screen.waitUntil([&] { return *calls >= 1; }));
     ASSERT_TRUE(screen.press("resource-list", Qt::Key_F5));
-    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-crops-notes"));
     const int before = *calls;
     release.open();
     // The stale load reads its vetting once its tree came: by then its tree was dropped.
     ASSERT_TRUE(screen.waitUntil([&] { return *calls > before; }));
     screen.settle();
-    EXPECT_TRUE(screen.find("resource-ms-res-hydro-notes"));
+    EXPECT_TRUE(screen.find("resource-ms-res-crops-notes"));
     EXPECT_FALSE(screen.find("resources-empty"));
 }
 
@@ -367,12 +375,12 @@ TEST_F(ResourceListScreen, ATreeWhoseListsComeAsNullShowsThemEmpty)
     };
     // Each case opens a node of its own, so no tree saved by an earlier one shows first.
     const Case cases[] = {
-        {"ms-mod-hydro",
-         R"({"nodeType":"MODULE","nodeId":"ms-mod-hydro","nodeTitle":"Hydrocarbons","resources":null,)"
+        {"ms-mod-crops",
+         R"({"nodeType":"MODULE","nodeId":"ms-mod-crops","nodeTitle":"Crop production","resources":null,)"
          R"("children":null})",
          "resources-empty"},
-        {"ms-mod-functional",
-         R"({"nodeType":"MODULE","nodeId":"ms-mod-functional","nodeTitle":"Functional groups","resources":null,)"
+        {"ms-mod-animals",
+         R"({"nodeType":"MODULE","nodeId":"ms-mod-animals","nodeTitle":"Animal production","resources":null,)"
          R"("children":[{"nodeType":"SUBTOPIC","nodeId":"sub-null","nodeTitle":"Esters","children":null,)"
          R"("resources":[{"id":"res-esters","resourceType":"NOTE","title":"Esters"}]}]})",
          "resource-node-sub-null"},

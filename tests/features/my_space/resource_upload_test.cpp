@@ -89,9 +89,9 @@ protected:
         signInToMySpace();
         screen.registry().put<qm::FilePickerAdapter>(picker, {}, true);
         ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(
-            QStringLiteral("MODULE"), QStringLiteral("ms-mod-functional")),
-            QVariantMap{{QStringLiteral("title"), QStringLiteral("Functional groups")}}));
-        ASSERT_TRUE(screen.waitFor("resource-ms-res-functional-paper"));
+            QStringLiteral("MODULE"), QStringLiteral("ms-mod-animals")),
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("Animal production")}}));
+        ASSERT_TRUE(screen.waitFor("resource-ms-res-animals-paper"));
         ASSERT_TRUE(screen.waitForEnabled("resources-add"));
         ASSERT_TRUE(screen.click("resources-add"));
         ASSERT_TRUE(screen.waitFor("resource-upload-sheet"));
@@ -102,23 +102,23 @@ protected:
 TEST_F(UploadSheet, ALinkMustBeAWebAddressAndThenIsCreated)
 {
     openSheet();
-    EXPECT_EQ(screen.text("upload-location"), QStringLiteral("Module: Functional groups"));
+    EXPECT_EQ(screen.text("upload-location"), QStringLiteral("Module: Animal production"));
     myShots(QStringLiteral("upload-sheet"));
     ASSERT_TRUE(screen.click("upload-kind-LINK"));
-    ASSERT_TRUE(enter("upload-title", QStringLiteral("Reaction mechanisms")));
-    ASSERT_TRUE(enter("upload-url", QStringLiteral("example.org/mechanisms")));
+    ASSERT_TRUE(enter("upload-title", QStringLiteral("Poultry housing")));
+    ASSERT_TRUE(enter("upload-url", QStringLiteral("example.org/poultry-housing")));
     ASSERT_TRUE(screen.click("upload-save"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("upload-error") == ResourceUploadController::badLinkMessage; }));
     EXPECT_EQ(asked("POST", "/api/v1/resources"), 0u);
-    ASSERT_TRUE(enter("upload-url", QStringLiteral("https://example.org/mechanisms")));
+    ASSERT_TRUE(enter("upload-url", QStringLiteral("https://example.org/poultry-housing")));
     const std::size_t readsBefore = asked("GET", "/api/v1/resources/tree");
     ASSERT_TRUE(screen.click("upload-save"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("resource-upload-sheet"); }));
     const QJsonObject body = lastBody("POST", "/api/v1/resources");
     EXPECT_EQ(body.value("resourceType").toString(), QStringLiteral("LINK"));
-    EXPECT_EQ(body.value("url").toString(), QStringLiteral("https://example.org/mechanisms"));
-    EXPECT_EQ(body.value("attachedNodeId").toString(), QStringLiteral("ms-mod-functional"));
+    EXPECT_EQ(body.value("url").toString(), QStringLiteral("https://example.org/poultry-housing"));
+    EXPECT_EQ(body.value("attachedNodeId").toString(), QStringLiteral("ms-mod-animals"));
     EXPECT_EQ(body.value("spaceId").toString(), QStringLiteral("space-demo-student"));
     EXPECT_TRUE(screen.waitUntil([&] { return asked("GET", "/api/v1/resources/tree") > readsBefore; }));
 }

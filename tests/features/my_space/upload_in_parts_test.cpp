@@ -105,11 +105,11 @@ protected:
         auto c = registry->put(std::make_shared<ResourceUploadController>(
             deps, ResourceUploadController::Target{
                       .spaceId = QStringLiteral("space-demo-student"),
-                          .attachedNodeType = QStringLiteral("MODULE"),
-                              .attachedNodeId = QStringLiteral("ms-mod-hydro"),
-                                                               .attachedNodeLabel =
-                                                                   QStringLiteral("Module: Hydrocarbons")}),
-                          QStringLiteral("resource_upload_sheet"));
+                                                .attachedNodeType = QStringLiteral("MODULE"),
+                                                    .attachedNodeId = QStringLiteral("ms-mod-crops"),
+                                                        .attachedNodeLabel =
+                                                            QStringLiteral("Module: Crop production")}),
+                                                QStringLiteral("resource_upload_sheet"));
         c->launch(c->pickFile());
         EXPECT_TRUE(screen.waitUntil([&] { return c->pickedFileName.peek().has_value(); }));
         return c;
@@ -162,7 +162,7 @@ TEST_F(UploadInParts, AServerThatRefusesPartsGetsTheFileInOneShotOnce)
     EXPECT_EQ(asked("PUT", "/demo-storage/single/:id"), 1u);
     EXPECT_EQ(asked("PUT", kPartsPut), 0u);
     const QJsonObject body = lastBody("POST", "/api/v1/resources");
-    EXPECT_EQ(body.value("attachedNodeId").toString(), QStringLiteral("ms-mod-hydro"));
+    EXPECT_EQ(body.value("attachedNodeId").toString(), QStringLiteral("ms-mod-crops"));
 }
 
 TEST_F(UploadInParts, CancellingStopsTheUploadAndAsksTheServerToAbortIt)

@@ -5,19 +5,18 @@
 // learner's enrolments: labels, one payment for a double press, the top-up way after too few
 // credits, an unknown outcome reloaded before paying again, and the returned enrolment shown
 // at once. Shots under shots/spaces/.
-#include "app/core/common/time_labels.h"
 #include "app/core/navigation/routes.h"
 #include "app/features/provider/controllers/my_enrolments_controller.h"
 #include "app/features/provider/controllers/provider_classes_controller.h"
 #include "spaces_rig.h"
 
-#include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <memory>
@@ -232,7 +231,12 @@ TEST_F(EnrolmentScreens, EachStatusWithItsActions)
         EXPECT_FALSE(screen.find(QStringLiteral("enrolment-pay-") + QLatin1String(id))) << id;
         EXPECT_FALSE(screen.find(QStringLiteral("enrolment-withdraw-") + QLatin1String(id))) << id;
     }
-    EXPECT_TRUE(screen.text("enrolment-until-enr-active").startsWith(QStringLiteral("until ")));
+    // Every term's end is written "until" and the day, an ended one too.
+    for (const char* id : {"enr-active", "enr-expired"})
+        EXPECT_TRUE(
+            screen.text(QStringLiteral("enrolment-until-") + QLatin1String(id))
+                            .contains(QRegularExpression(QStringLiteral("^until \\d{1,2}/\\d{1,2}/\\d{4}$"))))
+            << screen.text(QStringLiteral("enrolment-until-") + QLatin1String(id)).toStdString();
     // "Withdraw" alone under a status starts where the status starts; beside "Pay with
     // credits" it stands after it.
     const auto leftOf = [&](const QString& key) {
@@ -276,9 +280,7 @@ TEST_F(EnrolmentScreens, ADoublePressPaysOnceAndShowsTheReturnedEnrolment)
     EXPECT_TRUE(screen.waitUntil([&] {
         return screen.text("enrolment-status-enr-pay") ==
                QStringLiteral("Active") &&
-                   screen.text("enrolment-until-enr-pay") ==
-                       QString(QStringLiteral("until ") + qm::TimeLabels::day(QDate(2026, 9, 1),
-                                                                              qm::Clock::instance().now()));
+                              screen.text("enrolment-until-enr-pay") == QStringLiteral("until 1/9/2026");
     })) << screen.text("enrolment-status-enr-pay").toStdString();
     EXPECT_EQ(screen.service().requestsTo("POST", kPayRoute).size(), 1u);
 }

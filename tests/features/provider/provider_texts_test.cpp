@@ -39,15 +39,20 @@ TEST(ProviderTexts, StatusLabelsOfBothSides)
 
 TEST(ProviderTexts, TheEndOfATermIsTheUtcDay)
 {
-    EXPECT_EQ(qm::untilText(qm::api::Instant::fromCivil(2025, 3, 5, 23, 30)),
-              QStringLiteral("until 5 Mar 2025"));
-    EXPECT_EQ(qm::untilText(qm::api::Instant::parseIso(u"2024-12-31T23:59:59-05:00")),
-              QStringLiteral("until 1 Jan 2025"));
-    // An ended term says only when it ended.
-    EXPECT_EQ(qm::termEndText(QStringLiteral("EXPIRED"), qm::api::Instant::fromCivil(2025, 3, 5, 9, 0)),
-              QStringLiteral("5 Mar 2025"));
-    EXPECT_EQ(qm::termEndText(QStringLiteral("ACTIVE"), qm::api::Instant::fromCivil(2025, 3, 5, 9, 0)),
-              QStringLiteral("until 5 Mar 2025"));
+    const struct
+    {
+        qm::api::Instant at;
+        const char* text;
+    } rows[] = {
+        // Day, month and year without leading zeros.
+        {qm::api::Instant::fromCivil(2025, 3, 5, 9, 0), "until 5/3/2025"},
+        {qm::api::Instant::fromCivil(2026, 11, 28, 9, 0), "until 28/11/2026"},
+        // The day in UTC, late in the evening or given in another zone alike.
+        {qm::api::Instant::fromCivil(2025, 3, 5, 23, 30), "until 5/3/2025"},
+        {qm::api::Instant::parseIso(u"2024-12-31T23:59:59-05:00"), "until 1/1/2025"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(qm::untilText(r.at), QString::fromUtf8(r.text));
 }
 
 TEST(ProviderTexts, PriceLines)

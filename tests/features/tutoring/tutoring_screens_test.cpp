@@ -124,9 +124,10 @@ TEST_F(TutoringScreens, MyTutoringListsTheCoursesWithThisMonth)
     EXPECT_FALSE(onUnknownLink());
     EXPECT_EQ(screen.text(u"my-tutoring-heading-0"_s), u"PHY-L201 · Mechanics"_s);
     // Sam Staff backs up three classes of Mechanics and leads two; the students are those of the
-    // two he leads, as the course's tutor pool counts them.
+    // two he leads, as the course's tutor pool counts them. Waves and optics' one class is led by
+    // the tutor account, whom it backs up.
     EXPECT_EQ(screen.text(u"my-tutoring-role-0"_s), u"Tutor · leads 2 classes · 75 students"_s);
-    EXPECT_EQ(screen.text(u"my-tutoring-role-1"_s), u"Primary tutor · leads 1 class · 19 students"_s);
+    EXPECT_EQ(screen.text(u"my-tutoring-role-1"_s), u"Primary tutor · leads 0 classes · 0 students"_s);
     ASSERT_TRUE(screen.waitFor(u"my-tutoring-month"_s));
     EXPECT_TRUE(screen.find(u"activity-summary"_s));
     EXPECT_FALSE(screen.find(u"my-tutoring-empty"_s));
@@ -203,17 +204,17 @@ TEST_F(TutoringScreens, TheHomeCardSumsTheCoursesAndHidesOnFailure)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].queryValue("size"), "20");
     EXPECT_EQ(read[0].queryValue("page"), "0");
-    // Two classes of Mechanics and the one of Waves and optics.
-    EXPECT_EQ(card->summaryLine(), u"You lead 3 classes · 4 to vet · 3 @tutor waiting"_s);
-    // Two courses, each leading a class.
+    // Two classes of Mechanics; the work waiting in every class it is seated in.
+    EXPECT_EQ(card->summaryLine(), u"You lead 2 classes · 4 to vet · 3 @tutor waiting"_s);
+    // Two courses, one of them leading a class.
     screen.service().route("GET", "/api/v1/me/tutoring", [](const FakeRequest&) {
         return FakeResponse::json(
             200, QJsonObject{{"items", QJsonArray{QJsonObject{{"classesLed", 1}, {"vettingWaiting", 0}},
-                                                  QJsonObject{{"classesLed", 1}, {"vettingWaiting", 0}}}}});
+                                                  QJsonObject{{"classesLed", 0}, {"vettingWaiting", 0}}}}});
     });
     card->launch(card->load());
-    ASSERT_TRUE(screen.waitUntil([&] { return card->classesLed.peek() == 2; }));
-    EXPECT_EQ(card->summaryLine(), u"You lead 2 classes · 0 to vet · 0 @tutor waiting"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return card->classesLed.peek() == 1; }));
+    EXPECT_EQ(card->summaryLine(), u"You lead 1 class · 0 to vet · 0 @tutor waiting"_s);
     screen.service().failNext("GET", "/api/v1/me/tutoring", Failure::status(500));
     card->launch(card->load());
     ASSERT_TRUE(screen.waitUntil([&] { return !card->visible.peek(); }));

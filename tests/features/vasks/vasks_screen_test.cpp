@@ -1,5 +1,5 @@
 // The Vasks tab: the corpus line from integers (1 of 8 vetted shows 13%), the page each Vask
-// opens, one card per Vask id, and over the demo's 80 Vasks: every group, 15 courses from the
+// opens, one card per Vask id, and over the demo's 84 Vasks: every group, 18 courses from the
 // first page with "See more courses" reading the second page only when asked, a reload reading
 // as many pages as were shown, the archive card opening the archive, a failed first load
 // with "Retry", "Your own study" (left out quietly when its courses fail) and each card's unread
@@ -183,11 +183,15 @@ TEST_F(VasksScreen, SortsTheFirstPageIntoGroups)
     EXPECT_EQ(c->vasks().size(), 50u);
     EXPECT_EQ(pagesAsked(), std::vector<std::string>{"0"});
     EXPECT_EQ(c->waitingVasks().size(), 3u);
-    EXPECT_EQ(c->yourCourses().size(), 15u);
+    // Mathematics, 13 revision groups, the Saturday and Friday circles, the Chemistry study hall
+    // and Northgate SS2 Biology: the groups the service says she is in.
+    EXPECT_EQ(c->yourCourses().size(), 18u);
     // The student runs nothing: her classes and schools are all "Also in".
     EXPECT_EQ(c->yourClasses().size(), 0u);
     EXPECT_EQ(c->yourInstitutions().size(), 0u);
-    EXPECT_EQ(c->alsoIn().size(), 32u); // Biology 101, Physics SS2, Chemistry SS2, SS1 History and 28 more
+    // Biology 101, Physics SS2, Chemistry SS2, SS1 History, the Algebra crash course she is
+    // enrolled in and 24 more.
+    EXPECT_EQ(c->alsoIn().size(), 29u);
     // Physics SS2's card counts its courses' questions and topics; a Vask without such figures
     // names its kind and the student's role.
     const auto physics = qm::test::demo::physicsClassCorpus();
@@ -204,7 +208,7 @@ TEST_F(VasksScreen, SortsTheFirstPageIntoGroups)
     EXPECT_EQ(screen.text("vask-info-grp-peer-open"), QStringLiteral("Study group \u00B7 Member"));
     EXPECT_TRUE(screen.find("vask-demo-space-course-13"));
     EXPECT_FALSE(screen.find("vask-demo-space-course-15"));
-    EXPECT_EQ(screen.text("vasks-courses-showing"), QStringLiteral("Showing 15"));
+    EXPECT_EQ(screen.text("vasks-courses-showing"), QStringLiteral("Showing 18"));
     EXPECT_TRUE(screen.find("vasks-see-more-courses"));
     EXPECT_EQ(c->archivedCount(), 2);
     shots(QStringLiteral("vasks"));
@@ -218,14 +222,15 @@ TEST_F(VasksScreen, TheTutorsTabHoldsTheClassesAndSchoolsItRuns)
     auto c = controller();
     ASSERT_TRUE(c);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->feed().loading && !c->feed().refreshing; }));
-    EXPECT_EQ(c->vasks().size(), 12u);
+    EXPECT_EQ(c->vasks().size(), 13u);
     EXPECT_EQ(c->waitingVasks().size(), 0u);
     EXPECT_EQ(c->yourClasses().size(),
               4u); // SS1 Chemistry, SS3 Geography, JSS3 Basic science, the class it sells
     EXPECT_EQ(c->yourInstitutions().size(), 3u); // the three of its "My institutions" page
     // The classes it teaches: Biology 101, Physics SS2 and Chemistry SS2, whose tests it sets.
     EXPECT_EQ(c->alsoIn().size(), 3u);
-    EXPECT_EQ(c->yourCourses().size(), 2u); // the study group it tutors and the Saturday circle
+    // The study group it tutors, Northgate SS2 Biology, which it owns, and the Saturday circle.
+    EXPECT_EQ(c->yourCourses().size(), 3u);
     EXPECT_TRUE(screen.find("vask-demo-vask-1"));
     EXPECT_TRUE(screen.find("vask-space-chm-ss2"));
     EXPECT_EQ(c->archivedCount(), 2);
@@ -236,10 +241,10 @@ TEST_F(VasksScreen, SeeMoreCoursesReadsTheNextPageOnlyWhenAsked)
     openTab();
     auto c = controller();
     ASSERT_TRUE(screen.click("vasks-see-more-courses"));
-    ASSERT_TRUE(screen.waitUntil([&] { return c->yourCourses().size() == 30u && !c->loadingMore(); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->yourCourses().size() == 33u && !c->loadingMore(); }));
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "1"}));
-    EXPECT_EQ(c->vasks().size(), 80u);
-    EXPECT_EQ(c->visibleCourses().size(), 30u);
+    EXPECT_EQ(c->vasks().size(), 84u);
+    EXPECT_EQ(c->visibleCourses().size(), 33u);
     ASSERT_TRUE(screen.waitFor("vask-demo-space-course-29"));
     EXPECT_FALSE(c->hasMoreCourses());
     // A reload reads both pages again, and no more.
@@ -248,7 +253,7 @@ TEST_F(VasksScreen, SeeMoreCoursesReadsTheNextPageOnlyWhenAsked)
     ASSERT_TRUE(screen.waitUntil([&] { return pagesAsked().size() == 2u && !c->feed().refreshing; }));
     screen.settle();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "1"}));
-    EXPECT_EQ(c->vasks().size(), 80u);
+    EXPECT_EQ(c->vasks().size(), 84u);
 }
 
 TEST_F(VasksScreen, CardsHaveTheirHeightAsSoonAsTheyShow)

@@ -91,10 +91,10 @@ TEST_F(VettingCourses, CoursesShowTheirWaitingQuestionsAndDifficultyChecks)
     EXPECT_EQ(chipText(QStringLiteral("course-vc-org")), QStringLiteral("2 difficulty checks"));
     EXPECT_EQ(screen.find(QStringLiteral("vetting-course-course-vc-org-waiting")), nullptr)
               << "0 waiting, 2 checks: no badge";
-    EXPECT_EQ(screen.text(QStringLiteral("vetting-course-course-vc-chem-detail")),
+    EXPECT_EQ(screen.text(QStringLiteral("vetting-course-lib-course-chem-detail")),
                           QStringLiteral("Across 3 classes"));
     EXPECT_EQ(screen.find(QStringLiteral("vetting-course-course-waves-detail")), nullptr);
-    EXPECT_EQ(screen.text(QStringLiteral("vetting-course-course-vc-chem-label")),
+    EXPECT_EQ(screen.text(QStringLiteral("vetting-course-lib-course-chem-label")),
                           QStringLiteral("CHM 101 · General chemistry"));
     EXPECT_TRUE(screen.find(QStringLiteral("vetting-courses-search")));
     EXPECT_EQ(screen.find(QStringLiteral("vetting-courses-more")), nullptr);
@@ -156,12 +156,12 @@ TEST_F(VettingCourses, TheQueueOpensWithItsArgumentsAndComingBackReadsOnceQuietl
     screen.settle();
     EXPECT_EQ(reads().size(), before + 1);
 
-    ASSERT_TRUE(clickEnabled(QStringLiteral("vetting-course-course-vc-chem")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("vetting-course-lib-course-chem")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("queue-stand-in")));
     args = screen.navigator().currentRoute()->arguments.toMap();
     EXPECT_FALSE(args.contains(QStringLiteral("difficultyChecks"))) << "the row passes no checks filter";
     screen.navigator().back();
-    ASSERT_TRUE(screen.waitFor(QStringLiteral("vetting-course-course-vc-chem")));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("vetting-course-lib-course-chem")));
 }
 
 TEST(VettingCoursesArguments, ABlankCodeAndNoTitleOpenVetCourse)

@@ -1,8 +1,6 @@
 #include "app/features/provider/controllers/provider_texts.h"
 
-#include "app/core/common/time_labels.h"
 #include "format/word_table.h"
-#include "platform/state/clock.h"
 
 #include <limits>
 
@@ -37,14 +35,7 @@ QString enrolmentStatusLabel(const std::optional<QString>& status, bool creditsO
 QString untilText(qm::api::Instant instant)
 {
     const qm::api::CivilTime day = qm::api::civilOf(instant);
-    return QStringLiteral("until ") + TimeLabels::day(QDate(day.year, day.month, day.day), Clock::instance().now());
-}
-
-QString termEndText(const std::optional<QString>& status, qm::api::Instant instant)
-{
-    if (status != QStringLiteral("EXPIRED")) return untilText(instant);
-    const qm::api::CivilTime day = qm::api::civilOf(instant);
-    return TimeLabels::day(QDate(day.year, day.month, day.day), Clock::instance().now());
+    return QStringLiteral("until %1/%2/%3").arg(day.day).arg(day.month).arg(day.year);
 }
 
 QString providerPriceLine(std::optional<qint64> priceCredits, std::optional<qint64> termMonths,

@@ -16,11 +16,10 @@ QString rosterStatusLabel(const std::optional<QString>& status);
 // "Waiting for approval", "Payment needed" (credits on) or "Paid classes are not available yet",
 // "Active", "Ended", "Refunded", "Withdrawn"; "—" for none; any other status as it came.
 QString enrolmentStatusLabel(const std::optional<QString>& status, bool creditsOn);
-// "until " + the UTC day of the instant in the app's day style: "until 5 Mar 2025".
+// The end of an enrolment's term beside its status, whatever the status: "until " + the day,
+// month and four-digit year of the instant in UTC, without leading zeros ("until 5/3/2025"),
+// the day the server gives, never moved to the local zone.
 QString untilText(qm::api::Instant instant);
-// The end of an enrolment's term beside its status: the day alone once the term has ended
-// ("EXPIRED"), else untilText.
-QString termEndText(const std::optional<QString>& status, qm::api::Instant instant);
 // A provider class's price (hundredths of a naira) and term: "Free · 3 month term",
 // "₦12 · 3 month term" (whole naira, the kobo dropped: 1250 is "₦12"), "₦2500 · 3 month term"
 // (plain digits, as the wallet writes naira), or "3 month term" with credits off.

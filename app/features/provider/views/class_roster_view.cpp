@@ -30,7 +30,7 @@ QWidget* rosterRow(const qm::api::EnrolmentDto& enrolment, ClassRosterController
     auto* top = new QWidget;
     QBoxLayout* row = layout::Row{layout::Grow{status, 1}}.spacing(Space::s).attachTo(top);
     if (enrolment.expiresAt) {
-        auto* until = spacesText(termEndText(enrolment.status, *enrolment.expiresAt), spacesStyle::labelSmall());
+        auto* until = spacesText(untilText(*enrolment.expiresAt), spacesStyle::labelSmall());
         until->setWordWrap(false);
         until->setObjectName(QStringLiteral("roster-until-") + id);
         row->addWidget(until, 0, Qt::AlignVCenter);

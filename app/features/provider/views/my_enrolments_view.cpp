@@ -31,7 +31,7 @@ QWidget* enrolmentCard(const qm::api::EnrolmentDto& enrolment, MyEnrolmentsContr
     auto* top = new QWidget;
     QBoxLayout* row = layout::Row{layout::Grow{status, 1}}.spacing(Space::s).attachTo(top);
     if (enrolment.expiresAt) {
-        auto* until = spacesText(termEndText(enrolment.status, *enrolment.expiresAt), spacesStyle::labelSmall());
+        auto* until = spacesText(untilText(*enrolment.expiresAt), spacesStyle::labelSmall());
         until->setWordWrap(false);
         until->setObjectName(QStringLiteral("enrolment-until-") + id);
         row->addWidget(until, 0, Qt::AlignVCenter);

@@ -33,10 +33,10 @@ protected:
         qm::test::installAuthDemo(service());
         qm::test::installStudyBankDemo(service());
         // The course's and the discipline's queues, the courses waiting for vetting and the
-        // sufficiency list are answered by areas of their own, as in the whole demo (the vetting
-        // queue's first, so that the vetting demo's facets of the Mechanics course stay).
-        qm::test::installVettingQueueDemo(service());
+        // sufficiency list are answered by areas of their own, in the whole demo's order (the
+        // vetting queue's over the vetting demo's, which answers Physics SS2's courses).
         qm::test::installVettingDemo(service());
+        qm::test::installVettingQueueDemo(service());
         qm::test::installVettingCoursesDemo(service());
         qm::test::installSufficiencyDemo(service());
         qm::QuestionBankService::Collaborators parts;
@@ -159,6 +159,40 @@ TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
     EXPECT_EQ(succeeded(removals.approve(*waiting.items.front().requestId, u" Duplicate. "_s)).decisionNote,
               u"Duplicate."_s);
     EXPECT_EQ(succeeded(removals.list()).total, 1);
+}
+
+TEST_F(VettingDemoTest, EachCourseOfTheVettingPageOpensTheQueueItCounts)
+{
+    signInAs(qm::test::demoStaffEmail);
+    namespace demo = qm::test::demo;
+    for (const demo::DemoVettingCourse& course : demo::demoVettingCourses()) {
+        SCOPED_TRACE(course.id);
+        const QString id = QString::fromLatin1(course.id);
+        // What waits, and the vetted questions whose checks wait where fewer wait than it has
+        // checks; its checks alone; and its filter counts over the same questions.
+        const qint64 held = std::max(course.waiting, course.checks);
+        EXPECT_EQ(succeeded(bank->courseVettingQueue(id)).totalElements, held);
+        EXPECT_EQ(succeeded(bank->courseVettingQueue(id, {.difficultyChecks = u"ONLY"_s})).totalElements,
+                  course.checks);
+        EXPECT_EQ(succeeded(bank->vettingFacets(id)).allDifficulties(), held);
+    }
+
+    // A decision in one of them takes the question out; its check is decided once.
+    const QString algebra = u"course-vc-alg"_s;
+    const auto first = succeeded(bank->courseVettingQueue(algebra, {.difficultyChecks = u"ONLY"_s}));
+    ASSERT_FALSE(first.items.empty());
+    const qm::VettingQuestion checked = first.items.front();
+    ASSERT_TRUE(checked.difficultyCheck && checked.difficultyCheck->id);
+    qm::QuestionDifficultyService difficulty(api<qm::api::AdminApi>(), api<qm::api::QuestionsApi>());
+    succeeded(difficulty.decide(checked.id, *checked.difficultyCheck->id, qm::DifficultyDecision::change));
+    EXPECT_EQ(succeeded(bank->courseVettingQueue(algebra, {.difficultyChecks = u"ONLY"_s})).totalElements,
+              first.totalElements - 1);
+    EXPECT_FALSE(
+        finish(difficulty.decide(checked.id, *checked.difficultyCheck->id, qm::DifficultyDecision::change))
+            ->succeeded());
+    const qint64 before = succeeded(bank->courseVettingQueue(algebra)).totalElements;
+    EXPECT_EQ(succeeded(bank->vetQuestion(checked.id, u"APPROVE"_s)).id, checked.id);
+    EXPECT_EQ(succeeded(bank->courseVettingQueue(algebra)).totalElements, before - 1);
 }
 
 TEST_F(VettingDemoTest, TheStudentSeesTheQueueButMayNotDecide)
