@@ -3,6 +3,8 @@
 # must agree and its contact sheet; and
 # `walk_shot`, the program behind `./dev shot`, which renders one route signed in as a demo account.
 add_library(qm_walk STATIC
+  "${CMAKE_CURRENT_LIST_DIR}/layout_watch.h"
+  "${CMAKE_CURRENT_LIST_DIR}/layout_watch.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/walk_agreements.h"
   "${CMAKE_CURRENT_LIST_DIR}/walk_agreements.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/walk_app.h"

@@ -1,6 +1,7 @@
 #include "walk_app.h"
 
 #include "demo_data.h"
+#include "layout_watch.h"
 
 #include "app/app_start.h"
 #include "app/core/deep_links/session_warmup_service.h"
@@ -234,6 +235,7 @@ WalkApp::WalkApp(Options options) : _options(options), _service(walkServiceOptio
     ThemeHost::instance().setBrightness(_options.dark ? Brightness::dark : Brightness::light);
     ThemeHost::instance().applyToApplication();
     _window->show();
+    _layouts = std::make_unique<LayoutWatch>();
 }
 
 WalkApp::~WalkApp()
@@ -434,6 +436,8 @@ bool WalkApp::finish()
 
 bool WalkApp::quiet() const
 {
+    // Asked first, so each turn's layouts are counted in that turn.
+    if (_layouts->laidOutSinceAsked()) return false;
     if (requestsInFlight() > 0) return false;
     // Pictures come from storage on a client of their own, which the request count misses.
     if (QMImageCache::instance().anyLoading()) return false;

@@ -13,7 +13,8 @@
 //
 // open() replaces the stack with the path (no leave checks asked) and waits until the page has
 // settled: it painted, no request of the application is on its way, and no spinner, loader,
-// skeleton or running progress bar is in sight, for a few event-loop turns in a row, and still
+// skeleton or running progress bar is in sight and no layout ran (LayoutWatch: a figure that
+// loaded grows its page one level a pass), for a few event-loop turns in a row, and still
 // so once the database's thread has run what was queued on it (an answer waits there for the
 // response cache to write it before it reaches its page). Then it reads what shows:
 // the unknown-link page, a failed load (a "Retry" or the generic failure sentence), or a
@@ -52,6 +53,8 @@ class RootView;
 } // namespace qm
 
 namespace qm::test {
+
+class LayoutWatch;
 
 enum class WalkAccount { student, tutor, staff };
 
@@ -185,6 +188,7 @@ private:
     FakeService _service;
     std::shared_ptr<Counting> _counting;
     std::shared_ptr<SwitchesOff> _switchesOff;
+    std::unique_ptr<LayoutWatch> _layouts;
     std::unique_ptr<QWidget> _window;
     RootView* _root = nullptr;
     std::optional<WalkAccount> _signedIn;

@@ -10,6 +10,7 @@
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_icon_names.h"
 #include "widgets/qm_list_tile.h"
+#include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_pin_field.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_score_ring.h"
@@ -315,8 +316,10 @@ TEST(QMButton, FlushStartPutsTheLabelOrIconAtTheLeftEdge)
 {
     for (const QMIconKind icon : {QMIconKind::none, QMIconKind::add}) {
         SCOPED_TRACE(int(icon));
-        QMButton plain(QStringLiteral("Withdraw"), [] {}, QMButtonVariant::text);
-        QMButton flush(QStringLiteral("Withdraw"), [] {}, QMButtonVariant::text);
+        QMButton plain(
+            QStringLiteral("Withdraw"), [] {}, QMButtonVariant::text);
+        QMButton flush(
+            QStringLiteral("Withdraw"), [] {}, QMButtonVariant::text);
         for (QMButton* b : {&plain, &flush}) {
             b->setCompact(true);
             b->setIconKind(icon);
@@ -506,6 +509,277 @@ TEST(QMButton, ALinkLeadingItsLineStartsWhereTheTextStarts)
         } else {
             const int left = built.link->mapTo(window.get(), QPoint(0, 0)).x();
             EXPECT_GE(ink - left, 12) << "the room before it kept";
+        }
+    }
+}
+
+// The last column a text button draws in, counted from its own left edge.
+int lastInkColumn(QMButton& button)
+{
+    const QImage drawn = button.grab().toImage();
+    const QRgb blank = drawn.pixel(0, 0);
+    for (int x = drawn.width() - 1; x >= 0; --x)
+        for (int y = 0; y < drawn.height(); ++y)
+            if (drawn.pixel(x, y) != blank) return int(x / drawn.devicePixelRatio());
+    return -1;
+}
+
+// A button told to end flush gives up the room after its label or icon and keeps the room before.
+TEST(QMButton, FlushEndPutsTheLabelOrIconAtTheRightEdge)
+{
+    for (const QMIconKind icon : {QMIconKind::none, QMIconKind::add}) {
+        SCOPED_TRACE(int(icon));
+        QMButton plain(
+            QStringLiteral("Revoke"), [] {}, QMButtonVariant::text);
+        QMButton flush(
+            QStringLiteral("Revoke"), [] {}, QMButtonVariant::text);
+        for (QMButton* b : {&plain, &flush}) {
+            b->setCompact(true);
+            b->setIconKind(icon);
+        }
+        flush.setFlushEnd(true);
+        EXPECT_TRUE(flush.flushEnd());
+        for (QMButton* b : {&plain, &flush})
+            b->resize(b->sizeHint());
+        EXPECT_EQ(plain.sizeHint().width() - flush.sizeHint().width(), 12) << "only the room after it goes";
+        EXPECT_LE(flush.width() - 1 - lastInkColumn(flush), 4) << "the link ends at its edge";
+        EXPECT_GE(firstInkColumn(flush), 12) << "the room before it kept";
+        EXPECT_GE(plain.width() - 1 - lastInkColumn(plain), 12);
+    }
+}
+
+// A text button that ends its line ends where the lines above it end: pushed to a card's right
+// by a stretch, beside lines that take the row's room, aligned right under them, a heading's link
+// over the cards of a page, the last of a row of links. One that just sits after a label, stands
+// before another, leads its line, ends a tile's or a padded box's own row, stands in a dialog's
+// action row or on an overlay, is centred or stretched across its column keeps its room.
+TEST(QMButton, ALinkEndingItsLineEndsWhereTheTextEnds)
+{
+    struct Built
+    {
+        QWidget* root;
+        QMButton* link;
+        QWidget* text; // where the lines above end
+    };
+    const auto link = [] {
+        auto* button = new QMButton(
+            QStringLiteral("Revoke"), [] {}, QMButtonVariant::text);
+        button->setCompact(true);
+        return button;
+    };
+    const auto text = [] { return new QMLabel(QStringLiteral("General link"), bodyMediumStyle()); };
+    const auto column = [](QWidget* holder) {
+        auto* v = new QVBoxLayout(holder);
+        v->setContentsMargins(0, 0, 0, 0);
+        return v;
+    };
+    const auto row = [](QBoxLayout* in) {
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        in->addLayout(h);
+        return h;
+    };
+    const auto page = [&] {
+        auto* p = new QWidget;
+        column(p)->setContentsMargins(16, 16, 16, 16);
+        return p;
+    };
+    struct Case
+    {
+        const char* where;
+        std::function<Built()> build;
+        bool flush;
+    };
+    const std::vector<Case> cases{
+        {"pushed to a card's right by a stretch",
+         [&] {
+             auto* inner = new QWidget;
+             auto* v = column(inner);
+             auto* title = text();
+             v->addWidget(title);
+             auto* h = row(v);
+             auto* l = link();
+             h->addStretch(1);
+             h->addWidget(l, 0, Qt::AlignRight | Qt::AlignVCenter);
+             return Built{new QMCard(inner, 12), l, title};
+         },
+         true},
+        {"beside lines that take the row's room",
+         [&] {
+             auto* inner = new QWidget;
+             auto* v = column(inner);
+             auto* title = text();
+             v->addWidget(title);
+             auto* lines = new QWidget;
+             column(lines)->addWidget(new QMLabel(QStringLiteral("3 of 10 used"), bodyMediumStyle()));
+             auto* holder = new QWidget;
+             auto* h = new QHBoxLayout(holder);
+             h->setContentsMargins(0, 0, 0, 0);
+             auto* l = link();
+             h->addWidget(lines, 1);
+             h->addWidget(l);
+             v->addWidget(holder);
+             return Built{new QMCard(inner, 12), l, title};
+         },
+         true},
+        {"aligned right under a card's lines",
+         [&] {
+             auto* inner = new QWidget;
+             auto* v = column(inner);
+             auto* title = text();
+             auto* l = link();
+             v->addWidget(title);
+             v->addWidget(l, 0, Qt::AlignRight);
+             return Built{new QMCard(inner, 12), l, title};
+         },
+         true},
+        {"a heading's link over the cards of a page",
+         [&] {
+             auto* p = page();
+             auto* v = static_cast<QBoxLayout*>(p->layout());
+             auto* h = row(v);
+             auto* l = link();
+             h->addWidget(text(), 1);
+             h->addWidget(l);
+             auto* card = new QMCard(text(), 12);
+             v->addWidget(card);
+             return Built{p, l, card};
+         },
+         true},
+        {"the last of a row of links",
+         [&] {
+             auto* p = page();
+             auto* v = static_cast<QBoxLayout*>(p->layout());
+             auto* title = text();
+             v->addWidget(title);
+             auto* h = row(v);
+             auto* l = link();
+             h->addStretch(1);
+             h->addWidget(new QMButton(
+                 QStringLiteral("Copy"), [] {}, QMButtonVariant::text));
+             h->addWidget(l);
+             return Built{p, l, title};
+         },
+         true},
+        {"just after a label on its row",
+         [&] {
+             auto* p = page();
+             auto* h = row(static_cast<QBoxLayout*>(p->layout()));
+             auto* l = link();
+             h->addWidget(text());
+             h->addWidget(l);
+             l->setMaximumWidth(l->sizeHint().width());
+             return Built{p, l, nullptr};
+         },
+         false},
+        {"before another on its row",
+         [&] {
+             auto* p = page();
+             auto* h = row(static_cast<QBoxLayout*>(p->layout()));
+             auto* l = link();
+             h->addStretch(1);
+             h->addWidget(l);
+             h->addWidget(new QMButton(
+                 QStringLiteral("Copy"), [] {}, QMButtonVariant::text));
+             return Built{p, l, nullptr};
+         },
+         false},
+        {"leading its line",
+         [&] {
+             auto* p = page();
+             auto* v = static_cast<QBoxLayout*>(p->layout());
+             auto* l = link();
+             v->addWidget(text());
+             v->addWidget(l, 0, Qt::AlignLeft);
+             return Built{p, l, nullptr};
+         },
+         false},
+        {"ending a tile's row",
+         [&] {
+             auto* l = link();
+             auto* tile = new QMListTile(QMListTile::icon(QMIconKind::lock),
+                                         QStringLiteral("General link"), QStringLiteral("3 of 10 used"), l);
+             return Built{new QMCard(tile, 12), l, nullptr};
+         },
+         false},
+        {"ending a box padded at its start alone",
+         [&] {
+             auto* p = page();
+             auto* box = new QWidget;
+             auto* h = new QHBoxLayout(box);
+             h->setContentsMargins(12, 8, 0, 8);
+             auto* l = link();
+             h->addWidget(text(), 1);
+             h->addWidget(l);
+             static_cast<QBoxLayout*>(p->layout())->addWidget(box);
+             return Built{p, l, nullptr};
+         },
+         false},
+        {"in a dialog's action row",
+         [&] {
+             auto* p = page();
+             auto* l = link();
+             static_cast<QBoxLayout*>(p->layout())
+                 ->addWidget(new QMOverlayScaffold(QStringLiteral("Revoke the link?"), text(),
+                                                                  QMOverlayScaffold::actionRow({l})));
+             return Built{p, l, nullptr};
+         },
+         false},
+        {"on an overlay",
+         [&] {
+             auto* scrim = new QWidget;
+             scrim->setObjectName(QStringLiteral("qmOverlayScrim"));
+             auto* card = new QWidget(scrim);
+             auto* v = column(card);
+             v->setContentsMargins(20, 20, 20, 20);
+             auto* l = link();
+             v->addWidget(text());
+             v->addWidget(l, 0, Qt::AlignRight);
+             card->setGeometry(0, 0, 400, 160);
+             return Built{scrim, l, nullptr};
+         },
+         false},
+        {"centred",
+         [&] {
+             auto* p = page();
+             auto* v = static_cast<QBoxLayout*>(p->layout());
+             auto* l = link();
+             v->addWidget(text());
+             v->addWidget(l, 0, Qt::AlignHCenter);
+             return Built{p, l, nullptr};
+         },
+         false},
+        {"stretched across its column",
+         [&] {
+             auto* p = page();
+             auto* v = static_cast<QBoxLayout*>(p->layout());
+             auto* l = link();
+             v->addWidget(text());
+             v->addWidget(l);
+             return Built{p, l, nullptr};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const Built built = c.build();
+        std::unique_ptr<QWidget> window(built.root);
+        window->resize(480, 240);
+        window->show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(built.link->flushEnd(), c.flush);
+        const int ink = lastInkColumn(*built.link);
+        ASSERT_GE(ink, 0);
+        const int inkEnd = built.link->mapTo(window.get(), QPoint(ink, 0)).x();
+        if (c.flush) {
+            const int textEnd = built.text->mapTo(window.get(), QPoint(built.text->width(), 0)).x();
+            EXPECT_NEAR(inkEnd, textEnd, 3) << "the link ends where the text above it ends";
+            EXPECT_LE(built.link->width(), built.link->sizeHint().width())
+                << "narrowed by the room it gave up";
+        } else {
+            const int right = built.link->mapTo(window.get(), QPoint(built.link->width(), 0)).x();
+            EXPECT_GE(right - inkEnd, 12) << "the room after it kept";
         }
     }
 }

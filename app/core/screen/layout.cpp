@@ -1,6 +1,7 @@
 #include "app/core/screen/layout.h"
 
 #include "theme/theme_host.h"
+#include "widgets/aligned_item.h"
 #include "widgets/qm_label.h"
 
 #include <QBoxLayout>
@@ -40,7 +41,12 @@ void Item::addTo(QBoxLayout* box) const
 {
     switch (_kind) {
     case Kind::widget:
-        if (_widget) box->addWidget(_widget, _value, _alignment);
+        // Placed at an alignment, a widget takes no more than its own width, and its height is
+        // asked for that width: a wrapped label keeps every line.
+        if (_widget && _alignment)
+            addAligned(box, _widget, _alignment, -1, _value);
+        else if (_widget)
+            box->addWidget(_widget, _value);
         break;
     case Kind::layout:
         if (_layout) {

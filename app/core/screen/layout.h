@@ -14,9 +14,11 @@
 //
 // Items: a QWidget*, a QLayout*, a nested Column / Row / Form, Stretch{factor} (takes free
 // space), Gap{space} (a fixed gap), Grow{widget, factor} (a widget that takes a share of free
-// space) and Align{item, alignment}. attachTo(widget) installs the layout on a widget (which
-// must have none); build() returns the layout for a caller that places it; widget() wraps it
-// in a new plain QWidget. Widgets are reparented into the layout's widget as Qt does.
+// space) and Align{item, alignment} (a widget placed so takes no more than its own width, and
+// the height its text needs at that width: addAligned). attachTo(widget) installs the layout on
+// a widget (which must have none); build() returns the layout for a caller that places it;
+// widget() wraps it in a new plain QWidget. Widgets are reparented into the layout's widget as
+// Qt does.
 // Defaults: spacing Space::s between items, no margins. A Form puts each label (a plain-text
 // kit label, buddy of its field) left of its field, Space::m across and Space::s down.
 #include <QString>

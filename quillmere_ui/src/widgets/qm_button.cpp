@@ -139,22 +139,35 @@ void QMButton::setFlushStart(bool flush)
 
 bool QMButton::flushStart() const { return _flushChoice.value_or(_leadsLine); }
 
+void QMButton::setFlushEnd(bool flush)
+{
+    if (_flushEndChoice == flush) return;
+    const int was = paddedSides();
+    _flushEndChoice = flush;
+    if (paddedSides() != was) updateGeometry();
+    update();
+}
+
 void QMButton::placeAgainstLine()
 {
     bool leads = false;
+    bool ends = false;
     if (_variant == QMButtonVariant::text && !_large && !text().isEmpty()) {
         // Only a button kept to its own width: one stretched across its column stays centred.
         // Its width is read against the room it would take with both sides padded, so starting
-        // flush, and so narrower, never changes the answer.
+        // or ending flush, and so narrower, never changes the answer.
         const Metrics m = metrics();
-        const qreal padded = sizeHint().width() + (flushStart() ? m.padH : 0);
-        leads = width() <= std::ceil(padded) && leadsItsLine(this);
+        const qreal padded = sizeHint().width() + (2 - paddedSides()) * m.padH;
+        if (width() <= std::ceil(padded)) {
+            leads = leadsItsLine(this);
+            ends = !leads && endsItsLine(this);
+        }
     }
-    if (leads == _leadsLine) return;
-    const bool was = flushStart();
+    if (leads == _leadsLine && ends == _endsLine) return;
+    const int was = paddedSides();
     _leadsLine = leads;
-    if (flushStart() == was) return;
-    updateGeometry();
+    _endsLine = ends;
+    if (paddedSides() != was) updateGeometry();
     update();
 }
 
@@ -336,7 +349,7 @@ void QMButton::paintEvent(QPaintEvent*)
     const QString& label = shown.shown;
     const qreal labelW = shown.width;
     const qreal contentW = iconW + labelW + trailW;
-    qreal x = flushStart() ? 0 : (width() - contentW) / 2;
+    qreal x = flushStart() ? 0 : flushEnd() ? width() - contentW : (width() - contentW) / 2;
     if (_icon != QMIconKind::none) {
         paintIcon(p, _icon, QRectF(x, (height() - m.iconSize) / 2, m.iconSize, m.iconSize), fg);
         x += iconW;

@@ -53,6 +53,13 @@ public:
     // when it keeps to its own width; setFlushStart decides it for the button instead.
     void setFlushStart(bool flush);
     bool flushStart() const;
+    // No room after the label or icon: a text button that ends its line under lines of text
+    // ("Revoke" at a card's right, after a stretch or beside lines that grow) ends where that
+    // text ends. A text button finds that out from its layouts (endsItsLine, line_start.h), as
+    // it does the start; setFlushEnd decides it instead (a button placed by hand). One that
+    // starts flush keeps the room after it.
+    void setFlushEnd(bool flush);
+    bool flushEnd() const { return _flushEndChoice.value_or(_endsLine) && !flushStart(); }
     // The large form, for screens read from across a room: `largeHeight` high (at least), with
     // `largeLabelSize`-point semi-bold labels, larger icons, radius and spinner.
     void setLarge(bool large);
@@ -92,10 +99,11 @@ protected:
 
 private:
     void refreshEnabled();
-    // Works out again whether a text button leads its line, asking the layout again on a change.
+    // Works out again whether a text button leads or ends its line, asking the layout again on a
+    // change.
     void placeAgainstLine();
-    // Sides with room beside the content: one when it starts flush, else two.
-    int paddedSides() const { return flushStart() ? 1 : 2; }
+    // Sides with room beside the content: one when it starts or ends flush, else two.
+    int paddedSides() const { return flushStart() || flushEnd() ? 1 : 2; }
     void placeSpinner();
     void remakeSpinner();
     struct Metrics
@@ -120,8 +128,10 @@ private:
     QMButtonVariant _variant;
     bool _busy = false;
     bool _compact = false;
-    std::optional<bool> _flushChoice; // set by setFlushStart
+    std::optional<bool> _flushChoice;    // set by setFlushStart
+    std::optional<bool> _flushEndChoice; // set by setFlushEnd
     bool _leadsLine = false;
+    bool _endsLine = false;
     bool _large = false;
     bool _tonal = false;
     bool _destructive = false;

@@ -124,6 +124,38 @@ TEST_F(ChatPolicyPage, APolicyThatFitsCountsAsReadAtOnce)
     EXPECT_TRUE(c->readToEnd.peek());
 }
 
+// The agree bar's strip runs across the page; its hint and button keep to the page's column, as
+// the policy's cards above them do, wide and narrow.
+TEST_F(ChatPolicyPage, TheAgreeBarKeepsToTheColumn)
+{
+    auto answer = askToAgree();
+    for (const QSize size : {qm::test::ScreenHarness::kWideSize, qm::test::ScreenHarness::kNarrowSize}) {
+        SCOPED_TRACE(size.width());
+        screen.window().resize(size);
+        const auto span = [&](const QString& name) {
+            const QWidget* w = screen.find(name);
+            return w ? std::pair(w->mapTo(&screen.window(), QPoint()).x(), w->width()) : std::pair(-1, -1);
+        };
+        const auto spanOf = [&](const QString& name) {
+            const auto [x, width] = span(name);
+            return QStringLiteral("%1+%2").arg(x).arg(width).toStdString();
+        };
+        EXPECT_TRUE(screen.waitUntil([&] {
+            return span(u"chat-policy-agree"_s) == span(u"chat-policy-cards"_s) &&
+                   span(u"chat-policy-hint"_s) == span(u"chat-policy-cards"_s);
+        })) << spanOf(u"chat-policy-agree"_s)
+            << " and " << spanOf(u"chat-policy-hint"_s) << " against " << spanOf(u"chat-policy-cards"_s);
+        const QWidget* page = view<qm::ChatPolicyView>();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(span(u"chat-policy-bar"_s),
+                  std::pair(page->mapTo(&screen.window(), QPoint()).x(), page->width()))
+            << "the strip still spans the page";
+        EXPECT_GT(screen.find(u"chat-policy-agree"_s)->mapTo(&screen.window(), QPoint()).y(),
+                  screen.find(u"chat-policy-text"_s)->mapTo(&screen.window(), QPoint()).y())
+            << "under the text";
+    }
+}
+
 TEST_F(ChatPolicyPage, APolicyWithoutVersionCannotBeAgreedTo)
 {
     policyAnswers(QJsonObject{{"purpose", "Learning."}, {"accepted", false}});

@@ -10,6 +10,7 @@
 #include "platform/state/clock.h"
 #include "platform/state/router.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_icon.h"
@@ -51,7 +52,7 @@ QString agreedLine(const qm::api::ChatPolicyDto& policy)
     return line + QStringLiteral(".");
 }
 
-// The raised strip under the text.
+// The raised strip under the text, across the window; its bottom bar keeps to the page's column.
 class PolicyAgreeBar : public QWidget
 {
 public:
@@ -136,8 +137,11 @@ ChatPolicyView::ChatPolicyView(const RouteContext& route, QWidget* parent)
 
     // The agree bar.
     auto* bar = new PolicyAgreeBar;
-    auto* barColumn = new QVBoxLayout(bar);
-    barColumn->setContentsMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::m));
+    auto* strip = new QVBoxLayout(bar);
+    strip->setContentsMargins(0, 0, 0, 0);
+    auto* lines = new QWidget;
+    auto* barColumn = new QVBoxLayout(lines);
+    barColumn->setContentsMargins(0, 0, 0, 0);
     barColumn->setSpacing(px(Space::xs));
     auto* hint = chatSmallLabel(QStringLiteral("Read to the end to agree."));
     hint->setObjectName(QStringLiteral("chat-policy-hint"));
@@ -157,6 +161,7 @@ ChatPolicyView::ChatPolicyView(const RouteContext& route, QWidget* parent)
         agree->setEnabled(c->canAgree());
     });
     barColumn->addWidget(agree);
+    strip->addWidget(new QMBottomBar(lines, px(Space::s)));
     _page->addFooter(bar);
     bindVisible(bar, [c] {
         c->policy();

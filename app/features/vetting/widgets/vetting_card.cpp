@@ -121,11 +121,26 @@ private:
         if (second) second->setGeometry(w - b, y, b, height);
     }
 
+    // Placed by hand, a text button is told where it stands on its line: at the start of the
+    // card's lines it starts where their text starts, at their end it ends where the text ends.
+    static void lineUp(QWidget* w, bool starts, bool ends)
+    {
+        auto* button = qobject_cast<QMButton*>(w);
+        if (!button || button->variant() != QMButtonVariant::text) return;
+        button->setFlushStart(starts);
+        button->setFlushEnd(ends);
+    }
+
     void place()
     {
         const int w = width();
         const int line = std::max(hint(_reject).height(), hint(_approve).height());
-        if (w >= VettingCard::kWideActions) {
+        const bool wide = w >= VettingCard::kWideActions;
+        // Before the hints are read: a button that starts or ends flush is narrower.
+        lineUp(_removal, true, false);
+        lineUp(_reject, !wide || !_removal, false);
+        lineUp(_edit, false, !wide);
+        if (wide) {
             int x = 0;
             if (_removal) {
                 _removal->setGeometry(x, 0, hint(_removal).width(), line);

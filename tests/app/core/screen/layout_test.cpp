@@ -1,6 +1,8 @@
 #include "app/core/screen/layout.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +91,37 @@ TEST(LayoutTest, AlignPlacesAnItem)
     auto* badge = new QLabel(QStringLiteral("3"));
     QBoxLayout* row = Row{Align{badge, Qt::AlignTop}}.attachTo(&page);
     EXPECT_EQ(row->itemAt(0)->alignment(), Qt::AlignTop);
+}
+
+// A wrapped label placed at an alignment takes no more than its own width: its height is the
+// height of the lines it wraps into there, not at the column's width, so none is cut off.
+TEST(LayoutTest, AWrappedLabelPlacedAtAnAlignmentKeepsEveryLine)
+{
+    const QString text =
+        QStringLiteral("Nobody has answered yet. When the first student hands in, the answers "
+                                        "show here, the newest first, each with its score.");
+    for (const Qt::Alignment alignment : {Qt::Alignment(Qt::AlignHCenter), Qt::Alignment(Qt::AlignLeft)}) {
+        for (const int width : {1280, 600, 200}) {
+            SCOPED_TRACE(width);
+            SCOPED_TRACE(int(alignment));
+            QWidget page;
+            auto* message = new QLabel(text);
+            message->setWordWrap(true);
+            auto* after = new QLabel(QStringLiteral("Under it"));
+            Column{Align{message, alignment}, after, Stretch{}}.attachTo(&page);
+            page.resize(width, 600);
+            page.show();
+            QApplication::processEvents();
+            const QRect room = message->contentsRect();
+            const QRect drawn = QFontMetrics(message->font())
+                                    .boundingRect(QRect(room.left(), room.top(), room.width(), 100000),
+                                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            ASSERT_GE(drawn.height(), 2 * QFontMetrics(message->font()).lineSpacing()) << "two lines or more";
+            EXPECT_LE(drawn.bottom(), room.bottom())
+                << "the last line is inside the label, " << message->width() << "x" << message->height();
+            EXPECT_GE(after->y(), message->geometry().bottom()) << "the next item is under the text";
+        }
+    }
 }
 
 } // namespace
