@@ -297,17 +297,51 @@ TEST(QMButton, TheTonalLookFillsInTheSecondaryContainerColour)
     }
 }
 
-// The first column of the drawn button with any pixel unlike its top-left corner (the label or
-// the icon), -1 when there is none.
+// The first and last columns of the drawn button with any pixel unlike its top-left corner (the
+// label or the icon), counted from its own left edge; -1 for both when there is none.
+struct InkColumns
+{
+    int first = -1;
+    int last = -1;
+};
+
+InkColumns inkColumns(QMButton& button)
+{
+    const QImage drawn = button.grab().toImage();
+    const QRgb blank = drawn.pixel(0, 0);
+    InkColumns ink;
+    for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y)
+            if (drawn.pixel(x, y) != blank) {
+                const int column = int(x / drawn.devicePixelRatio());
+                if (ink.first < 0) ink.first = column;
+                ink.last = column;
+                break;
+            }
+    return ink;
+}
+
+// Where the button's label or icon starts, drawn at its size hint.
 int firstInkColumn(QMButton& button)
 {
     button.resize(button.sizeHint());
-    const QImage drawn = button.grab().toImage();
-    const QRgb blank = drawn.pixel(0, 0);
-    for (int x = 0; x < drawn.width(); ++x)
-        for (int y = 0; y < drawn.height(); ++y)
-            if (drawn.pixel(x, y) != blank) return int(x / drawn.devicePixelRatio());
-    return -1;
+    return inkColumns(button).first;
+}
+
+// A column of no margins on `holder`, and a row of no margins added to `in`.
+QVBoxLayout* bareColumn(QWidget* holder)
+{
+    auto* v = new QVBoxLayout(holder);
+    v->setContentsMargins(0, 0, 0, 0);
+    return v;
+}
+
+QHBoxLayout* bareRow(QBoxLayout* in)
+{
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    in->addLayout(h);
+    return h;
 }
 
 // A link under lines of text starts where they start: no room before its icon or label, the
@@ -335,18 +369,6 @@ TEST(QMButton, FlushStartPutsTheLabelOrIconAtTheLeftEdge)
     }
 }
 
-// Where a text button's label or icon starts within the window, as drawn where its layouts put it.
-int inkStartInWindow(QMButton* button)
-{
-    const QImage drawn = button->grab().toImage();
-    const QRgb blank = drawn.pixel(0, 0);
-    for (int x = 0; x < drawn.width(); ++x)
-        for (int y = 0; y < drawn.height(); ++y)
-            if (drawn.pixel(x, y) != blank)
-                return button->mapTo(button->window(), QPoint(int(x / drawn.devicePixelRatio()), 0)).x();
-    return -1;
-}
-
 // A text button that leads its line starts where the lines above it start: in a card, on a row of
 // its own, first of a row of links, in a tile's column beside its icon. One after something on
 // its row, centred, pushed right or stretched across its column keeps its room.
@@ -366,17 +388,8 @@ TEST(QMButton, ALinkLeadingItsLineStartsWhereTheTextStarts)
         return button;
     };
     const auto text = [] { return new QMLabel(QStringLiteral("Biology Revision"), bodyMediumStyle()); };
-    const auto column = [](QWidget* holder) {
-        auto* v = new QVBoxLayout(holder);
-        v->setContentsMargins(0, 0, 0, 0);
-        return v;
-    };
-    const auto row = [](QBoxLayout* in) {
-        auto* h = new QHBoxLayout;
-        h->setContentsMargins(0, 0, 0, 0);
-        in->addLayout(h);
-        return h;
-    };
+    const auto column = bareColumn;
+    const auto row = bareRow;
     struct Case
     {
         const char* where;
@@ -499,8 +512,9 @@ TEST(QMButton, ALinkLeadingItsLineStartsWhereTheTextStarts)
         QApplication::processEvents();
         QApplication::processEvents();
         EXPECT_EQ(built.link->flushStart(), c.flush);
-        const int ink = inkStartInWindow(built.link);
-        ASSERT_GE(ink, 0);
+        const int inkColumn = inkColumns(*built.link).first;
+        ASSERT_GE(inkColumn, 0);
+        const int ink = built.link->mapTo(window.get(), QPoint(inkColumn, 0)).x();
         if (c.flush) {
             const int textStart = built.text->mapTo(window.get(), QPoint(0, 0)).x();
             EXPECT_NEAR(ink, textStart, 3) << "the link starts where the text above it starts";
@@ -511,17 +525,6 @@ TEST(QMButton, ALinkLeadingItsLineStartsWhereTheTextStarts)
             EXPECT_GE(ink - left, 12) << "the room before it kept";
         }
     }
-}
-
-// The last column a text button draws in, counted from its own left edge.
-int lastInkColumn(QMButton& button)
-{
-    const QImage drawn = button.grab().toImage();
-    const QRgb blank = drawn.pixel(0, 0);
-    for (int x = drawn.width() - 1; x >= 0; --x)
-        for (int y = 0; y < drawn.height(); ++y)
-            if (drawn.pixel(x, y) != blank) return int(x / drawn.devicePixelRatio());
-    return -1;
 }
 
 // A button told to end flush gives up the room after its label or icon and keeps the room before.
@@ -542,9 +545,9 @@ TEST(QMButton, FlushEndPutsTheLabelOrIconAtTheRightEdge)
         for (QMButton* b : {&plain, &flush})
             b->resize(b->sizeHint());
         EXPECT_EQ(plain.sizeHint().width() - flush.sizeHint().width(), 12) << "only the room after it goes";
-        EXPECT_LE(flush.width() - 1 - lastInkColumn(flush), 4) << "the link ends at its edge";
+        EXPECT_LE(flush.width() - 1 - inkColumns(flush).last, 4) << "the link ends at its edge";
         EXPECT_GE(firstInkColumn(flush), 12) << "the room before it kept";
-        EXPECT_GE(plain.width() - 1 - lastInkColumn(plain), 12);
+        EXPECT_GE(plain.width() - 1 - inkColumns(plain).last, 12);
     }
 }
 
@@ -568,17 +571,8 @@ TEST(QMButton, ALinkEndingItsLineEndsWhereTheTextEnds)
         return button;
     };
     const auto text = [] { return new QMLabel(QStringLiteral("General link"), bodyMediumStyle()); };
-    const auto column = [](QWidget* holder) {
-        auto* v = new QVBoxLayout(holder);
-        v->setContentsMargins(0, 0, 0, 0);
-        return v;
-    };
-    const auto row = [](QBoxLayout* in) {
-        auto* h = new QHBoxLayout;
-        h->setContentsMargins(0, 0, 0, 0);
-        in->addLayout(h);
-        return h;
-    };
+    const auto column = bareColumn;
+    const auto row = bareRow;
     const auto page = [&] {
         auto* p = new QWidget;
         column(p)->setContentsMargins(16, 16, 16, 16);
@@ -769,7 +763,7 @@ TEST(QMButton, ALinkEndingItsLineEndsWhereTheTextEnds)
         QApplication::processEvents();
         QApplication::processEvents();
         EXPECT_EQ(built.link->flushEnd(), c.flush);
-        const int ink = lastInkColumn(*built.link);
+        const int ink = inkColumns(*built.link).last;
         ASSERT_GE(ink, 0);
         const int inkEnd = built.link->mapTo(window.get(), QPoint(ink, 0)).x();
         if (c.flush) {
