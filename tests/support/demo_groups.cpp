@@ -6,7 +6,8 @@
 //   whose leaderboard is hidden from the demo user (403);
 // - "grp-inst": an institutional group the tutor owns, without a coordinator, the student one of
 //   its members (its invites and settings refused to her), the staff account looking in;
-// - the invite links of "grp-inst" in every state, a paid friends link of "grp-paid", previews
+// - the invite links of "grp-inst" in every state (the one sent by e-mail is Ifeoma Nwosu's, whom
+//   its member list shows as invited), a paid friends link of "grp-paid", previews
 //   of the tokens "SatPhys2026friends" (the Saturday circle's own link, which its members pass
 //   on: joining with it is refused as the caller is in the group already, 409),
 //   "WavesCircle2026" (Bola's link to the Waves revision circle, which no demo account is in
@@ -273,7 +274,7 @@ void installStudyGroupsDemo(FakeService& service)
     viewer.insert("roleOnJoin", "VIEWER");
     viewer.insert("expiresAt", demo::isoAt(21, 8));
     QJsonObject mailed = invite("ginv-mail", true, nullptr, 0, 1);
-    mailed.insert("invitedEmail", "tunde@northgate.test");
+    mailed.insert("invitedEmail", "ifeoma.nwosu@northgate.test");
     state->invites =
         QJsonArray{invite("ginv-live", true, "https://quillmere.app/invite/NorthBio2026live", 3, 10),
                    viewer,
