@@ -3,7 +3,8 @@
 // - "grp-peer-open": a peer group without a coordinator, the demo user a member who may pass
 //   its invite link on, with an OPEN election of three nominees ("el-open");
 // - "grp-peer-seated": a peer group coordinated by Bola, with a recall at 7 of 10 signatures,
-//   whose leaderboard is hidden from the demo user (403);
+//   whose leaderboard is hidden from the demo user (403), and whose lead tutor, the tutor account,
+//   goes by the alias "Coach T" with its students;
 // - "grp-inst": an institutional group the tutor owns, without a coordinator, the student one of
 //   its members (its invites and settings refused to her), the staff account looking in;
 // - the invite links of "grp-inst" in every state (the one sent by e-mail is Ifeoma Nwosu's, whom
@@ -70,7 +71,7 @@ const char* const kWavesCircle =
 const char* const kPeerSeated =
     R"({"id":"grp-peer-seated","spaceId":"space-grp-peer-seated","name":"Chemistry study hall","courseTitle":"Organic chemistry",)"
     R"("coordinatorUserId":"user-bola","myRole":"MEMBER","origin":"PEER","memberCount":10,"status":"ACTIVE",)"
-    R"("leadTutor":{"id":"demo-tutor","displayName":"Mr Tunde Bello","alias":"Coach T"},)"
+    R"("leadTutor":{"userId":"demo-tutor","displayName":"Mr Tunde Bello","alias":"Coach T"},)"
     R"("canShareInvite":false})";
 
 const char* const kInstitutional =
@@ -79,7 +80,7 @@ const char* const kInstitutional =
     R"("requireJoinApproval":true,"coordinatorAnalyticsVisible":false,"coordinatorCancelAllowed":false,)"
     R"("leaderboardVisibility":"MEMBERS","memberCount":5,"status":"ACTIVE","canManageTests":true,"canAuthorQuestions":true,)"
     R"("canVetQuestions":true,"canMarkTaught":true,"canManageMembers":true,"canAppointTutors":false,)"
-    R"("leadTutor":{"id":"user-tutor","displayName":"Mrs Okafor"}})";
+    R"("leadTutor":{"userId":"user-tutor","displayName":"Mrs Okafor"}})";
 
 // A group's answer as `who` sees it: Northgate SS2 Biology is the tutor's (a caller of no demo
 // account sees it as the tutor does), the student a member of it; in the Chemistry study hall,
@@ -110,6 +111,13 @@ QJsonObject groupAsSeenBy(const char* json, DemoAccount who)
             group.insert(QLatin1String(power), false);
     }
     if (id == QLatin1String("grp-peer-seated") && who == DemoAccount::tutor) group.insert("myRole", "TUTOR");
+    // The Chemistry study hall's students know its lead tutor by his alias: the service names him
+    // to them by it alone, and only the tutor and the staff get his name with the alias beside it.
+    if (id == QLatin1String("grp-peer-seated") && who != DemoAccount::tutor && who != DemoAccount::staff) {
+        QJsonObject lead = group.value("leadTutor").toObject();
+        lead.insert("displayName", lead.take("alias"));
+        group.insert("leadTutor", lead);
+    }
     if ((id == QLatin1String("grp-inst") || id == QLatin1String("grp-peer-seated")) &&
         who == DemoAccount::staff)
         group.insert("myRole", "VIEWER");

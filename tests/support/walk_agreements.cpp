@@ -1172,6 +1172,18 @@ const std::vector<WalkAgreement>& walkAgreements()
                                    walkCountWords(u"^(.+)$"_s, u"group-role"_s), u"the group's role"_s)},
                     .relation = WalkRelation::sameNames,
                 });
+            // The Chemistry study hall's students know its lead tutor by the alias his page says
+            // they see.
+            pairs.push_back({
+                .what = u"the name the Chemistry study hall's students know its lead tutor by"_s,
+                .states = page(tutor, R::groupDetail, R::groupDetailPath(u"grp-peer-seated"_s),
+                               walkCountWords(u"^Students see \u201C(.+)\u201D$"_s, u"groupLeadTutorAlias"_s),
+                               u"the tutor's \"Students see \u201Calias\u201D\""_s),
+                .opens = {page(student, R::groupDetail, R::groupDetailPath(u"grp-peer-seated"_s),
+                               walkCountWords(u"^Your tutor: (.+)$"_s, u"groupLeadTutor"_s),
+                               u"the student's \"Your tutor: name\""_s)},
+                .relation = WalkRelation::sameNames,
+            });
             // The tutoring card adds up the classes each course's line says the account leads.
             for (WalkAccount who : {tutor, staff})
                 pairs.push_back({

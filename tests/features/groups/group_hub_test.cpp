@@ -5,6 +5,7 @@
 // group space kept and restored around the pages the hub opens.
 #include "app/core/navigation/routes.h"
 #include "app/features/groups/hub/group_detail_controller.h"
+#include "demo_data.h"
 #include "demo_time.h"
 #include "groups_rig.h"
 #include "widgets/qm_button.h"
@@ -72,11 +73,28 @@ TEST_F(GroupHub, ACoordinatedPeerGroupOffersTheRecallAndNamesTheTutor)
     EXPECT_FALSE(screen.find(u"group-no-coordinator"_s));
     EXPECT_FALSE(screen.find(u"group-election"_s));
     EXPECT_TRUE(screen.find(u"group-recall"_s));
-    EXPECT_EQ(screen.text(u"groupLeadTutor"_s), u"Lead tutor: Mr Tunde Bello"_s);
-    EXPECT_EQ(screen.text(u"groupLeadTutorAlias"_s), u"Students see \u201CCoach T\u201D"_s);
+    // A student knows the lead tutor by his alias alone: no line tells her what students see.
+    EXPECT_EQ(screen.text(u"groupLeadTutor"_s), u"Your tutor: Coach T"_s);
+    EXPECT_FALSE(screen.find(u"groupLeadTutorAlias"_s));
     // A member whose group gives no invite right loads no friends' link.
     EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-peer-seated/invite-link"), 0u);
     shots(u"hub-member"_s);
+}
+
+// The lead tutor himself sees his name and, under it, the alias his students see.
+class GroupHubAsLeadTutor : public GroupHub
+{
+protected:
+    std::string signedInEmail() const override { return qm::test::demoTutorEmail; }
+    QString signedInUserId() const override { return QString::fromLatin1(qm::test::demo::tutorAccount.id); }
+};
+
+TEST_F(GroupHubAsLeadTutor, TheLeadTutorSeesTheAliasHisStudentsSee)
+{
+    ASSERT_TRUE(openHub(u"grp-peer-seated"_s));
+    EXPECT_EQ(screen.text(u"groupLeadTutor"_s), u"Lead tutor: Mr Tunde Bello"_s);
+    EXPECT_EQ(screen.text(u"groupLeadTutorAlias"_s), u"Students see \u201CCoach T\u201D"_s);
+    shots(u"hub-lead-tutor"_s);
 }
 
 TEST_F(GroupHub, TheOwnerRunsTheGroupAndNeverLoadsTheFriendsLink)

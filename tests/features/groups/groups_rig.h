@@ -1,9 +1,9 @@
 #pragma once
 // The group pages over the screen harness: the demo service, the group, election, leaderboard,
 // space, study-plan and test services pointed at it through a transport that records the cache
-// policy of every request, a signed-in demo student ("demo-student") held by AuthService, the
-// switches of a box of their own, and the application's route table without its guards. Shots go
-// to shots/groups/.
+// policy of every request, a signed-in demo student ("demo-student", unless a fixture names
+// another demo account) held by AuthService, the switches of a box of their own, and the
+// application's route table without its guards. Shots go to shots/groups/.
 #include "app/core/cache/cache_policy.h"
 #include "app/core/organisation/groups/elections_service.h"
 #include "app/core/organisation/groups/groups_service.h"
@@ -63,7 +63,11 @@ protected:
     {
         startScreens(QStringLiteral("groups"), utcMs(2026, 3, 10, 9));
         keepSwitches(switches());
-        recorder = std::make_shared<GroupsRecordingTransport>(demoServiceTransport());
+        if (signedInEmail().empty())
+            transport = demoServiceTransport();
+        else
+            signInAs(signedInEmail());
+        recorder = std::make_shared<GroupsRecordingTransport>(transport);
         transport = recorder;
         ServiceRegistry& r = screen.registry();
         r.put(std::make_shared<GroupsService>(std::make_shared<qm::api::GroupsApi>(transport)));
@@ -76,11 +80,15 @@ protected:
         r.put(std::make_shared<TestService>(
             std::make_shared<qm::api::TestsApi>(transport), transport,
             [kept]() -> KeyValueBox& { return *kept; }, screen.fakeClock()));
-        startSession(QStringLiteral("demo-student"));
+        startSession(signedInUserId());
         openAppRoutes();
     }
 
     virtual QJsonObject switches() const { return QJsonObject{{"shareable_invite_links", true}}; }
+    // The demo account the pages' requests come from (none: the demo's default story, the
+    // student's in the groups she is in) and the user the session holds.
+    virtual std::string signedInEmail() const { return {}; }
+    virtual QString signedInUserId() const { return QStringLiteral("demo-student"); }
 
     // Every GET the pages sent, with its cache policy.
     std::shared_ptr<GroupsRecordingTransport> recorder;
