@@ -63,6 +63,38 @@ const std::array<const char*, 12> kLines{{
     "Count me in!",
 }};
 
+// The direct conversation's own lines, the student's and Sam's in turn, oldest first: one line
+// each, so the conversation holds as many messages as it has lines (its picture goes with the
+// student's drawing).
+const std::array<const char*, 26> kDirectLines{{
+    "Good morning! Could I ask you about the practical report?",
+    "Of course. What would you like to know?",
+    "Should the results table go before or after the method?",
+    "After the method, then the discussion.",
+    "Thank you. And do we hand it in on paper?",
+    "Yes, on paper, in the tray outside the staff room.",
+    "I missed Tuesday's class because I was ill. Is there anything I should catch up on?",
+    "Sorry to hear that. We covered osmosis; the notes are in the shared folder.",
+    "Found them, thank you.",
+    "Let me know if anything in them is unclear.",
+    "In question 3 of the worksheet, does water move towards the higher solute concentration?",
+    "Yes: water moves across the membrane from low to high solute concentration.",
+    "That makes sense now.",
+    "Good. Try question 4 the same way.",
+    "Could I have an extra day for the report? I am still catching up.",
+    "Yes, Monday is fine for you.",
+    "Thank you so much!",
+    "You're welcome.",
+    "Will the revision session be in the lab?",
+    "Yes, in Lab 2, after lunch.",
+    "Can I bring a friend from the other class?",
+    "Yes, there is room for a few more.",
+    "This is my drawing of the diagram from the board. Is it right?",
+    "Your labels are right; the arrow for water should point the other way.",
+    "Oh, I see it now. Thank you!",
+    "See you at the lab at 1 pm.",
+}};
+
 } // namespace
 
 QString isoAt(int minutesAgo)
@@ -141,15 +173,17 @@ void seedChat(DemoChatState& state)
     };
     for (std::size_t c = 0; c < state.channels.size(); ++c) {
         DemoChannel& channel = state.channels[c];
-        for (int n = 0; n < kMessagesPerChannel; ++n) {
-            const bool direct = channel.kind == "DIRECT";
+        const bool direct = channel.kind == "DIRECT";
+        const int count = direct ? int(kDirectLines.size()) : kMessagesPerChannel;
+        for (int n = 0; n < count; ++n) {
             const DemoPerson& author =
                 direct ? (n % 2 ? kSam : kPeople[0]) : kPeople[(n * 7 + c) % kPeople.size()];
-            const QString body = QString::fromUtf8(kLines[(n + c * 5) % kLines.size()]);
-            QJsonObject m = newMessage(state, channel, author, body, (kMessagesPerChannel - n) * 17);
+            const QString body = QString::fromUtf8(direct ? kDirectLines[std::size_t(n)]
+                                                          : kLines[(n + c * 5) % kLines.size()]);
+            QJsonObject m = newMessage(state, channel, author, body, (count - n) * 17);
             if (n % kPictureEvery == kPictureEvery - 1) {
                 const auto diagram = DemoDiagram((n / kPictureEvery + int(c)) % demoDiagramCount);
-                m.insert("body", "Here is the diagram from the board.");
+                if (!direct) m.insert("body", "Here is the diagram from the board.");
                 m.insert("attachment", QJsonObject{{"id", QString("demo-pic-%1-%2").arg(c).arg(n)},
                                                    {"mimeType", "image/png"},
                                                    {"width", demoDiagramWidth},

@@ -2,15 +2,19 @@
 // domain), subscriptions (active, cancelling at the period's end, past due) with checkout and
 // cancel, a provider's profile and classes (the tutor runs classes, the staff account's profile
 // waits for review, the student has none), a class roster and the learner's enrolments in every
-// status, each on a day of its own, paid with credits (one refused for too few credits) or withdrawn.
+// status, each in a class of its own and on a day of its own, paid with credits (one refused for
+// too few credits) or withdrawn.
 #include "demo_data.h"
 #include "demo_entities.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTime>
+#include <QTimeZone>
 
 #include <QJsonDocument>
 #include <atomic>
@@ -23,29 +27,45 @@ namespace {
 
 std::string walletAt(int days) { return demo::isoAt(days, 9).toStdString(); }
 
-// An enrolment in the Algebra crash course, asked for `requestedDaysAgo` days before the demo's
-// start (each row its own day, so the list reads in order).
-QJsonObject walletEnrolment(const char* id, const char* status, int expiresInDays, int requestedDaysAgo = 20)
+// An enrolment in the provider class `classId`, asked for `requestedDaysAgo` days before the
+// demo's start (each row its own day, so the list reads in order); one that ran began the day
+// after it was asked for and, when `termMonths` is given, ends that many months on (a past end
+// when the term is over).
+QJsonObject walletEnrolment(const char* id, const char* classId, const char* status, int requestedDaysAgo,
+                            int termMonths = 0)
 {
     QJsonObject enrolment{{"enrolmentId", id},
-                          {"classId", "pc-algebra"},
+                          {"classId", classId},
                           {"status", status},
                           {"requestedAt", QString::fromStdString(walletAt(-requestedDaysAgo))}};
-    if (expiresInDays != 0) enrolment["expiresAt"] = QString::fromStdString(walletAt(expiresInDays));
+    if (termMonths > 0) {
+        const QDate began = demo::demoStart().date().addDays(1 - requestedDaysAgo);
+        enrolment["activatedAt"] = QDateTime(began, QTime(9, 0), QTimeZone::utc()).toString(Qt::ISODate);
+        enrolment["expiresAt"] =
+            QDateTime(began.addMonths(termMonths), QTime(9, 0), QTimeZone::utc()).toString(Qt::ISODate);
+    }
     return enrolment;
 }
 
+// The Algebra crash course's term, as its class says.
+constexpr int kAlgebraTermMonths = 3;
+
+// The student's enrolments, one class each: the Algebra crash course she studies in, the Essay
+// writing clinic whose month ran out, and other providers' classes waiting for her payment, for
+// their tutor's approval, refunded or withdrawn.
 QJsonArray walletEnrolments()
 {
-    return QJsonArray{walletEnrolment("enr-pay", "AWAITING_PAYMENT", 0, 2),
-                      walletEnrolment("enr-pay-short", "AWAITING_PAYMENT", 0, 4),
-                      walletEnrolment("enr-req", "REQUESTED", 0, 1),
-                      walletEnrolment("enr-active", "ACTIVE", 60, 30),
-                      walletEnrolment("enr-expired", "EXPIRED", -30, 120),
-                      walletEnrolment("enr-refunded", "REFUNDED", 0, 75),
-                      walletEnrolment("enr-cancelled", "CANCELLED", 0, 50)};
+    return QJsonArray{walletEnrolment("enr-pay", "pc-chem-practicals", "AWAITING_PAYMENT", 2),
+                      walletEnrolment("enr-pay-short", "pc-jamb-english", "AWAITING_PAYMENT", 4),
+                      walletEnrolment("enr-req", "pc-biology-revision", "REQUESTED", 1),
+                      walletEnrolment("enr-active", "pc-algebra", "ACTIVE", 30, kAlgebraTermMonths),
+                      walletEnrolment("enr-expired", "pc-essay", "EXPIRED", 62, 1),
+                      walletEnrolment("enr-refunded", "pc-physics-tutorials", "REFUNDED", 75),
+                      walletEnrolment("enr-cancelled", "pc-french-conversation", "CANCELLED", 50)};
 }
 
+// A provider class's roster (the tutor's Algebra crash course's for any class); its active
+// students' terms run three months from the day after they asked.
 QJsonArray walletRoster()
 {
     QJsonArray roster;
@@ -54,10 +74,22 @@ QJsonArray walletRoster()
     int index = 0;
     for (const char* status : statuses) {
         const std::string id = "ros-" + std::to_string(++index);
-        roster.append(walletEnrolment(id.c_str(), status, std::string(status) == "ACTIVE" ? 40 + index : 0,
-                                      index * 6 - 5));
+        roster.append(walletEnrolment(id.c_str(), "pc-algebra", status, index * 6 - 5,
+                                      std::string(status) == "ACTIVE" ? kAlgebraTermMonths : 0));
     }
     return roster;
+}
+
+// The student's enrolment `id` as a payment or a withdrawal leaves it: paid, a three-month term
+// starts today; withdrawn, it never ran.
+QJsonObject walletEnrolmentAfter(const std::string& id, const char* status)
+{
+    QString classId;
+    for (const QJsonValue& enrolment : walletEnrolments())
+        if (enrolment["enrolmentId"].toString().toStdString() == id) classId = enrolment["classId"].toString();
+    const QByteArray klass = classId.toUtf8();
+    const int termMonths = std::string(status) == "ACTIVE" ? kAlgebraTermMonths : 0;
+    return walletEnrolment(id.c_str(), klass.constData(), status, 1, termMonths);
 }
 
 QJsonArray walletProviderClasses()
@@ -173,7 +205,7 @@ void installWalletDemo(FakeService& service)
     service.route("GET", "/api/v1/providers/me/classes/:classId/enrolments",
                   [](const FakeRequest&) { return FakeResponse::json(200, walletRoster()); });
     service.route("POST", "/api/v1/providers/me/enrolments/:id/approve", [](const FakeRequest& request) {
-        QJsonObject admitted = walletEnrolment("", "AWAITING_PAYMENT", 0);
+        QJsonObject admitted = walletEnrolment("", "pc-algebra", "AWAITING_PAYMENT", 20);
         admitted["enrolmentId"] = QString::fromStdString(request.pathParam("id"));
         return FakeResponse::json(200, admitted);
     });
@@ -185,8 +217,8 @@ void installWalletDemo(FakeService& service)
                                {"POST", "/api/v1/providers/me/enrolments/:id/approve"}},
                               {"TUTOR", "ADMIN"});
 
-    // The student's enrolments in the tutor's Algebra crash course; the tutor and the staff account
-    // are enrolled in no provider class.
+    // The student's enrolments in provider classes; the tutor and the staff account are enrolled
+    // in no provider class.
     service.route("GET", "/api/v1/enrolments", [where](const FakeRequest& request) {
         const DemoAccount who = demoAccountKindOf(*where, request);
         if (who == DemoAccount::tutor || who == DemoAccount::staff)
@@ -198,14 +230,10 @@ void installWalletDemo(FakeService& service)
         if (id == "enr-pay-short")
             return FakeResponse::error(409, "INSUFFICIENT_CREDITS",
                                        "Your wallet does not hold enough credits.");
-        QJsonObject paid = walletEnrolment("", "ACTIVE", 90);
-        paid["enrolmentId"] = QString::fromStdString(id);
-        return FakeResponse::json(200, paid);
+        return FakeResponse::json(200, walletEnrolmentAfter(id, "ACTIVE"));
     });
     service.route("DELETE", "/api/v1/enrolments/:id", [](const FakeRequest& request) {
-        QJsonObject withdrawn = walletEnrolment("", "CANCELLED", 0);
-        withdrawn["enrolmentId"] = QString::fromStdString(request.pathParam("id"));
-        return FakeResponse::json(200, withdrawn);
+        return FakeResponse::json(200, walletEnrolmentAfter(request.pathParam("id"), "CANCELLED"));
     });
 }
 

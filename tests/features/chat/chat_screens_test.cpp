@@ -12,6 +12,7 @@
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/message_tile.h"
 #include "chat_rig.h"
+#include "demo_data.h"
 #include "demo_time.h"
 #include "mascot/reduced_motion.h"
 #include "widgets/qm_count_badge.h"
@@ -28,6 +29,7 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -150,6 +152,28 @@ TEST_F(ChatScreens, TheConversationHasItsBackArrowHoweverItWasOpened)
     ASSERT_TRUE(screen.click(u"app-bar-back"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPattern() == qm::Routes::chat; }));
     EXPECT_EQ(screen.navigator().depth(), 2) << "back to the list it was opened from";
+}
+
+// The direct conversation with Sam is the two of them talking: only they write in it, and none
+// of its lines is one of the class chat's.
+TEST_F(ChatScreens, TheDirectConversationHoldsItsOwnTwoPersonLines)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    QSet<QString> classLines;
+    for (const qm::api::MessageDto& m : controller()->messages.peek())
+        classLines.insert(m.body.value_or(QString()));
+    ASSERT_FALSE(classLines.isEmpty());
+
+    ASSERT_TRUE(openConversation(u"demo-chat-sam"_s, u"Sam Staff"_s));
+    const auto direct = controller()->messages.peek();
+    ASSERT_FALSE(direct.empty());
+    QSet<QString> authors;
+    for (const qm::api::MessageDto& m : direct) {
+        authors.insert(m.authorName.value_or(QString()));
+        EXPECT_FALSE(classLines.contains(m.body.value_or(QString()))) << m.body.value_or(QString()).toStdString();
+    }
+    EXPECT_EQ(authors, (QSet<QString>{QString::fromUtf8(qm::test::demo::studentAccount.name),
+                                      QString::fromUtf8(qm::test::demo::staffAccount.name)}));
 }
 
 TEST_F(ChatScreens, SendingShowsTheMessageOnceAndStartsTheSlowWait)

@@ -8,6 +8,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/features/provider/controllers/my_enrolments_controller.h"
 #include "app/features/provider/controllers/provider_classes_controller.h"
+#include "demo_time.h"
 #include "spaces_rig.h"
 
 #include "platform/state/overlays.h"
@@ -17,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <chrono>
 #include <memory>
@@ -186,6 +188,16 @@ TEST_F(ProviderScreens, TheRosterCountsAdmitsAndDeclines)
     EXPECT_EQ(screen.text("roster-waiting"), QStringLiteral("2 waiting"));
     EXPECT_EQ(screen.text("roster-status-ros-6"), QString::fromUtf8("Approved \u2014 waiting to pay"));
     EXPECT_FALSE(screen.find("roster-admit-ros-6"));
+    // The Algebra crash course runs a three-month term and opened 40 days ago: an active
+    // student's term ends three months after a day between the class's opening and today.
+    const QDate today = qm::test::demo::demoStart().date();
+    for (const char* id : {"ros-3", "ros-4", "ros-5"}) {
+        const QString until = screen.text(QStringLiteral("roster-until-") + QLatin1String(id));
+        const QDate end = QDate::fromString(until.mid(6), QStringLiteral("d/M/yyyy"));
+        ASSERT_TRUE(end.isValid()) << id << ": " << until.toStdString();
+        EXPECT_GE(end, today.addDays(-40).addMonths(3)) << id << ": " << until.toStdString();
+        EXPECT_LE(end, today.addMonths(3)) << id << ": " << until.toStdString();
+    }
     shots(QStringLiteral("roster"));
     const auto asked = screen.service().requestsTo("GET", "/api/v1/providers/me/classes/:classId/enrolments");
     ASSERT_EQ(asked.size(), 1u);
@@ -227,6 +239,16 @@ TEST_F(EnrolmentScreens, EachStatusWithItsActions)
     EXPECT_EQ(screen.text("enrolment-status-enr-req"), QStringLiteral("Waiting for approval"));
     EXPECT_FALSE(screen.find("enrolment-pay-enr-req"));
     EXPECT_TRUE(screen.find("enrolment-withdraw-enr-req"));
+    // Each enrolment is in a class of its own: no class is in two states at once.
+    QSet<QString> classes;
+    const auto shown = screen.registry().findOrNull<qm::MyEnrolmentsController>()->enrolments.peek();
+    for (const qm::api::EnrolmentDto& enrolment : shown) {
+        const QString klass = enrolment.classId.value_or(QString());
+        EXPECT_FALSE(klass.isEmpty() || classes.contains(klass))
+            << enrolment.enrolmentId.value_or(QString()).toStdString() << " in " << klass.toStdString();
+        classes.insert(klass);
+    }
+    EXPECT_EQ(std::size_t(classes.size()), shown.size());
     for (const char* id : {"enr-active", "enr-expired", "enr-refunded", "enr-cancelled"}) {
         EXPECT_FALSE(screen.find(QStringLiteral("enrolment-pay-") + QLatin1String(id))) << id;
         EXPECT_FALSE(screen.find(QStringLiteral("enrolment-withdraw-") + QLatin1String(id))) << id;
