@@ -13,6 +13,7 @@
 #include "demo_entities.h"
 #include "demo_time.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -236,6 +237,18 @@ inline int tutorActCount(const char* userId)
     }
     return 0;
 }
+
+// --- The exam programmes' editions ---
+// A programme names the sitting its classes prepare for: the next one, in the demo clock's year
+// until that year's sitting is over (WAEC's May/June papers, JAMB's in April and May), the next
+// year's after.
+inline int nextSittingYear(int lastMonth)
+{
+    const QDate today = demoStart().date();
+    return today.year() + (today.month() > lastMonth ? 1 : 0);
+}
+inline QString waecEdition() { return QString::number(nextSittingYear(6)) + QStringLiteral(" May/June"); }
+inline QString jambEdition() { return QString::number(nextSittingYear(5)); }
 
 // --- The chat policy ---
 // The one policy everyone agrees to before chat opens, as the Chat policy page shows it and the
