@@ -551,7 +551,7 @@ const std::vector<WalkRoute>& walkRoutes()
             // Opened from the list with its entry.
             naming(tapping(row(R::adminExpertInterestDetail, u"/home/admin/expert-interest/interest-3"_s, A),
                            R::adminExpertInterest, u"interest-interest-3"_s),
-                   "Dami Bello"),
+                   "Dapo Fashola"),
             naming(row(R::adminSufficiencyCourse, u"/home/admin/sufficiency/suf-course-1"_s, A),
                    demo::wavesAndOptics.title),
             naming(row(R::adminProgrammeManage, u"/home/admin/programme/prog-jamb"_s, A), "JAMB"),
