@@ -180,7 +180,7 @@ QJsonArray northgateSiteClasses()
 {
     return {dirSiteClass("space-acc-1", "Accounting Foundation", "100 Level", true, true, true, "SHOWN"),
             dirSiteClass("space-bio-1", "Biology", "100 Level", false, false, true, "SHOWN"),
-            dirSiteClass("space-zoo-1", "Zoology", "100 Level", false, true, false, "NO_PROGRAMME"),
+            dirSiteClass("space-zoo-1", "Zoology", "100 Level", false, false, false, "NO_PROGRAMME"),
             dirSiteClass("space-old", "Chemistry 2024", "200 Level", false, false, false, "ARCHIVED")};
 }
 
