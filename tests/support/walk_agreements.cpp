@@ -659,6 +659,16 @@ const std::vector<WalkAgreement>& walkAgreements()
             .opens = {waitingToVet(u"course-waves"_s, u"PHY 202"_s)},
         });
 
+        // The generation requests waiting for approval, and the sessions awaiting it.
+        pairs.push_back({
+            .what = u"the generation requests waiting for approval"_s,
+            .states = page(staff, R::adminGenerationApprovals,
+                           walkCountRows(u"request-(?!chips-|deny-|approve-).+"_s), u"the requests listed"_s),
+            .opens = {page(staff, R::adminGenerationInsightsSessions,
+                           walkCountRows(u"session-status-text-.*"_s, u"^Awaiting approval$"_s),
+                           u"the sessions marked \"Awaiting approval\""_s)},
+        });
+
         // Physics SS2's size: its row on the tutor's My tutoring, and the class its Forces topic
         // test, just opened and sat by nobody yet, waits for.
         pairs.push_back({
