@@ -269,6 +269,9 @@ QJsonObject usageReport(const UsageClass* scope)
 
 // --- AI generation ---
 
+// The scanned Physics SS2 notes on waves: twelve pages of images.
+constexpr qint64 kPhysicsNotesBytes = 3250586;
+
 QJsonArray generationPending()
 {
     return QJsonArray{
@@ -286,15 +289,20 @@ QJsonArray generationPending()
                     {"estimatedCostMinor", 187500},
                     {"estimatedCostCurrency", "NGN"},
                     {"createdAt", demo::isoAt(-2, 8, 15)}},
+        // The scanned notes whose first run failed (its session below), asked for again.
         QJsonObject{{"sessionId", "gen-phy-notes"},
                     {"resourceTitle", "Physics SS2 notes: waves"},
                     {"requestedCount", 25},
+                    {"materialSizeBytes", kPhysicsNotesBytes},
                     {"parseable", false},
                     {"sourceType", "SCANNED_PDF"},
                     {"pageCount", 12},
-                    {"estimatedCostMinor", 52500}},
+                    {"estimatedCostMinor", 52500},
+                    {"createdAt", demo::isoAt(-3, 16, 40)}},
         // A request that says nothing of its material beyond its title.
-        QJsonObject{{"sessionId", "gen-lab-sheet"}, {"resourceTitle", "Chemistry SS2 lab sheet"}},
+        QJsonObject{{"sessionId", "gen-lab-sheet"},
+                    {"resourceTitle", "Chemistry SS2 lab sheet"},
+                    {"createdAt", demo::isoAt(-4, 10, 20)}},
     };
 }
 
@@ -337,7 +345,8 @@ QJsonObject generationInsights()
                     {"questionsGenerated", 30},
                     {"inputTokens", 8000},
                     {"outputTokens", 4100},
-                    {"claudeCalls", 2}},
+                    {"claudeCalls", 2},
+                    {"costMinor", 92000}},
         QJsonObject{{"resourceId", "res-geo-notes"},
                     {"resourceTitle", "Geography field notes"},
                     {"sessions", 1},
@@ -347,15 +356,19 @@ QJsonObject generationInsights()
                     {"outputTokens", 1900},
                     {"claudeCalls", 1},
                     {"costMinor", 30000}},
+        // Its one session is still running: nothing generated or priced yet.
+        QJsonObject{{"resourceId", "res-maths-quadratics"},
+                    {"resourceTitle", "Mathematics: quadratic equations"},
+                    {"sessions", 1}},
     };
-    return QJsonObject{{"totalSessions", 9},
+    return QJsonObject{{"totalSessions", 10},
                        {"totalWarmHits", 4},
                        {"totalColdSuccess", 4},
                        {"totalColdFailed", 1},
                        {"totalQuestionsGenerated", 162},
                        {"totalInputTokens", 46500},
                        {"totalOutputTokens", 21000},
-                       {"totalCostMinor", 442500},
+                       {"totalCostMinor", 534500},
                        {"bankReuseRate", 0.4567},
                        {"resources", resources}};
 }
@@ -389,7 +402,9 @@ QJsonArray generationSessions()
     warm.insert("actualCostMinor", 0);
     warm.insert("createdAt", demo::isoAt(-10, 14, 30));
     QJsonObject failed = session("ses-3", "Physics SS2 notes: waves", "FAILED");
-    failed.insert("materialSizeBytes", 1023);
+    failed.insert("materialSizeBytes", kPhysicsNotesBytes);
+    failed.insert("pageCount", 12);
+    failed.insert("requestedCount", 25);
     failed.insert("claudeCalls", 1);
     failed.insert("inputTokens", 800);
     failed.insert("failureReason", "The material could not be read: the scanned pages carry no text layer "
@@ -399,15 +414,28 @@ QJsonArray generationSessions()
     running.insert("materialSizeBytes", 1536);
     running.insert("requestedCount", 20);
     running.insert("createdAt", demo::isoHoursFromNow(-1));
-    QJsonObject pending = session("ses-5", "WAEC Biology past questions 2019–2023", "PENDING_APPROVAL");
-    pending.insert("requestedCount", 40);
-    pending.insert("createdAt", demo::isoAt(-2, 8, 15)); // the request waiting for approval
+    // The requests waiting for approval, each the session of its approval card.
+    QJsonArray waiting;
+    for (const QJsonValue& value : generationPending()) {
+        const QJsonObject request = value.toObject();
+        QJsonObject pending =
+            session(request.value("sessionId").toString().toUtf8().constData(),
+                    request.value("resourceTitle").toString().toUtf8().constData(), "PENDING_APPROVAL");
+        for (const char* key : {"requestedCount", "materialSizeBytes", "pageCount", "createdAt"})
+            if (request.contains(key)) pending.insert(key, request.value(key));
+        waiting.append(pending);
+    }
     QJsonObject denied = session("ses-6", "Economics revision pack", "DENIED");
     denied.insert("createdAt", demo::isoAt(-20, 10));
     QJsonObject unknown = session("ses-7", "Geography field notes", nullptr);
     unknown.insert("createdAt", demo::isoAt(-31, 16, 40));
     // Newest first, as the service lists them.
-    return QJsonArray{running, pending, ok, warm, failed, denied, unknown};
+    QJsonArray all{running};
+    for (const QJsonValue& pending : waiting)
+        all.append(pending);
+    for (const QJsonObject& done : {ok, warm, failed, denied, unknown})
+        all.append(done);
+    return all;
 }
 
 // --- The chat policy's versions ---

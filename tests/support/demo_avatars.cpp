@@ -411,9 +411,11 @@ struct AvatarsDemoState
 
 void avatarsDemoFillQueue(AvatarsDemoState& state)
 {
-    const char* people[] = {"Bola Adeyemi", "Chidi Nwosu",  "Halima Sani",  "Ifeoma Eze", "Jide Cole",
-                            "Kemi Alabi",   "Tunde Bakare", "Efe Omoregie", "Dayo Bello", "Funmi Ajayi"};
-    const char* families[] = {"Okon", "Danjuma", "Lawal"};
+    // Senders of names no demo account, student or tutor goes by (nor one a letter away).
+    const char* people[] = {"Obiageli Nnaji", "Tamuno Briggs", "Salamatu Idris", "Uzoma Anyanwu",
+                            "Rotimi Oyebanji", "Nkechi Obiora", "Yetunde Olaniyan", "Aminu Kabir",
+                            "Tobenna Ilo",     "Ekaette Udo"};
+    const char* families[] = {"Ogbu", "Yakasai", "Ikpeme"};
     // The Vasks where the pictures were sent, as the demo's Vasks name them (one sent from no Vask).
     const char* vasks[] = {"Physics SS2", "Biology 101", "", "Chemistry SS2", "Mathematics"};
     for (int i = 0; i < kAvatarsDemoQueueWaiting; ++i) {

@@ -180,7 +180,7 @@ QJsonArray northgateSiteClasses()
 {
     return {dirSiteClass("space-acc-1", "Accounting Foundation", "100 Level", true, true, true, "SHOWN"),
             dirSiteClass("space-bio-1", "Biology", "100 Level", false, false, true, "SHOWN"),
-            dirSiteClass("space-zoo-1", "Zoology", "100 Level", false, true, false, "NO_PROGRAMME"),
+            dirSiteClass("space-zoo-1", "Zoology", "100 Level", false, false, false, "NO_PROGRAMME"),
             dirSiteClass("space-old", "Chemistry 2024", "200 Level", false, false, false, "ARCHIVED")};
 }
 
@@ -543,31 +543,42 @@ void installExpertInterestDemo(FakeService& service)
         std::vector<QJsonObject> entries;
     };
     auto interests = std::make_shared<Interests>();
-    const char* const names[] = {"Amaka Nwosu", "Bayo Adeyemi", "Chidi Okafor", "Dami Bello", "Efe Oghene",
-                                 "Funke Ola",   "Gbenga Ade",   "Hauwa Musa",   "Ike Obi",    "Jide Akin"};
+    // The applicants are people from outside: no demo account or student goes by their names.
+    const char* const names[] = {"Adaeze Umeh",  "Bashir Lawan", "Chinwe Ibeh",  "Dapo Fashola", "Efosa Igbinedion",
+                                 "Folake Ayeni", "Garba Tanko",  "Zainab Tsoho", "Ikenna Ezeh",  "Jumoke Alade"};
     const QDateTime base = demo::demoStart();
+    // Each entry's text fits its own fields: a lecturer holds the PhD the entry names as the
+    // highest, and an applicant lists courses to tutor only when asking to tutor and disciplines
+    // only when asking to be a subject expert.
     const auto make = [&](int i, const char* status) {
+        const bool wantsTutor = i % 3 != 1;
+        const bool wantsSme = i % 3 != 0;
+        const bool doctor = i % 2 == 1;
         QJsonObject entry{
             {"id", QStringLiteral("interest-%1").arg(i)}, {"status", QLatin1String(status)},
-             {"wantsTutor", i % 3 != 1}, {"wantsSme", i % 3 != 0},
+             {"wantsTutor", wantsTutor}, {"wantsSme", wantsSme},
              {"fullName",
               QString(QString::fromLatin1(names[i % 10]) +
                       (i >= 10 ? QStringLiteral(" %1").arg(i) : QString()))},
               {"email", QStringLiteral("applicant%1@mail.test").arg(i)},
                {"currentRole",
                 i % 2 ? QStringLiteral("Lecturer") : QStringLiteral("Secondary school teacher")},
-                {"highestQualification", i % 2 ? QStringLiteral("PhD") : QStringLiteral("MSc")},
+                {"highestQualification", doctor ? QStringLiteral("PhD") : QStringLiteral("MSc")},
                  {"yearsExperience", 3 + i % 12},
-                 {"qualifications", "B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos)."},
-                 {"courses",
-                  QJsonArray{QJsonObject{{"id", "c-bio"},
-                                         {"code", demo::cellBiology.code},
-                                         {"name", demo::cellBiology.title},
-                                         {"open", true}},
-                             QJsonObject{{"id", "c-chem"}, {"name", "Chemistry"}, {"open", i % 4 != 0}}}},
-                 {"disciplines",
-                  QJsonArray{QJsonObject{{"id", "d-life"}, {"name", "Life sciences"}, {"open", i % 5 != 0}}}},
+                 {"qualifications", doctor ? QStringLiteral("B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos), "
+                                                            "PhD Genetics (Ibadan).")
+                                           : QStringLiteral("B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos).")},
                  {"createdAt", base.addSecs(-qint64(i) * 5 * 3600).toString(Qt::ISODate)}};
+        if (wantsTutor)
+            entry.insert("courses",
+                         QJsonArray{QJsonObject{{"id", "c-bio"},
+                                                {"code", demo::cellBiology.code},
+                                                {"name", demo::cellBiology.title},
+                                                {"open", true}},
+                                    QJsonObject{{"id", "c-chem"}, {"name", "Chemistry"}, {"open", i % 4 != 0}}});
+        if (wantsSme)
+            entry.insert("disciplines", QJsonArray{QJsonObject{
+                                            {"id", "d-life"}, {"name", "Life sciences"}, {"open", i % 5 != 0}}});
         if (i % 7 == 0) entry.insert("phone", "+234 800 000 0000");
         return entry;
     };

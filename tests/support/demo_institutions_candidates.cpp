@@ -50,7 +50,6 @@ std::shared_ptr<Candidates> candidateSeed()
     };
     QJsonObject ada{{"userId", "cand-ada"},
                     {"displayName", "Ada Obi"},
-                    {"alias", "ada_o"},
                     {"email", "ada@northgate.test"},
                     {"subjects", subjects(true, true, false, true, false)}};
     QJsonObject bola{{"userId", "cand-bola"},

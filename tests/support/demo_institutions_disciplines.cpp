@@ -6,6 +6,7 @@
 // an inactive provider class that is still open); "prog-no-classes" has none and
 // "prog-broken" loads but its classes fail.
 #include "demo_data.h"
+#include "demo_org_facts.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -59,12 +60,12 @@ void installDisciplineBrowseDemo(FakeService& service)
         if (id == "disc-bio" || id == "disc-sci") {
             items = {QJsonObject{{"programmeId", "prog-waec-bio"},
                                  {"code", "WAEC-BIO"},
-                                 {"edition", "2026 May/June"},
+                                 {"edition", demo::waecEdition()},
                                  {"title", "WAEC Biology"}},
                      QJsonObject{
                          {"programmeId", "prog-neco-bio"}, {"code", "NECO-BIO"}, {"title", "NECO Biology"}},
                      QJsonObject{
-                         {"programmeId", "prog-no-classes"}, {"title", "JAMB Biology"}, {"edition", "2026"}},
+                         {"programmeId", "prog-no-classes"}, {"title", "JAMB Biology"}, {"edition", demo::jambEdition()}},
                      QJsonObject{{"programmeId", "prog-broken"}, {"title", "Olympiad Biology"}}};
         } else if (id == "disc-arts") {
             items = {QJsonObject{
@@ -77,7 +78,7 @@ void installDisciplineBrowseDemo(FakeService& service)
         if (id == "prog-waec-bio")
             return FakeResponse::json(200, QJsonObject{{"programmeId", "prog-waec-bio"},
                                                        {"code", "WAEC-BIO"},
-                                                       {"edition", "2026 May/June"},
+                                                       {"edition", demo::waecEdition()},
                                                        {"title", "WAEC Biology"},
                                                        {"status", "ACTIVE"}});
         if (id == "prog-neco-bio")

@@ -44,7 +44,8 @@ std::shared_ptr<InviteLinks> inviteSeed()
     QJsonObject live = demoInvite("inv-live", true, 10, 3, "AccFoundation2026");
     live.insert("expiresAt", now.addDays(20).toString(Qt::ISODateWithMs));
     QJsonObject email = demoInvite("inv-email-old", true, std::nullopt, 0);
-    email.insert("invitedEmail", "tunde@northgate.test");
+    // Sent to someone who has no account yet, by the address they gave the school.
+    email.insert("invitedEmail", "chukwudi.onu@mail.test");
     QJsonObject revoked = demoInvite("inv-revoked", false, std::nullopt, 2);
     revoked.insert("revokedAt", now.addDays(-3).toString(Qt::ISODateWithMs));
     QJsonObject expired = demoInvite("inv-expired", false, std::nullopt, 1);

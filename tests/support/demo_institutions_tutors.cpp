@@ -27,14 +27,20 @@ struct Staff
     int made = 0;
 };
 
+// The Library course each course group takes its Library tutors from.
+QJsonObject libraryCourseOf(const std::string& group)
+{
+    if (group == "grp-cost")
+        return QJsonObject{{"courseId", "lib-acc-cost"}, {"code", "ACC-L102"}, {"title", "Cost Accounting"}};
+    return QJsonObject{{"courseId", "lib-acc-fin"}, {"code", "ACC-L101"}, {"title", "Financial Accounting"}};
+}
+
 QJsonObject institutionTutor(const char* id, const char* group, const char* userId, const char* name,
                              const char* source, const char* role, bool pinned)
 {
     QJsonObject t{{"assignmentId", id}, {"groupId", group}, {"tutorUserId", userId}, {"tutorName", name},
                   {"status", "ACTIVE"}, {"source", source}, {"role", role},          {"pinned", pinned}};
-    if (std::string(source) == "LIBRARY")
-        t.insert("libraryCourse",
-                 QJsonObject{{"courseId", "lib-acc"}, {"code", "ACC-L101"}, {"title", "Accounting"}});
+    if (std::string(source) == "LIBRARY") t.insert("libraryCourse", libraryCourseOf(group));
     return t;
 }
 
@@ -58,7 +64,7 @@ void installClassTutorsDemo(FakeService& service)
 {
     auto staff = std::make_shared<Staff>();
     staff->tutorsByGroup["grp-fin"] = {
-        institutionTutor("asg-musa", "grp-fin", "user-musa", "Musa Bello", "CLASS", "LEAD", false),
+        institutionTutor("asg-yakubu", "grp-fin", "user-yakubu", "Yakubu Danladi", "CLASS", "LEAD", false),
         institutionTutor("asg-lib-ife", "grp-fin", "user-ife", "Ife Lawal", "LIBRARY", "LEAD", true)};
     staff->tutorsByGroup["grp-cost"] = {
         institutionTutor("asg-lib-kemi", "grp-cost", "user-kemi", "Kemi Ade", "LIBRARY", "SUPPORT", false)};
@@ -75,8 +81,10 @@ void installClassTutorsDemo(FakeService& service)
                                   {"spaceId", "space-grp-cost"},
                                   {"name", "Cost group"},
                                   {"courseTitle", "Cost Accounting"}},
-                      QJsonObject{
-                          {"groupId", "grp-tax"}, {"spaceId", "space-grp-tax"}, {"name", "Taxation group"}}};
+                      QJsonObject{{"groupId", "grp-tax"},
+                                  {"spaceId", "space-grp-tax"},
+                                  {"name", "Taxation group"},
+                                  {"courseTitle", "Taxation"}}};
         return tutorsPageResponse(groups, 50);
     });
     service.json("GET", "/api/v1/classes/class-acc-1", 200,
@@ -125,7 +133,7 @@ void installClassTutorsDemo(FakeService& service)
         QJsonArray items;
         if (group == "grp-fin") {
             items = staffOnly ? QJsonArray{tutorMember("user-ngozi", "Ngozi Eze"),
-                                           tutorMember("user-musa", "Musa Bello")}
+                                           tutorMember("user-yakubu", "Yakubu Danladi")}
                               : QJsonArray{tutorMember("user-ngozi", "Ngozi Eze"),
                                            tutorMember("user-emeka", "Emeka Obi"),
                                            tutorMember("user-refused", "Tunde Ola")};

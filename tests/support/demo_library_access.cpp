@@ -1,6 +1,6 @@
 // Demo data: which catalogs a class may read, and the staff's switches over the library. Physics
-// SS2 holds a live purchased grant scoped to a curation, a complimentary one that has expired, a
-// withdrawn subscription and two automatic ones (a programme offering narrowed to a curation and a
+// SS2 holds a live purchased grant scoped to a curation, a live complimentary one, the trial of the
+// purchased catalog that has expired, a withdrawn subscription and two automatic ones (a programme offering narrowed to a curation and a
 // platform cohort over a whole catalog); the library catalogs own curations that can scope a grant;
 // Physics is open for subject-expert interest. Grants, withdrawals, scopes and openings are kept
 // for the life of the service. Requests for other owners' curations go on to the library demo.
@@ -106,7 +106,10 @@ void lacSeed(LacState& state)
     state.entitlements = {
         lacEntitlement("ent-mech", "lib-space-mech", "PURCHASE", "ACTIVE", demo::isoAt(223, 23),
                        "cur-lib-mech-waec", "WAEC mechanics"),
-        lacEntitlement("ent-waves", "lib-space-waves", "COMPLIMENTARY", "ACTIVE", demo::isoAt(-173, 23)),
+        // The Waves and optics the class studies this term, given until the term is over.
+        lacEntitlement("ent-waves", "lib-space-waves", "COMPLIMENTARY", "ACTIVE", demo::isoAt(96, 23)),
+        // The Mechanics trial the class read before it bought the catalog, over since.
+        lacEntitlement("ent-mech-trial", "lib-space-mech", "COMPLIMENTARY", "ACTIVE", demo::isoAt(-173, 23)),
         lacEntitlement("ent-orgchem", "lib-space-orgchem", "SUBSCRIPTION", "REVOKED", {}),
         lacEntitlement("ent-lit", "lib-space-lit", "PROGRAMME_OFFERING", "ACTIVE", {}, "cur-lib-lit-ss2",
                        "SS2 set texts"),

@@ -5,6 +5,7 @@
 // hundred in all, so pages, "Show more" and the partial unfiled list show. The staff's changes
 // to disciplines and courses and the users' requests are kept for the life of the service.
 #include "demo_content.h"
+#include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_org_facts.h"
 #include "demo_time.h"
@@ -934,7 +935,9 @@ void installLibraryTutorPoolDemo(FakeService& service)
                 qint64 vet = 0, asked = 0;
                 for (int i = 0; i < facts.classCount; ++i)
                     if (row.value("groupId").toString() == QLatin1String(facts.classes[i].groupId)) {
-                        vet = facts.classes[i].vettingWaiting;
+                        vet = facts.classes[i].vettingWaiting == demo::fromCourseBank
+                                  ? qint64(demo::physicsWaiting(QString::fromUtf8(facts.classCourseId)).size())
+                                  : facts.classes[i].vettingWaiting;
                         asked = facts.classes[i].tutorQuestionsWaiting;
                     }
                 const bool leads = row.value("lead").toObject().value("userId").toString() == me;

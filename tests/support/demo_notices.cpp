@@ -311,9 +311,9 @@ void seedMember(DemoNoticesState& s)
     lab["myMessageCount"] = 1;
     s.spaceNotices.append(lab);
     QJsonObject outline =
-        notice("notice-outline", "No course outline yet",
-               "This course does not have an outline yet. We are working on it and will post "
-               "here when it is ready. Reply to this notice if you have a question.",
+        notice("notice-outline", "Diffraction questions on the way",
+               "Diffraction, in Waves and optics, has no practice questions yet. We are writing them and will "
+               "post here when they are ready. Reply to this notice if you have a question.",
                3 * 24 * 60);
     outline["editedAt"] = agoIso(2 * 24 * 60);
     outline["myMessageCount"] = 2;
@@ -337,9 +337,9 @@ void seedMember(DemoNoticesState& s)
                    message("r-lab-2", false, "Quillmere",
                            "Yes: ask at the lab office before 1 pm, they keep a few spares.", 20 * 60, true)};
     replies["notice-outline"] = QJsonArray{
-        message("r-out-1", true, kStudentName, "Which textbook should we use until the outline is ready?",
+        message("r-out-1", true, kStudentName, "Which textbook should we use until the questions are ready?",
                 3 * 24 * 60 - 30, false),
-        message("r-out-2", true, kStudentName, "Also: will the first test follow the old outline?",
+        message("r-out-2", true, kStudentName, "Also: will the first test cover Diffraction?",
                 3 * 24 * 60 - 20, false)};
     replies["notice-withdrawn"] = QJsonArray{message(
         "r-gone-1", true, kStudentName, "Is the mock exam still on Monday?", 4 * 24 * 60 - 60, false)};
@@ -501,9 +501,9 @@ void seedStaff(DemoNoticesState& s)
                     "is on the class page. Reply to this notice if a session clashes with an exam.",
                     10 * 60, QJsonArray{phy, chm, optics}, 25, 3));
     QJsonObject edited =
-        adminNotice("anotice-outline", "No course outline yet",
-                    "This course does not have an outline yet. We are working on it and will post here "
-                    "when it is ready. Reply to this notice if you have a question.",
+        adminNotice("anotice-outline", "Diffraction questions on the way",
+                    "Diffraction, in Waves and optics, has no practice questions yet. We are writing them "
+                    "and will post here when they are ready. Reply to this notice if you have a question.",
                     3 * 24 * 60, QJsonArray{optics}, 1, 0);
     edited["editedAt"] = agoIso(2 * 24 * 60);
     s.adminNotices.append(edited);
@@ -561,7 +561,7 @@ void seedStaff(DemoNoticesState& s)
     {
         DemoThread t;
         t.withName = kStudentName;
-        t.about = "No course outline yet";
+        t.about = "Diffraction questions on the way";
         t.noticeId = "anotice-outline";
         t.messages.append(message("thread-outline-1-1", false, kStudentName,
                                   "Which textbook should we use until then?", 3 * 24 * 60 - 30, false));

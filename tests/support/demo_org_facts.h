@@ -13,6 +13,7 @@
 #include "demo_entities.h"
 #include "demo_time.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -112,15 +113,23 @@ struct DemoLibraryClass
     const char* leadSource; // "MANUAL": appointed in the class; "LIBRARY": by the pool's rule
     bool pinned;
     const char* gap; // nullptr, "NO_LEAD" or "OVER_CAPACITY"
+    // The questions waiting for vetting; the class whose bank the course facts hold (Physics
+    // SS2) counts its course's waiting questions from there instead (fromCourseBank).
     int vettingWaiting;
     int tutorQuestionsWaiting;
 };
+
+// A class's vettingWaiting counted from the bank of the course it learns this course as.
+inline constexpr int fromCourseBank = -1;
 
 struct DemoLibraryCourseFacts
 {
     const char* id;
     const char* code;
     const char* title;
+    // The course Physics SS2 learns it as, whose bank (demo_course_facts.h) holds the questions
+    // waiting for vetting that its row and the vetters' queue count.
+    const char* classCourseId;
     const DemoLibraryTutor* tutors;
     int tutorCount;
     const DemoLibraryClass* classes;
@@ -134,13 +143,14 @@ inline constexpr DemoLibraryTutor mechanicsTutors[] = {
 };
 // Physics SS2 is the class of the content areas (physicsClassStudentCount students); Mrs Okafor
 // was appointed its Mechanics lead in the class. Sam Staff leads two classes, all he may, and
-// Mr Musa Bello takes no new classes, so Physics SS3 falls back to the primary.
+// Mr Musa Bello takes no new classes, so Physics SS3 falls back to the primary. The questions
+// waiting for vetting are Physics SS2's, in its course's bank; the other classes have none.
 inline constexpr DemoLibraryClass mechanicsClasses[] = {
     {physicsClass.id, physicsClass.title, "grp-phy-mech", physicsClassStudentCount, classTutor.id, "MANUAL",
-     true, nullptr, 3, 2},
+     true, nullptr, fromCourseBank, 2},
     {"space-phy-ss3", "Physics SS3", "grp-phy-mech-c", 41, classTutor.id, "LIBRARY", false, "OVER_CAPACITY",
      0, 0},
-    {"space-jamb-phy", "JAMB Physics", "grp-jamb-mech", 53, staffAccount.id, "LIBRARY", false, nullptr, 1, 0},
+    {"space-jamb-phy", "JAMB Physics", "grp-jamb-mech", 53, staffAccount.id, "LIBRARY", false, nullptr, 0, 0},
     {"space-phy-ss1-w", "Physics SS1 (weekend)", "grp-phy-mech-w", 22, staffAccount.id, "LIBRARY", false,
      nullptr, 0, 0},
     {"space-phy-ss2-b", "Physics SS2 (evening)", "grp-phy-mech-b", 26, nullptr, "LIBRARY", false, "NO_LEAD",
@@ -155,13 +165,14 @@ inline constexpr DemoLibraryTutor wavesTutors[] = {
 // class; Sam Staff, the course's primary tutor, backs it up.
 inline constexpr DemoLibraryClass wavesClasses[] = {
     {physicsClass.id, physicsClass.title, "grp-phy-waves", physicsClassStudentCount, tutorAccount.id,
-     "MANUAL", true, nullptr, 0, 1},
+     "MANUAL", true, nullptr, fromCourseBank, 1},
 };
 
 inline constexpr DemoLibraryCourseFacts libraryMechanics{
     "lib-mech",
     "PHY-L201",
     mechanics.title,
+    mechanics.id,
     mechanicsTutors,
     int(sizeof(mechanicsTutors) / sizeof(mechanicsTutors[0])),
     mechanicsClasses,
@@ -169,6 +180,7 @@ inline constexpr DemoLibraryCourseFacts libraryMechanics{
 inline constexpr DemoLibraryCourseFacts libraryWaves{"lib-waves",
                                                      "PHY-L202",
                                                      wavesAndOptics.title,
+                                                     wavesAndOptics.id,
                                                      wavesTutors,
                                                      int(sizeof(wavesTutors) / sizeof(wavesTutors[0])),
                                                      wavesClasses,
@@ -225,6 +237,18 @@ inline int tutorActCount(const char* userId)
     }
     return 0;
 }
+
+// --- The exam programmes' editions ---
+// A programme names the sitting its classes prepare for: the next one, in the demo clock's year
+// until that year's sitting is over (WAEC's May/June papers, JAMB's in April and May), the next
+// year's after.
+inline int nextSittingYear(int lastMonth)
+{
+    const QDate today = demoStart().date();
+    return today.year() + (today.month() > lastMonth ? 1 : 0);
+}
+inline QString waecEdition() { return QString::number(nextSittingYear(6)) + QStringLiteral(" May/June"); }
+inline QString jambEdition() { return QString::number(nextSittingYear(5)); }
 
 // --- The chat policy ---
 // The one policy everyone agrees to before chat opens, as the Chat policy page shows it and the

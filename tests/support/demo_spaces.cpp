@@ -41,6 +41,7 @@
 #include "demo_learning.h"
 #include "demo_org_facts.h"
 #include "demo_time.h"
+#include "demo_vask_facts.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -102,10 +103,11 @@ QJsonObject spaceJson(const DemoSpace& s)
         o.insert("targetKey", s.targetKey);
         o.insert("targetId", s.id);
     }
-    // The question-bank figures of a class whose courses the demo holds (Physics SS2, from its
-    // course facts); the other Vasks carry none, so their cards name their kind and role.
+    // The question-bank figures of a class whose courses the demo holds (Physics SS2, from the
+    // course facts of the courses its question pages open); the other Vasks carry none, so their
+    // cards name their kind and role.
     if (s.id == QLatin1String(demo::physicsClass.id)) {
-        const demo::DemoClassCorpus corpus = demo::physicsClassCorpus();
+        const demo::DemoClassCorpus corpus = demo::physicsBankCorpus();
         o.insert("questionCount", corpus.corpus.questions);
         o.insert("vettedCount", corpus.corpus.vetted);
         o.insert("topicCount", corpus.topics);

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <tuple>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -617,6 +618,56 @@ const std::vector<WalkAgreement>& walkAgreements()
                                walkCountRows(u"my-tutoring-class-\\d+-\\d+"_s, u"^You lead"_s),
                                u"the classes marked \"You lead\""_s)},
             });
+
+        // The questions to vet on My tutoring and the vetters' courses: Physics SS2's questions
+        // waiting in its courses' banks, the only ones its Library courses' classes have.
+        const auto waitingToVet = [](const QString& courseId, const QString& code) {
+            return page(WalkAccount::staff, R::vettingCourses,
+                        walkCountTextOrZero(u"^(\\d+) waiting$"_s, u"vetting-course-"_s + courseId + u"-waiting"_s),
+                        code + u"'s row's \"N waiting\""_s);
+        };
+        for (const auto& [who, index, course, id, code] :
+             {std::tuple{staff, 0, u"Mechanics"_s, u"course-mech"_s, u"PHY 201"_s},
+              std::tuple{staff, 1, u"Waves and optics"_s, u"course-waves"_s, u"PHY 202"_s},
+              std::tuple{tutor, 0, u"Waves and optics"_s, u"course-waves"_s, u"PHY 202"_s}}) {
+            pairs.push_back({
+                .what = course + u"' questions to vet"_s,
+                .states = page(who, R::tutoring,
+                               walkCountText(u"^(\\d+) to vet"_s, u"my-tutoring-waiting-%1"_s.arg(index)),
+                               u"the course's \"N to vet\""_s),
+                .opens = {waitingToVet(id, code)},
+            });
+            pairs.push_back({
+                .what = course + u"' questions to vet in Physics SS2"_s,
+                .states = page(who, R::tutoring,
+                               walkCountText(u"· (\\d+) to vet"_s, u"my-tutoring-class-%1-0"_s.arg(index)),
+                               u"Physics SS2's row's \"N to vet\""_s),
+                .opens = {waitingToVet(id, code)},
+            });
+        }
+        pairs.push_back({
+            .what = u"the questions to vet in the staff account's classes"_s,
+            .states = page(staff, R::homeFeed, walkCountText(u"· (\\d+) to vet"_s, u"home-tutoring"_s),
+                           u"the tutoring card's \"N to vet\""_s),
+            .opens = {waitingToVet(u"course-mech"_s, u"PHY 201"_s),
+                      waitingToVet(u"course-waves"_s, u"PHY 202"_s)},
+        });
+        pairs.push_back({
+            .what = u"the questions to vet in the tutor account's classes"_s,
+            .states = page(tutor, R::homeFeed, walkCountText(u"· (\\d+) to vet"_s, u"home-tutoring"_s),
+                           u"the tutoring card's \"N to vet\""_s),
+            .opens = {waitingToVet(u"course-waves"_s, u"PHY 202"_s)},
+        });
+
+        // The generation requests waiting for approval, and the sessions awaiting it.
+        pairs.push_back({
+            .what = u"the generation requests waiting for approval"_s,
+            .states = page(staff, R::adminGenerationApprovals,
+                           walkCountRows(u"request-(?!chips-|deny-|approve-).+"_s), u"the requests listed"_s),
+            .opens = {page(staff, R::adminGenerationInsightsSessions,
+                           walkCountRows(u"session-status-text-.*"_s, u"^Awaiting approval$"_s),
+                           u"the sessions marked \"Awaiting approval\""_s)},
+        });
 
         // Physics SS2's size: its row on the tutor's My tutoring, and the class its Forces topic
         // test, just opened and sat by nobody yet, waits for.

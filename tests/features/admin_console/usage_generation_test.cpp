@@ -405,7 +405,10 @@ TEST_F(ConsoleScreens, InsightsWithRunsATrendAndSpaces)
     ASSERT_TRUE(screen.waitFor("material-2"));
     EXPECT_EQ(screen.text("material-totals-0"),
               u"120 questions \u00B7 3 warm / 3 cold \u00B7 51000 tokens"_s);
-    EXPECT_FALSE(screen.find("material-cost-1"));
+    EXPECT_TRUE(screen.find("material-cost-1"));
+    // The material whose one session is still running has no cost yet.
+    EXPECT_EQ(screen.text("material-totals-3"), u"0 questions \u00B7 0 warm / 0 cold \u00B7 0 tokens"_s);
+    EXPECT_FALSE(screen.find("material-cost-3"));
     shots(u"materials"_s);
 }
 

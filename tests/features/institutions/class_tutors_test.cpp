@@ -159,13 +159,15 @@ TEST_F(ClassTutorsScreen, WithTheLibraryOnItsTutorsAreNotStoodDownHere)
 {
     ASSERT_TRUE(openTutors());
     EXPECT_TRUE(screen.find(u"tutors-note"_s));
-    QWidget* musa = tutorRow("asg-musa");
+    QWidget* yakubu = tutorRow("asg-yakubu");
     QWidget* ife = tutorRow("asg-lib-ife");
-    ASSERT_TRUE(musa && ife);
-    EXPECT_TRUE(inRow(musa, u"tutor-stand-down"_s));
+    ASSERT_TRUE(yakubu && ife);
+    EXPECT_TRUE(inRow(yakubu, u"tutor-stand-down"_s));
     EXPECT_FALSE(inRow(ife, u"tutor-stand-down"_s));
-    EXPECT_EQ(rowText(musa, "tutor-badges"), QString());
+    EXPECT_EQ(rowText(yakubu, "tutor-badges"), QString());
     EXPECT_EQ(rowText(ife, "tutor-badges"), u"From the Library: ACC-L101 · lead · pinned"_s);
+    // Each course group's Library tutors come from its own Library course.
+    EXPECT_EQ(rowText(tutorRow("asg-lib-kemi"), "tutor-badges"), u"From the Library: ACC-L102 · backup"_s);
     // Financial Accounting takes Library tutors (one of them is), so leads can be chosen.
     EXPECT_TRUE(inRow(card("grp-fin"), u"course-takes-library"_s));
     // The icon-only menus say what they hold, to the pointer and to a screen reader.
@@ -195,7 +197,7 @@ TEST_F(ClassTutorsScreen, WithTheLibraryOffEveryTutorCanBeStoodDown)
 {
     libraryOn = false;
     ASSERT_TRUE(openTutors());
-    for (const char* id : {"asg-musa", "asg-lib-ife", "asg-lib-kemi"}) {
+    for (const char* id : {"asg-yakubu", "asg-lib-ife", "asg-lib-kemi"}) {
         QWidget* row = tutorRow(id);
         ASSERT_TRUE(row) << id;
         EXPECT_TRUE(inRow(row, u"tutor-stand-down"_s)) << id;
@@ -244,22 +246,22 @@ TEST_F(ClassTutorsScreen, WhoMayBeAppointedAndAppointingThem)
 TEST_F(ClassTutorsScreen, StandingDownAsksFirst)
 {
     ASSERT_TRUE(openTutors());
-    QTest::mouseClick(inRow<QMButton>(tutorRow("asg-musa"), u"tutor-stand-down"_s), Qt::LeftButton);
+    QTest::mouseClick(inRow<QMButton>(tutorRow("asg-yakubu"), u"tutor-stand-down"_s), Qt::LeftButton);
     ASSERT_TRUE(screen.waitFor(u"qm-confirm-dialog"_s));
     bool named = false;
     for (QLabel* label : screen.find(u"qm-confirm-dialog"_s)->findChildren<QLabel*>())
-        named = named || label->text().startsWith(u"Musa Bello loses access to this course group"_s);
+        named = named || label->text().startsWith(u"Yakubu Danladi loses access to this course group"_s);
     EXPECT_TRUE(named);
     shots(u"tutors-stand-down"_s);
     ASSERT_TRUE(screen.click(u"dialog-cancel"_s));
     screen.settle();
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/classes/:classId/groups/:groupId/tutors/:assignmentId"), 0u);
-    QTest::mouseClick(inRow<QMButton>(tutorRow("asg-musa"), u"tutor-stand-down"_s), Qt::LeftButton);
+    QTest::mouseClick(inRow<QMButton>(tutorRow("asg-yakubu"), u"tutor-stand-down"_s), Qt::LeftButton);
     ASSERT_TRUE(screen.waitFor(u"dialog-confirm"_s));
     ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Musa Bello stood down."_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Yakubu Danladi stood down."_s; }));
     ASSERT_TRUE(settled());
-    EXPECT_FALSE(tutorRow("asg-musa"));
+    EXPECT_FALSE(tutorRow("asg-yakubu"));
 }
 
 TEST_F(ClassTutorsScreen, LibraryChoicesAnswerInPlaceAndOneActionPerGroup)

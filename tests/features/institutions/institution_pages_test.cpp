@@ -270,9 +270,11 @@ TEST_F(InstitutionPages, TheSiteCardSwitchesOneClassAtATime)
     EXPECT_EQ(siteLine("space-bio-1"), u"Not shown"_s);
     EXPECT_EQ(siteLine("space-zoo-1"), u"Can't be shown: no subjects set."_s);
     EXPECT_EQ(siteLine("space-old"), u"Can't be shown: archived."_s);
-    // Neither listable nor on: inert. On but not listable: may only go off.
-    EXPECT_FALSE(siteSwitch("space-old")->isEnabled());
-    EXPECT_TRUE(siteSwitch("space-zoo-1")->isEnabled());
+    // Neither listable nor on: inert.
+    for (const char* id : {"space-old", "space-zoo-1"}) {
+        EXPECT_FALSE(siteSwitch(id)->isEnabled()) << id;
+        EXPECT_FALSE(siteSwitch(id)->isChecked()) << id;
+    }
 
     // While the server holds its answer, the row shows the change at once and waits.
     qm::test::FakeGate answer;
@@ -305,6 +307,27 @@ TEST_F(InstitutionPages, TheSiteCardSwitchesOneClassAtATime)
     ASSERT_TRUE(settled(4));
     EXPECT_EQ(siteLine("space-acc-1"), u"Shown"_s);
     EXPECT_TRUE(siteSwitch("space-acc-1")->isChecked());
+}
+
+TEST_F(InstitutionPages, AClassSwitchedOnThatCannotBeShownMayOnlyGoOff)
+{
+    // Zoology was switched on before its subjects were taken away.
+    screen.service().json(
+        "GET", kSitePath, 200,
+        R"({"institutionId":"inst-northgate","name":"Northgate College","shown":true,"classes":[)"
+        R"({"spaceId":"space-zoo-1","title":"Zoology","levelLabel":"100 Level","shown":false,)"
+        R"("switchedOn":true,"listable":false,"reason":"NO_PROGRAMME"}]})");
+    ASSERT_TRUE(openDetail());
+    ASSERT_TRUE(screen.waitFor(u"site-class-space-zoo-1"_s));
+    EXPECT_EQ(siteLine("space-zoo-1"), u"Can't be shown: no subjects set."_s);
+    EXPECT_TRUE(siteSwitch("space-zoo-1")->isChecked());
+    ASSERT_TRUE(press("space-zoo-1"));
+    ASSERT_TRUE(settled(1));
+    const auto sent = screen.service().requestsTo("PUT", kSwitchPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].json.object().value("shown").toBool());
+    EXPECT_FALSE(siteSwitch("space-zoo-1")->isChecked());
+    EXPECT_FALSE(siteSwitch("space-zoo-1")->isEnabled());
 }
 
 TEST_F(InstitutionPages, ASiteWhoseClassesComeAsNullHasNoClasses)

@@ -109,9 +109,12 @@ TEST_F(ContentAccess, EachGrantShowsItsStateAndOnlyWhatMayBeDoneToIt)
     EXPECT_TRUE(screen.find(u"lea-widen-ent-mech"_s));
     EXPECT_EQ(screen.text(u"lea-scope-pick-ent-mech"_s), u"Change scope"_s);
 
-    EXPECT_TRUE(screen.text(u"lea-status-ent-waves"_s).startsWith(u"Complimentary · Expired · ends "_s));
-    EXPECT_FALSE(screen.find(u"lea-withdraw-ent-waves"_s));
+    EXPECT_TRUE(screen.text(u"lea-status-ent-waves"_s).startsWith(u"Complimentary · Active · ends "_s));
+    EXPECT_TRUE(screen.find(u"lea-withdraw-ent-waves"_s));
     EXPECT_EQ(screen.text(u"lea-scope-pick-ent-waves"_s), u"Narrow scope"_s);
+    EXPECT_TRUE(screen.text(u"lea-status-ent-mech-trial"_s).startsWith(u"Complimentary · Expired · ends "_s));
+    EXPECT_FALSE(screen.find(u"lea-withdraw-ent-mech-trial"_s));
+    EXPECT_EQ(screen.text(u"lea-scope-pick-ent-mech-trial"_s), u"Narrow scope"_s);
     EXPECT_EQ(screen.text(u"lea-status-ent-orgchem"_s), u"Subscription · Withdrawn"_s);
     EXPECT_FALSE(screen.find(u"lea-withdraw-ent-orgchem"_s));
 

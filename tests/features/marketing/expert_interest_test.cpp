@@ -146,8 +146,13 @@ TEST_F(ExpertInterestScreens, TheEntryPageSendsTheNoteOnlyWhenChanged)
     ASSERT_TRUE(screen.click(u"interest-interest-7"_s));
     ASSERT_TRUE(screen.waitFor(u"interest-note"_s));
     EXPECT_TRUE(screen.find(u"interest-phone"_s));
+    // A lecturer who asks to be a subject expert: the PhD the entry names as the highest is among
+    // the qualifications, and only the disciplines show, no courses to tutor.
+    EXPECT_EQ(screen.text(u"interest-highest"_s), u"PhD"_s);
     EXPECT_EQ(screen.text(u"interest-qualifications"_s),
-              u"B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos)."_s);
+              u"B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos), PhD Genetics (Ibadan)."_s);
+    EXPECT_TRUE(screen.find(u"interest-disciplines"_s));
+    EXPECT_FALSE(screen.find(u"interest-courses"_s));
     shots(u"interest-detail"_s);
 
     // An unchanged note: only the status goes.

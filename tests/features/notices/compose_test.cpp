@@ -247,7 +247,7 @@ TEST_F(ComposeScreen, EditsANoticeSent)
 {
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxEditNoticePath(u"anotice-outline"_s)));
     ASSERT_TRUE(
-        screen.waitUntil([&] { return screen.text("notice-compose-title") == u"No course outline yet"_s; }));
+        screen.waitUntil([&] { return screen.text("notice-compose-title") == u"Diffraction questions on the way"_s; }));
     EXPECT_EQ(screen.text("notice-compose-sent-to"), u"PHY 202 · Physics SS2"_s);
     EXPECT_EQ(screen.text("notice-compose-send"), u"Save changes"_s);
     EXPECT_FALSE(screen.find("notice-compose-search"));

@@ -113,7 +113,7 @@ TEST_F(ClassInvitesScreen, LiveAndEndedLinksSayWhatTheyAre)
     EXPECT_TRUE(rowButton("inv-old", "invite-make-new"));
     EXPECT_FALSE(rowButton("inv-old", "invite-copy"));
     // A link for one address is never remade for everyone.
-    EXPECT_EQ(rowText("inv-email-old", "invite-label"), u"For tunde@northgate.test"_s);
+    EXPECT_EQ(rowText("inv-email-old", "invite-label"), u"For chukwudi.onu@mail.test"_s);
     EXPECT_FALSE(rowButton("inv-email-old", "invite-make-new"));
     EXPECT_EQ(rowText("inv-revoked", "invite-state"), u"Revoked"_s);
     EXPECT_EQ(rowText("inv-usedup", "invite-state"), u"Used up"_s);

@@ -7,6 +7,7 @@
 #include "app/features/programmes/bindings/programme_bindings.h"
 #include "app/features/programmes/disciplines/discipline_browse_controllers.h"
 #include "app/features/programmes/disciplines/discipline_browse_views.h"
+#include "demo_org_facts.h"
 #include "institutions_rig.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_empty_state.h"
@@ -151,7 +152,7 @@ TEST_F(DisciplineBrowseScreen, ProgrammeCardsFallBackAndOpenTheirClasses)
     auto* full = screen.find<QMListTile>(u"programme-prog-waec-bio"_s);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->titleLabel()->text(), u"WAEC Biology"_s);
-    EXPECT_EQ(full->accessibleName(), u"WAEC Biology, 2026 May/June"_s);
+    EXPECT_EQ(full->accessibleName(), u"WAEC Biology, "_s + qm::test::demo::waecEdition());
     auto* noEdition = screen.find<QMListTile>(u"programme-prog-neco-bio"_s);
     ASSERT_TRUE(noEdition);
     EXPECT_EQ(noEdition->titleLabel()->text(), u"NECO Biology"_s);
@@ -177,7 +178,7 @@ TEST_F(DisciplineBrowseScreen, ClassCardsSayWhatTheyAreAndClosedOnesExplain)
     ASSERT_TRUE(screen.open(Routes::programmeClassesPath(u"prog-waec-bio"_s)));
     ASSERT_TRUE(loaded<ProgrammeClassesController>());
     EXPECT_EQ(screen.page()->findChild<QMAppBar*>()->title(), u"WAEC Biology"_s);
-    EXPECT_EQ(screen.text(u"classes-edition"_s), u"2026 May/June"_s);
+    EXPECT_EQ(screen.text(u"classes-edition"_s), qm::test::demo::waecEdition());
     struct Case
     {
         const char* spaceId;

@@ -6,6 +6,7 @@
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/tutoring/library_course_label.h"
 #include "app/features/tutoring/views/my_tutoring_view.h"
+#include "demo_course_facts.h"
 #include "app/features/tutoring/widgets/activity_summary_card.h"
 #include "library_rig.h"
 #include "platform/state/binding.h"
@@ -204,8 +205,11 @@ TEST_F(TutoringScreens, TheHomeCardSumsTheCoursesAndHidesOnFailure)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].queryValue("size"), "20");
     EXPECT_EQ(read[0].queryValue("page"), "0");
-    // Two classes of Mechanics; the work waiting in every class it is seated in.
-    EXPECT_EQ(card->summaryLine(), u"You lead 2 classes · 4 to vet · 3 @tutor waiting"_s);
+    // Two classes of Mechanics; the work waiting in every class it is seated in: Physics SS2's
+    // questions waiting in both its courses' banks, as the vetters' queue counts them.
+    const std::size_t toVet = qm::test::demo::physicsWaiting(QString::fromLatin1(qm::test::demo::mechanics.id)).size() +
+                              qm::test::demo::physicsWaiting(QString::fromLatin1(qm::test::demo::wavesAndOptics.id)).size();
+    EXPECT_EQ(card->summaryLine(), u"You lead 2 classes · %1 to vet · 3 @tutor waiting"_s.arg(toVet));
     // Two courses, one of them leading a class.
     screen.service().route("GET", "/api/v1/me/tutoring", [](const FakeRequest&) {
         return FakeResponse::json(

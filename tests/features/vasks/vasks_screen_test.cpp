@@ -11,7 +11,7 @@
 #include "app/features/vasks/controllers/vasks_controller.h"
 #include "pending_answer.h"
 #include "saved_answers.h"
-#include "demo_course_facts.h"
+#include "demo_vask_facts.h"
 #include "spaces_rig.h"
 #include "widgets/qm_count_badge.h"
 
@@ -194,7 +194,8 @@ TEST_F(VasksScreen, SortsTheFirstPageIntoGroups)
     EXPECT_EQ(c->alsoIn().size(), 29u);
     // Physics SS2's card counts its courses' questions and topics; a Vask without such figures
     // names its kind and the student's role.
-    const auto physics = qm::test::demo::physicsClassCorpus();
+    const auto physics = qm::test::demo::physicsBankCorpus();
+    ASSERT_EQ(physics.topics, 8); // Mechanics' four topics and Waves and optics' four
     EXPECT_EQ(screen.text("vask-info-space-phy-ss2"),
               QStringLiteral("%1 questions \u00B7 %2% vetted \u00B7 %3 of %4 topics under %5")
                   .arg(physics.corpus.questions)
