@@ -735,24 +735,93 @@ std::optional<QJsonObject> classCourseGroup(const std::string& groupId, DemoAcco
                 {"memberCount", own.students},
                 {"status", course.value("active").toBool() ? "ACTIVE" : "INACTIVE"},
                 {"createdAt", demo::isoDaysFromNow(-110)},
-                {"leadTutor", QJsonObject{{"id", QString::fromUtf8(own.lead->id)},
+                {"leadTutor", QJsonObject{{"userId", QString::fromUtf8(own.lead->id)},
                                           {"displayName", QString::fromUtf8(own.lead->name)}}}};
         }
     }
     return std::nullopt;
 }
 
+// The course group of a class that takes a Library course's tutors, as its tutors' My tutoring
+// rows open it: named for the course, led by the class's lead from the pool (if it has one), its
+// members the class's students. The students of Physics SS2 see their own class's groups; the
+// other classes have none of the demo's students.
+std::optional<QJsonObject> libraryClassGroup(const std::string& groupId, DemoAccount who)
+{
+    const bool teaches = who == DemoAccount::tutor || who == DemoAccount::staff;
+    for (const demo::DemoLibraryCourseFacts& course : demo::libraryCourseFacts) {
+        for (int c = 0; c < course.classCount; ++c) {
+            const demo::DemoLibraryClass& klass = course.classes[c];
+            if (groupId != klass.groupId) continue;
+            if (!teaches && klass.classSpaceId != std::string_view(demo::physicsClass.id)) return std::nullopt;
+            QJsonObject group{{"id", klass.groupId},
+                              {"spaceId", klass.groupId},
+                              {"name", course.title},
+                              {"courseId", course.classCourseId},
+                              {"courseTitle", course.title},
+                              {"classId", klass.classSpaceId},
+                              {"myRole", teaches ? "TUTOR" : "MEMBER"},
+                              {"origin", "INSTITUTIONAL"},
+                              {"visibility", "PRIVATE"},
+                              {"memberUploadAllowed", true},
+                              {"memberTestCreateAllowed", false},
+                              {"requireJoinApproval", false},
+                              {"leaderboardVisibility", "MEMBERS"},
+                              {"memberCount", klass.students + (klass.leadId ? 1 : 0)},
+                              {"status", "ACTIVE"},
+                              {"createdAt", demo::isoDaysFromNow(-110)}};
+            for (int t = 0; klass.leadId && t < course.tutorCount; ++t)
+                if (std::string_view(course.tutors[t].person.id) == klass.leadId)
+                    group.insert("leadTutor",
+                                 QJsonObject{{"userId", QString::fromUtf8(klass.leadId)},
+                                             {"displayName", QString::fromUtf8(course.tutors[t].person.name)}});
+            return group;
+        }
+    }
+    return std::nullopt;
+}
+
+// The members of such a group: its lead tutor, then the class's students (Physics SS2's its own
+// roll; the other classes', names of the demo's roll counted on past it).
+FakeResponse libraryClassMembersAnswer(const FakeRequest& request, const QJsonObject& group)
+{
+    QJsonArray all;
+    const std::string status = request.queryValue("status");
+    if (!status.empty() && status != "ACTIVE") return demoPageAnswer(request, all);
+    const QJsonObject lead = group.value("leadTutor").toObject();
+    const auto member = [](const QString& id, const QString& name, bool tutor) {
+        return demoGroupMember(id.toUtf8().constData(), name.toUtf8().constData(), tutor ? "TUTOR" : "MEMBER",
+                               "ACTIVE", tutor);
+    };
+    if (!lead.isEmpty())
+        all.append(member(lead.value("userId").toString(), lead.value("displayName").toString(), true));
+    if (request.queryValue("staff") == "true") return demoPageAnswer(request, all);
+    const QString classId = group.value("classId").toString();
+    const int students = group.value("memberCount").toInt() - (lead.isEmpty() ? 0 : 1);
+    if (classId == QLatin1String(demo::physicsClass.id)) {
+        for (const demo::DemoPerson& student : demo::physicsRoster())
+            all.append(member(QString::fromUtf8(student.id), QString::fromUtf8(student.name), false));
+    } else {
+        for (int n = 1; n <= students; ++n)
+            all.append(member(classId + QStringLiteral("-student-") + QString::number(n),
+                              demo::rollStudentName(demo::physicsClassStudentCount + n), false));
+    }
+    return demoPageAnswer(request, all);
+}
+
 // The members of a Biology 101 course's group: the class's students and its three tutors (the
 // staff view lists the tutors alone; nobody is invited or was removed).
 FakeResponse classCourseMembersAnswer(const FakeRequest& request)
 {
+    const auto member = [](const demo::DemoPerson& person, bool tutor) {
+        return demoGroupMember(person.id, person.name, tutor ? "TUTOR" : "MEMBER", "ACTIVE", tutor);
+    };
+    if (std::optional<QJsonObject> group = libraryClassGroup(request.pathParam("groupId"), DemoAccount::tutor))
+        return libraryClassMembersAnswer(request, *group);
     const std::optional<QJsonObject> group =
         classCourseGroup(request.pathParam("groupId"), DemoAccount::student);
     if (!group || group->value("classId").toString() != QLatin1String(demo::biologyClass.id))
         return FakeResponse::passToEarlier();
-    const auto member = [](const demo::DemoPerson& person, bool tutor) {
-        return demoGroupMember(person.id, person.name, tutor ? "TUTOR" : "MEMBER", "ACTIVE", tutor);
-    };
     QJsonArray all;
     const std::string status = request.queryValue("status");
     if (status.empty() || status == "ACTIVE") {
@@ -769,6 +838,9 @@ FakeResponse classCourseMembersAnswer(const FakeRequest& request)
 // their own ids; every other id goes on to the groups installed before).
 FakeResponse listedGroupAnswer(const FakeService& service, const FakeRequest& request)
 {
+    if (std::optional<QJsonObject> group =
+            libraryClassGroup(request.pathParam("groupId"), demoAccountKindOf(service, request)))
+        return FakeResponse::json(200, *group);
     if (std::optional<QJsonObject> group =
             classCourseGroup(request.pathParam("groupId"), demoAccountKindOf(service, request)))
         return FakeResponse::json(200, *group);

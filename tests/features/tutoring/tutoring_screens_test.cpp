@@ -1,5 +1,7 @@
 // The tutoring pages over the demo service: my tutoring with its activity summary, the home
 // feed's tutoring card and the labels they share.
+#include "app/core/organisation/groups/elections_service.h"
+#include "app/core/organisation/groups/groups_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/shared_ui/my_tutoring_card.h"
 #include "app/core/shared_ui/my_tutoring_controller.h"
@@ -10,6 +12,8 @@
 #include "app/features/tutoring/widgets/activity_summary_card.h"
 #include "library_rig.h"
 #include "platform/state/binding.h"
+#include "quillmere_api_client/api/elections_api.h"
+#include "quillmere_api_client/api/groups_api.h"
 
 #include <QVBoxLayout>
 
@@ -115,6 +119,14 @@ TEST(TutoringLabels, MyTutoringLines)
 class TutoringScreens : public qm::test::LibraryScreens
 {
 protected:
+    void SetUp() override
+    {
+        LibraryScreens::SetUp();
+        // A class row opens its course group's page.
+        qm::ServiceRegistry& r = screen.registry();
+        r.put(std::make_shared<qm::GroupsService>(std::make_shared<qm::api::GroupsApi>(transport)));
+        r.put(std::make_shared<qm::ElectionsService>(std::make_shared<qm::api::ElectionsApi>(transport)));
+    }
     qm::MyTutoringController& tutoring() { return shownController<qm::MyTutoringView>(); }
 };
 
@@ -137,8 +149,12 @@ TEST_F(TutoringScreens, MyTutoringListsTheCoursesWithThisMonth)
     EXPECT_EQ(read[0].queryValue("size"), "50");
     EXPECT_EQ(read[0].queryValue("page"), "0");
     shots(u"my-tutoring"_s);
+    // A class row opens the page of that class's Mechanics group, led by its lead from the pool.
     ASSERT_TRUE(screen.click(u"my-tutoring-class-0-0"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return !qobject_cast<qm::MyTutoringView*>(screen.page()); }));
+    ASSERT_TRUE(screen.waitFor(u"group-name"_s));
+    EXPECT_FALSE(screen.find(u"group-error"_s));
+    EXPECT_EQ(screen.text(u"group-name"_s), u"Mechanics"_s);
+    EXPECT_EQ(screen.text(u"groupLeadTutor"_s), u"Your tutor: Mrs Okafor"_s);
 }
 
 TEST_F(TutoringScreens, AFailedActivityReadOnlyHidesTheSummary)
