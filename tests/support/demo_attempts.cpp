@@ -424,11 +424,22 @@ QJsonArray sectionsOf(const QString& testId)
     if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix) ||
         testId.endsWith(kGateSuffix))
         return QJsonArray{};
-    return QJsonArray{QJsonObject{{"position", 0},
-                                  {"name", "Cells and energy"},
-                                  {"firstPosition", 0},
-                                  {"lastPosition", 4},
-                                  {"marksPerQuestion", 1}}};
+    // Photosynthesis check: its own questions, then the passage's gap and the figure, as its
+    // result counts them.
+    const auto section = [](int position, const char* name, int first, int last) {
+        return QJsonObject{{"position", position},
+                           {"name", name},
+                           {"firstPosition", first},
+                           {"lastPosition", last},
+                           {"marksPerQuestion", 1}};
+    };
+    if (testId == QLatin1String(demo::photosynthesisTest.id))
+        return QJsonArray{section(0, "Photosynthesis", 0, 2), section(1, "Reading comprehension", 3, 3),
+                          section(2, "Reading a figure", 4, 4)};
+    // Any other Biology 101 test: one section, named for what the test covers.
+    return QJsonArray{section(0, testId == QLatin1String(demo::cellStructureTest.id) ? "Cell structure"
+                                                                                    : "Cells and energy",
+                              0, 4)};
 }
 
 QJsonObject attemptJson(const DemoAttempt& attempt)

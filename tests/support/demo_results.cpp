@@ -206,7 +206,7 @@ QJsonObject photosynthesisResult(const QDateTime& now)
                        {"answers", answers},
                        {"scoredAt", iso(now.addDays(-3))},
                        {"sections", QJsonArray{QJsonObject{{"position", 0},
-                                                           {"name", "Cells and energy"},
+                                                           {"name", "Photosynthesis"},
                                                            {"pointsAwarded", 1},
                                                            {"pointsPossible", 2}},
                                                QJsonObject{{"position", 1},
