@@ -1013,9 +1013,6 @@ QJsonObject performance(const FakeRequest& r)
     return summary;
 }
 
-// Bola's paper was re-marked after a key change: a point up.
-constexpr int kRemarkedStudent = 1;
-
 std::string basisOf(const FakeRequest& r)
 {
     return r.hasQuery("basis") ? r.queryValue("basis") : std::string("LATEST");
@@ -1047,11 +1044,8 @@ QJsonArray classResults(const std::string& basis)
             t.insert("percentage", points * 100.0 / kCellsQuizLength);
             t.insert("pointsAwarded", points);
             t.insert("pointsPossible", kCellsQuizLength);
-            if (i == kRemarkedStudent) {
-                t.insert("rescoredAt", at(6));
-                t.insert("previousPointsAwarded", points - 1);
-                t.insert("previousPercentage", (points - 1) * 100.0 / kCellsQuizLength);
-            }
+            // No paper of the quiz was re-marked: the class's re-marks are of Photosynthesis
+            // check and Cell structure quiz.
         }
         if (!attempts.isEmpty()) {
             t.insert("attemptCount", int(attempts.size()));

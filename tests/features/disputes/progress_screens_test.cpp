@@ -205,7 +205,8 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
     ASSERT_TRUE(screen.waitFor("taker-user-tobi"));
     EXPECT_EQ(screen.text("class-test-space"), u"SS2 Biology"_s);
     EXPECT_EQ(screen.text("class-test-summary"), u"4 of 24 sat · 3 passed · average 60%"_s);
-    EXPECT_TRUE(screen.find("taker-remark"));
+    // No key change re-marked the quiz's papers, so no one's score says it was re-marked.
+    EXPECT_FALSE(screen.find("taker-remark"));
     ASSERT_TRUE(screen.waitFor("question-q-1"));
     shots(u"class-test"_s);
     ASSERT_TRUE(screen.click("class-test-basis-BEST"));
@@ -214,6 +215,27 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
             screen.service().requestsTo("GET", "/api/v1/analytics/class-tests/demo-class-test-1/results");
         return !asked.empty() && asked.back().queryValue("basis") == "BEST";
     }));
+}
+
+TEST_F(ProgressScreens, ARemarkedTakerSaysWhatTheyScoredBefore)
+{
+    staffVasks();
+    const QString remarkedAt = QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate);
+    screen.service().json("GET", "/api/v1/analytics/class-tests/demo-class-test-1/results", 200,
+                          QJsonDocument(QJsonArray{QJsonObject{{"userId", "user-tobi"},
+                                                               {"name", "Tobi Lawal"},
+                                                               {"status", "SUBMITTED"},
+                                                               {"attemptId", "demo-quiz-remarked"},
+                                                               {"percentage", 80.0},
+                                                               {"pointsAwarded", 4},
+                                                               {"pointsPossible", 5},
+                                                               {"rescoredAt", remarkedAt},
+                                                               {"previousPointsAwarded", 3},
+                                                               {"previousPercentage", 60.0}}}));
+    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s));
+    ASSERT_TRUE(screen.waitFor("taker-user-tobi"));
+    ASSERT_TRUE(screen.waitFor("taker-remark"));
+    EXPECT_EQ(screen.text("taker-remark"), u"Re-marked · was 3"_s);
 }
 
 TEST_F(ProgressScreens, TheQuestionsOfAClassTestComeFiftyAPage)
