@@ -647,9 +647,18 @@ DemoAttempt demoAttempt(const QString& id, const QString& testId, const QString&
     return attempt;
 }
 
+// A dispute of the student's on a question of her handed-in attempts, with the votes her list of
+// disputes gives it.
 QJsonObject dispute(const QString& id, const QString& questionId, const QString& stem, const QString& status,
-                    int agrees, const QDateTime& created)
+                    const QDateTime& created)
 {
+    int agrees = 0;
+    int disagrees = 0;
+    for (const QJsonValue& listed : demo::demoDisputesOnQuestion(questionId))
+        if (listed.toObject().value("id").toString() == id) {
+            agrees = listed.toObject().value("agrees").toInt();
+            disagrees = listed.toObject().value("disagrees").toInt();
+        }
     return QJsonObject{{"id", id},
                        {"questionId", questionId},
                        {"referenceCode", QString("BIO-" + questionId.right(2).toUpper())},
@@ -658,7 +667,7 @@ QJsonObject dispute(const QString& id, const QString& questionId, const QString&
                        {"comment", "The textbook names a second correct answer."},
                        {"status", status},
                        {"agrees", agrees},
-                       {"disagrees", 1},
+                       {"disagrees", disagrees},
                        {"myVote", true},
                        {"mine", true},
                        {"canVote", false},
@@ -958,9 +967,9 @@ void installAttemptsDemo(FakeService& service)
     // disputes are demo_disputes_progress.cpp's).
     // Both were upheld: the gap's key was fixed, the first question's changed in a ruling.
     const QJsonArray disputes{
-        dispute("demo-dispute-1", "demo-test-2-q4", demo::gapQuestion.stem, "RESOLVED", 4,
+        dispute("demo-dispute-1", "demo-test-2-q4", demo::gapQuestion.stem, "RESOLVED",
                 now.addSecs(-qint64(demo::gapQuestion.disputedHoursAgo) * 3600)),
-        dispute("demo-dispute-2", "demo-test-3-q1", demo::respirationQuestion.stem, "RESOLVED", 7,
+        dispute("demo-dispute-2", "demo-test-3-q1", demo::respirationQuestion.stem, "RESOLVED",
                 now.addSecs(-qint64(demo::respirationQuestion.disputedHoursAgo) * 3600))};
     service.route("GET", "/api/v1/questions/:questionId/flags", [disputes](const FakeRequest& r) {
         const QString questionId = QString::fromStdString(r.pathParam("questionId"));

@@ -259,8 +259,15 @@ const QuizPaper* countedPaper(int student, const std::string& basis)
     return counted;
 }
 
+// The classmates' votes on one of the student's list's disputes.
+struct Votes
+{
+    int agree;
+    int disagree;
+};
+
 QJsonObject studentDispute(const QString& id, const QString& questionId, const QString& stem,
-                           const QString& status, qint64 raisedHoursAgo)
+                           const QString& status, qint64 raisedHoursAgo, Votes votes)
 {
     return QJsonObject{{"id", id},
                        {"questionId", questionId},
@@ -268,8 +275,8 @@ QJsonObject studentDispute(const QString& id, const QString& questionId, const Q
                        {"questionStem", stem},
                        {"reasonCode", "INCORRECT_ANSWER"},
                        {"status", status},
-                       {"agrees", 3},
-                       {"disagrees", 1},
+                       {"agrees", votes.agree},
+                       {"disagrees", votes.disagree},
                        {"mine", true},
                        {"canVote", false},
                        {"courseLabel", cellBiology.title},
@@ -293,7 +300,7 @@ void seedDisputes(DisputeState& s)
     const DemoChoiceQuestion& gap = gapQuestion;
     const QString gapKey = demoOptionLetter(gap.key);
     QJsonObject fixed = studentDispute("demo-dispute-1", QString(photosynthesisTest.id) + "-q4", kGapStem,
-                                       "RESOLVED", gap.disputedHoursAgo);
+                                       "RESOLVED", gap.disputedHoursAgo, {4, 1});
     const QString rightWord = QString::fromUtf8(gap.options[gap.key]);
     fixed.insert("comment", QString(u"The plant gives off "_s + rightWord + u", not "_s +
                                     QString::fromUtf8(gap.options[gap.formerKey]) + u'.'));
@@ -317,7 +324,8 @@ void seedDisputes(DisputeState& s)
     // The pigment question of the same test, which the student answered with the organelle: the
     // class's tutor let the answer stand, and the student may accept that or ask an expert.
     QJsonObject ruled = studentDispute("demo-dispute-3", QString(photosynthesisTest.id) + "-q2",
-                                       "Name the pigment that gives leaves their green colour.", "OPEN", 30);
+                                       "Name the pigment that gives leaves their green colour.", "OPEN", 30,
+                                       {1, 3});
     ruled.insert("reasonCode", "UNCLEAR");
     ruled.insert("comment", "Chloroplasts are what make a leaf green, so I named them.");
     ruled.insert("tutorStage", "TUTOR_RULED");
@@ -338,7 +346,7 @@ void seedDisputes(DisputeState& s)
     // upheld the dispute, and the student's answer, the mitochondrion, is the key now.
     const DemoChoiceQuestion& respiration = respirationQuestion;
     QJsonObject settled = studentDispute("demo-dispute-2", QString(cellStructureTest.id) + "-q1",
-                                         respiration.stem, "RESOLVED", respiration.disputedHoursAgo);
+                                         respiration.stem, "RESOLVED", respiration.disputedHoursAgo, {7, 1});
     settled.insert("rulingOutcome", "KEY_CHANGED");
     settled.insert("upheld", true);
     settled.insert("keyLabel", demoOptionLetter(respiration.key));
@@ -355,10 +363,9 @@ void seedDisputes(DisputeState& s)
     // A classmate's dispute on the first question of Photosynthesis check, which the student sat
     // too, waiting for the class's tutor: the one her result shows on that question.
     QJsonObject classmate = studentDispute("demo-classmate-dispute-1", QString(photosynthesisTest.id) + "-q1",
-                                           respiration.stem, "OPEN", 22);
+                                           respiration.stem, "OPEN", 22, {4, 1});
     classmate.insert("mine", false);
     classmate.insert("canVote", true);
-    classmate.insert("agrees", 4);
     classmate.insert("reasonCode", "UNCLEAR");
     classmate.insert("comment", "The question does not say whether it means plant or animal cells.");
     classmate.insert("tutorStage", "WITH_TUTOR");
