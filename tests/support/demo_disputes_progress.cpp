@@ -1204,7 +1204,9 @@ const DemoKeyChange kKeyChanges[] = {
 
 // The class's re-marks after the two key changes: the first re-marked twelve students' answers,
 // the second twelve more: hers, then eleven classmates'. Whoever chose the new key went up a
-// point of four.
+// point. Each of the two tests asks five one-point questions; the classmates' results were marked
+// in full, hers still wait for her theory answer to be graded, so they count four points, as her
+// results do.
 QJsonArray scoreChanges()
 {
     constexpr int kFirstChange = 12;
@@ -1214,6 +1216,8 @@ QJsonArray scoreChanges()
     const auto change = [&](int student, const DemoKeyChange& key, bool up, int oldPoints,
                             const QString& attemptId) {
         const DemoChoiceQuestion& q = *key.question;
+        const int questions = demoAttemptQuestionCount(QString::fromUtf8(key.test->id));
+        const int possible = student == 0 ? questions - 1 : questions;
         QJsonObject c{{"keyChangeId", key.id},
                       {"attemptId", attemptId},
                       {"testId", key.test->id},
@@ -1225,7 +1229,7 @@ QJsonArray scoreChanges()
                       {"nowCorrect", up},
                       {"oldPointsAwarded", oldPoints},
                       {"newPointsAwarded", oldPoints + (up ? 1 : -1)},
-                      {"pointsPossible", 4},
+                      {"pointsPossible", possible},
                       {"changedAt", at(q.keyChangedHoursAgo)}};
         list.append(QJsonObject{{"student", disputePerson(roster[std::size_t(student)])}, {"change", c}});
     };
@@ -1234,9 +1238,12 @@ QJsonArray scoreChanges()
         const bool up = i % 3 != 2 && i != kChanged - 1;
         const QString attemptId = QStringLiteral("demo-remark-%1").arg(i + 1);
         // The student's own answers: the mitochondrion in her Cell structure quiz (1 of its 4
-        // marked points before the ruling, 2 since), and her gap answer of Photosynthesis check.
+        // marked points before the ruling, 2 since), and her gap answer of Photosynthesis check
+        // (2 of 4 before the fix, 3 since).
         if (i == kFirstChange) change(0, key, true, 1, QStringLiteral("demo-attempt-3"));
-        change(i, key, up, up ? 2 : 3, i == 0 ? QStringLiteral("demo-attempt-2") : attemptId);
+        // A classmate's result before the re-mark: 2 to 4 points of 5 going up, 3 or 4 going down.
+        const int before = i == 0 ? 2 : up ? 2 + i % 3 : 3 + i % 2;
+        change(i, key, up, before, i == 0 ? QStringLiteral("demo-attempt-2") : attemptId);
     }
     return list;
 }

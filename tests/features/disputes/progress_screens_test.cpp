@@ -596,10 +596,35 @@ TEST_F(TutorProgressScreens, ScoreChangesAppendPagesAndKeepTheFirstTotals)
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
     ASSERT_TRUE(screen.waitFor("score-changes-totals"));
     EXPECT_EQ(screen.text("score-changes-totals"), u"24 results changed · 16 went up · 8 went down"_s);
+    // Each row counts its result's own points: the classmates' five-question results in full, the
+    // student's four marked points while her theory answer waits, as her result does.
+    struct Row
+    {
+        const char* attempt;
+        const char16_t* points;
+    };
+    for (const Row& row : {Row{"demo-attempt-2", u"2 → 3 of 4 points"}, Row{"demo-remark-2", u"3 → 4 of 5 points"},
+                           Row{"demo-remark-3", u"3 → 2 of 5 points"}}) {
+        SCOPED_TRACE(row.attempt);
+        auto* chip = screen.find<qm::QMStatusChip>(u"score-change-"_s + QLatin1String(row.attempt) + u"-points"_s);
+        ASSERT_TRUE(chip);
+        EXPECT_EQ(chip->label(), QString::fromUtf16(row.points));
+    }
     shots(u"score-changes"_s);
     ASSERT_TRUE(screen.click("score-changes-more"));
     ASSERT_TRUE(screen.waitFor("score-change-demo-remark-23"));
     EXPECT_EQ(screen.text("score-changes-totals"), u"24 results changed · 16 went up · 8 went down"_s);
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes?keyChangeId=demo-key-2"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("score-changes-totals").startsWith(u"12 results"_s); }));
+    // The class's total is the sum of its two corrections, each as the corrections page counts it.
+    EXPECT_EQ(screen.text("score-changes-totals"), u"12 results changed · 8 went up · 4 went down"_s);
+    ASSERT_TRUE(screen.open(u"/home/admin/key-changes"_s));
+    ASSERT_TRUE(screen.waitFor("key-change-outcome-demo-key-1"));
+    for (const char* key : {"key-change-outcome-demo-key-1", "key-change-outcome-demo-key-2"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(screen.text(key), u"Re-marked: 8 scores went up, 4 went down"_s);
+    }
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes?keyChangeId=demo-key-2"_s));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("score-changes-totals").startsWith(u"12 results"_s); }));
