@@ -293,6 +293,24 @@ static_assert(respirationQuestion.keyChangedHoursAgo > kThreadOpenHours,
 static_assert(gapQuestion.keyChangedHoursAgo < kThreadOpenHours,
               "the fixed gap's thread is still open to writing");
 
+// A tutor's queue item as its class's disputes list has it: still waiting for its tutor, open;
+// ruled, settled the way the tutor ruled (a key that stands dismisses the dispute), on that day.
+void markAsQueued(QJsonObject& classDispute, const QJsonObject& queued)
+{
+    const QJsonObject ruling = queued.value("tutorRuling").toObject();
+    if (ruling.isEmpty()) {
+        classDispute.insert("status", "OPEN");
+        classDispute.remove("rulingOutcome");
+        classDispute.remove("ruledAt");
+        return;
+    }
+    const QString outcome = ruling.value("outcome").toString();
+    classDispute.insert("status", outcome == u"KEY_STANDS" ? "DISMISSED" : "RESOLVED");
+    if (outcome == u"KEY_STANDS" || outcome == u"KEY_CHANGED" || outcome == u"WITHDRAWN")
+        classDispute.insert("rulingOutcome", outcome);
+    classDispute.insert("ruledAt", ruling.value("ruledAt"));
+}
+
 void seedDisputes(DisputeState& s)
 {
     // The gap of Photosynthesis check: the class's tutor agreed with the student, an expert
@@ -660,9 +678,10 @@ void seedDisputes(DisputeState& s)
                               {"questionId", item.value("questionId")},
                               {"referenceCode", QStringLiteral("PHY-%1").arg(serial++)},
                                {"courseLabel", item.value("courseLabel")},
-                               {"raisedBy", item.value("raisedBy")}, {"status", "OPEN"},
+                               {"raisedBy", item.value("raisedBy")},
                                {"messageCount", item.value("messageCount").toInt()},
                                {"createdAt", item.value("raisedAt")}};
+                markAsQueued(d, item);
                 for (const QJsonValue& o : item.value("options").toArray()) {
                     const QJsonObject option = o.toObject();
                     if (option.value("isCorrect").toBool()) d.insert("keyOptionLabel", option.value("label"));
@@ -1463,6 +1482,13 @@ void installDisputesProgressDemo(FakeService& service)
         d.insert("tutorRuling", ruling);
         d.insert("tutorStage", "TUTOR_RULED");
         state->tutorRuled[tutor].prepend(d);
+        QJsonArray& inClass = state->classDisputes[physicsClass.id];
+        int listed = -1;
+        if (findIn(inClass, id, &listed)) {
+            QJsonObject entry = inClass.at(listed).toObject();
+            markAsQueued(entry, d);
+            inClass.replace(listed, entry);
+        }
         const bool library = d.value("libraryQuestion").toBool(true);
         QString result = "AWAITING_STUDENTS";
         if (outcome == "EDITED" || (library && outcome != "KEY_STANDS")) result = "SENT_FOR_APPROVAL";
