@@ -653,7 +653,7 @@ void seedDisputes(DisputeState& s)
             QJsonObject d{
                 {"id", QStringLiteral("%1-%2").arg(prefix).arg(i + 1)},
                  {"questionId", QStringLiteral("q-%1-%2").arg(prefix).arg(i + 1)},
-                  {"referenceCode", QStringLiteral("%1-%2").arg(code).arg(100 + i)}, {"courseLabel", course},
+                  {"referenceCode", QStringLiteral("%1-Q%2").arg(code).arg(100 + i)}, {"courseLabel", course},
                    {"raisedBy", disputePerson(raisers[std::size_t(i) % raisers.size()])},
                    {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
                    {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
@@ -676,7 +676,7 @@ void seedDisputes(DisputeState& s)
                 const QJsonObject item = v.toObject();
                 QJsonObject d{{"id", item.value("id")},
                               {"questionId", item.value("questionId")},
-                              {"referenceCode", QStringLiteral("PHY-%1").arg(serial++)},
+                              {"referenceCode", QStringLiteral("PHY-Q%1").arg(serial++)},
                                {"courseLabel", item.value("courseLabel")},
                                {"raisedBy", item.value("raisedBy")},
                                {"messageCount", item.value("messageCount").toInt()},
@@ -1309,7 +1309,7 @@ QJsonArray keyChanges()
         const bool failed = QLatin1String(status) == QLatin1String("FAILED");
         QJsonObject k{{"id", QStringLiteral("demo-key-%1").arg(i + 1)},
                        {"questionId", QStringLiteral("q-%1").arg(i + 1)},
-                        {"referenceCode", QStringLiteral("BIO-%1").arg(200 + i)},
+                        {"referenceCode", QStringLiteral("BIO-Q%1").arg(200 + i)},
                          {"courseLabel", i % 2 ? genetics.title : cellBiology.title}, {"fromLabel", "B"},
                          {"toLabel", "A"}, {"cause", kCauses[i % 3]},
                          {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)},
