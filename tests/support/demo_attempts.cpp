@@ -424,11 +424,22 @@ QJsonArray sectionsOf(const QString& testId)
     if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix) ||
         testId.endsWith(kGateSuffix))
         return QJsonArray{};
-    return QJsonArray{QJsonObject{{"position", 0},
-                                  {"name", "Cells and energy"},
-                                  {"firstPosition", 0},
-                                  {"lastPosition", 4},
-                                  {"marksPerQuestion", 1}}};
+    // Photosynthesis check: its own questions, then the passage's gap and the figure, as its
+    // result counts them.
+    const auto section = [](int position, const char* name, int first, int last) {
+        return QJsonObject{{"position", position},
+                           {"name", name},
+                           {"firstPosition", first},
+                           {"lastPosition", last},
+                           {"marksPerQuestion", 1}};
+    };
+    if (testId == QLatin1String(demo::photosynthesisTest.id))
+        return QJsonArray{section(0, "Photosynthesis", 0, 2), section(1, "Reading comprehension", 3, 3),
+                          section(2, "Reading a figure", 4, 4)};
+    // Any other Biology 101 test: one section, named for what the test covers.
+    return QJsonArray{section(0, testId == QLatin1String(demo::cellStructureTest.id) ? "Cell structure"
+                                                                                    : "Cells and energy",
+                              0, 4)};
 }
 
 QJsonObject attemptJson(const DemoAttempt& attempt)
@@ -636,9 +647,18 @@ DemoAttempt demoAttempt(const QString& id, const QString& testId, const QString&
     return attempt;
 }
 
+// A dispute of the student's on a question of her handed-in attempts, with the votes her list of
+// disputes gives it.
 QJsonObject dispute(const QString& id, const QString& questionId, const QString& stem, const QString& status,
-                    int agrees, const QDateTime& created)
+                    const QDateTime& created)
 {
+    int agrees = 0;
+    int disagrees = 0;
+    for (const QJsonValue& listed : demo::demoDisputesOnQuestion(questionId))
+        if (listed.toObject().value("id").toString() == id) {
+            agrees = listed.toObject().value("agrees").toInt();
+            disagrees = listed.toObject().value("disagrees").toInt();
+        }
     return QJsonObject{{"id", id},
                        {"questionId", questionId},
                        {"referenceCode", QString("BIO-" + questionId.right(2).toUpper())},
@@ -647,7 +667,7 @@ QJsonObject dispute(const QString& id, const QString& questionId, const QString&
                        {"comment", "The textbook names a second correct answer."},
                        {"status", status},
                        {"agrees", agrees},
-                       {"disagrees", 1},
+                       {"disagrees", disagrees},
                        {"myVote", true},
                        {"mine", true},
                        {"canVote", false},
@@ -947,9 +967,9 @@ void installAttemptsDemo(FakeService& service)
     // disputes are demo_disputes_progress.cpp's).
     // Both were upheld: the gap's key was fixed, the first question's changed in a ruling.
     const QJsonArray disputes{
-        dispute("demo-dispute-1", "demo-test-2-q4", demo::gapQuestion.stem, "RESOLVED", 4,
+        dispute("demo-dispute-1", "demo-test-2-q4", demo::gapQuestion.stem, "RESOLVED",
                 now.addSecs(-qint64(demo::gapQuestion.disputedHoursAgo) * 3600)),
-        dispute("demo-dispute-2", "demo-test-3-q1", demo::respirationQuestion.stem, "RESOLVED", 7,
+        dispute("demo-dispute-2", "demo-test-3-q1", demo::respirationQuestion.stem, "RESOLVED",
                 now.addSecs(-qint64(demo::respirationQuestion.disputedHoursAgo) * 3600))};
     service.route("GET", "/api/v1/questions/:questionId/flags", [disputes](const FakeRequest& r) {
         const QString questionId = QString::fromStdString(r.pathParam("questionId"));

@@ -259,8 +259,15 @@ const QuizPaper* countedPaper(int student, const std::string& basis)
     return counted;
 }
 
+// The classmates' votes on one of the student's list's disputes.
+struct Votes
+{
+    int agree;
+    int disagree;
+};
+
 QJsonObject studentDispute(const QString& id, const QString& questionId, const QString& stem,
-                           const QString& status, qint64 raisedHoursAgo)
+                           const QString& status, qint64 raisedHoursAgo, Votes votes)
 {
     return QJsonObject{{"id", id},
                        {"questionId", questionId},
@@ -268,8 +275,8 @@ QJsonObject studentDispute(const QString& id, const QString& questionId, const Q
                        {"questionStem", stem},
                        {"reasonCode", "INCORRECT_ANSWER"},
                        {"status", status},
-                       {"agrees", 3},
-                       {"disagrees", 1},
+                       {"agrees", votes.agree},
+                       {"disagrees", votes.disagree},
                        {"mine", true},
                        {"canVote", false},
                        {"courseLabel", cellBiology.title},
@@ -286,6 +293,24 @@ static_assert(respirationQuestion.keyChangedHoursAgo > kThreadOpenHours,
 static_assert(gapQuestion.keyChangedHoursAgo < kThreadOpenHours,
               "the fixed gap's thread is still open to writing");
 
+// A tutor's queue item as its class's disputes list has it: still waiting for its tutor, open;
+// ruled, settled the way the tutor ruled (a key that stands dismisses the dispute), on that day.
+void markAsQueued(QJsonObject& classDispute, const QJsonObject& queued)
+{
+    const QJsonObject ruling = queued.value("tutorRuling").toObject();
+    if (ruling.isEmpty()) {
+        classDispute.insert("status", "OPEN");
+        classDispute.remove("rulingOutcome");
+        classDispute.remove("ruledAt");
+        return;
+    }
+    const QString outcome = ruling.value("outcome").toString();
+    classDispute.insert("status", outcome == u"KEY_STANDS" ? "DISMISSED" : "RESOLVED");
+    if (outcome == u"KEY_STANDS" || outcome == u"KEY_CHANGED" || outcome == u"WITHDRAWN")
+        classDispute.insert("rulingOutcome", outcome);
+    classDispute.insert("ruledAt", ruling.value("ruledAt"));
+}
+
 void seedDisputes(DisputeState& s)
 {
     // The gap of Photosynthesis check: the class's tutor agreed with the student, an expert
@@ -293,7 +318,7 @@ void seedDisputes(DisputeState& s)
     const DemoChoiceQuestion& gap = gapQuestion;
     const QString gapKey = demoOptionLetter(gap.key);
     QJsonObject fixed = studentDispute("demo-dispute-1", QString(photosynthesisTest.id) + "-q4", kGapStem,
-                                       "RESOLVED", gap.disputedHoursAgo);
+                                       "RESOLVED", gap.disputedHoursAgo, {4, 1});
     const QString rightWord = QString::fromUtf8(gap.options[gap.key]);
     fixed.insert("comment", QString(u"The plant gives off "_s + rightWord + u", not "_s +
                                     QString::fromUtf8(gap.options[gap.formerKey]) + u'.'));
@@ -317,7 +342,8 @@ void seedDisputes(DisputeState& s)
     // The pigment question of the same test, which the student answered with the organelle: the
     // class's tutor let the answer stand, and the student may accept that or ask an expert.
     QJsonObject ruled = studentDispute("demo-dispute-3", QString(photosynthesisTest.id) + "-q2",
-                                       "Name the pigment that gives leaves their green colour.", "OPEN", 30);
+                                       "Name the pigment that gives leaves their green colour.", "OPEN", 30,
+                                       {1, 3});
     ruled.insert("reasonCode", "UNCLEAR");
     ruled.insert("comment", "Chloroplasts are what make a leaf green, so I named them.");
     ruled.insert("tutorStage", "TUTOR_RULED");
@@ -338,7 +364,7 @@ void seedDisputes(DisputeState& s)
     // upheld the dispute, and the student's answer, the mitochondrion, is the key now.
     const DemoChoiceQuestion& respiration = respirationQuestion;
     QJsonObject settled = studentDispute("demo-dispute-2", QString(cellStructureTest.id) + "-q1",
-                                         respiration.stem, "RESOLVED", respiration.disputedHoursAgo);
+                                         respiration.stem, "RESOLVED", respiration.disputedHoursAgo, {7, 1});
     settled.insert("rulingOutcome", "KEY_CHANGED");
     settled.insert("upheld", true);
     settled.insert("keyLabel", demoOptionLetter(respiration.key));
@@ -355,10 +381,9 @@ void seedDisputes(DisputeState& s)
     // A classmate's dispute on the first question of Photosynthesis check, which the student sat
     // too, waiting for the class's tutor: the one her result shows on that question.
     QJsonObject classmate = studentDispute("demo-classmate-dispute-1", QString(photosynthesisTest.id) + "-q1",
-                                           respiration.stem, "OPEN", 22);
+                                           respiration.stem, "OPEN", 22, {4, 1});
     classmate.insert("mine", false);
     classmate.insert("canVote", true);
-    classmate.insert("agrees", 4);
     classmate.insert("reasonCode", "UNCLEAR");
     classmate.insert("comment", "The question does not say whether it means plant or animal cells.");
     classmate.insert("tutorStage", "WITH_TUTOR");
@@ -628,7 +653,7 @@ void seedDisputes(DisputeState& s)
             QJsonObject d{
                 {"id", QStringLiteral("%1-%2").arg(prefix).arg(i + 1)},
                  {"questionId", QStringLiteral("q-%1-%2").arg(prefix).arg(i + 1)},
-                  {"referenceCode", QStringLiteral("%1-%2").arg(code).arg(100 + i)}, {"courseLabel", course},
+                  {"referenceCode", QStringLiteral("%1-Q%2").arg(code).arg(100 + i)}, {"courseLabel", course},
                    {"raisedBy", disputePerson(raisers[std::size_t(i) % raisers.size()])},
                    {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
                    {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
@@ -651,11 +676,12 @@ void seedDisputes(DisputeState& s)
                 const QJsonObject item = v.toObject();
                 QJsonObject d{{"id", item.value("id")},
                               {"questionId", item.value("questionId")},
-                              {"referenceCode", QStringLiteral("PHY-%1").arg(serial++)},
+                              {"referenceCode", QStringLiteral("PHY-Q%1").arg(serial++)},
                                {"courseLabel", item.value("courseLabel")},
-                               {"raisedBy", item.value("raisedBy")}, {"status", "OPEN"},
+                               {"raisedBy", item.value("raisedBy")},
                                {"messageCount", item.value("messageCount").toInt()},
                                {"createdAt", item.value("raisedAt")}};
+                markAsQueued(d, item);
                 for (const QJsonValue& o : item.value("options").toArray()) {
                     const QJsonObject option = o.toObject();
                     if (option.value("isCorrect").toBool()) d.insert("keyOptionLabel", option.value("label"));
@@ -1013,9 +1039,6 @@ QJsonObject performance(const FakeRequest& r)
     return summary;
 }
 
-// Bola's paper was re-marked after a key change: a point up.
-constexpr int kRemarkedStudent = 1;
-
 std::string basisOf(const FakeRequest& r)
 {
     return r.hasQuery("basis") ? r.queryValue("basis") : std::string("LATEST");
@@ -1047,11 +1070,8 @@ QJsonArray classResults(const std::string& basis)
             t.insert("percentage", points * 100.0 / kCellsQuizLength);
             t.insert("pointsAwarded", points);
             t.insert("pointsPossible", kCellsQuizLength);
-            if (i == kRemarkedStudent) {
-                t.insert("rescoredAt", at(6));
-                t.insert("previousPointsAwarded", points - 1);
-                t.insert("previousPercentage", (points - 1) * 100.0 / kCellsQuizLength);
-            }
+            // No paper of the quiz was re-marked: the class's re-marks are of Photosynthesis
+            // check and Cell structure quiz.
         }
         if (!attempts.isEmpty()) {
             t.insert("attemptCount", int(attempts.size()));
@@ -1203,7 +1223,9 @@ const DemoKeyChange kKeyChanges[] = {
 
 // The class's re-marks after the two key changes: the first re-marked twelve students' answers,
 // the second twelve more: hers, then eleven classmates'. Whoever chose the new key went up a
-// point of four.
+// point. Each of the two tests asks five one-point questions; the classmates' results were marked
+// in full, hers still wait for her theory answer to be graded, so they count four points, as her
+// results do.
 QJsonArray scoreChanges()
 {
     constexpr int kFirstChange = 12;
@@ -1213,6 +1235,8 @@ QJsonArray scoreChanges()
     const auto change = [&](int student, const DemoKeyChange& key, bool up, int oldPoints,
                             const QString& attemptId) {
         const DemoChoiceQuestion& q = *key.question;
+        const int questions = demoAttemptQuestionCount(QString::fromUtf8(key.test->id));
+        const int possible = student == 0 ? questions - 1 : questions;
         QJsonObject c{{"keyChangeId", key.id},
                       {"attemptId", attemptId},
                       {"testId", key.test->id},
@@ -1224,7 +1248,7 @@ QJsonArray scoreChanges()
                       {"nowCorrect", up},
                       {"oldPointsAwarded", oldPoints},
                       {"newPointsAwarded", oldPoints + (up ? 1 : -1)},
-                      {"pointsPossible", 4},
+                      {"pointsPossible", possible},
                       {"changedAt", at(q.keyChangedHoursAgo)}};
         list.append(QJsonObject{{"student", disputePerson(roster[std::size_t(student)])}, {"change", c}});
     };
@@ -1233,9 +1257,12 @@ QJsonArray scoreChanges()
         const bool up = i % 3 != 2 && i != kChanged - 1;
         const QString attemptId = QStringLiteral("demo-remark-%1").arg(i + 1);
         // The student's own answers: the mitochondrion in her Cell structure quiz (1 of its 4
-        // marked points before the ruling, 2 since), and her gap answer of Photosynthesis check.
+        // marked points before the ruling, 2 since), and her gap answer of Photosynthesis check
+        // (2 of 4 before the fix, 3 since).
         if (i == kFirstChange) change(0, key, true, 1, QStringLiteral("demo-attempt-3"));
-        change(i, key, up, up ? 2 : 3, i == 0 ? QStringLiteral("demo-attempt-2") : attemptId);
+        // A classmate's result before the re-mark: 2 to 4 points of 5 going up, 3 or 4 going down.
+        const int before = i == 0 ? 2 : up ? 2 + i % 3 : 3 + i % 2;
+        change(i, key, up, before, i == 0 ? QStringLiteral("demo-attempt-2") : attemptId);
     }
     return list;
 }
@@ -1282,7 +1309,7 @@ QJsonArray keyChanges()
         const bool failed = QLatin1String(status) == QLatin1String("FAILED");
         QJsonObject k{{"id", QStringLiteral("demo-key-%1").arg(i + 1)},
                        {"questionId", QStringLiteral("q-%1").arg(i + 1)},
-                        {"referenceCode", QStringLiteral("BIO-%1").arg(200 + i)},
+                        {"referenceCode", QStringLiteral("BIO-Q%1").arg(200 + i)},
                          {"courseLabel", i % 2 ? genetics.title : cellBiology.title}, {"fromLabel", "B"},
                          {"toLabel", "A"}, {"cause", kCauses[i % 3]},
                          {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)},
@@ -1455,6 +1482,13 @@ void installDisputesProgressDemo(FakeService& service)
         d.insert("tutorRuling", ruling);
         d.insert("tutorStage", "TUTOR_RULED");
         state->tutorRuled[tutor].prepend(d);
+        QJsonArray& inClass = state->classDisputes[physicsClass.id];
+        int listed = -1;
+        if (findIn(inClass, id, &listed)) {
+            QJsonObject entry = inClass.at(listed).toObject();
+            markAsQueued(entry, d);
+            inClass.replace(listed, entry);
+        }
         const bool library = d.value("libraryQuestion").toBool(true);
         QString result = "AWAITING_STUDENTS";
         if (outcome == "EDITED" || (library && outcome != "KEY_STANDS")) result = "SENT_FOR_APPROVAL";

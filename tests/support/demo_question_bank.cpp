@@ -103,35 +103,92 @@ QJsonArray detailQuestions()
     return {ramp, vector, law, inertia, shared, derived};
 }
 
-QJsonObject fixContent(const char* stem, int correct, const char* explanation = nullptr)
+QJsonObject fixContent(const QString& stem, const QStringList& bodies, int correct,
+                       const QString& explanation = {})
 {
     QJsonArray options;
-    const char* bodies[] = {"Speed", "Mass", "Displacement", "Energy"};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < int(bodies.size()); ++i)
         options.append(QJsonObject{{"id", QStringLiteral("fo-%1").arg(i)},
                                     {"label", QString(QChar(u'A' + i))}, {"body", bodies[i]},
                                     {"isCorrect", i == correct}});
     QJsonObject out{{"stem", stem}, {"options", options}};
-    if (explanation) out.insert("explanation", explanation);
+    if (!explanation.isEmpty()) out.insert("explanation", explanation);
     return out;
 }
 
-// The fixes of the queue (mechanicsQuestionFixCount): the first four show each kind of card, the
-// rest are plain.
+// The vector question of Mechanics, as its first cards show it.
+const QStringList kVectorOptions{"Speed", "Mass", "Displacement", "Energy"};
+
+QJsonObject fixContent(const char* stem, int correct, const char* explanation = nullptr)
+{
+    return fixContent(QString::fromUtf8(stem), kVectorOptions, correct,
+                      explanation ? QString::fromUtf8(explanation) : QString());
+}
+
+// Mechanics' choice questions in the bank's order, which the plain fixes are proposed on.
+const std::vector<demo::DemoBankQuestion>& mechanicsChoiceQuestions()
+{
+    static const std::vector<demo::DemoBankQuestion> questions = [] {
+        std::vector<demo::DemoBankQuestion> found;
+        for (const demo::DemoBankQuestion& q : demo::physicsQuestionsUnder(QString::fromUtf8(demo::mechanics.id)))
+            if (q.type == QLatin1String("MCQ") && q.options.size() >= 2 && q.id != QLatin1String("q-mech-2"))
+                found.push_back(q);
+        return found;
+    }();
+    return questions;
+}
+
+// A Mechanics question's reference, the same on each of its fixes: the vector question's first,
+// then the choice questions' in the bank's order.
+QString mechanicsReference(const QString& questionId)
+{
+    const auto& plain = mechanicsChoiceQuestions();
+    int index = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        if (plain[i].id == questionId) index = int(i) + 1;
+    return QStringLiteral("PHY-Q%1").arg(101 + index);
+}
+
+// Who proposes the fixes, in turn: Mechanics' tutors.
+const demo::DemoPerson* const kFixProposers[] = {&demo::classTutor, &demo::staffAccount, &demo::bello};
+
+// The fixes of the queue (mechanicsQuestionFixCount): the first four show each kind of card, on
+// the vector question; the rest are plain, each on one of Mechanics' choice questions in turn,
+// worded more plainly or given an explanation.
 QJsonObject demoFix(int n)
 {
+    const demo::DemoPerson& proposer = *kFixProposers[(n - 1) % int(std::size(kFixProposers))];
     QJsonObject fix{{"id", QStringLiteral("fix-%1").arg(n)},
-                     {"questionId", QStringLiteral("q-fix-%1").arg(n)},
-                      {"referenceCode", QStringLiteral("PHY-%1").arg(100 + n)}, {"questionType", "MCQ"},
+                     {"questionId", "q-mech-2"},
+                      {"referenceCode", mechanicsReference(QStringLiteral("q-mech-2"))}, {"questionType", "MCQ"},
                        {"spaceId", demo::physicsClass.id}, {"className", demo::physicsClass.title},
                        {"courseTitle", demo::mechanics.title}, {"schoolName", "Northgate College"},
-                       {"proposedByName", "Tobi Adeyemi"}, {"proposedAt", demo::isoAt(-2, 14, 20)},
+                       {"proposedByName", proposer.name}, {"proposedAt", demo::isoAt(-2, 14, 20)},
                        {"current", fixContent("Which quantity is a vector?", 2)},
                        {"proposed", fixContent("Which of these quantities is a vector?", 2)},
                        {"libraryStatus", "PENDING"}, {"schoolStatus", "PENDING"}, {"canDecideLibrary", true},
                        {"canDecideSchool", true}, {"outdated", false}, {"answerChanged", false},
                        {"timesAnswered", 12 + n}, {"canAccept", false}, {"canRevise", true},
                        {"canReject", true}};
+    const auto& plain = mechanicsChoiceQuestions();
+    if (n > 4 && !plain.empty()) {
+        const demo::DemoBankQuestion& q = plain[std::size_t(n - 5) % plain.size()];
+        QStringList bodies;
+        int key = 0;
+        for (const QJsonValue& v : demo::physicsOptionsJson(q)) {
+            const QJsonObject option = v.toObject();
+            if (option.value("isCorrect").toBool()) key = int(bodies.size());
+            bodies << option.value("body").toString();
+        }
+        fix.insert("questionId", q.id);
+        fix.insert("referenceCode", mechanicsReference(q.id));
+        fix.insert("current", fixContent(q.stem, bodies, key));
+        fix.insert("proposed",
+                   n % 2 ? fixContent(q.stem + QStringLiteral(" Choose one answer."), bodies, key)
+                         : fixContent(q.stem, bodies, key,
+                                      QStringLiteral("The answer is %1: see %2.")
+                                          .arg(q.options.front(), QString::fromUtf8(q.place.point->title))));
+    }
     switch (n) {
     case 2: // from a dispute: the tutor agrees the key should move from B to C
         fix.insert("current", fixContent("Which quantity is a vector?", 1));

@@ -532,7 +532,7 @@ const std::vector<WalkRoute>& walkRoutes()
             naming(row(R::adminPromotionQueue, u"/home/admin/library-course/lib-mech/promotions"_s, A),
                    demo::mechanics.title),
             naming(row(R::questionFixEdit, u"/home/question-fixes/fix-44/edit"_s, TA),
-                   "Which of these quantities is a vector?"),
+                   "Which law explains why a passenger lurches forward when a bus brakes suddenly?"),
             row(R::adminExplanations, u"/home/admin/library-course/lib-mech/explanations"_s, A),
             row(R::adminOutlineSubmissions, u"/home/admin/library-course/lib-mech/outlines"_s, A),
             row(R::libraryOutline, u"/home/admin/library-course/lib-mech/outline"_s, A),

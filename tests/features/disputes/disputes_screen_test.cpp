@@ -119,6 +119,22 @@ TEST_F(DisputesScreen, ShowsTheCardsWithTheirRulingsAndDeadlines)
     EXPECT_TRUE(screen.find("dispute-escalate"));
     EXPECT_TRUE(screen.find("dispute-agree"));
     EXPECT_TRUE(screen.find("dispute-outcome"));
+    // Each dispute has its classmates' own votes.
+    struct Votes
+    {
+        const char* card;
+        const char16_t* shown;
+    };
+    for (const Votes& v : {Votes{"dispute-demo-dispute-1", u"4 agree · 1 disagree"},
+                           Votes{"dispute-demo-dispute-3", u"1 agree · 3 disagree"},
+                           Votes{"dispute-demo-dispute-2", u"7 agree · 1 disagree"},
+                           Votes{"dispute-demo-classmate-dispute-1", u"4 agree · 1 disagree"}}) {
+        SCOPED_TRACE(v.card);
+        auto* card = screen.find(v.card);
+        auto* label = card ? card->findChild<QLabel*>(u"dispute-votes"_s) : nullptr;
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QString::fromUtf16(v.shown));
+    }
     shots(u"disputes"_s);
 }
 

@@ -205,7 +205,8 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
     ASSERT_TRUE(screen.waitFor("taker-user-tobi"));
     EXPECT_EQ(screen.text("class-test-space"), u"SS2 Biology"_s);
     EXPECT_EQ(screen.text("class-test-summary"), u"4 of 24 sat · 3 passed · average 60%"_s);
-    EXPECT_TRUE(screen.find("taker-remark"));
+    // No key change re-marked the quiz's papers, so no one's score says it was re-marked.
+    EXPECT_FALSE(screen.find("taker-remark"));
     ASSERT_TRUE(screen.waitFor("question-q-1"));
     shots(u"class-test"_s);
     ASSERT_TRUE(screen.click("class-test-basis-BEST"));
@@ -214,6 +215,27 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
             screen.service().requestsTo("GET", "/api/v1/analytics/class-tests/demo-class-test-1/results");
         return !asked.empty() && asked.back().queryValue("basis") == "BEST";
     }));
+}
+
+TEST_F(ProgressScreens, ARemarkedTakerSaysWhatTheyScoredBefore)
+{
+    staffVasks();
+    const QString remarkedAt = QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate);
+    screen.service().json("GET", "/api/v1/analytics/class-tests/demo-class-test-1/results", 200,
+                          QJsonDocument(QJsonArray{QJsonObject{{"userId", "user-tobi"},
+                                                               {"name", "Tobi Lawal"},
+                                                               {"status", "SUBMITTED"},
+                                                               {"attemptId", "demo-quiz-remarked"},
+                                                               {"percentage", 80.0},
+                                                               {"pointsAwarded", 4},
+                                                               {"pointsPossible", 5},
+                                                               {"rescoredAt", remarkedAt},
+                                                               {"previousPointsAwarded", 3},
+                                                               {"previousPercentage", 60.0}}}));
+    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s));
+    ASSERT_TRUE(screen.waitFor("taker-user-tobi"));
+    ASSERT_TRUE(screen.waitFor("taker-remark"));
+    EXPECT_EQ(screen.text("taker-remark"), u"Re-marked · was 3"_s);
 }
 
 TEST_F(ProgressScreens, TheQuestionsOfAClassTestComeFiftyAPage)
@@ -574,10 +596,35 @@ TEST_F(TutorProgressScreens, ScoreChangesAppendPagesAndKeepTheFirstTotals)
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
     ASSERT_TRUE(screen.waitFor("score-changes-totals"));
     EXPECT_EQ(screen.text("score-changes-totals"), u"24 results changed · 16 went up · 8 went down"_s);
+    // Each row counts its result's own points: the classmates' five-question results in full, the
+    // student's four marked points while her theory answer waits, as her result does.
+    struct Row
+    {
+        const char* attempt;
+        const char16_t* points;
+    };
+    for (const Row& row : {Row{"demo-attempt-2", u"2 → 3 of 4 points"}, Row{"demo-remark-2", u"3 → 4 of 5 points"},
+                           Row{"demo-remark-3", u"3 → 2 of 5 points"}}) {
+        SCOPED_TRACE(row.attempt);
+        auto* chip = screen.find<qm::QMStatusChip>(u"score-change-"_s + QLatin1String(row.attempt) + u"-points"_s);
+        ASSERT_TRUE(chip);
+        EXPECT_EQ(chip->label(), QString::fromUtf16(row.points));
+    }
     shots(u"score-changes"_s);
     ASSERT_TRUE(screen.click("score-changes-more"));
     ASSERT_TRUE(screen.waitFor("score-change-demo-remark-23"));
     EXPECT_EQ(screen.text("score-changes-totals"), u"24 results changed · 16 went up · 8 went down"_s);
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes?keyChangeId=demo-key-2"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("score-changes-totals").startsWith(u"12 results"_s); }));
+    // The class's total is the sum of its two corrections, each as the corrections page counts it.
+    EXPECT_EQ(screen.text("score-changes-totals"), u"12 results changed · 8 went up · 4 went down"_s);
+    ASSERT_TRUE(screen.open(u"/home/admin/key-changes"_s));
+    ASSERT_TRUE(screen.waitFor("key-change-outcome-demo-key-1"));
+    for (const char* key : {"key-change-outcome-demo-key-1", "key-change-outcome-demo-key-2"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(screen.text(key), u"Re-marked: 8 scores went up, 4 went down"_s);
+    }
     ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes?keyChangeId=demo-key-2"_s));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("score-changes-totals").startsWith(u"12 results"_s); }));

@@ -122,6 +122,41 @@ TEST_F(TutorScreens, AClassListsTwentyThenTheRest)
     ASSERT_TRUE(screen.waitFor("dispute-thread-screen"));
 }
 
+// The class's list tells each of its tutors' disputes as their queues do: the ones still waiting
+// for a ruling open, the ruled ones dismissed on the day of the ruling, and one ruled now with them.
+TEST_F(TutorScreens, AClassListsItsTutorsRulingsAsTheirQueuesDo)
+{
+    const auto chipOf = [&](const char* id) {
+        QWidget* card = screen.find(QStringLiteral("class-dispute-") + QLatin1String(id));
+        auto* chip = card ? card->findChild<qm::QMStatusChip*>(u"class-dispute-status"_s) : nullptr;
+        return chip ? chip->label() : QString();
+    };
+    const QString physics = u"/home/space/space-phy-ss2/disputes"_s;
+    ASSERT_TRUE(screen.open(physics));
+    ASSERT_TRUE(screen.waitFor("class-dispute-tut-5"));
+    for (const char* waiting : {"tut-1", "tut-2", "tut-4"}) {
+        SCOPED_TRACE(waiting);
+        EXPECT_EQ(chipOf(waiting), u"Open"_s);
+    }
+    for (const char* ruled : {"tut-3", "tut-5"}) {
+        SCOPED_TRACE(ruled);
+        EXPECT_TRUE(chipOf(ruled).startsWith(u"Dismissed · "_s)) << chipOf(ruled).toStdString();
+    }
+
+    ASSERT_TRUE(screen.open(u"/home/tutor/disputes"_s));
+    ASSERT_TRUE(screen.waitFor("tutor-dispute-tut-2"));
+    auto controller = screen.registry().findOrNull<qm::TutorDisputesController>();
+    ASSERT_TRUE(controller);
+    controller->updateDraft(u"tut-2"_s, [](qm::RulingDraft& d) { d.outcome = u"KEY_STANDS"_s; });
+    controller->launch(controller->rule(u"tut-2"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return rulings() == 1; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return !noticeText().isEmpty(); }));
+    ASSERT_TRUE(screen.open(physics));
+    ASSERT_TRUE(screen.waitFor("class-dispute-tut-2"));
+    EXPECT_TRUE(chipOf("tut-2").startsWith(u"Dismissed · "_s)) << chipOf("tut-2").toStdString();
+    EXPECT_EQ(chipOf("tut-1"), u"Open"_s);
+}
+
 TEST_F(TutorScreens, AClassWithoutDisputesAndARefusedOne)
 {
     screen.service().json("GET", "/api/v1/spaces/:spaceId/disputes", 200, R"({"items":[]})");

@@ -211,8 +211,8 @@ TEST_F(QuestionBankFixes, RejectingSendsTheNoteAndReturnsTheQuestionToVetting)
     ASSERT_TRUE(screen.click("fix-reject-LIBRARY-fix-1"));
     ASSERT_TRUE(screen.waitFor("fix-reject-dialog"));
     EXPECT_EQ(screen.text("fix-reject-text"),
-              QStringLiteral("Question PHY-101 goes back into the Mechanics vetting queue to be checked again. Tobi "
-                             "Adeyemi is told, with your note."));
+              QStringLiteral("Question PHY-Q101 goes back into the Mechanics vetting queue to be checked again. Mrs "
+                             "Okafor is told, with your note."));
     screen.find<QPlainTextEdit>("fix-reject-note")->setPlainText(QStringLiteral("  The stem was right.  "));
     bankShots("fixes-reject-dialog");
     ASSERT_TRUE(screen.click("fix-reject-confirm"));
@@ -221,7 +221,7 @@ TEST_F(QuestionBankFixes, RejectingSendsTheNoteAndReturnsTheQuestionToVetting)
     ASSERT_EQ(decided.size(), 1u);
     EXPECT_EQ(decided[0].value("note").toString(), QStringLiteral("The stem was right."));
     EXPECT_TRUE(decided[0].value("returnToVetting").toBool());
-    EXPECT_EQ(noticeText(), QStringLiteral("Rejected. Question PHY-101 goes back into the vetting queue."));
+    EXPECT_EQ(noticeText(), QStringLiteral("Rejected. Question PHY-Q101 goes back into the vetting queue."));
     EXPECT_EQ(controller()->total.peek(), 44);
 }
 
@@ -232,7 +232,7 @@ TEST_F(QuestionBankFixes, AReturnedFixIsEditedAndSentBack)
     ASSERT_TRUE(screen.waitFor("returned-fix-fix-3"));
     EXPECT_EQ(screen.text("returned-fix-by"), QStringLiteral("Changed by Dr. Femi Bello Coker"));
     EXPECT_EQ(screen.text("returned-fix-heading"),
-              QStringLiteral("Mechanics · Your fix to question phy-103"));
+              QStringLiteral("Mechanics · Your fix to question phy-q101"));
     ASSERT_TRUE(screen.click("fix-edit-LIBRARY-fix-3"));
     ASSERT_TRUE(screen.waitFor("fix-form"));
     EXPECT_EQ(screen.text("fix-edit-send"), QStringLiteral("Send to Dr. Femi"));
