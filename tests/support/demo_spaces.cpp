@@ -683,6 +683,34 @@ std::optional<DemoSpace> listedVask(const std::string& id)
     return std::nullopt;
 }
 
+// A class's course group, as its page reads it: a private institutional group named for the
+// course, whose members may upload but not set tests, led by `leadTutorJson`'s person.
+QJsonObject courseGroupJson(const QString& groupId, const QString& title, const QString& courseId,
+                            const char* classId, bool teaches, int members, bool active)
+{
+    return QJsonObject{{"id", groupId},
+                       {"spaceId", groupId},
+                       {"name", title},
+                       {"courseId", courseId},
+                       {"courseTitle", title},
+                       {"classId", classId},
+                       {"myRole", teaches ? "TUTOR" : "MEMBER"},
+                       {"origin", "INSTITUTIONAL"},
+                       {"visibility", "PRIVATE"},
+                       {"memberUploadAllowed", true},
+                       {"memberTestCreateAllowed", false},
+                       {"requireJoinApproval", false},
+                       {"leaderboardVisibility", "MEMBERS"},
+                       {"memberCount", members},
+                       {"status", active ? "ACTIVE" : "INACTIVE"},
+                       {"createdAt", demo::isoDaysFromNow(-110)}};
+}
+
+QJsonObject leadTutorJson(const char* userId, const char* name)
+{
+    return QJsonObject{{"userId", QString::fromUtf8(userId)}, {"displayName", QString::fromUtf8(name)}};
+}
+
 // The group of a course of a class with a page of its own (Biology 101's Cell biology, SS1
 // Chemistry's Further maths...): named after its course, the class's own, which its students
 // belong to and its tutors teach.
@@ -716,27 +744,12 @@ std::optional<QJsonObject> classCourseGroup(const std::string& groupId, DemoAcco
             if (course.value("groupId").toString().toStdString() != groupId ||
                 course.value("archived").toBool())
                 continue;
-            const QString title = course.value("title").toString();
-            return QJsonObject{
-                {"id", course.value("groupId")},
-                {"spaceId", course.value("groupId")},
-                {"name", title},
-                {"courseId", course.value("courseId")},
-                {"courseTitle", title},
-                {"classId", own.classId},
-                {"coordinatorUserId", coordinatorOf(course, own)},
-                {"myRole", teaches ? "TUTOR" : "MEMBER"},
-                {"origin", "INSTITUTIONAL"},
-                {"visibility", "PRIVATE"},
-                {"memberUploadAllowed", true},
-                {"memberTestCreateAllowed", false},
-                {"requireJoinApproval", false},
-                {"leaderboardVisibility", "MEMBERS"},
-                {"memberCount", own.students},
-                {"status", course.value("active").toBool() ? "ACTIVE" : "INACTIVE"},
-                {"createdAt", demo::isoDaysFromNow(-110)},
-                {"leadTutor", QJsonObject{{"userId", QString::fromUtf8(own.lead->id)},
-                                          {"displayName", QString::fromUtf8(own.lead->name)}}}};
+            QJsonObject group = courseGroupJson(course.value("groupId").toString(), course.value("title").toString(),
+                                                course.value("courseId").toString(), own.classId, teaches,
+                                                own.students, course.value("active").toBool());
+            group.insert("coordinatorUserId", coordinatorOf(course, own));
+            group.insert("leadTutor", leadTutorJson(own.lead->id, own.lead->name));
+            return group;
         }
     }
     return std::nullopt;
@@ -754,27 +767,12 @@ std::optional<QJsonObject> libraryClassGroup(const std::string& groupId, DemoAcc
             const demo::DemoLibraryClass& klass = course.classes[c];
             if (groupId != klass.groupId) continue;
             if (!teaches && klass.classSpaceId != std::string_view(demo::physicsClass.id)) return std::nullopt;
-            QJsonObject group{{"id", klass.groupId},
-                              {"spaceId", klass.groupId},
-                              {"name", course.title},
-                              {"courseId", course.classCourseId},
-                              {"courseTitle", course.title},
-                              {"classId", klass.classSpaceId},
-                              {"myRole", teaches ? "TUTOR" : "MEMBER"},
-                              {"origin", "INSTITUTIONAL"},
-                              {"visibility", "PRIVATE"},
-                              {"memberUploadAllowed", true},
-                              {"memberTestCreateAllowed", false},
-                              {"requireJoinApproval", false},
-                              {"leaderboardVisibility", "MEMBERS"},
-                              {"memberCount", klass.students + (klass.leadId ? 1 : 0)},
-                              {"status", "ACTIVE"},
-                              {"createdAt", demo::isoDaysFromNow(-110)}};
+            QJsonObject group = courseGroupJson(QString::fromUtf8(klass.groupId), QString::fromUtf8(course.title),
+                                                QString::fromUtf8(course.classCourseId), klass.classSpaceId,
+                                                teaches, klass.students + (klass.leadId ? 1 : 0), true);
             for (int t = 0; klass.leadId && t < course.tutorCount; ++t)
                 if (std::string_view(course.tutors[t].person.id) == klass.leadId)
-                    group.insert("leadTutor",
-                                 QJsonObject{{"userId", QString::fromUtf8(klass.leadId)},
-                                             {"displayName", QString::fromUtf8(course.tutors[t].person.name)}});
+                    group.insert("leadTutor", leadTutorJson(klass.leadId, course.tutors[t].person.name));
             return group;
         }
     }
