@@ -424,22 +424,22 @@ QJsonArray sectionsOf(const QString& testId)
     if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix) ||
         testId.endsWith(kGateSuffix))
         return QJsonArray{};
-    // Photosynthesis check: its own questions, then the passage's gap and the figure, as its
-    // result counts them.
-    const auto section = [](int position, const char* name, int first, int last) {
+    const auto section = [](int position, const demo::DemoTestSection& s) {
         return QJsonObject{{"position", position},
-                           {"name", name},
-                           {"firstPosition", first},
-                           {"lastPosition", last},
+                           {"name", s.name},
+                           {"firstPosition", s.firstPosition},
+                           {"lastPosition", s.lastPosition},
                            {"marksPerQuestion", 1}};
     };
-    if (testId == QLatin1String(demo::photosynthesisTest.id))
-        return QJsonArray{section(0, "Photosynthesis", 0, 2), section(1, "Reading comprehension", 3, 3),
-                          section(2, "Reading a figure", 4, 4)};
+    QJsonArray sections;
+    if (testId == QLatin1String(demo::photosynthesisTest.id)) {
+        for (const demo::DemoTestSection& s : demo::photosynthesisSections) sections.append(section(sections.size(), s));
+        return sections;
+    }
     // Any other Biology 101 test: one section, named for what the test covers.
-    return QJsonArray{section(0, testId == QLatin1String(demo::cellStructureTest.id) ? "Cell structure"
-                                                                                    : "Cells and energy",
-                              0, 4)};
+    const bool cellStructure = testId == QLatin1String(demo::cellStructureTest.id);
+    sections.append(section(0, {cellStructure ? "Cell structure" : "Cells and energy", 0, 4}));
+    return sections;
 }
 
 QJsonObject attemptJson(const DemoAttempt& attempt)

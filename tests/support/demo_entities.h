@@ -115,6 +115,16 @@ inline constexpr DemoTestEntity cellsTest{"demo-test-1", "Cells and energy", bio
                                           biologyClass.title};
 inline constexpr DemoTestEntity photosynthesisTest{"demo-test-2", "Photosynthesis check", biologyClass.id,
                                                    biologyClass.title};
+// Photosynthesis check's sections, as its paper and its result split it: its own questions, then
+// the passage's gap and the figure (positions first to last, inclusive).
+struct DemoTestSection
+{
+    const char* name;
+    int firstPosition;
+    int lastPosition;
+};
+inline constexpr DemoTestSection photosynthesisSections[] = {
+    {"Photosynthesis", 0, 2}, {"Reading comprehension", 3, 3}, {"Reading a figure", 4, 4}};
 inline constexpr DemoTestEntity cellStructureTest{"demo-test-3", "Cell structure quiz", biologyClass.id,
                                                   biologyClass.title};
 inline constexpr DemoTestEntity geneticsTest{"demo-test-4", "Genetics warm-up", biologyClass.id,

@@ -196,6 +196,13 @@ QJsonObject photosynthesisResult(const QDateTime& now)
                     {"vettingStatus", "SME_APPROVED"},
                     {"answerCorrectedAfterSubmit", false}},
     };
+    // A point in each section: one of the own questions' two marked points, the gap and the figure.
+    QJsonArray sections;
+    for (const demo::DemoTestSection& s : demo::photosynthesisSections) {
+        const int position = int(sections.size());
+        sections.append(QJsonObject{
+            {"position", position}, {"name", s.name}, {"pointsAwarded", 1}, {"pointsPossible", position == 0 ? 2 : 1}});
+    }
     return QJsonObject{{"id", "score-demo-attempt-2"},
                        {"attemptId", "demo-attempt-2"},
                        {"pointsAwarded", 3},
@@ -205,18 +212,7 @@ QJsonObject photosynthesisResult(const QDateTime& now)
                        {"unscoredCount", 1},
                        {"answers", answers},
                        {"scoredAt", iso(now.addDays(-3))},
-                       {"sections", QJsonArray{QJsonObject{{"position", 0},
-                                                           {"name", "Photosynthesis"},
-                                                           {"pointsAwarded", 1},
-                                                           {"pointsPossible", 2}},
-                                               QJsonObject{{"position", 1},
-                                                           {"name", "Reading comprehension"},
-                                                           {"pointsAwarded", 1},
-                                                           {"pointsPossible", 1}},
-                                               QJsonObject{{"position", 2},
-                                                           {"name", "Reading a figure"},
-                                                           {"pointsAwarded", 1},
-                                                           {"pointsPossible", 1}}}},
+                       {"sections", sections},
                        {"reviewAvailable", true},
                        {"submittedBy", "TIME_UP"},
                        {"rescoredAt", remarkedAt},
