@@ -421,7 +421,10 @@ TEST_F(StudyTopicScreens, AnOpenTopicShowsItsGateItsPrepTestAndBothHistories)
     // The page reads in the column every reading page shares.
     auto* list = screen.find<QScrollArea>("study-topic-list");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->widget()->layout()->geometry().width(), qm::kScreenColumnWidth);
+    // Its layout is given its geometry once the page has been laid out.
+    const auto columnWidth = [&] { return list->widget()->layout()->geometry().width(); };
+    screen.waitUntil([&] { return columnWidth() == qm::kScreenColumnWidth; });
+    EXPECT_EQ(columnWidth(), qm::kScreenColumnWidth);
     auto attempts = screen.service().requestsTo("GET", "/api/v1/attempts");
     ASSERT_FALSE(attempts.empty());
     EXPECT_EQ(attempts.front().queryValue("testId"), "m-3-gate");
