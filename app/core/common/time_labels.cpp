@@ -114,4 +114,53 @@ QString TimeLabels::when(const QDateTime& time, const QDateTime& now)
     return dateTime(time, now);
 }
 
+namespace {
+
+// The common date-pattern letters in QLocale's: a weekday is E (EEE short, EEEE long) there
+// and d (ddd, dddd) here, a lone y is the whole year, and a is the AM/PM marker; the other
+// letters and quoted text read the same in both.
+QString qtPattern(const QString& format)
+{
+    QString out;
+    out.reserve(format.size() + 4);
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            const qsizetype end = format.indexOf(QLatin1Char('\''), i + 1);
+            const qsizetype stop = end < 0 ? format.size() : end + 1;
+            out += format.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        if (c == QLatin1Char('E')) {
+            out += run >= 4 ? QStringLiteral("dddd") : QStringLiteral("ddd");
+        } else if (c == QLatin1Char('y')) {
+            out += run == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+        } else if (c == QLatin1Char('a')) {
+            out += QStringLiteral("AP");
+        } else {
+            out += format.mid(i, run);
+        }
+        i += run;
+    }
+    return out;
+}
+
+} // namespace
+
+QString TimeLabels::pattern(const QDateTime& time, const QString& format)
+{
+    if (!time.isValid()) return {};
+    return locale().toString(time.toLocalTime(), qtPattern(format));
+}
+
+QString TimeLabels::pattern(const QDate& day, const QString& format)
+{
+    if (!day.isValid()) return {};
+    return locale().toString(day, qtPattern(format));
+}
+
 } // namespace qm

@@ -66,6 +66,14 @@ public:
     // "tomorrow " + clock; 2 to 6 days ahead the weekday ("Thursday 12:30 pm"); anything else,
     // past days included, dateTime(time, now).
     static QString when(const QDateTime& time, const QDateTime& now);
+    // An instant in local time in a page's own pattern, where the page's wording names one. The
+    // pattern is written in the common date-pattern letters (EEE a short weekday, EEEE a long
+    // one, d, MMM, MMMM, y or yyyy, HH, h, mm, a for AM/PM, 'text' verbatim) and worded in
+    // English: "EEE d MMM, HH:mm" gives "Fri 5 Mar, 15:00", "d MMMM" gives "14 December". An
+    // invalid instant gives an empty text.
+    static QString pattern(const QDateTime& time, const QString& format);
+    // A calendar day in a page's own pattern: "MMM d, y" gives "Dec 28, 2026".
+    static QString pattern(const QDate& day, const QString& format);
 };
 
 } // namespace qm
