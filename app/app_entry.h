@@ -22,9 +22,16 @@ QM_APP_EXPORT int qm_app_main(int argc, const char* const* argv, QWidget* contai
 // Developer hook used by screenshots: opens `path` (UTF-8) as if navigated to.
 QM_APP_EXPORT void qm_app_open_route(const char* path);
 
+// Ends the application once the event loop has ended and the container is gone, while the
+// application object still exists: queued writes reach the disk, every service closes (the
+// chat's live stream with it) and what they posted on the way is delivered. The host calls it
+// right after deleting the container, before the application object goes.
+QM_APP_EXPORT void qm_app_end(void);
+
 // Names of the entry points, for the host's symbol look-up.
 #define QM_APP_MAIN_SYMBOL "qm_app_main"
 #define QM_APP_OPEN_ROUTE_SYMBOL "qm_app_open_route"
+#define QM_APP_END_SYMBOL "qm_app_end"
 
 // ---------------------------------------------------------------------------------------------
 // The native form, for a host without Qt (the Windows host program, host/win/). Plain C: no Qt

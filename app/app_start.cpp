@@ -22,6 +22,7 @@
 #include "app/features/splash/controllers/session_check_ahead.h"
 #include "app/features/vetting/widgets/vetting_quit_guard.h"
 #include "app/root_view.h"
+#include "platform/state/app_end.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
@@ -73,6 +74,7 @@ void AppStart::startServices(Options options)
         inputs.secureStore = std::make_shared<ChunkedSecureStore>(*g_keychain);
     }
     inputs.adapter = std::move(options.adapter);
+    inputs.streamBase = std::move(options.streamBase);
     inputs.askHandover = [](int unsent) { return confirmDeviceHandover(unsent, confirmDialogRunner()); };
     InitialBinding::dependencies(std::move(inputs));
 
@@ -130,6 +132,15 @@ RootView* AppStart::openRootView(QWidget* container)
 }
 
 RootView* AppStart::rootView() { return g_root; }
+
+void AppStart::endServices()
+{
+    g_root = nullptr;
+    qm::endServices();
+    // What the services wrote as they closed reaches the disk after what the quit path flushed.
+    QCoro::waitFor(flushStorage());
+    deliverPostedEvents();
+}
 
 QCoro::Task<> AppStart::flushStorage()
 {

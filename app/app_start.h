@@ -11,9 +11,14 @@
 //   options.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(demo.baseUrl()));
 //   qm::AppStart::startServices(std::move(options));
 //
+//   const int code = QApplication::exec();                 // the window closed
+//   delete container;                                      // the root view goes first
+//   qm::AppStart::endServices();                           // then the services
+//
 // Once per process, UI thread only. The key-value store, the secure store and the registry's
 // objects live until the process ends.
 #include <QCoro/QCoroTask>
+#include <QUrl>
 
 #include <memory>
 
@@ -37,6 +42,9 @@ public:
         std::shared_ptr<SecureStore> secureStore;
         // The send adapter under the HTTP client's hooks; none: the built-in service address.
         std::shared_ptr<qm::api::Transport> adapter;
+        // The server the chat's live stream connects to, for an adapter that wraps the network's;
+        // empty: the adapter's own address, else the built-in one.
+        QUrl streamBase;
     };
 
     // Opens the key-value store, makes and registers every long-lived object and sets the
@@ -47,6 +55,11 @@ public:
     static RootView* openRootView(QWidget* container);
     // The root view opened last (null before).
     static RootView* rootView();
+    // The application's end, once its event loop has ended and the root view is gone, before
+    // the application object goes: every service closes (the chat's streams with it), what they
+    // posted on the way is delivered, and what they queued to write reaches the disk. Once the
+    // loop has ended; safe to call again.
+    static void endServices();
     // Completes once every box has written what was queued so far (the application's quit waits
     // for it; the app walk ends with it). At once before startServices.
     [[nodiscard]] static QCoro::Task<> flushStorage();

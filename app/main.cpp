@@ -104,3 +104,5 @@ QM_APP_EXPORT void qm_app_open_route(const char* path)
 {
     if (qm::RootView* root = qm::AppStart::rootView(); root && path) root->openRoute(QString::fromUtf8(path));
 }
+
+QM_APP_EXPORT void qm_app_end(void) { qm::AppStart::endServices(); }

@@ -224,6 +224,7 @@ void release(QmEngine* engine)
     // reach the disk), as it does when a Qt event loop ends.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
+    qm_app_end();
 }
 
 int handedOver() { return g_handedOver ? 1 : 0; }

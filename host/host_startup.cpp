@@ -30,6 +30,7 @@ constexpr int kWindowHeight = 720;
 
 using AppMain = int (*)(int, const char* const*, QWidget*);
 using OpenRoute = void (*)(const char*);
+using AppEnd = void (*)();
 
 // Calls `onFirstFrame` once, right after the watched widget finished its first paint.
 class FirstFrameWatcher : public QObject
@@ -136,6 +137,7 @@ int runHost(int argc, char** argv, const HostOptions& options)
     }
     auto appMain = reinterpret_cast<AppMain>(library.resolve(QM_APP_MAIN_SYMBOL));
     auto openRoute = reinterpret_cast<OpenRoute>(library.resolve(QM_APP_OPEN_ROUTE_SYMBOL));
+    auto appEnd = reinterpret_cast<AppEnd>(library.resolve(QM_APP_END_SYMBOL));
     if (!appMain) {
         std::fprintf(stderr, "app: %s has no entry point %s\n", qPrintable(libraryPath), QM_APP_MAIN_SYMBOL);
         return 1;
@@ -197,8 +199,10 @@ int runHost(int argc, char** argv, const HostOptions& options)
     window.show();
 
     const int code = QApplication::exec();
-    // The window and its content go before the library that owns their code.
+    // The window and its content go before the library that owns their code, then the library's
+    // services, while the application object is still whole.
     delete container;
+    if (appEnd) appEnd();
     return code;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/state/registry.h"
 
+#include "platform/state/app_end.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
@@ -29,12 +31,14 @@ ServiceRegistry::ServiceRegistry() = default;
 ServiceRegistry::~ServiceRegistry() { clear(); }
 
 namespace {
-// Runs as the application object goes, after its loop has ended: what the services handed to
-// the loop with deleteLater as they went (a network manager) is deleted here, as the loop's next
-// turn would have; no turn comes any more.
+// Runs as the application object goes, for a process that did not end its services itself
+// (endServices(), app_end.h): what the services handed to the loop with deleteLater as they
+// went (a network manager) and what releaseLater() holds is freed here, as the loop's next turn
+// would have; no turn comes any more.
 void clearProcessRegistry()
 {
     ServiceRegistry::instance().clear();
+    releaseHeldNow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace

@@ -135,7 +135,11 @@ void RxAutorunState::schedule()
 {
     if (_disposed || _scheduled) return;
     _scheduled = true;
-    QTimer::singleShot(0, [self = shared_from_this()] { self->run(); });
+    // The turn's call holds the state weakly: its disposer and its listeners keep it, and a call
+    // the application drops undelivered at its end must free nothing.
+    QTimer::singleShot(0, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->run();
+    });
 }
 
 void RxAutorunState::dispose()

@@ -1,7 +1,9 @@
-# Service registry, controllers, bindings, router with guards, navigator and overlays.
+# Service registry and the application's end, controllers, bindings, router with guards, navigator and overlays.
 target_sources(platform_state PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/registry.h
   ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app_end.h
+  ${CMAKE_CURRENT_LIST_DIR}/app_end.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controller.h
   ${CMAKE_CURRENT_LIST_DIR}/controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding.h

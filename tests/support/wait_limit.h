@@ -6,6 +6,7 @@
 // took 5.5 s to show a switch's answer) still reaches every state it waits for. A failing test
 // takes the longer limit to report; QM_TEST_WAIT_SCALE=1 gives the written limits back.
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <chrono>

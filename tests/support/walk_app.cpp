@@ -220,6 +220,8 @@ WalkApp::WalkApp(Options options) : _options(options), _service(walkServiceOptio
     AppStart::Options start;
     start.secureStore = std::make_shared<MemorySecureStore>();
     start.adapter = _counting;
+    // The counting wrapper hides the network adapter's address from the chat's live stream.
+    start.streamBase = QUrl(_service.baseUrl());
     AppStart::startServices(std::move(start));
 
     _window = std::make_unique<QWidget>();
@@ -243,6 +245,13 @@ WalkApp::~WalkApp()
     _window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     _service.stop();
+}
+
+void WalkApp::closeWindow()
+{
+    _layouts.reset();
+    _root = nullptr;
+    _window.reset();
 }
 
 Navigator& WalkApp::navigator() const { return *_root->navigator(); }

@@ -173,6 +173,10 @@ public:
     // and pauses done. True when all of it ended within the bounded waits. Once; the walk opens
     // nothing after it.
     bool finish();
+    // Deletes the window and the pages in it as the host program deletes its content once the
+    // event loop has ended; the services stay until the application's end. Nothing is opened
+    // after it.
+    void closeWindow();
 
 private:
     struct Counting;

@@ -291,9 +291,12 @@ void InitialBinding::dependencies(Inputs inputs)
     const auto tokens =
         registerPermanent(registry, std::make_shared<TokenStorageService>(inputs.secureStore));
     // The live chat stream reads the same server as the send adapter.
-    QUrl streamBase(QString::fromUtf8(config::apiBaseUrl));
-    if (const auto network = std::dynamic_pointer_cast<NetworkSendAdapter>(inputs.adapter))
-        streamBase = network->baseUrl();
+    QUrl streamBase = inputs.streamBase;
+    if (streamBase.isEmpty()) {
+        streamBase = QUrl(QString::fromUtf8(config::apiBaseUrl));
+        if (const auto network = std::dynamic_pointer_cast<NetworkSendAdapter>(inputs.adapter))
+            streamBase = network->baseUrl();
+    }
     ApiHttpClient::Options clientOptions;
     clientOptions.adapter = std::move(inputs.adapter);
     clientOptions.registry = inputs.registry;

@@ -31,6 +31,8 @@
 // registered before stays. UI thread only; the box and the registry outlive the objects.
 #include "app/core/session/auth_service.h"
 
+#include <QUrl>
+
 #include <memory>
 
 namespace qm {
@@ -65,6 +67,9 @@ public:
         std::shared_ptr<CacheStore> cacheStore;
         // The send adapter under the hook chain; none: the network on the built-in address.
         std::shared_ptr<qm::api::Transport> adapter;
+        // The server the chat's live stream connects to; empty: the adapter's own when it is the
+        // network's (NetworkSendAdapter), else the built-in address.
+        QUrl streamBase;
         // Where the application's life cycle is read; none: Qt's application state.
         std::shared_ptr<AppLifecycleSource> lifecycleSource;
         // none: the process registry.

@@ -6,6 +6,7 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
+#include "platform/state/app_end.h"
 #include "platform/state/failure_text.h"
 
 #include "quillmere_api_client/src/api_exceptions.h"
@@ -46,15 +47,13 @@ T required(std::optional<T> value)
     return std::move(*value);
 }
 
-// Deletes a finished stream later: a stream may end inside one of its own callbacks. The call
-// owns it, so a call the application drops undelivered as it ends (the registry closes the engine
-// after the loop's last turn) still deletes it.
+// Frees a finished stream on the loop's next turn: a stream may end inside one of its own
+// callbacks. It is held by releaseLater, not by the queued call, so the application's end frees
+// it while the application object is whole.
 void retire(std::unique_ptr<ChatByteStream> stream)
 {
     if (!stream) return;
-    std::shared_ptr<ChatByteStream> held(std::move(stream));
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [held]() mutable { held.reset(); }, Qt::QueuedConnection);
+    releaseLater(std::shared_ptr<ChatByteStream>(std::move(stream)));
 }
 
 qm::api::ChatStreamEvent eventOf(const QString& type,
