@@ -2,6 +2,8 @@
 // handling of each event kind, the unread rules and the order of events.
 #include "chat_test_support.h"
 
+#include "platform/state/app_end.h"
+
 using namespace qm;
 using namespace qm::chattest;
 using qm::api::ChatStreamEvent;
@@ -133,13 +135,15 @@ TEST_F(ChatLiveTest, PausingClosesTheStreamAndResumingReconnectsAndRefreshesAtOn
 // The registry closes the engine as the application ends, after the loop's last turn: the calls
 // still posted to the application are dropped then, and the stream open at that moment goes with
 // them rather than staying behind.
-TEST_F(ChatLiveTest, TheStreamOpenWhenTheEngineClosesGoesEvenWithoutAnotherTurn)
+TEST_F(ChatLiveTest, TheStreamOpenWhenTheEngineClosesGoesAtTheEndEvenWithoutAnotherTurn)
 {
     goLive();
     const auto open = streams->current();
     ASSERT_TRUE(open);
     chat->onClose();
+    // The loop's next turn never comes: the application's end frees what waits for it.
     QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    qm::releaseHeldNow();
     EXPECT_TRUE(open->closed);
 }
 
