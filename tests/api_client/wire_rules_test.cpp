@@ -12,6 +12,7 @@
 #include "quillmere_api_client/model/enrol_programme_request.h"
 #include "quillmere_api_client/model/error_response.h"
 #include "quillmere_api_client/model/expert_interest_dto.h"
+#include "quillmere_api_client/model/expert_interest_item_dto.h"
 #include "quillmere_api_client/model/inbox_about_request.h"
 #include "quillmere_api_client/model/institution_site_dto.h"
 #include "quillmere_api_client/model/job_handle.h"
@@ -169,20 +170,16 @@ TEST(WireRead, NullUnderAKeyIsTheKeyAbsentUnlessTheModelRefusesIt)
          R"({"nodeType":"COURSE","nodeId":"c1","nodeTitle":"Biology","resources":[],"children":[)"
          R"({"nodeType":"MODULE","nodeId":"m1","nodeTitle":"Cells","resources":[],"children":[]}]})",
          true},
-        {"expert interest courses and disciplines", &readsAs<ExpertInterestDto>,
-         R"({"id":"e1","status":"NEW","wantsTutor":true,"wantsSme":false,"fullName":"Ada","email":null,)"
-         R"("highestQualification":"PHD","qualifications":"","courses":null,"disciplines":null,)"
-         R"("createdAt":"2024-03-05T14:07:09.120Z"})",
-         R"({"id":"e1","status":"NEW","wantsTutor":true,"wantsSme":false,"fullName":"Ada",)"
-         R"("highestQualification":"PHD","qualifications":"","courses":[],"disciplines":[],)"
-         R"("createdAt":"2024-03-05T14:07:09.120Z"})",
-         true},
         {"institution site classes", &readsAs<InstitutionSiteDto>,
          R"({"institutionId":"i1","name":"Hill School","shown":true,"classes":null})",
          R"({"institutionId":"i1","name":"Hill School","shown":true,"classes":[]})", true},
         {"poll options", &readsAs<CreatePollRequest>, R"({"question":"Lunch?","options":null})",
          R"({"question":"Lunch?","options":[]})", true},
         {"poll vote", &readsAs<PollVoteRequest>, R"({"optionIds":null})", R"({"optionIds":[]})", true},
+        {"enrolment subjects", &readsAs<EnrolProgrammeRequest>,
+         R"({"subjectCourseIds":null,"inviteToken":null})", R"({"subjectCourseIds":[]})", true},
+        {"enrolment without subjects", &readsAs<EnrolProgrammeRequest>, R"({"inviteToken":null})",
+         R"({"subjectCourseIds":[]})", true},
         {"a later null keeps the list before it", &readsAs<SiteBrowseStageDto>,
          R"({"title":"Y","classes":[{"spaceId":"s","title":"T","joinable":true,"approvalRequired":false}],"classes":null})",
          R"({"title":"Y","classes":[{"spaceId":"s","title":"T","joinable":true,"approvalRequired":false}]})",
@@ -209,11 +206,33 @@ TEST(WireRead, NullUnderAKeyIsTheKeyAbsentUnlessTheModelRefusesIt)
          "missing ReplaceGateQuestionsRequest.questionIds", false},
         {"curation nodes", &readsAs<AddCurationNodesRequest>, R"({"nodes":null})",
          "missing AddCurationNodesRequest.nodes", false},
-        {"enrolment subjects", &readsAs<EnrolProgrammeRequest>,
-         R"({"subjectCourseIds":null,"inviteToken":null})", "missing EnrolProgrammeRequest.subjectCourseIds",
-         false},
-        {"enrolment without subjects", &readsAs<EnrolProgrammeRequest>, R"({"inviteToken":null})",
-         R"({"subjectCourseIds":[]})", true},
+        // Models that refuse a null under any required key as a wrong kind where it stands, while
+        // an absent list still reads as empty and a null optional stays unset.
+        {"expert interest courses", &readsAs<ExpertInterestDto>,
+         R"({"id":"e1","status":"NEW","wantsTutor":true,"wantsSme":false,"fullName":"Ada","email":null,)"
+         R"("highestQualification":"PHD","qualifications":"","courses":null,"disciplines":[],)"
+         R"("createdAt":"2024-03-05T14:07:09.120Z"})",
+         "failed Deserializing to 'ExpertInterestDto' failed due to: courses: expected an array, found null", false},
+        {"expert interest scalar", &readsAs<ExpertInterestDto>,
+         R"({"id":"e1","status":"NEW","wantsTutor":null,"wantsSme":false,"fullName":"Ada",)"
+         R"("highestQualification":"PHD","qualifications":"","createdAt":"2024-03-05T14:07:09.120Z"})",
+         "failed Deserializing to 'ExpertInterestDto' failed due to: wantsTutor: expected a boolean, found null", false},
+        {"expert interest without lists", &readsAs<ExpertInterestDto>,
+         R"({"id":"e1","status":"NEW","wantsTutor":true,"wantsSme":false,"fullName":"Ada","email":null,)"
+         R"("highestQualification":"PHD","qualifications":"","createdAt":"2024-03-05T14:07:09.120Z"})",
+         R"({"id":"e1","status":"NEW","wantsTutor":true,"wantsSme":false,"fullName":"Ada",)"
+         R"("highestQualification":"PHD","qualifications":"","courses":[],"disciplines":[],)"
+         R"("createdAt":"2024-03-05T14:07:09.120Z"})",
+         true},
+        {"expert interest item name, inside its entry", &readsAs<ExpertInterestDto>,
+         R"({"id":"e1","status":"NEW","wantsTutor":true,"wantsSme":false,"fullName":"Ada",)"
+         R"("highestQualification":"PHD","qualifications":"","courses":[{"id":"c","name":null,"open":true}],)"
+         R"("createdAt":"2024-03-05T14:07:09.120Z"})",
+         "failed Deserializing to 'ExpertInterestDto' failed due to: courses: [0]: Deserializing to "
+         "'ExpertInterestItemDto' failed due to: name: expected a string, found null", false},
+        {"expert interest item, a null optional", &readsAs<ExpertInterestItemDto>,
+         R"({"id":"c","code":null,"name":"Biology","open":false})", R"({"id":"c","name":"Biology","open":false})",
+         true},
         // An optional member that is null stays unset, whatever its kind.
         {"optional integer", &readsAs<DifficultyBandsDto>, R"({"easy":null,"medium":2})", R"({"medium":2})",
          true},

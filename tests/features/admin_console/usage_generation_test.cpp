@@ -7,6 +7,7 @@
 #include "app/features/admin_console/widgets/trend_line_chart.h"
 #include "app/features/admin_console/widgets/usage_bar_chart.h"
 #include "console_rig.h"
+#include "format/qm_format.h"
 #include "log_capture.h"
 #include "quillmere_api_client/model/app_usage_active_day_dto.h"
 
@@ -14,6 +15,7 @@
 #include <QChartView>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <chrono>
@@ -114,14 +116,34 @@ TEST(UsageChartRules, RodsAxisLabelsAndTiles)
 {
     EXPECT_EQ(qm::UsageBarChart::rodWidth(45), 6);
     EXPECT_EQ(qm::UsageBarChart::rodWidth(46), 3);
-    EXPECT_EQ(qm::UsageBarChart::axisTop(40), 46);
-    EXPECT_EQ(qm::UsageBarChart::axisTop(100), 115);
-    EXPECT_EQ(qm::UsageBarChart::axisTop(1), 2);
-    EXPECT_EQ(qm::UsageBarChart::axisTop(0), 4);
-    // The value axis starts at a labelled 0.
-    using Labels = std::vector<std::pair<QString, double>>;
-    EXPECT_EQ(qm::UsageBarChart::axisLabels(89), (Labels{{u"0"_s, 0.0}, {u"45"_s, 44.5}, {u"89"_s, 89.0}}));
-    EXPECT_EQ(qm::UsageBarChart::axisLabels(4), (Labels{{u"0"_s, 0.0}, {u"2"_s, 2.0}, {u"4"_s, 4.0}}));
+    // The value axis: from a labelled 0 in round steps to a top with room above the tallest bar.
+    struct Axis
+    {
+        qint64 largest;
+        qint64 top;
+        std::vector<double> ticks;
+    };
+    for (const Axis& a : std::vector<Axis>{
+             {437, 600, {0, 200, 400, 600}}, // least top 503
+             {40, 50, {0, 25, 50}},          // 46
+             {100, 150, {0, 50, 100, 150}},  // 115
+             {89, 150, {0, 50, 100, 150}},   // 103
+             {180, 300, {0, 100, 200, 300}}, // 207
+             {3, 4, {0, 2, 4}},
+             {1, 2, {0, 1, 2}},
+             {0, 4, {0, 2, 4}},
+             {8700, 15000, {0, 5000, 10000, 15000}}, // 10005: 4 × 2,500 falls short
+         }) {
+        SCOPED_TRACE(a.largest);
+        EXPECT_EQ(qm::UsageBarChart::axisTop(a.largest), a.top);
+        std::vector<double> ticks;
+        for (const auto& [label, value] : qm::UsageBarChart::axisLabels(a.largest)) {
+            ticks.push_back(value);
+            EXPECT_EQ(label, qm::formatNumber(qint64(value)));
+        }
+        EXPECT_EQ(ticks, a.ticks);
+        EXPECT_GE(double(a.top), std::ceil(double(a.largest) * 1.15));
+    }
     EXPECT_EQ(qm::UsageBarChart::labelIndices(30), (std::vector<int>{0, 15, 29}));
     EXPECT_EQ(qm::UsageBarChart::labelIndices(1), (std::vector<int>{0}));
     EXPECT_EQ(qm::UsageBarChart::labelIndices(2), (std::vector<int>{0, 1}));
@@ -144,16 +166,30 @@ TEST_F(ConsoleScreens, TheReportForAllStudentsWithItsChart)
     EXPECT_EQ(screen.find<qm::UsageBarChart>("app-usage-chart")->bars().size(), 30u);
     EXPECT_EQ(screen.find<qm::UsageBarChart>("app-usage-chart")->bars().back().label, u"Today"_s);
     {
-        // The drawn value axis carries the three labels, 0 at its base.
-        auto* view = screen.find<qm::UsageBarChart>("app-usage-chart")->findChild<QChartView*>();
+        // The drawn value axis: 0 at its base, then round steps to a top above the tallest bar.
+        auto* drawn = screen.find<qm::UsageBarChart>("app-usage-chart");
+        auto* view = drawn->findChild<QChartView*>();
         ASSERT_TRUE(view);
         const auto axes = view->chart()->axes(Qt::Vertical);
         ASSERT_EQ(axes.size(), 1);
         auto* left = qobject_cast<QCategoryAxis*>(axes.front());
         ASSERT_TRUE(left);
-        ASSERT_EQ(left->count(), 3);
-        EXPECT_EQ(left->categoriesLabels().front(), u"0"_s);
+        qint64 largest = 0;
+        for (const auto& bar : drawn->bars())
+            largest = std::max(largest, bar.value);
+        const QStringList labels = left->categoriesLabels();
+        ASSERT_GE(labels.size(), 3);
+        EXPECT_EQ(labels.front(), u"0"_s);
         EXPECT_EQ(left->endValue(u"0"_s), 0.0);
+        const double step = left->endValue(labels[1]);
+        const QString digits = QString::number(qint64(step)).remove(QRegularExpression(u"0+$"_s));
+        EXPECT_TRUE((QStringList{u"1"_s, u"2"_s, u"25"_s, u"5"_s}).contains(digits)) << step;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(left->endValue(labels[i]), step * double(i)) << labels[i].toStdString();
+            EXPECT_EQ(labels[i], qm::formatNumber(qint64(step) * i));
+        }
+        EXPECT_GT(left->endValue(labels.back()), double(largest));
+        EXPECT_EQ(left->max(), left->endValue(labels.back()));
     }
     shots(u"usage-all"_s);
 

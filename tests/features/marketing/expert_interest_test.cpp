@@ -1,7 +1,8 @@
 // The expert-interest review over the demo's 45 new entries: the pager's lines and buttons, the
 // chips and their counts, two quick filter changes showing the second, the empty state, and one
 // entry's page: a note sent with a status only when changed, a cleared note sent empty, Accept
-// disabling itself; an entry whose lists come as null; plus relativeTime.
+// disabling itself; an entry whose list comes as null failing the page; plus relativeTime.
+#include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/routes.h"
 #include "app/features/marketing/interest/expert_interest_controllers.h"
 #include "app/features/marketing/interest/expert_interest_texts.h"
@@ -15,6 +16,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+
+#include <atomic>
 
 namespace {
 
@@ -212,26 +215,30 @@ TEST_F(ExpertInterestScreens, WhatAnApplicantTypedShowsAsTyped)
     ASSERT_TRUE(screen.waitUntil([&] { return list() && list()->jobs().active() == 0; }));
 }
 
-TEST_F(ExpertInterestScreens, AnEntryWhoseListsComeAsNullHasNone)
+TEST_F(ExpertInterestScreens, AnEntryWhoseListComesAsNullFailsThePage)
 {
-    screen.service().json(
-        "GET", kExpertInterestListPath, 200,
-        R"({"items":[{"id":"interest-nulls","status":"NEW","wantsTutor":true,"wantsSme":true,"fullName":"Ada Null",)"
-        R"("highestQualification":"MSc","qualifications":"","courses":null,"disciplines":null,)"
-        R"("createdAt":"2026-03-12T10:00:00Z"}],"page":0,"size":20,"totalElements":1,"totalPages":1})");
+    // A null under an entry's required list is unreadable, as a wrong kind is: the page shows its
+    // failure and offers Retry, which reads the next answer.
+    auto fixed = std::make_shared<std::atomic<bool>>(false);
+    screen.service().route("GET", kExpertInterestListPath, [fixed](const FakeRequest&) {
+        const std::string courses = fixed->load() ? "[]" : "null";
+        return FakeResponse::json(200, R"({"items":[{"id":"interest-nulls","status":"NEW","wantsTutor":true,)"
+                                       R"("wantsSme":true,"fullName":"Ada Null","highestQualification":"MSc",)"
+                                       R"("qualifications":"","courses":)" +
+                                           courses +
+                                           R"(,"disciplines":[],"createdAt":"2026-03-12T10:00:00Z"}],"page":0,)"
+                                           R"("size":20,"totalElements":1,"totalPages":1})");
+    });
     ASSERT_TRUE(openList());
+    auto* failed = screen.waitFor<QMEmptyState>(u"interest-error"_s);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->messageLabel()->text(), ApiError::genericMessage);
+    EXPECT_TRUE(list()->entries.peek().empty());
+    EXPECT_FALSE(screen.find(u"interest-interest-nulls"_s));
+    fixed->store(true);
+    ASSERT_TRUE(screen.click(u"action"_s));
     ASSERT_TRUE(screen.waitFor(u"interest-interest-nulls"_s));
     EXPECT_FALSE(screen.find(u"interest-error"_s));
-    ASSERT_EQ(list()->entries.peek().size(), 1u);
-    EXPECT_TRUE(list()->entries.peek().front().courses.empty());
-    EXPECT_TRUE(list()->entries.peek().front().disciplines.empty());
-    ASSERT_TRUE(screen.click(u"interest-interest-nulls"_s));
-    ASSERT_TRUE(screen.waitFor(u"interest-note"_s));
-    EXPECT_FALSE(screen.find(u"interest-courses"_s));
-    EXPECT_FALSE(screen.find(u"interest-disciplines"_s));
-    // The entry's page closes before the test ends, so the list's wait for it finishes.
-    screen.navigator().back();
-    ASSERT_TRUE(screen.waitUntil([&] { return list() && list()->jobs().active() == 0; }));
 }
 
 TEST_F(ExpertInterestScreens, AnEntryPageOpenedWithoutItsEntryLeaves)

@@ -1,10 +1,14 @@
 // Corpus browse and coverage over the demo: the corpus line with its "short of" tail, the points
-// line, the count line, drilling in and jumping back (the newest load wins), the filters, and the
-// coverage rows shortest first with their summary, floor and reserve lines.
+// line, the count line, a question row's tags and the empty list's two texts, drilling in and
+// jumping back (the newest load wins), the filters, and the coverage rows shortest first with
+// their summary, floor and reserve lines.
 #include "app/features/question_bank/controllers/question_bank_list_controller.h"
 #include "app/features/question_bank/controllers/question_browse_controller.h"
 #include "app/features/question_bank/controllers/question_coverage_controller.h"
 #include "question_bank_rig.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_label.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -98,19 +102,19 @@ TEST_F(QuestionBankBrowse, CorpusLinesAsATable)
     };
     const std::vector<Row> rows{
         {"the example", node(CorpusLevel::topic, 12, 5, 4, 4, 3), 10,
-         "12 questions · 5 vetted (42%) · 3 of 4 points stocked — 2 short of 10"},
+         "12 questions · 5 vetted (42%) · 3 of 4 points at floor — 2 short of 10"},
         {"one reserved of ten", node(CorpusLevel::topic, 10, 10, 1, 0, 0), 10,
          "10 questions · 10 vetted (100%) — 1 short of 10"},
         {"an empty topic", node(CorpusLevel::topic, 0, 0, 0, 1, 0), 5,
-         "No questions filed here yet · 0 of 1 point stocked"},
+         "No questions filed here yet · 0 of 1 point at floor"},
         {"a subject is never short", node(CorpusLevel::subject, 3, 0, 0, 0, 0), 10,
          "3 questions · 0 vetted (0%)"},
         {"one question", node(CorpusLevel::subtopic, 1, 0, 0, 1, 1), 10,
-         "1 question · 0 vetted (0%) · 1 of 1 point stocked"},
+         "1 question · 0 vetted (0%) · 1 of 1 point at floor"},
         {"a point short", node(CorpusLevel::knowledgePoint, 4, 2, 0, 1, 0, 2), 10,
-         "4 questions · 2 vetted (50%) · 2 questions short"},
-        {"a point stocked", node(CorpusLevel::knowledgePoint, 8, 8, 0, 1, 1), 10,
-         "8 questions · 8 vetted (100%) · stocked"},
+         "4 questions · 2 vetted (50%) · 2 short of floor"},
+        {"a point at floor", node(CorpusLevel::knowledgePoint, 8, 8, 0, 1, 1), 10,
+         "8 questions · 8 vetted (100%) · at floor"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -118,6 +122,75 @@ TEST_F(QuestionBankBrowse, CorpusLinesAsATable)
         EXPECT_EQ(c->corpusLine(row.node), QString::fromUtf8(row.line));
     }
     EXPECT_TRUE(bare(5)->isShort(node(CorpusLevel::topic, 0, 0, 0, 1, 0)));
+}
+
+TEST_F(QuestionBankBrowse, RowsTagTheirQuestionAndAnEmptyListSaysWhy)
+{
+    // First an exam question written by hand awaiting its check beside a generated, approved one;
+    // then the generated one alone; then none at all.
+    auto phase = std::make_shared<std::atomic<int>>(0);
+    screen.service().route("GET", "/api/v1/questions", [phase](const FakeRequest&) {
+        QJsonArray items;
+        if (phase->load() == 0) {
+            QJsonObject exam = summary(QStringLiteral("q-exam"), "USER_AUTHORED", "UNVETTED");
+            exam.insert("pool", "EXAM");
+            exam.insert("difficulty", "HARD");
+            items.append(exam);
+        }
+        if (phase->load() <= 1) items.append(summary(QStringLiteral("q-plain"), "AI_GENERATED", "SME_APPROVED"));
+        return FakeResponse::json(200, QJsonObject{{"items", items}, {"page", 0}, {"totalElements", items.size()}});
+    });
+    ASSERT_TRUE(screen.open(kBrowse));
+    ASSERT_TRUE(screen.waitFor("browse-question-q-exam"));
+    auto* c = controller();
+    const auto tagIcon = [&](const QString& name) {
+        QWidget* text = screen.find(name);
+        auto* icon = text ? text->parentWidget()->findChild<QMIconView*>() : nullptr;
+        return icon ? icon->kind() : QMIconKind::none;
+    };
+    struct Tag
+    {
+        const char* name;
+        const char* text; // empty: no such tag
+        QMIconKind icon;
+    };
+    for (const Tag& t : std::vector<Tag>{
+             {"browse-tag-hand-q-exam", "By hand", QMIconKind::edit},
+             {"browse-tag-unvetted-q-exam", "Needs checking", QMIconKind::errorOutline},
+             {"browse-tag-exam-q-exam", "Exam only", QMIconKind::lock},
+             {"browse-tag-difficulty-q-exam", "HARD", QMIconKind::speedometer},
+             {"browse-tag-difficulty-q-plain", "EASY", QMIconKind::speedometer},
+             {"browse-tag-hand-q-plain", "", QMIconKind::none},
+             {"browse-tag-unvetted-q-plain", "", QMIconKind::none},
+             {"browse-tag-exam-q-plain", "", QMIconKind::none},
+         }) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(screen.text(QString::fromLatin1(t.name)), QString::fromLatin1(t.text));
+        EXPECT_EQ(tagIcon(QString::fromLatin1(t.name)), t.icon);
+    }
+    EXPECT_FALSE(screen.find("browse-empty"));
+
+    // Questions loaded, every one filtered out.
+    phase->store(1);
+    c->launch(c->load());
+    ASSERT_TRUE(screen.waitUntil([&] { return c->questions.peek().size() == 1u && !c->loading.peek(); }));
+    ASSERT_TRUE(screen.click("browse-filter-hand"));
+    auto* empty = screen.waitFor<QMEmptyState>("browse-empty");
+    ASSERT_TRUE(empty);
+    auto* icon = empty->findChild<QMIconView*>();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->kind(), QMIconKind::quiz);
+    EXPECT_EQ(empty->messageLabel()->text(), QStringLiteral("Nothing matches those filters."));
+    // None loaded, the filter still on.
+    phase->store(2);
+    c->launch(c->load());
+    ASSERT_TRUE(screen.waitUntil([&] { return c->questions.peek().empty() && !c->loading.peek(); }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        empty = screen.find<QMEmptyState>("browse-empty");
+        return empty &&
+               empty->messageLabel()->text() == QStringLiteral("No questions here yet. Write the first one.");
+    })) << screen.text("browse-empty").toStdString();
+    bankShots("browse-empty");
 }
 
 TEST_F(QuestionBankBrowse, EachNodesLineCountsTheListItOpens)
@@ -182,7 +255,7 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
     ASSERT_TRUE(screen.waitFor("browse-question-course-1"));
     EXPECT_EQ(screen.text("browse-count"), QStringLiteral("203 questions"));
     EXPECT_EQ(screen.text("browse-child-line-topic-momentum"),
-              QStringLiteral("No questions filed here yet · 0 of 1 point stocked"));
+              QStringLiteral("No questions filed here yet · 0 of 1 point at floor"));
     bankShots("browse-course");
     // "Needs checking" and "Written by hand" together: one question; "All" clears both.
     ASSERT_TRUE(screen.click("browse-filter-unvetted"));
@@ -299,7 +372,7 @@ TEST_F(QuestionBankBrowse, CoverageListsTheShortestPointsFirst)
     ASSERT_TRUE(screen.waitFor("coverage-row-0"));
     EXPECT_EQ(screen.text("coverage-floor"),
               QStringLiteral("Floor a point: 3 easy · 3 medium · 2 hard (goal 6 · 6 · 4)"));
-    EXPECT_TRUE(screen.text("coverage-summary").contains(QStringLiteral(" of 10 points stocked")));
+    EXPECT_TRUE(screen.text("coverage-summary").contains(QStringLiteral(" of 10 points at floor")));
     EXPECT_TRUE(screen.text("coverage-reserve").endsWith(QStringLiteral(" held back for exams")));
     bankShots("coverage");
     auto* c = screen.registry().find<QuestionCoverageController>().get();

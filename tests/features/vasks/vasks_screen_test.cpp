@@ -63,7 +63,7 @@ TEST(VasksTexts, TheCorpusLineComesFromWholeNumbers)
     points.knowledgePointsAtFloor = 58;
     EXPECT_EQ(VasksController::corpusLabelFor(points, 5),
               QStringLiteral("340 questions") + dot +
-                             QStringLiteral("100% vetted") + dot + QStringLiteral("58 of 64 points stocked"));
+                             QStringLiteral("100% vetted") + dot + QStringLiteral("58 of 64 points at floor"));
     EXPECT_EQ(VasksController::corpusLabelFor(VaskSummary{}, 5), std::nullopt);
 }
 

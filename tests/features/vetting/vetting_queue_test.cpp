@@ -4,6 +4,7 @@
 // their difficulty check, paging after the last decision, superseded loads, the in-no-discipline
 // queue, the card's pieces and the difficulty decisions.
 #include "app/core/preferences/vetting_preference_service.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/features/vetting/views/vetting_queue_view.h"
 #include "app/features/vetting/widgets/difficulty_band.h"
 #include "app/features/vetting/widgets/vetting_card.h"
@@ -12,6 +13,7 @@
 #include "vetting_rig.h"
 #include "widgets/qm_destructive.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_long_list.h"
 
@@ -725,6 +727,30 @@ TEST_F(VettingQueue, TheFaultCardShowsTheCountsAndTheTopWrongOption)
             counts << label->objectName() + u":"_s + label->text();
     EXPECT_EQ(counts, (QStringList{u"vet-chose:5 chose"_s, u"vet-top-wrong:3 chose"_s, u"vet-chose:3 chose"_s,
                                    u"vet-chose:0 chose"_s}));
+}
+
+TEST_F(VettingQueue, TheOptionsCarryTheLettersTheAnswerNames)
+{
+    ASSERT_TRUE(openQueue(chemArgs()));
+    ASSERT_TRUE(screen.waitFor(u"vet-card-chm-q-001"_s));
+    auto* card = screen.find<qm::VettingCard>(u"vet-card-chm-q-001"_s);
+    ASSERT_TRUE(card);
+    QStringList letters;
+    QString keyed;
+    for (int i = 0;; ++i) {
+        auto* line = card->findChild<QWidget*>(u"vet-option-chm-q-001-%1"_s.arg(i));
+        if (!line) break;
+        auto* letter = line->findChild<QLabel*>(u"vet-option-letter"_s);
+        ASSERT_TRUE(letter) << i;
+        letters << letter->text();
+        auto* mark = line->findChild<qm::QMIconView*>();
+        if (mark && mark->kind() == qm::QMIconKind::checkCircleFilled) keyed = letter->text();
+    }
+    EXPECT_EQ(letters, (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
+    auto* answer = card->findChild<qm::MarkdownV1View*>(u"vet-answer-chm-q-001"_s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->source(), u"C"_s);
+    EXPECT_EQ(keyed, answer->source()); // the ticked option is the one the answer names
 }
 
 TEST_F(VettingQueue, DifficultyDecisionsWithAndWithoutTheirReasonAndAConflict)

@@ -28,6 +28,7 @@ constexpr int kChartNarrowRod = 3;
 constexpr int kChartNarrowFrom = 46;
 constexpr double kChartHeadroom = 1.15;
 constexpr qint64 kChartEmptyTop = 4;
+constexpr qint64 kChartMostSteps = 4;
 constexpr qreal kChartTodayAlpha = 0.4;
 constexpr QRgb kChartYesterdayDark = 0xFF6BA0F5;
 constexpr QRgb kChartYesterdayLight = 0xFF1B4FBF;
@@ -42,17 +43,51 @@ QString chartCount(qint64 n) { return formatNumber(n); }
 
 int UsageBarChart::rodWidth(int bars) { return bars < kChartNarrowFrom ? kChartWideRod : kChartNarrowRod; }
 
-qint64 UsageBarChart::axisTop(qint64 largest)
+namespace {
+
+// The lowest the top may be: room above the tallest bar.
+qint64 chartLeastTop(qint64 largest)
 {
     if (largest <= 0) return kChartEmptyTop;
     return qint64(std::ceil(double(largest) * kChartHeadroom - 1e-9));
 }
 
-std::vector<std::pair<QString, double>> UsageBarChart::axisLabels(qint64 top)
+struct ChartScale
 {
-    const double half = double(top) / 2.0;
-    return {
-        {chartCount(0), 0.0}, {chartCount(qint64(std::llround(half))), half}, {chartCount(top), double(top)}};
+    qint64 step = 1;
+    qint64 top = kChartEmptyTop;
+};
+
+// Whole steps of 1, 2, 2.5 or 5 times a power of ten, two to four of them up to the top: the
+// lowest such top at or above the least one; of two equal tops, the one with fewer steps.
+ChartScale chartScale(qint64 largest)
+{
+    const qint64 least = chartLeastTop(largest);
+    std::optional<ChartScale> best;
+    for (qint64 power = 1; power <= least; power *= 10) {
+        for (const qint64 tenths : {10, 20, 25, 50}) {
+            if ((tenths * power) % 10 != 0) continue;
+            const qint64 step = tenths * power / 10;
+            const qint64 steps = (least + step - 1) / step;
+            if (steps < 2 || steps > kChartMostSteps) continue;
+            const qint64 top = steps * step;
+            if (!best || top < best->top || (top == best->top && step > best->step)) best = ChartScale{step, top};
+        }
+    }
+    return best.value_or(ChartScale{1, least});
+}
+
+} // namespace
+
+qint64 UsageBarChart::axisTop(qint64 largest) { return chartScale(largest).top; }
+
+std::vector<std::pair<QString, double>> UsageBarChart::axisLabels(qint64 largest)
+{
+    const ChartScale scale = chartScale(largest);
+    std::vector<std::pair<QString, double>> labels;
+    for (qint64 value = 0; value <= scale.top; value += scale.step)
+        labels.emplace_back(chartCount(value), double(value));
+    return labels;
 }
 
 std::vector<int> UsageBarChart::labelIndices(int bars)
@@ -195,7 +230,7 @@ void UsageBarChart::rebuild(bool animate)
     left->setRange(0, double(top));
     left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     left->setStartValue(0);
-    for (const auto& [label, value] : axisLabels(top))
+    for (const auto& [label, value] : axisLabels(largest))
         left->append(label, value);
     left->setLabelsFont(labelFont);
     left->setLabelsColor(secondaryText);

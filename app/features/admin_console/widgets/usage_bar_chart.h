@@ -54,10 +54,12 @@ public:
 
     // The rules of the drawing, for tests.
     static int rodWidth(int bars);                  // 6, or 3 from 46 bars on
-    static qint64 axisTop(qint64 largest);          // ceil(largest × 1.15), or 4 for 0
+    // The value axis runs from 0 in two to four round steps (1, 2, 2.5 or 5 times a power of
+    // ten) to the lowest top at or above ceil(largest × 1.15), or 4 for 0: 437 gives 0 to 600 by 200.
+    static qint64 axisTop(qint64 largest);
     static std::vector<int> labelIndices(int bars); // 0, bars / 2 and the last, each once
-    // The value axis's labels and where they stand: 0, top / 2 (rounded) and top.
-    static std::vector<std::pair<QString, double>> axisLabels(qint64 top);
+    // The value axis's labels and where they stand: 0, each step, and the top.
+    static std::vector<std::pair<QString, double>> axisLabels(qint64 largest);
     // The colours of the last bar (today) and the one before it (yesterday).
     static QColor todayColour(const QColor& primary);
     static QColor yesterdayColour(bool dark);

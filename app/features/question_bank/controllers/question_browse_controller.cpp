@@ -174,13 +174,12 @@ std::optional<QString> QuestionBrowseController::pointsLine(const CorpusNode& no
     if (!coverage || coverage->knowledgePointCount == 0) return std::nullopt;
     if (node.level == CorpusLevel::knowledgePoint)
         return coverage->knowledgePointsAtFloor == 1
-            ? QStringLiteral("stocked")
-            : formatCount(coverage->shortfall, QStringLiteral("question")) + QStringLiteral(" short");
-    return QString::number(coverage->knowledgePointsAtFloor) +
-           QStringLiteral(" of ") + QString::number(coverage->knowledgePointCount) +
-                          (coverage->knowledgePointCount == 1 ? QStringLiteral(" point")
-                                                              : QStringLiteral(" points")) +
-                           QStringLiteral(" stocked");
+            ? QStringLiteral("at floor")
+            : QString::number(coverage->shortfall) + QStringLiteral(" short of floor");
+    return QString::number(coverage->knowledgePointsAtFloor) + QStringLiteral(" of ") +
+           QString::number(coverage->knowledgePointCount) +
+           (coverage->knowledgePointCount == 1 ? QStringLiteral(" point") : QStringLiteral(" points")) +
+           QStringLiteral(" at floor");
 }
 
 QString QuestionBrowseController::corpusLine(const CorpusNode& node) const

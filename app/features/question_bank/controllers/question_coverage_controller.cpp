@@ -87,7 +87,7 @@ QString QuestionCoverageController::summaryLine() const
                    QStringLiteral(" of ") + QString::number(coverage->knowledgePointCount) +
                                   (coverage->knowledgePointCount == 1 ? QStringLiteral(" point")
                                                                       : QStringLiteral(" points")) +
-                                   QStringLiteral(" stocked");
+                                   QStringLiteral(" at floor");
     if (coverage->shortfall != 0)
         line += QStringLiteral(" · ") + QString::number(coverage->shortfall) +
                                (coverage->shortfall == 1 ? QStringLiteral(" question")

@@ -4,7 +4,6 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/shared_ui/page_cards.h"
-#include "app/core/widgets/value_words.h"
 #include "app/features/question_bank/controllers/question_browse_controller.h"
 #include "app/features/question_bank/question_labels.h"
 #include "app/core/screen/screen_page.h"
@@ -100,7 +99,8 @@ QString childHeading(CorpusLevel level)
     }
 }
 
-QWidget* tag(QMIconKind icon, const QString& text)
+// One tag of a question row; its text is named `browse-tag-KEY-ID`.
+QWidget* tag(QMIconKind icon, const QString& text, const QString& key, const QString& id)
 {
     auto* holder = new QWidget;
     auto* h = new QHBoxLayout(holder);
@@ -108,7 +108,7 @@ QWidget* tag(QMIconKind icon, const QString& text)
     h->setSpacing(px(Space::xxs));
     const QMIconView::ThemeColor grey([](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); });
     h->addWidget(new QMIconView(icon, 14, grey));
-    h->addWidget(pageText(text, browseLine(false)));
+    h->addWidget(pageText(text, browseLine(false), QStringLiteral("browse-tag-%1-%2").arg(key, id)));
     return holder;
 }
 
@@ -120,13 +120,17 @@ QWidget* questionRow(const BrowseWeak& weak, const qm::api::QuestionSummary& q)
     auto* tags = new QWidget;
     auto* flow = new QMFlowLayout(tags);
     flow->setContentsMargins(0, 0, 0, 0);
+    const QString id = q.id.value_or(QString());
     if (q.origin == qm::api::QuestionSummaryOriginEnum::USER_AUTHORED)
-        flow->addWidget(tag(QMIconKind::edit, QStringLiteral("By hand")));
+        flow->addWidget(tag(QMIconKind::edit, QStringLiteral("By hand"), QStringLiteral("hand"), id));
     if (q.vettingStatus == qm::api::QuestionSummaryVettingStatusEnum::UNVETTED)
-        flow->addWidget(tag(QMIconKind::errorOutline, QStringLiteral("Needs checking")));
-    if (q.pool == QStringLiteral("EXAM")) flow->addWidget(tag(QMIconKind::lock, QStringLiteral("Exam only")));
+        flow->addWidget(tag(QMIconKind::errorOutline, QStringLiteral("Needs checking"), QStringLiteral("unvetted"), id));
+    if (q.pool == QStringLiteral("EXAM"))
+        flow->addWidget(tag(QMIconKind::lock, QStringLiteral("Exam only"), QStringLiteral("exam"), id));
+    // The difficulty reads as its name, EASY, MEDIUM or HARD.
     if (q.difficulty)
-        flow->addWidget(tag(QMIconKind::bolt, words(difficultyWords(), q.difficulty)));
+        flow->addWidget(tag(QMIconKind::speedometer, QString::fromLatin1(qm::api::wireName(*q.difficulty)),
+                            QStringLiteral("difficulty"), id));
     auto open = [weak, q] {
         if (auto held = weak.lock()) held->openDetail(q);
     };
@@ -297,9 +301,9 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
     auto* count = pageText(QString(), browseLine(false), QStringLiteral("browse-count"));
     bindText(count, [c]() -> QString { return c->countLine(); });
     page->column()->addWidget(count);
-    auto* empty = pageText(QString(), pageHintStyle(), QStringLiteral("browse-empty"));
-    empty->setAlignment(Qt::AlignHCenter);
-    bindText(empty, [c]() -> QString {
+    auto* empty = new QMEmptyState(QStringLiteral("No questions here yet. Write the first one."), QMIconKind::quiz);
+    empty->setObjectName(QStringLiteral("browse-empty"));
+    bindText(empty->messageLabel(), [c]() -> QString {
         return c->questions().empty() ? QStringLiteral("No questions here yet. Write the first one.")
                                       : QStringLiteral("Nothing matches those filters.");
     });

@@ -294,7 +294,7 @@ std::optional<QString> VasksController::corpusLabelFor(const qm::api::VaskSummar
         stock = QString::number(*v.knowledgePointsAtFloor) +
                 QStringLiteral(" of ") + QString::number(kc) +
                                QStringLiteral(" point") + (kc == 1 ? QString() : QStringLiteral("s")) +
-                                                               QStringLiteral(" stocked");
+                                                               QStringLiteral(" at floor");
     } else if (!m) {
         stock = b != 0 ? QStringLiteral("%1 of %2 topics short").arg(b).arg(t)
                        : QStringLiteral("every topic stocked");

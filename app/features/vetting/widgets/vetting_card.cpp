@@ -333,7 +333,9 @@ QWidget* VettingCard::build()
     if (!answer.isEmpty()) {
         gap(Space::xs);
         vettingCardColumn->addWidget(vetting::text(QStringLiteral("Answer"), vetting::coloured(&TextTheme::labelLarge, QColor(0xFF1E9E5Au), QColor(0xFF1E9E5Au))));
-        vettingCardColumn->addWidget(new MarkdownV1View(*q.correctAnswer));
+        auto* answerView = new MarkdownV1View(*q.correctAnswer);
+        answerView->setObjectName(QStringLiteral("vet-answer-") + q.id);
+        vettingCardColumn->addWidget(answerView);
     }
     // 8. The explanation, with its verdict when the AI wrote it and nobody checked it.
     const QString explanation = q.explanation.value_or(QString()).trimmed();
@@ -460,6 +462,14 @@ QWidget* VettingCard::optionLine(const VetOption& option,
                                  return c;
                              });
     row->addWidget(mark, 0, Qt::AlignTop);
+    // The option's letter, as the answer line below names it ("Answer C").
+    const QString letter = option.label.value_or(QString()).trimmed();
+    if (!letter.isEmpty()) {
+        auto* name = vetting::text(letter, [](const AppTheme& t) { return t.textTheme.bodyMedium.withWeight(600); },
+                                   false);
+        name->setObjectName(QStringLiteral("vet-option-letter"));
+        row->addWidget(name, 0, Qt::AlignTop);
+    }
     row->addWidget(new MarkdownV1View(option.body), 1);
     if (entry && entry->chosen) {
         auto* count = vetting::text(QString::number(*entry->chosen) +

@@ -204,10 +204,23 @@ TEST_F(StorageWritesTest, ABackupCopyFailureIsLoggedAtDebugAndSwallowed)
     flushed = watch(box->flush());
     ASSERT_TRUE(finish(flushed));
 
+    // Each of the three writes logs its skipped copy, naming the backup. Lines about other boxes
+    // (an earlier test's, still settling) are not this test's.
+    const auto aboutThisBox = [&](const QStringList& lines) {
+        QStringList mine;
+        for (const QString& line : lines)
+            if (line.contains(dir.path())) mine << line;
+        return mine;
+    };
+    const QString skipped = QStringLiteral("A backup copy of the key-value store was not written this time:");
+    ASSERT_TRUE(spinUntil([&] { return aboutThisBox(messages.debug()).size() >= 3; }))
+        << messages.debug().join('\n').toStdString();
+    for (const QString& line : aboutThisBox(messages.debug())) {
+        EXPECT_TRUE(line.startsWith(skipped)) << line.toStdString();
+        EXPECT_TRUE(line.contains(box->backupPath())) << line.toStdString();
+    }
     EXPECT_TRUE(handled.empty());
-    EXPECT_TRUE(messages.warnings().isEmpty()) << messages.warnings().join('\n').toStdString();
-    EXPECT_EQ(messages.debug().size(), 3);
-    EXPECT_TRUE(messages.debug().first().contains(box->backupPath()));
+    EXPECT_TRUE(aboutThisBox(messages.warnings()).isEmpty()) << messages.warnings().join('\n').toStdString();
 }
 
 TEST_F(StorageWritesTest, AMainFileFailureReachesTheCallerOrTheHandler)
