@@ -208,6 +208,22 @@ QCoro::Task<std::optional<QVariant>> Navigator::pushForResult(QString path, QVar
     co_return co_await shot;
 }
 
+void Navigator::pushView(std::function<QWidget*(const RouteContext&)> view)
+{
+    RouteEntry entry;
+    entry.view = std::move(view);
+    if (!entry.view) return;
+    auto page = std::make_unique<Page>();
+    page->id = _nextPageId++;
+    page->context.scope = _registry.newScopeId();
+    page->context.registry = &_registry;
+    page->context.navigator = this;
+    page->context.clockSource = &clock();
+    if (!buildPage(*page, entry)) return;
+    showPage(std::move(page));
+    notifyChanged();
+}
+
 void Navigator::replace(const QString& path, const QVariant& arguments)
 {
     if (_pages.empty()) {

@@ -12,6 +12,7 @@
 //
 // Moving between pages:
 //   nav->push("/home/tests");                             // on top
+//   nav->pushView([image](const qm::RouteContext&) { return new PictureView(image); }); // no route
 //   auto picked = co_await nav->pushForResult("/home/pick", args);   // none when closed without one
 //   nav->back(QVariant(42));                              // closes the top page with a result
 //   nav->replace("/home/feed"); nav->replaceAll("/login"); nav->backOr("/home/feed"); nav->toRoot();
@@ -107,6 +108,12 @@ public:
     void push(const QString& path, const QVariant& arguments = {});
     // Pushes and completes when that page closes: with the result handed to back(), else none.
     [[nodiscard]] QCoro::Task<std::optional<QVariant>> pushForResult(QString path, QVariant arguments = {});
+    // Pushes a page that has no route (a picture shown whole over its conversation): `view`
+    // builds it in a registry scope of its own, as a route's view is built, and back() closes it
+    // like any other page. Its path and pattern are empty, so what follows the route on top (the
+    // rail, the current destination) stays as the page below left it. A view that throws is
+    // logged and nothing opens.
+    void pushView(std::function<QWidget*(const RouteContext&)> view);
     // Replaces the top page (pushes when the stack is empty).
     void replace(const QString& path, const QVariant& arguments = {});
     // Replaces the whole stack with one page.

@@ -11,6 +11,7 @@
 #include "app/features/chat/views/chat_view.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/message_tile.h"
+#include "app/features/chat/widgets/poll_card.h"
 #include "chat_rig.h"
 #include "demo_data.h"
 #include "demo_time.h"
@@ -22,6 +23,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QEasingCurve>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -29,11 +31,15 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <QVariantMap>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +98,26 @@ protected:
             for (QWidget* w : v->rows()->builtRows())
                 if (auto* t = qobject_cast<qm::MessageTile*>(w)) out.push_back(t);
         return out;
+    }
+
+    // The ids of others' messages of words alone (no picture, poll or shared question) in sight,
+    // paging back through the conversation until there are `wanted` of them.
+    QStringList wordsInSight(int wanted)
+    {
+        QStringList ids;
+        const double newest = view()->rows()->offset();
+        for (int step = 0; step <= 20 && ids.size() < wanted; ++step) {
+            view()->rows()->setOffset(newest + 150 * step);
+            screen.settle();
+            ids.clear();
+            for (auto* t : tiles()) {
+                const auto& m = t->message();
+                if (!controller()->isMine(m) && t->interactive() && !m.poll && !m.attachment && !m.sharedQuestion &&
+                    t->isVisible() && t->findChild<qm::MessageBody*>())
+                    ids << *m.id;
+            }
+        }
+        return ids;
     }
 };
 
@@ -725,4 +751,336 @@ TEST_F(ChatScreens, TheFieldStopsAtTheMessageLimitWithoutACounter)
     ASSERT_TRUE(area);
     EXPECT_EQ(area->counterText(), QString());
     screen.shotSet(u"chat/composer-full"_s);
+}
+
+namespace {
+
+// Where a person's press lands: the innermost widget under `point` of `area`.
+QWidget* widgetAt(QWidget* area, QPoint point)
+{
+    QWidget* child = area->childAt(point);
+    return child ? child : area;
+}
+
+// A person's drag of a message's bubble `dx` to the right and its release: the press lands on
+// what lies under the bubble's middle and every later event goes to that widget, at the place the
+// pointer has reached in it by then (the bubble moves under it).
+void swipeBubble(qm::MessageTile* tile, const std::vector<int>& steps)
+{
+    QWidget* bubble = tile->findChild<QWidget*>(u"messageBubble"_s);
+    ASSERT_TRUE(bubble);
+    const QPoint start = bubble->geometry().center();
+    QPointer<QWidget> held = widgetAt(tile, start);
+    const auto at = [&](int dx) { return held->mapFrom(tile, start + QPoint(dx, 0)); };
+    QTest::mousePress(held, Qt::LeftButton, {}, at(0));
+    int last = 0;
+    for (const int dx : steps) {
+        ASSERT_TRUE(held);
+        QTest::mouseMove(held, at(dx));
+        last = dx;
+    }
+    ASSERT_TRUE(held);
+    QTest::mouseRelease(held, Qt::LeftButton, {}, at(last));
+}
+
+} // namespace
+
+// Selecting a message's text and then clicking another message ends the selection: the first
+// tile is plain text again, so it swipes into a reply and opens its menu as before.
+TEST_F(ChatScreens, AClickOnAnotherMessageEndsTheSelectionAndTheTileSwipesAgain)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    auto tileOf = [&](const QString& id) -> qm::MessageTile* {
+        for (auto* t : tiles())
+            if (t->message().id == id) return t;
+        return nullptr;
+    };
+    const QStringList texts = wordsInSight(2);
+    ASSERT_GE(texts.size(), 2);
+    const QString first = texts.back();
+    const QString other = texts.front();
+
+    tileOf(first)->openMenu();
+    ASSERT_TRUE(screen.waitFor(u"messageMenu"_s));
+    ASSERT_TRUE(screen.click(u"menu-4"_s)); // Select text
+    auto* selecting = screen.waitFor<QTextEdit>(u"selectableMessage"_s);
+    ASSERT_TRUE(selecting);
+    ASSERT_TRUE(screen.waitUntil([&] {
+        selecting = screen.find<QTextEdit>(u"selectableMessage"_s);
+        return selecting && selecting->textCursor().hasSelection();
+    }));
+    EXPECT_EQ(c->selectingText.peek(), first);
+    EXPECT_FALSE(tileOf(first)->interactive());
+
+    auto* body = tileOf(other)->findChild<qm::MessageBody*>();
+    ASSERT_TRUE(body);
+    QWidget* under = widgetAt(body, body->rect().center());
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(body, body->rect().center()));
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->selectingText.peek() && !screen.find(u"selectableMessage"_s); }));
+    ASSERT_TRUE(tileOf(first));
+    EXPECT_TRUE(tileOf(first)->interactive());
+    EXPECT_TRUE(tileOf(first)->findChild<qm::MessageBody*>());
+
+    swipeBubble(tileOf(first), {20, 45, 70});
+    ASSERT_TRUE(screen.waitUntil([&] { return c->replyTo.peek() && c->replyTo.peek()->id == first; }));
+    c->cancelReply();
+    ASSERT_TRUE(tileOf(first));
+    tileOf(first)->openMenu();
+    ASSERT_TRUE(screen.waitFor(u"messageMenu"_s));
+    EXPECT_EQ(c->menuFor.peek(), first);
+}
+
+// A released bubble runs back to its place over 180 ms on an ease-out curve (fast at first),
+// and is there at once under reduced motion. A swipe short of the threshold starts no reply.
+TEST_F(ChatScreens, AReleasedBubbleRunsBackIntoPlaceOrIsThereAtOnceUnderReducedMotion)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    const QStringList texts = wordsInSight(1);
+    ASSERT_FALSE(texts.isEmpty());
+    qm::MessageTile* tile = nullptr;
+    for (auto* t : tiles())
+        if (t->message().id == texts.front()) tile = t;
+    ASSERT_TRUE(tile);
+    QPointer<qm::MessageTile> held(tile);
+    QWidget* bubble = tile->findChild<QWidget*>(u"messageBubble"_s);
+    ASSERT_TRUE(bubble);
+    const int home = bubble->x();
+
+    const QEasingCurve curve = qm::MessageTile::swipeReturnCurve();
+    EXPECT_GT(curve.valueForProgress(0.25), 0.25);
+    EXPECT_GT(curve.valueForProgress(0.5), 0.5);
+    EXPECT_DOUBLE_EQ(curve.valueForProgress(1.0), 1.0);
+
+    qm::setPlatformReducedMotion(false);
+    swipeBubble(tile, {20, 50});
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(tile->swipeReturn());
+    EXPECT_EQ(tile->swipeReturn()->duration(), qm::MessageTile::kSwipeReturnMs);
+    EXPECT_EQ(tile->swipeReturn()->duration(), 180);
+    EXPECT_GT(tile->travel(), 0.0) << "it has not snapped back";
+    EXPECT_EQ(tile->swipeReturn()->state(), QAbstractAnimation::Running);
+    ASSERT_TRUE(screen.waitUntil([&] { return held && held->travel() == 0.0; }));
+    EXPECT_EQ(bubble->x(), home);
+    EXPECT_FALSE(c->replyTo.peek()) << "50 is short of the threshold";
+
+    qm::setPlatformReducedMotion(true);
+    swipeBubble(tile, {20, 50});
+    EXPECT_EQ(tile->travel(), 0.0);
+    EXPECT_EQ(bubble->x(), home);
+    qm::setPlatformReducedMotion(std::nullopt);
+}
+
+// A tap on a loaded picture pushes a page of its own over the conversation: black, under a black
+// bar with the back arrow alone, the picture centred and zoomed up to 5 times; the arrow (or
+// Escape) closes the page and the conversation is as it was.
+TEST_F(ChatScreens, APictureOpensWholeOnABlackPageWhoseBackArrowClosesIt)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    // Back through the older messages until a picture is in sight and has come.
+    const double newest = view()->rows()->offset();
+    qm::MessagePicture* picture = nullptr;
+    for (int step = 0; step <= 40 && !picture; ++step) {
+        view()->rows()->setOffset(newest + 150 * step);
+        screen.settle();
+        if (screen.find<qm::MessagePicture>(u"messagePicture"_s))
+            screen.waitUntil([&] {
+                picture = screen.find<qm::MessagePicture>(u"messagePicture"_s);
+                return picture && picture->loaded();
+            });
+        if (picture && !picture->loaded()) picture = nullptr;
+    }
+    ASSERT_TRUE(picture) << "a picture of the demo conversation";
+    const int depth = screen.navigator().depth();
+    QWidget* conversation = screen.page();
+    // A swipe that starts on the picture moves its bubble and opens nothing.
+    QPointer<QWidget> shownPicture(picture);
+    QPointer<qm::MessageTile> pictureTile;
+    for (QWidget* w = picture; w && !pictureTile; w = w->parentWidget())
+        pictureTile = qobject_cast<qm::MessageTile*>(w);
+    ASSERT_TRUE(pictureTile);
+    const QPoint onPicture = picture->mapTo(pictureTile, picture->rect().center());
+    QTest::mousePress(picture, Qt::LeftButton, {}, picture->rect().center());
+    QTest::mouseMove(picture, picture->mapFrom(pictureTile, onPicture + QPoint(30, 0)));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, picture->mapFrom(pictureTile, onPicture + QPoint(30, 0)));
+    screen.settle();
+    EXPECT_EQ(screen.navigator().depth(), depth);
+    ASSERT_TRUE(screen.waitUntil([&] { return !pictureTile || pictureTile->travel() == 0.0; }));
+    ASSERT_TRUE(shownPicture);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().depth() == depth + 1; }));
+    auto* page = screen.page();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->objectName(), u"picturePage"_s);
+    EXPECT_EQ(page, screen.navigator().currentPage()) << "a page, not a dialog card";
+    auto* bar = screen.find(u"pictureBar"_s);
+    auto* viewer = screen.find<qm::PictureViewer>(u"pictureViewer"_s);
+    ASSERT_TRUE(bar && viewer);
+    ASSERT_TRUE(screen.find(u"app-bar-back"_s));
+    EXPECT_TRUE(bar->isAncestorOf(screen.find(u"app-bar-back"_s)));
+    screen.settle();
+    // Black whatever the theme: the bar's far end and the viewer's corner.
+    const QImage barShown = bar->grab().toImage();
+    EXPECT_EQ(barShown.pixelColor(barShown.width() - 4, barShown.height() / 2), QColor(Qt::black));
+    const QImage viewerShown = viewer->grab().toImage();
+    EXPECT_EQ(viewerShown.pixelColor(1, 1), QColor(Qt::black));
+    // Centred, whole at first.
+    const QRectF shown = viewer->pictureRect();
+    EXPECT_NEAR(shown.center().x(), viewer->width() / 2.0, 1);
+    EXPECT_NEAR(shown.center().y(), viewer->height() / 2.0, 1);
+    EXPECT_TRUE(QRectF(viewer->rect()).adjusted(-1, -1, 1, 1).contains(shown));
+    screen.shotSet(u"chat/picture-whole"_s);
+
+    // The wheel zooms in, never past 5 times; a drag then pans the picture.
+    for (int notch = 0; notch < 20; ++notch) {
+        const QPointF middle = QRectF(viewer->rect()).center();
+        QWheelEvent wheel(middle, viewer->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewer, &wheel);
+    }
+    EXPECT_DOUBLE_EQ(viewer->zoom(), qm::PictureViewer::kMaxZoom);
+    const QPointF before = viewer->pan();
+    const QPoint from = viewer->rect().center();
+    QTest::mousePress(viewer, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewer, from + QPoint(40, 0));
+    QTest::mouseRelease(viewer, Qt::LeftButton, {}, from + QPoint(40, 0));
+    EXPECT_NEAR(viewer->pan().x() - before.x(), 40, 0.5);
+
+    ASSERT_TRUE(screen.click(u"app-bar-back"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().depth() == depth; }));
+    EXPECT_EQ(screen.page(), conversation);
+    EXPECT_EQ(controller(), c) << "the same conversation, not opened again";
+
+    // Escape closes it too.
+    picture = screen.find<qm::MessagePicture>(u"messagePicture"_s);
+    ASSERT_TRUE(picture && picture->loaded());
+    QTest::mouseClick(picture, Qt::LeftButton);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().depth() == depth + 1; }));
+    ASSERT_TRUE(screen.waitFor(u"pictureViewer"_s));
+    ASSERT_TRUE(screen.press(u"pictureViewer"_s, Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().depth() == depth; }));
+}
+
+namespace {
+
+// The widgets of this name that a card's last drawing holds (those of earlier drawings are
+// hidden until they go).
+template <class W>
+std::vector<W*> shownIn(QWidget& card, const QString& name)
+{
+    std::vector<W*> out;
+    for (W* w : card.findChildren<W*>(name))
+        if (!w->isHidden()) out.push_back(w);
+    return out;
+}
+
+} // namespace
+
+// What a poll's card says: the head line from the full poll's flags (else the summary's, else
+// single choice with names shown), the footer's parts, the counts and bars only while the results
+// show, and "See votes" only for a poll with names shown, voters and results in sight.
+TEST_F(ChatScreens, APollCardsHeadFooterCountsAndSeeVotesFollowThePoll)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    using qm::api::Instant;
+    using qm::api::PollDto;
+    const Instant closes = Instant::fromQDateTime(QDateTime(QDate(2027, 3, 5), QTime(15, 0)));
+    const auto poll = [](std::optional<bool> anonymous, std::optional<bool> multiple, bool closed,
+                         std::optional<bool> results, qint64 voters, std::vector<std::optional<qint64>> votes) {
+        PollDto p;
+        p.anonymous = anonymous;
+        p.multipleChoice = multiple;
+        p.status = closed ? qm::api::PollDtoStatusEnum::CLOSED : qm::api::PollDtoStatusEnum::OPEN;
+        p.resultsVisible = results;
+        p.votersCount = voters;
+        p.electorateSize = 20;
+        p.canVote = !closed;
+        std::vector<qm::api::PollOptionDto> options;
+        for (std::size_t i = 0; i < votes.size(); ++i) {
+            qm::api::PollOptionDto o;
+            o.id = u"o%1"_s.arg(i);
+            o.label = u"Option %1"_s.arg(i + 1);
+            o.votes = votes[i];
+            options.push_back(o);
+        }
+        p.options = options;
+        return p;
+    };
+    struct Case
+    {
+        const char* name;
+        std::optional<PollDto> full;          // none: known from its summary only
+        std::optional<bool> summaryAnonymous; // the message's summary
+        std::optional<bool> summaryMultiple;
+        bool closesAt;                        // the poll names a closing time
+        const char* head;
+        const char* footer;
+        std::vector<std::optional<qint64>> counts; // per row, as shown
+        std::vector<bool> bars;                    // per row: a bar behind it
+        bool seeVotes;
+    };
+    const Case cases[] = {
+        {"summary only, no flags", std::nullopt, std::nullopt, std::nullopt, true,
+         "Poll · Names shown · Choose one", "Tap an option to load the poll", {std::nullopt, std::nullopt},
+         {false, false}, false},
+        {"summary only, anonymous and any", std::nullopt, true, true, false, "Poll · Anonymous · Choose any",
+         "Tap an option to load the poll", {std::nullopt, std::nullopt}, {false, false}, false},
+        {"results hidden", poll(false, false, false, false, 3, {2, 1}), true, true, true,
+         "Poll · Names shown · Choose one", "3 of 20 have voted · Closes Fri 5 Mar, 15:00 · Vote to see the result",
+         {std::nullopt, std::nullopt}, {false, false}, false},
+        {"results shown", poll(false, true, false, true, 3, {2, 1}), std::nullopt, std::nullopt, true,
+         "Poll · Names shown · Choose any", "3 of 20 have voted · Closes Fri 5 Mar, 15:00", {2, 1}, {true, true},
+         true},
+        {"closed", poll(false, false, true, true, 5, {5, 0}), std::nullopt, std::nullopt, true,
+         "Poll · Names shown · Choose one", "5 of 20 have voted · Closed", {5, 0}, {true, false}, true},
+        {"closed with results hidden", poll(false, false, true, false, 2, {1, 1}), std::nullopt, std::nullopt,
+         false, "Poll · Names shown · Choose one", "2 of 20 have voted · Closed", {std::nullopt, std::nullopt},
+         {false, false}, false},
+        {"anonymous", poll(true, true, false, true, 4, {3, 1}), std::nullopt, std::nullopt, false,
+         "Poll · Anonymous · Choose any", "4 of 20 have voted", {3, 1}, {true, true}, false},
+        {"no voters yet", poll(false, false, false, true, 0, {0, 0}), std::nullopt, std::nullopt, false,
+         "Poll · Names shown · Choose one", "0 of 20 have voted", {0, 0}, {false, false}, false},
+        {"a count unset", poll(false, false, false, true, 2, {2, std::nullopt}), std::nullopt, std::nullopt,
+         false, "Poll · Names shown · Choose one", "2 of 20 have voted", {2, std::nullopt}, {true, false}, true},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        qm::api::MessageDto message;
+        message.body = u"Which day?"_s;
+        qm::api::PollSummaryDto summary;
+        summary.anonymous = k.summaryAnonymous;
+        summary.multipleChoice = k.summaryMultiple;
+        summary.options = std::vector<qm::api::PollOptionLabelDto>(2);
+        if (k.closesAt) summary.closesAt = closes;
+        message.poll = summary;
+        if (k.full) {
+            // A loaded poll belongs to a message with an id; one known from its summary has none
+            // here, so nothing loads it meanwhile.
+            const QString id = u"table-poll-%1"_s.arg(++n);
+            message.id = id;
+            PollDto full = *k.full;
+            if (k.closesAt) full.closesAt = closes;
+            c->polls.update([&](auto& polls) { polls[id] = full; });
+        }
+        qm::PollCard card(c, message);
+        card.resize(360, card.sizeHint().height());
+        screen.settle();
+        const auto head = shownIn<QLabel>(card, u"pollHead"_s);
+        const auto footer = shownIn<QLabel>(card, u"pollFooter"_s);
+        ASSERT_EQ(head.size(), 1u);
+        ASSERT_EQ(footer.size(), 1u);
+        EXPECT_EQ(head[0]->text(), QString::fromUtf8(k.head));
+        EXPECT_EQ(footer[0]->text(), QString::fromUtf8(k.footer));
+        const auto rows = shownIn<qm::PollOptionRow>(card, u"pollOption"_s);
+        ASSERT_EQ(rows.size(), k.counts.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->count(), k.counts[i]) << "row " << i;
+            EXPECT_EQ(rows[i]->barShare() > 0, k.bars[i]) << "row " << i;
+        }
+        EXPECT_EQ(shownIn<QWidget>(card, u"pollSeeVotes"_s).size(), k.seeVotes ? 1u : 0u);
+    }
 }

@@ -157,6 +157,46 @@ TEST_F(NavigatorTest, PushShowsOnlyTheTopPageAndBackReturns)
                           QStringLiteral("/a /a"), QStringLiteral("/b /b"), QStringLiteral("/a /a")}));
 }
 
+// A page without a route stands on the stack like any other, in a scope of its own, with an empty
+// path and pattern; back closes it and its controllers. A view that throws opens nothing.
+TEST_F(NavigatorTest, APageWithoutARouteIsPushedAndClosedByBack)
+{
+    nav->replaceAll(QStringLiteral("/a"));
+    routed.clear();
+    QWidget* shown = nullptr;
+    nav->pushView([&](const RouteContext& route) -> QWidget* {
+        EXPECT_EQ(route.navigator, nav.get());
+        EXPECT_NE(route.scope, 0u);
+        route.services().lazyPut<PageController>([this] { return std::make_shared<PageController>(&log, "viewer"); },
+                                                 QStringLiteral("viewer"));
+        route.find<PageController>(QStringLiteral("viewer"));
+        shown = new QLabel(QStringLiteral("picture"));
+        return shown;
+    });
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(nav->depth(), 2);
+    EXPECT_EQ(nav->currentPage(), shown);
+    EXPECT_EQ(nav->currentPattern(), QString());
+    EXPECT_EQ(nav->currentPath(), QString());
+    EXPECT_TRUE(nav->canGoBack());
+    EXPECT_EQ(routed, (std::vector<QString>{QStringLiteral(" ")}));
+    nav->show();
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(nav->stack()[0].widget->isVisible());
+
+    log.clear();
+    EXPECT_TRUE(nav->back());
+    EXPECT_EQ(nav->currentPath(), QStringLiteral("/a"));
+    EXPECT_TRUE(nav->currentPage()->isVisible());
+    EXPECT_EQ(log, (std::vector<std::string>{"viewer:close"}));
+
+    nav->pushView([](const RouteContext&) -> QWidget* { throw std::runtime_error("no picture"); });
+    EXPECT_EQ(nav->depth(), 1);
+    EXPECT_EQ(nav->currentPath(), QStringLiteral("/a"));
+    nav->pushView({});
+    EXPECT_EQ(nav->depth(), 1);
+}
+
 TEST_F(NavigatorTest, PushForResultResumesWithTheResultOrNone)
 {
     nav->replaceAll(QStringLiteral("/a"));

@@ -2,9 +2,12 @@
 #include "app/core/people/person_name.h"
 
 #include "app/core/chat/chat_attachment_service.h"
+#include "app/core/frame/back_arrow.h"
+#include "platform/state/navigator.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
@@ -19,6 +22,7 @@
 #include <QLayoutItem>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -26,6 +30,10 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace qm {
 
@@ -549,73 +557,274 @@ void MessagePicture::paintEvent(QPaintEvent*)
     p.drawImage(target, _image);
 }
 
+void MessagePicture::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        _pressAt = e->position();
+        _held.start();
+    }
+    // The tile under it sees the press too: a drag swipes the bubble, a long press opens the menu.
+    e->ignore();
+}
+
 void MessagePicture::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton || _image.isNull()) return QWidget::mouseReleaseEvent(e);
-    const QImage image = _image;
-    const QString description = _attachment.altText.value_or(QStringLiteral("Picture"));
-    detach(
-        [](QImage shown, QString text) -> QCoro::Task<> {
-            auto viewer =
-                showDialog<bool>([shown, text](OverlayResult<bool>) { return pictureViewer(shown, text); });
-            co_await std::move(viewer);
-        }(image, description),
-        lcChatParts(), QStringLiteral("show a picture full screen"));
+    // The tile sees the release as well (it ends its swipe and its long press).
+    e->ignore();
+    const std::optional<QPointF> from = std::exchange(_pressAt, std::nullopt);
+    if (e->button() != Qt::LeftButton || _image.isNull() || !from) return;
+    // Only a tap opens the picture: not the end of a swipe, nor of a press that opened the menu.
+    const QPointF moved = e->position() - *from;
+    if (std::abs(moved.x()) > 8 || std::abs(moved.y()) > 8 || _held.elapsed() >= kChatLongPressMs) return;
+    // The navigator the tile's page stands on; a picture on no page opens on the app's one.
+    Navigator* navigator = nullptr;
+    for (QWidget* w = parentWidget(); w && !navigator; w = w->parentWidget())
+        navigator = qobject_cast<Navigator*>(w);
+    showPictureWhole(navigator ? navigator : Navigator::instance(), _image,
+                     _attachment.altText.value_or(QStringLiteral("Picture")));
 }
+
+// ---- the picture shown whole
 
 namespace {
 
-class PictureCanvas : public QWidget
+constexpr double kPictureWheelStep = 1.2;   // one notch of the wheel
+constexpr double kPictureKeyStep = 1.25;    // + and -
+constexpr double kPictureDoubleClickZoom = 2.5;
+constexpr double kPictureArrowStep = 48;    // an arrow key's pan
+
+// The page's bar: black, whatever the theme, with the white back arrow alone.
+class PictureBar : public QMAppBar
 {
 public:
-    PictureCanvas(QImage image, QString description) : _image(std::move(image))
+    explicit PictureBar(QWidget* back)
+        : QMAppBar(QString(), QMAppBarOptions{.leading = back, .automaticallyImplyLeading = false,
+                                              .showGlobalActions = false})
     {
-        setObjectName(QStringLiteral("pictureViewer"));
-        setAccessibleName(description);
-        setMinimumSize(480, 360);
+        setObjectName(QStringLiteral("pictureBar"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+};
+
+class PicturePage : public QWidget
+{
+public:
+    PicturePage(Navigator* navigator, const QImage& image, const QString& description)
+        : _navigator(navigator)
+    {
+        setObjectName(QStringLiteral("picturePage"));
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, Qt::black);
         setPalette(pal);
+        auto* back = new QMIconButton(QMIconKind::arrowBack, BackArrow::label);
+        back->setObjectName(BackArrow::objectName);
+        back->setColor(Qt::white);
+        connect(back, &QAbstractButton::clicked, this, [this] { leave(); });
+        _viewer = new PictureViewer(image, description);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(new PictureBar(back));
+        column->addWidget(_viewer, 1);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void showEvent(QShowEvent* e) override
     {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        QSizeF fit = QSizeF(_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio) * _zoom;
-        const QRectF target(
-            QPointF(width() / 2.0, height() / 2.0) - QPointF(fit.width() / 2, fit.height() / 2) + _pan, fit);
-        p.drawImage(target, _image);
+        QWidget::showEvent(e);
+        _viewer->setFocus(Qt::OtherFocusReason);
     }
-    void wheelEvent(QWheelEvent* e) override
+    void keyPressEvent(QKeyEvent* e) override
     {
-        _zoom = std::clamp(_zoom * (e->angleDelta().y() > 0 ? 1.2 : 1 / 1.2), 1.0, 5.0);
-        if (_zoom == 1.0) _pan = {};
-        update();
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            leave();
+            return;
+        }
+        QWidget::keyPressEvent(e);
     }
-    void mousePressEvent(QMouseEvent* e) override { _last = e->position(); }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        if (_zoom > 1.0) _pan += e->position() - _last;
-        _last = e->position();
-        update();
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
 
 private:
-    QImage _image;
-    double _zoom = 1.0;
-    QPointF _pan;
-    QPointF _last;
+    void leave()
+    {
+        if (_navigator && _navigator->currentPage() == this) _navigator->back();
+    }
+
+    QPointer<Navigator> _navigator;
+    PictureViewer* _viewer = nullptr;
 };
 
 } // namespace
 
-QWidget* pictureViewer(const QImage& image, const QString& description)
+void showPictureWhole(Navigator* navigator, const QImage& image, const QString& description)
 {
-    return new PictureCanvas(image, description);
+    if (!navigator || image.isNull()) return;
+    QPointer<Navigator> on(navigator);
+    navigator->pushView([on, image, description](const RouteContext&) -> QWidget* {
+        return new PicturePage(on.data(), image, description);
+    });
+}
+
+PictureViewer::PictureViewer(QImage image, QString description, QWidget* parent)
+    : QWidget(parent), _image(std::move(image))
+{
+    setObjectName(QStringLiteral("pictureViewer"));
+    setAccessibleName(description);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    showCursor();
+}
+
+QSizeF PictureViewer::fitted() const
+{
+    if (_image.isNull() || width() <= 0 || height() <= 0) return {};
+    return QSizeF(_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+}
+
+QRectF PictureViewer::pictureRect() const
+{
+    const QSizeF shown = fitted() * _zoom;
+    const QPointF centre = QPointF(width() / 2.0, height() / 2.0) + _pan;
+    return {centre - QPointF(shown.width() / 2, shown.height() / 2), shown};
+}
+
+void PictureViewer::keepInside()
+{
+    // Along each side, a picture wider than the viewer moves at most until its edge meets the
+    // viewer's; one that fits stays centred.
+    const QSizeF shown = fitted() * _zoom;
+    const double x = std::max(0.0, (shown.width() - width()) / 2);
+    const double y = std::max(0.0, (shown.height() - height()) / 2);
+    _pan = QPointF(std::clamp(_pan.x(), -x, x), std::clamp(_pan.y(), -y, y));
+}
+
+void PictureViewer::showCursor()
+{
+    if (_dragFrom)
+        setCursor(Qt::ClosedHandCursor);
+    else if (_zoom > 1.0)
+        setCursor(Qt::OpenHandCursor);
+    else
+        unsetCursor();
+}
+
+void PictureViewer::zoomBy(double factor, QPointF at)
+{
+    const double zoom = std::clamp(_zoom * factor, 1.0, kMaxZoom);
+    if (zoom == _zoom) return;
+    // The centre moves so that the point under `at` stays there.
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    const QPointF centre = middle + _pan;
+    _pan = at - (at - centre) * (zoom / _zoom) - middle;
+    _zoom = zoom;
+    keepInside();
+    showCursor();
+    update();
+}
+
+void PictureViewer::panBy(QPointF delta)
+{
+    _pan += delta;
+    keepInside();
+    update();
+}
+
+bool PictureViewer::event(QEvent* e)
+{
+    if (e->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(e);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            zoomBy(1.0 + gesture->value(), gesture->position());
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void PictureViewer::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(pictureRect(), _image);
+}
+
+void PictureViewer::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    keepInside();
+}
+
+void PictureViewer::wheelEvent(QWheelEvent* e)
+{
+    const int notches = e->angleDelta().y();
+    if (notches == 0) return QWidget::wheelEvent(e);
+    zoomBy(std::pow(kPictureWheelStep, notches / 120.0), e->position());
+    e->accept();
+}
+
+void PictureViewer::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+    _dragFrom = e->position();
+    if (_zoom > 1.0) showCursor();
+}
+
+void PictureViewer::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!_dragFrom) return QWidget::mouseMoveEvent(e);
+    const QPointF delta = e->position() - *_dragFrom;
+    _dragFrom = e->position();
+    if (_zoom > 1.0) panBy(delta);
+}
+
+void PictureViewer::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(e);
+    _dragFrom.reset();
+    showCursor();
+}
+
+void PictureViewer::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(e);
+    // In close on the point, or back to the whole picture.
+    zoomBy(_zoom > 1.0 ? 1.0 / _zoom : kPictureDoubleClickZoom, e->position());
+}
+
+void PictureViewer::keyPressEvent(QKeyEvent* e)
+{
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    switch (e->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomBy(kPictureKeyStep, middle);
+        break;
+    case Qt::Key_Minus:
+        zoomBy(1.0 / kPictureKeyStep, middle);
+        break;
+    case Qt::Key_0:
+        zoomBy(1.0 / _zoom, middle);
+        break;
+    case Qt::Key_Left:
+        panBy({kPictureArrowStep, 0});
+        break;
+    case Qt::Key_Right:
+        panBy({-kPictureArrowStep, 0});
+        break;
+    case Qt::Key_Up:
+        panBy({0, kPictureArrowStep});
+        break;
+    case Qt::Key_Down:
+        panBy({0, -kPictureArrowStep});
+        break;
+    default:
+        return QWidget::keyPressEvent(e);
+    }
+    e->accept();
 }
 
 // ---- ticks, labels, banner

@@ -12,6 +12,8 @@
 #include "quillmere_api_client/model/attachment_dto.h"
 #include "quillmere_api_client/model/reply_preview_dto.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QTextDocument>
 #include <QWidget>
@@ -29,6 +31,7 @@ class QTextBrowser;
 namespace qm {
 
 class ChatAttachmentService;
+class Navigator;
 
 // Icons the kit does not draw.
 enum class ChatIcon {
@@ -151,6 +154,9 @@ private:
 };
 
 // A message's picture from the chat picture cache; a tap opens it full screen.
+// A press held this long on a message opens its menu; a shorter one is a tap.
+inline constexpr int kChatLongPressMs = 500;
+
 class MessagePicture : public QWidget
 {
     Q_OBJECT
@@ -164,17 +170,62 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
     qm::api::AttachmentDto _attachment;
     QImage _image;
+    std::optional<QPointF> _pressAt;
+    QElapsedTimer _held;
     bool _looking = false;
     double _ratio = 1;
 };
 
-// The full-screen picture page's body: the picture on black, panned and zoomed up to 5 times.
-QWidget* pictureViewer(const QImage& image, const QString& description);
+// The picture shown whole: centred on black, zoomed up to 5 times by the wheel, a pinch, a double
+// click or + and - (0 goes back to the whole picture), and, while zoomed, panned by a drag or the
+// arrow keys, never past the picture's edges.
+class PictureViewer : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr double kMaxZoom = 5.0;
+
+    PictureViewer(QImage image, QString description, QWidget* parent = nullptr);
+    double zoom() const { return _zoom; }
+    QPointF pan() const { return _pan; }
+    // Where the picture is drawn: fitted whole into the viewer at zoom 1, then zoomed and panned.
+    QRectF pictureRect() const;
+    // Zooms by `factor`, kept between 1 and kMaxZoom, holding the picture's point under `at`
+    // where it is.
+    void zoomBy(double factor, QPointF at);
+    void panBy(QPointF delta);
+
+protected:
+    bool event(QEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    QSizeF fitted() const;
+    void keepInside();
+    void showCursor();
+
+    QImage _image;
+    double _zoom = 1.0;
+    QPointF _pan;
+    std::optional<QPointF> _dragFrom;
+};
+
+// Pushes the page of a picture shown whole on `navigator`: black, under a black bar whose white
+// back arrow closes it. Nothing opens without a navigator.
+void showPictureWhole(Navigator* navigator, const QImage& image, const QString& description);
 
 // The delivery mark of one's own message: "READ" blue double, "DELIVERED" grey double, else one.
 class ReceiptTicks : public QWidget

@@ -9,6 +9,7 @@
 #include "app/features/chat/widgets/chat_sheets.h"
 #include "app/features/chat/widgets/poll_card.h"
 #include "app/features/chat/widgets/shared_question_card.h"
+#include "mascot/reduced_motion.h"
 #include "platform/state/async.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_label.h"
@@ -24,6 +25,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace qm {
 
@@ -35,7 +37,6 @@ constexpr int kRadius = 12;
 constexpr int kPad = 10;
 constexpr int kAvatarColumn = 40;
 constexpr double kMaxShare = 0.8;
-constexpr int kLongPressMs = 500;
 
 bool tileFlag(const std::optional<bool>& b) { return b.value_or(false); }
 
@@ -106,6 +107,22 @@ public:
             setFocus();
             selectAll();
         });
+        // A read-only text keeps its selection when the focus goes: a press anywhere else in the
+        // window (another message, the composer, the bar) clears it, and so ends the mode.
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            auto* pressed = static_cast<QWidget*>(watched);
+            if (pressed != this && !isAncestorOf(pressed) && pressed->window() == window() &&
+                textCursor().hasSelection()) {
+                QTextCursor cursor = textCursor();
+                cursor.clearSelection();
+                setTextCursor(cursor);
+            }
+        }
+        return QTextBrowser::eventFilter(watched, event);
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
@@ -291,11 +308,16 @@ MessageTile::MessageTile(ChatController* controller, qm::api::MessageDto message
     });
     _longPress = new QTimer(this);
     _longPress->setSingleShot(true);
-    _longPress->setInterval(kLongPressMs);
+    _longPress->setInterval(kChatLongPressMs);
     connect(_longPress, &QTimer::timeout, this, [this] {
         _pressAt.reset();
         openMenu();
     });
+    _return = new QVariantAnimation(this);
+    _return->setDuration(kSwipeReturnMs);
+    _return->setEasingCurve(swipeReturnCurve());
+    connect(_return, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setTravel(value.toReal()); });
     placeBubble();
 }
 
@@ -325,9 +347,18 @@ void MessageTile::openMenu()
     detach(runMessageMenu(_c, _message), lcChatTiles(), QStringLiteral("run a message's menu"));
 }
 
+void MessageTile::setTravel(qreal travel)
+{
+    _travel = travel;
+    placeBubble();
+    update();
+}
+
 void MessageTile::dragBy(qreal dx)
 {
     if (!interactive()) return;
+    // A new drag takes the bubble where the last one's return left it.
+    _return->stop();
     _travel = std::clamp(_travel + dx, 0.0, qreal(kSwipeMax));
     if (_travel >= kSwipeArm && !_armed) {
         _armed = true;
@@ -343,9 +374,25 @@ void MessageTile::endDrag()
 {
     if (_travel >= kSwipeArm && interactive()) _c->startReply(_message);
     _armed = false;
-    _travel = 0;
-    placeBubble();
-    update();
+    if (_travel <= 0) return;
+    // The bubble runs back into place, at once under reduced motion or off screen.
+    if (resolveReducedMotion(std::nullopt) || !isVisible()) {
+        _return->stop();
+        setTravel(0);
+        return;
+    }
+    _return->stop();
+    _return->setStartValue(_travel);
+    _return->setEndValue(0.0);
+    _return->start();
+}
+
+QEasingCurve MessageTile::swipeReturnCurve()
+{
+    // Ease-out: fast at first, settling into place (the cubic Bézier 0, 0, 0.58, 1).
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
 }
 
 void MessageTile::mousePressEvent(QMouseEvent* e)

@@ -7,8 +7,11 @@
 #include "quillmere_api_client/model/message_dto.h"
 
 #include <QCoro/QCoroTask>
+#include <QEasingCurve>
 #include <QPointer>
 #include <QWidget>
+
+class QVariantAnimation;
 
 namespace qm {
 
@@ -20,6 +23,9 @@ class MessageTile : public QWidget
 public:
     static constexpr int kSwipeMax = 88;
     static constexpr int kSwipeArm = 64;
+    // A released bubble runs back to its place in this time, on swipeReturnCurve().
+    static constexpr int kSwipeReturnMs = 180;
+    static QEasingCurve swipeReturnCurve();
 
     MessageTile(ChatController* controller, qm::api::MessageDto message, bool firstOfRun,
                 QWidget* parent = nullptr);
@@ -31,6 +37,8 @@ public:
     void dragBy(qreal dx);
     void endDrag();
     qreal travel() const { return _travel; }
+    // The released bubble's way back to 0 (running while it moves).
+    const QVariantAnimation* swipeReturn() const { return _return; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
@@ -43,6 +51,7 @@ protected:
 
 private:
     void placeBubble();
+    void setTravel(qreal travel);
 
     ChatController* _c;
     qm::api::MessageDto _message;
@@ -55,6 +64,7 @@ private:
     std::optional<QPointF> _pressAt;
     bool _dragging = false;
     QTimer* _longPress = nullptr;
+    QVariantAnimation* _return = nullptr;
 };
 
 class PendingTile : public QWidget

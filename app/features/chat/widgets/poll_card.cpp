@@ -7,7 +7,6 @@
 #include "app/features/chat/poll_draft.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "platform/state/async.h"
-#include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_bottom_bar.h"
@@ -38,76 +37,72 @@ namespace {
 
 bool pollFlag(const std::optional<bool>& b) { return b.value_or(false); }
 
-class OptionRow : public QWidget
+} // namespace
+
+PollOptionRow::PollOptionRow(QString label, bool chosen, bool multiple, std::optional<qint64> count, qint64 total,
+                             bool enabled, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent),
+      _label(std::move(label)),
+      _chosen(chosen),
+      _multiple(multiple),
+      _count(count),
+      _total(total),
+      _onTap(std::move(onTap))
 {
-public:
-    OptionRow(QString label, bool chosen, bool multiple, std::optional<qint64> count, qint64 total,
-              bool enabled, std::function<void()> onTap)
-        : _label(std::move(label)),
-          _chosen(chosen),
-          _multiple(multiple),
-          _count(count),
-          _total(total),
-          _onTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("pollOption"));
-        setEnabled(enabled);
-        setFixedHeight(36);
-        setAccessibleName(_label);
-        if (enabled) setCursor(Qt::PointingHandCursor);
-        connect(&ThemeHost::instance(), &ThemeHost::themeChanged, this, qOverload<>(&QWidget::update));
-    }
-    QString label() const { return _label; }
-    bool chosen() const { return _chosen; }
-    std::optional<qint64> count() const { return _count; }
+    setObjectName(QStringLiteral("pollOption"));
+    setEnabled(enabled);
+    setFixedHeight(36);
+    setAccessibleName(_count ? _label + QStringLiteral(", ") + QString::number(*_count) : _label);
+    if (enabled) setCursor(Qt::PointingHandCursor);
+    connect(&ThemeHost::instance(), &ThemeHost::themeChanged, this, qOverload<>(&QWidget::update));
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const AppTheme& t = activeTheme();
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 8, 8);
-        p.fillPath(clip, t.colorScheme.surface);
-        p.setClipPath(clip);
-        if (_count && _total > 0) {
-            QColor bar = t.colorScheme.primary;
-            bar.setAlphaF(_chosen ? 0.22 : 0.12);
-            p.fillRect(QRectF(0, 0, width() * double(*_count) / double(_total), height()), bar);
-        }
-        const QColor mark = _chosen ? chatcolors::accent(t) : chatcolors::secondary(t);
-        const QRectF box(10, (height() - 18) / 2.0, 18, 18);
-        if (_multiple) {
-            paintIcon(p, _chosen ? QMIconKind::checkBox : QMIconKind::checkBoxOutline, box, mark);
-        } else {
-            paintIcon(p, _chosen ? QMIconKind::radioFilled : QMIconKind::radioEmpty, box, mark);
-        }
-        p.setPen(t.colorScheme.onSurface);
-        p.setFont(t.textTheme.bodyMedium.font(ThemeHost::instance().textScale()));
-        const QRectF text(36, 0, width() - 36 - 48, height());
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                   fontMetrics().elidedText(_label, Qt::ElideRight, int(text.width())));
-        if (_count) {
-            QFont f = t.textTheme.labelLarge.withTabularFigures().font(ThemeHost::instance().textScale());
-            p.setFont(f);
-            p.drawText(QRectF(width() - 44, 0, 36, height()), Qt::AlignVCenter | Qt::AlignRight,
-                       QString::number(*_count));
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && isEnabled() && _onTap) _onTap();
-    }
+double PollOptionRow::barShare() const
+{
+    if (!_count || _total <= 0) return 0.0;
+    return std::clamp(double(*_count) / double(_total), 0.0, 1.0);
+}
 
-private:
-    QString _label;
-    bool _chosen;
-    bool _multiple;
-    std::optional<qint64> _count;
-    qint64 _total;
-    std::function<void()> _onTap;
-};
+void PollOptionRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const AppTheme& t = activeTheme();
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), 8, 8);
+    p.fillPath(clip, t.colorScheme.surface);
+    p.setClipPath(clip);
+    if (barShare() > 0) {
+        QColor bar = t.colorScheme.primary;
+        bar.setAlphaF(_chosen ? 0.22 : 0.12);
+        p.fillRect(QRectF(0, 0, width() * barShare(), height()), bar);
+    }
+    const QColor mark = _chosen ? chatcolors::accent(t) : chatcolors::secondary(t);
+    const QRectF box(10, (height() - 18) / 2.0, 18, 18);
+    if (_multiple) {
+        paintIcon(p, _chosen ? QMIconKind::checkBox : QMIconKind::checkBoxOutline, box, mark);
+    } else {
+        paintIcon(p, _chosen ? QMIconKind::radioFilled : QMIconKind::radioEmpty, box, mark);
+    }
+    p.setPen(t.colorScheme.onSurface);
+    p.setFont(t.textTheme.bodyMedium.font(ThemeHost::instance().textScale()));
+    const QRectF text(36, 0, width() - 36 - 48, height());
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+               fontMetrics().elidedText(_label, Qt::ElideRight, int(text.width())));
+    if (_count) {
+        QFont f = t.textTheme.labelLarge.withTabularFigures().font(ThemeHost::instance().textScale());
+        p.setFont(f);
+        p.drawText(QRectF(width() - 44, 0, 36, height()), Qt::AlignVCenter | Qt::AlignRight,
+                   QString::number(*_count));
+    }
+}
+
+void PollOptionRow::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && isEnabled() && _onTap) _onTap();
+}
+
+namespace {
 
 QCoro::Task<> confirmClose(ChatController* controller, QString messageId)
 {
@@ -141,7 +136,7 @@ QString pollFooterText(const std::optional<qm::api::PollDto>& full, const std::o
     if (closed) {
         parts << QStringLiteral("Closed");
     } else if (closesAt) {
-        parts << QStringLiteral("Closes ") + TimeLabels::when(*closesAt, Clock::instance().now());
+        parts << QStringLiteral("Closes ") + TimeLabels::pattern(*closesAt, QStringLiteral("EEE d MMM, HH:mm"));
     }
     if (!closed && !pollFlag(full->resultsVisible)) parts << QStringLiteral("Vote to see the result");
     return parts.join(QStringLiteral(" · "));
@@ -221,7 +216,7 @@ void PollCard::rebuild()
                 option.id && std::find(chosen.begin(), chosen.end(), *option.id) != chosen.end();
             const bool enabled = pollFlag(full->canVote) && messageId && option.id;
             const QString optionId = option.id.value_or(QString());
-            column->addWidget(new OptionRow(option.label.value_or(QString()), isChosen, multiple,
+            column->addWidget(new PollOptionRow(option.label.value_or(QString()), isChosen, multiple,
                                             results ? option.votes : std::nullopt, total, enabled,
                                             [c, messageId, optionId] {
                                                 if (c) c->launch(c->toggleOption(*messageId, optionId));
@@ -229,7 +224,7 @@ void PollCard::rebuild()
         }
     } else if (summary && summary->options) {
         for (const auto& option : *summary->options)
-            column->addWidget(new OptionRow(option.label.value_or(QString()), false, multiple, std::nullopt,
+            column->addWidget(new PollOptionRow(option.label.value_or(QString()), false, multiple, std::nullopt,
                                             0, bool(messageId), [c, messageId] {
                                                 if (c) c->launch(c->loadPoll(*messageId, true));
                                             }));

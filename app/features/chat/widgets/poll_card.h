@@ -7,6 +7,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 #include <QCoro/QCoroTask>
 
 namespace qm {
@@ -25,6 +28,35 @@ private:
     ChatController* _c;
     qm::api::MessageDto _message;
     QWidget* _body = nullptr;
+};
+
+// One option of a poll's card: its mark (a box for multiple choice, a radio button for one), its
+// label and, when a count is given, the count with a bar behind the row over count ÷ total of its
+// width. A tap runs its action while it is enabled.
+class PollOptionRow : public QWidget
+{
+    Q_OBJECT
+public:
+    PollOptionRow(QString label, bool chosen, bool multiple, std::optional<qint64> count, qint64 total,
+                  bool enabled, std::function<void()> onTap, QWidget* parent = nullptr);
+    QString label() const { return _label; }
+    bool chosen() const { return _chosen; }
+    // None while the results are hidden: no count and no bar.
+    std::optional<qint64> count() const { return _count; }
+    // The share of the row's width under its bar (0: no bar).
+    double barShare() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    QString _label;
+    bool _chosen;
+    bool _multiple;
+    std::optional<qint64> _count;
+    qint64 _total;
+    std::function<void()> _onTap;
 };
 
 // "Poll · Anonymous · Choose any" and the like.
