@@ -283,8 +283,7 @@ TEST_F(GuidedStudyScreens, AClassPlanBehindTheCalendarReplansAndSetsItsFinalTest
     ASSERT_NE(screen.waitFor("study-plan-off-track"), nullptr);
     EXPECT_NE(screen.find("study-plan-cohort"), nullptr);
     EXPECT_EQ(screen.text("study-topic-reason-w-3"),
-              u"Opens "_s +
-                  qm::TimeLabels::day(QDateTime::currentDateTimeUtc().date().addDays(-2), qm::Clock::instance().now()) +
+              u"Opens "_s + QDateTime::currentDateTimeUtc().date().addDays(-2).toString(Qt::ISODate) +
                   u", with the rest of the cohort."_s);
     EXPECT_EQ(screen.text("study-plan-capstone-text"),
               u"40 questions, covering the whole course. Closed by your tutor for now."_s);
