@@ -55,6 +55,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QScrollArea>
 #include <QTimeZone>
@@ -633,6 +634,13 @@ TEST_F(WizardScreens, ANewPlanIsLaidOutCuratedReviewedAndActivatedWithNothingTyp
     EXPECT_TRUE(screen.service().requestsTo("POST", "/api/v1/study-plans").empty());
 
     w->setEndDate(now.addDays(60));
+    // The wizard's dates read month, day, comma and year ("Mar 7, 2025").
+    const QString endShown = QLocale(QLocale::English, QLocale::UnitedStates)
+                                 .toString(now.addDays(60).date(), u"MMM d, yyyy"_s);
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* end = screen.find<qm::QMListTile>("wizard-end");
+        return end && end->subtitleLabel()->text() == endShown;
+    })) << endShown.toStdString();
     // Typed, never submitted with Enter: the step action still takes it.
     ASSERT_TRUE(screen.type("wizard-title-input", u"  Sound before the mock "_s));
     ASSERT_TRUE(screen.click("wizard-next"));
