@@ -116,33 +116,87 @@ QString TimeLabels::when(const QDateTime& time, const QDateTime& now)
 
 namespace {
 
-// The common date-pattern letters in QLocale's: a weekday is E (EEE short, EEEE long) there
-// and d (ddd, dddd) here, a lone y is the whole year, and a is the AM/PM marker; the other
-// letters and quoted text read the same in both.
-QString qtPattern(const QString& format)
+// A run of one pattern letter: the number, padded with zeros to the run's length when the run
+// is two letters or more.
+QString patternNumber(int value, qsizetype run)
 {
+    return QStringLiteral("%1").arg(value, run >= 2 ? int(run) : 1, 10, QLatin1Char('0'));
+}
+
+// The common date-pattern letters, worded in English: E (1 to 3) a short weekday and EEEE a
+// long one; d and dd the day; M and MM the month's number, MMM its short name and MMMM its long
+// one; yy the year's last two digits and any other run the whole year; H and HH the hour on a
+// 24-hour clock, h and hh on a 12-hour one; m and mm the minute; s and ss the second; a AM or
+// PM. Text between single quotes is copied as it stands, two single quotes are one, and any
+// other character is copied too. "j" and "jm" alone are the locale's hour and hour-and-minute.
+QString patternText(const QDate& date, const QTime& time, const QString& given)
+{
+    const QString format =
+        given == u"j" ? QStringLiteral("h a") : given == u"jm" ? QStringLiteral("h:mm a") : given;
+    const QLocale english = TimeLabels::locale();
+    const QString marker = time.hour() >= 12 ? QStringLiteral("PM") : QStringLiteral("AM");
+    const int twelve = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
     QString out;
-    out.reserve(format.size() + 4);
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format.at(i);
         if (c == QLatin1Char('\'')) {
-            const qsizetype end = format.indexOf(QLatin1Char('\''), i + 1);
-            const qsizetype stop = end < 0 ? format.size() : end + 1;
-            out += format.mid(i, stop - i);
-            i = stop;
+            qsizetype j = i + 1;
+            if (j < format.size() && format.at(j) == c) {
+                out += c;
+                i = j + 1;
+                continue;
+            }
+            for (; j < format.size(); ++j) {
+                if (format.at(j) != c) {
+                    out += format.at(j);
+                } else if (j + 1 < format.size() && format.at(j + 1) == c) {
+                    out += c;
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            i = j + 1;
             continue;
         }
         qsizetype run = 1;
         while (i + run < format.size() && format.at(i + run) == c)
             ++run;
-        if (c == QLatin1Char('E')) {
-            out += run >= 4 ? QStringLiteral("dddd") : QStringLiteral("ddd");
-        } else if (c == QLatin1Char('y')) {
-            out += run == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-        } else if (c == QLatin1Char('a')) {
-            out += QStringLiteral("AP");
-        } else {
+        switch (c.unicode()) {
+        case 'E':
+            out += english.dayName(date.dayOfWeek(), run >= 4 ? QLocale::LongFormat : QLocale::ShortFormat);
+            break;
+        case 'd':
+            out += patternNumber(date.day(), run);
+            break;
+        case 'M':
+        case 'L':
+            if (run >= 3)
+                out += english.monthName(date.month(), run >= 4 ? QLocale::LongFormat : QLocale::ShortFormat);
+            else
+                out += patternNumber(date.month(), run);
+            break;
+        case 'y':
+            out += run == 2 ? patternNumber(date.year() % 100, 2) : patternNumber(date.year(), run);
+            break;
+        case 'H':
+            out += patternNumber(time.hour(), run);
+            break;
+        case 'h':
+            out += patternNumber(twelve, run);
+            break;
+        case 'm':
+            out += patternNumber(time.minute(), run);
+            break;
+        case 's':
+            out += patternNumber(time.second(), run);
+            break;
+        case 'a':
+            out += marker;
+            break;
+        default:
             out += format.mid(i, run);
+            break;
         }
         i += run;
     }
@@ -154,13 +208,26 @@ QString qtPattern(const QString& format)
 QString TimeLabels::pattern(const QDateTime& time, const QString& format)
 {
     if (!time.isValid()) return {};
-    return locale().toString(time.toLocalTime(), qtPattern(format));
+    const QDateTime local = time.toLocalTime();
+    return patternText(local.date(), local.time(), format);
 }
 
 QString TimeLabels::pattern(const QDate& day, const QString& format)
 {
     if (!day.isValid()) return {};
-    return locale().toString(day, qtPattern(format));
+    return patternText(day, QTime(0, 0), format);
+}
+
+QString TimeLabels::pattern(const QDate& day, const QTime& time, const QString& format)
+{
+    if (!day.isValid() || !time.isValid()) return {};
+    return patternText(day, time, format);
+}
+
+QString TimeLabels::pattern(const QTime& time, const QString& format)
+{
+    if (!time.isValid()) return {};
+    return patternText(QDate(2000, 1, 1), time, format);
 }
 
 } // namespace qm

@@ -5,11 +5,15 @@
 // "42 s", "2 min".
 //
 // The app's one date style: a day is its number and short month, "19 Dec", with the year after
-// it ("19 Dec 2026") when the day falls outside the present year, read from the page's clock. No
-// screen writes a numeric ("2/3/2026"), month-first ("Dec 16, 2026") or year-first
-// ("2026-12-17") date; a date from the server ("2026-12-17" or an instant) goes through day().
+// it ("19 Dec 2026") when the day falls outside the present year, read from the page's clock. A
+// date from the server ("2026-12-17" or an instant) goes through day(). Where a page's wording
+// names its own pattern ("d MMMM", "MMM d, y", "EEE d MMM, HH:mm", "d/M/yyyy"), pattern() writes
+// exactly that, in the same English and the same local time:
 //
-//   label->setText(QStringLiteral("Opens ") + qm::TimeLabels::day(plan.opensOn, route.clock().now()));
+//   label->setText(QStringLiteral("Changed automatically on ") +
+//                  qm::TimeLabels::pattern(changedAt, QStringLiteral("d MMMM")));
+//
+//   label->setText(QStringLiteral("Ends ") + qm::TimeLabels::day(plan.endsOn, route.clock().now()));
 //
 //   QString when = qm::TimeLabels::when(until, qm::Clock::instance().now());
 //   QString wait = qm::TimeLabels::waitSeconds(error.retryAfterSeconds().value_or(1));
@@ -66,14 +70,22 @@ public:
     // "tomorrow " + clock; 2 to 6 days ahead the weekday ("Thursday 12:30 pm"); anything else,
     // past days included, dateTime(time, now).
     static QString when(const QDateTime& time, const QDateTime& now);
-    // An instant in local time in a page's own pattern, where the page's wording names one. The
-    // pattern is written in the common date-pattern letters (EEE a short weekday, EEEE a long
-    // one, d, MMM, MMMM, y or yyyy, HH, h, mm, a for AM/PM, 'text' verbatim) and worded in
-    // English: "EEE d MMM, HH:mm" gives "Fri 5 Mar, 15:00", "d MMMM" gives "14 December". An
-    // invalid instant gives an empty text.
+    // An instant in local time in a page's own pattern, written in the common date-pattern
+    // letters: EEE a short weekday and EEEE a long one; d and dd the day; M and MM the month's
+    // number, MMM its short name and MMMM its long one; y or yyyy the year and yy its last two
+    // digits; HH the hour on a 24-hour clock and h on a 12-hour one; mm the minute; ss the
+    // second; a AM or PM; 'text' copied as it stands (two single quotes are one). "j" and "jm"
+    // alone are the locale's hour ("1 PM") and hour and minute ("9:00 AM"). "EEE d MMM, HH:mm"
+    // gives "Fri 5 Mar, 15:00" and "d MMMM" "14 December". An invalid instant gives an empty text.
     static QString pattern(const QDateTime& time, const QString& format);
-    // A calendar day in a page's own pattern: "MMM d, y" gives "Dec 28, 2026".
+    // A calendar day as it stands, no zone applied, in a page's own pattern: "MMM d, y" gives
+    // "Dec 28, 2026". An invalid day gives an empty text.
     static QString pattern(const QDate& day, const QString& format);
+    // A wall date and time already read in the zone they are shown for (a school's own clock),
+    // in a page's own pattern, no zone applied.
+    static QString pattern(const QDate& day, const QTime& time, const QString& format);
+    // A wall time of day (a daily reminder's) in a page's own pattern: "HH:mm" gives "07:05".
+    static QString pattern(const QTime& time, const QString& format);
 };
 
 } // namespace qm

@@ -3,7 +3,6 @@
 #include "app/core/common/time_labels.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QStringList>
 #include <QTime>
 #include <QTimeZone>
@@ -23,15 +22,10 @@ const QString kTopicPreparing = QStringLiteral("PREPARING");
 const QString kTopicReady = QStringLiteral("READY");
 const QString kTopicPassed = QStringLiteral("PASSED");
 
-const QLocale& topicUsEnglish()
-{
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
-
+// A wall time already shifted to the school's clock (held as UTC), in a pattern, unconverted.
 QString topicFormatted(const QDateTime& utc, const QString& pattern)
 {
-    return topicUsEnglish().toString(utc, pattern);
+    return TimeLabels::pattern(utc.date(), utc.time(), pattern);
 }
 
 QDateTime topicUtcMidnight(const QDate& date) { return QDateTime(date, QTime(0, 0), QTimeZone::utc()); }
@@ -61,8 +55,8 @@ QString topicWordOn(const QDateTime& day, const QDateTime& today, bool withDate)
     if (n <= 0) return QStringLiteral("today");
     if (n == 1) return QStringLiteral("tomorrow");
     if (n <= kTopicLastWeekdayAhead)
-        return topicFormatted(day, withDate ? QStringLiteral("dddd d MMM") : QStringLiteral("dddd"));
-    return topicFormatted(day, QStringLiteral("ddd d MMM"));
+        return topicFormatted(day, withDate ? QStringLiteral("EEEE d MMM") : QStringLiteral("EEEE"));
+    return topicFormatted(day, QStringLiteral("EEE d MMM"));
 }
 
 QString topicWhereInFlash(const std::optional<QString>& subjectName)
@@ -98,11 +92,7 @@ QString dayWordWithDate(Instant t, Instant now) { return topicWordOn(lagosDay(t)
 
 QString dateWord(const Date& d, Instant now) { return topicWordOn(dateDay(d), lagosDay(now), false); }
 
-QString dayTime(Instant t)
-{
-    const QDateTime wall = lagosClock(t);
-    return topicFormatted(wall, QStringLiteral("ddd ")) + TimeLabels::clock(wall.time());
-}
+QString dayTime(Instant t) { return topicFormatted(lagosClock(t), QStringLiteral("EEE HH:mm")); }
 
 QString percentText(std::optional<double> p)
 {
@@ -172,7 +162,7 @@ QString passedLine(const FlashTopicStateDto& state, Instant now)
     if (reminderDue(state, now)) return QStringLiteral("Reminder due today: it's in today's Flash.");
     QStringList parts;
     if (state.passedAt) {
-        const QString date = topicFormatted(lagosClock(*state.passedAt), QStringLiteral("ddd d MMM"));
+        const QString date = topicFormatted(lagosClock(*state.passedAt), QStringLiteral("EEE d MMM"));
         if (state.topicTest && state.topicTest->lastPercentage)
             parts << QStringLiteral("Passed with ") + percentText(state.topicTest->lastPercentage) +
                                     QStringLiteral(" on ") + date;
@@ -181,7 +171,7 @@ QString passedLine(const FlashTopicStateDto& state, Instant now)
     }
     if (state.nextReminderOn)
         parts << QStringLiteral("next reminder ") +
-                                topicFormatted(dateDay(*state.nextReminderOn), QStringLiteral("ddd d MMM"));
+                                topicFormatted(dateDay(*state.nextReminderOn), QStringLiteral("EEE d MMM"));
     if (parts.isEmpty()) return QStringLiteral("Passed");
     return parts.join(QStringLiteral(" · "));
 }

@@ -53,8 +53,8 @@ QString mapperWhenOf(const QDateTime& time, const QDateTime& now)
     const qint64 days = now.toLocalTime().date().daysTo(local.date());
     if (days < 1) return QStringLiteral("at ") + clock;
     if (days == 1) return QStringLiteral("tomorrow at ") + clock;
-    return QStringLiteral("on ") + TimeLabels::locale().toString(local.date(), QStringLiteral("ddd d MMM")) +
-                                                                 QStringLiteral(" at ") + clock;
+    return QStringLiteral("on ") + TimeLabels::pattern(local, QStringLiteral("EEE d MMM")) +
+           QStringLiteral(" at ") + clock;
 }
 
 std::optional<qm::api::ErrorResponse> mapperErrorBody(const ApiException& failure)

@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,7 +24,8 @@ namespace {
 constexpr QRgb kNowLine = 0xD64545;
 constexpr QRgb kTodayPill = 0x2F6FED;
 
-QString hourLabel(int hour) { return TimeLabels::hour(hour); }
+// The locale's hour on the hour scale: "1 PM".
+QString hourLabel(int hour) { return TimeLabels::pattern(QTime(hour, 0), QStringLiteral("j")); }
 
 QColor secondaryText() { return activeTheme().colorScheme.onSurfaceVariant; }
 QColor gridLine() { return activeTheme().colorScheme.outlineVariant; }
@@ -250,7 +250,7 @@ public:
         setObjectName(QStringLiteral("timetable-heading-") + _day.date().toString(Qt::ISODate));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
-        setAccessibleName(QLocale().toString(_day.date(), QStringLiteral("dddd d MMMM")));
+        setAccessibleName(TimeLabels::pattern(_day.date(), QStringLiteral("EEEE d MMMM")));
         watchTheme(this);
     }
     QSize sizeHint() const override
@@ -271,7 +271,7 @@ protected:
         p.setPen(secondaryText());
         const int nameHeight = p.fontMetrics().height();
         p.drawText(QRect(0, 2, width(), nameHeight), Qt::AlignHCenter,
-                   QLocale().toString(_day.date(), QStringLiteral("ddd")));
+                   TimeLabels::pattern(_day.date(), QStringLiteral("E")));
         p.setFont(scaledFont(medium));
         const QString number = QString::number(_day.date().day());
         const QFontMetrics fm = p.fontMetrics();
@@ -300,7 +300,9 @@ QColor timetableColor(TimetableEventType type) { return QColor(QRgb(colorOf(type
 
 QString timetableTimeRange(const QDateTime& start, const QDateTime& end)
 {
-    return TimeLabels::clock(start.time()) + QStringLiteral(" \u2013 ") + TimeLabels::clock(end.time());
+    const QString shortTime = QStringLiteral("jm");
+    return TimeLabels::pattern(start.time(), shortTime) + QStringLiteral(" \u2013 ") +
+           TimeLabels::pattern(end.time(), shortTime);
 }
 
 QStringList timetableTitleLines(const QString& title, const QFontMetrics& fm, int width, int maxLines)

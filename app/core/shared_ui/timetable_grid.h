@@ -37,7 +37,7 @@ namespace qm {
 // The look of a kind: its colour as a QColor.
 QColor timetableColor(TimetableEventType type);
 
-// "9:00 am – 10:00 am" on the app's one clock (TimeLabels::clock), read where the times stand.
+// "9:00 AM – 10:00 AM", the locale's short time of each, read where the times stand.
 QString timetableTimeRange(const QDateTime& start, const QDateTime& end);
 
 // A block's title in lines of at most `width`: wrapped at words, at most `maxLines`, the last

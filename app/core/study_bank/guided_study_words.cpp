@@ -2,7 +2,6 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/study_bank/exam_paper_label.h"
-#include "platform/state/clock.h"
 
 #include <QLocale>
 
@@ -13,8 +12,8 @@ namespace qm {
 
 QString studyDateText(const qm::api::Date& date)
 {
-    // The app's one date style ("7 Mar", "7 Mar 2025" outside the present year).
-    return TimeLabels::day(QDate(date.year, date.month, date.day), Clock::instance().now());
+    // Year, month and day joined by hyphens, month and day in two digits (2025-03-07).
+    return TimeLabels::pattern(QDate(date.year, date.month, date.day), QStringLiteral("yyyy-MM-dd"));
 }
 
 QDate studyQDate(const qm::api::Date& date) { return QDate(date.year, date.month, date.day); }

@@ -30,7 +30,7 @@ QString SufficiencyText::workedOut(const std::optional<qm::api::Instant>& at, co
     const qint64 hours = minutes / 60;
     if (hours < 24)
         return QStringLiteral("worked out ") + plural(hours, QStringLiteral("hour")) + QStringLiteral(" ago");
-    return QStringLiteral("worked out on ") + TimeLabels::day(when.date(), now);
+    return QStringLiteral("worked out on ") + TimeLabels::pattern(when, QStringLiteral("d MMM"));
 }
 
 QString SufficiencyText::courseLabel(const std::optional<QString>& code, const std::optional<QString>& title)

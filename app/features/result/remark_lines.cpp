@@ -1,7 +1,8 @@
 #include "app/features/result/remark_lines.h"
 
+#include "app/core/common/time_labels.h"
+
 #include <QDateTime>
-#include <QLocale>
 
 #include <cmath>
 
@@ -16,11 +17,7 @@ QString remarkTrimmed(const std::optional<QString>& text) { return text ? text->
 
 } // namespace
 
-QString remarkDate(const QDateTime& at)
-{
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(at.toLocalTime().date(), QStringLiteral("d MMM"));
-}
+QString remarkDate(const QDateTime& at) { return TimeLabels::pattern(at, QStringLiteral("d MMM")); }
 
 std::optional<QString> rescoredLine(const qm::api::ScoreDto& score)
 {

@@ -32,6 +32,19 @@ TEST(ChatPolicyChecks, LengthsAreCountedInUtf16UnitsAfterTrimming)
     EXPECT_EQ(ChatPolicyAdminController::agreedText(std::nullopt), u"0 agreed"_s);
 }
 
+TEST(ChatPolicyChecks, APublishedVersionNamesItsDayMonthAndYear)
+{
+    qm::api::ChatPolicyVersionDto version;
+    version.publishedAt = qm::api::Instant::fromCivil(QDate::currentDate().year(), 3, 5, 12);
+    version.publishedByName = u"Sam Staff"_s;
+    // The year shows in the present year too.
+    EXPECT_EQ(ChatPolicyAdminController::publishedLine(version),
+              u"Published 5 Mar "_s + QString::number(QDate::currentDate().year()) + u" by Sam Staff"_s);
+    version.publishedAt.reset();
+    version.publishedByName.reset();
+    EXPECT_EQ(ChatPolicyAdminController::publishedLine(version), u"at launch"_s);
+}
+
 TEST_F(ConsoleScreens, TheOverviewPagesThroughEveryVersion)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/chat-policy"_s));

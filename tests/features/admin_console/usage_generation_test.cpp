@@ -480,6 +480,17 @@ TEST_F(ConsoleScreens, InsightsWithoutRunsOrHistory)
     shots(u"insights-none"_s);
 }
 
+TEST(GenerationSessionWords, ASessionsStartReadsAsItsLocalDayAndClock)
+{
+    // Year, month and day, then hour and minute on the 24-hour clock, each padded to two digits.
+    EXPECT_EQ(qm::GenerationSessionsController::createdText(
+                  QDateTime(QDate(2025, 3, 7), QTime(9, 5), Qt::LocalTime)),
+              u"2025-03-07 09:05"_s);
+    EXPECT_EQ(qm::GenerationSessionsController::createdText(
+                  QDateTime(QDate(2026, 12, 31), QTime(23, 59), Qt::LocalTime)),
+              u"2026-12-31 23:59"_s);
+}
+
 TEST_F(ConsoleScreens, SessionsOfEveryStatus)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/generation-insights/sessions"_s));

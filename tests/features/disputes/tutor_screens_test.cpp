@@ -38,6 +38,10 @@ TEST(ClassDisputeWords, ChipAndLine)
     d.rulingOutcome = u"KEY_STANDS"_s;
     EXPECT_EQ(qm::ClassDisputesController::chipOf(d), u"Dismissed"_s);
     EXPECT_FALSE(qm::ClassDisputesController::waiting(d));
+    // The day and month of the ruling, whatever its year.
+    d.ruledAt = qm::api::Instant::fromCivil(2024, 3, 5, 12);
+    EXPECT_EQ(qm::ClassDisputesController::chipOf(d), u"Dismissed · 5 Mar"_s);
+    d.ruledAt.reset();
     d.courseLabel = u"Biology"_s;
     d.keyOptionLabel = u"B"_s;
     EXPECT_EQ(qm::ClassDisputesController::lineOf(d), u"Biology · key B"_s);

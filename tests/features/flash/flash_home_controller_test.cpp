@@ -378,7 +378,7 @@ TEST_F(FlashHomeController, TheReminderSavesAndConfirms)
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts[0].json.object(), (QJsonObject{{"enabled", true}, {"time", "07:05"}}));
     EXPECT_EQ(bench.successes,
-              (std::vector<QString>{QStringLiteral("We will remind you at 7:05 am each day.")}));
+              (std::vector<QString>{QStringLiteral("We will remind you at 07:05 each day.")}));
     EXPECT_EQ(c->reminderTime(), QStringLiteral("07:05"));
 
     c->setReminderOn(false);
@@ -414,10 +414,10 @@ TEST_F(FlashHomeController, AStoredTimeIsReadLeniently)
     }
     EXPECT_EQ(FlashController::clockText(7, 5), QStringLiteral("07:05"));
     EXPECT_EQ(FlashController::clockText(23, 59), QStringLiteral("23:59"));
-    // On screen the stored time reads as every other time of day.
-    EXPECT_EQ(FlashController::clockLabel(QStringLiteral("18:30")), QStringLiteral("6:30 pm"));
-    EXPECT_EQ(FlashController::clockLabel(QStringLiteral("00:15")), QStringLiteral("12:15 am"));
-    EXPECT_EQ(FlashController::clockLabel(QStringLiteral("x:y")), QStringLiteral("7:00 pm"));
+    // On screen the stored time reads on the 24-hour clock, two digits each, however loosely written.
+    EXPECT_EQ(FlashController::clockLabel(QStringLiteral("18:30")), QStringLiteral("18:30"));
+    EXPECT_EQ(FlashController::clockLabel(QStringLiteral("0:15")), QStringLiteral("00:15"));
+    EXPECT_EQ(FlashController::clockLabel(QStringLiteral("x:y")), QStringLiteral("19:00"));
 }
 
 TEST_F(FlashHomeController, ThePickerStartsAtTheStoredTimeAndItsChoiceIsSaved)

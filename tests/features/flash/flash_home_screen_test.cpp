@@ -99,7 +99,7 @@ TEST_F(FlashHomeScreen, TodaysFlashShowsEverySubjectInItsState)
     EXPECT_NE(screen.find(QStringLiteral("flash-course-demo-vask-1/course-cells")), nullptr);
     EXPECT_NE(screen.find(QStringLiteral("flash-course-space-geo-ss2/course-geography")), nullptr);
     EXPECT_EQ(screen.find(QStringLiteral("flash-course-space-phy-ss2/course-mech")), nullptr);
-    EXPECT_EQ(screen.text(QStringLiteral("flash-reminder-time")), QStringLiteral("6:30 pm"));
+    EXPECT_EQ(screen.text(QStringLiteral("flash-reminder-time")), QStringLiteral("18:30"));
     EXPECT_NE(screen.find(QStringLiteral("flash-vasker-hide")), nullptr);
     EXPECT_EQ(screen.find(QStringLiteral("flash-start-any")), nullptr);
     shots("daily");
@@ -279,7 +279,7 @@ TEST_F(FlashHomeScreen, TheReminderFollowsWhatTheServerStored)
     bench.pickAnswer = QTime(7, 5);
     ASSERT_TRUE(screen.click(QStringLiteral("flash-reminder-time")));
     ASSERT_TRUE(
-        screen.waitUntil([&] { return screen.text(QStringLiteral("flash-reminder-time")) == u"7:05 am"; }));
+        screen.waitUntil([&] { return screen.text(QStringLiteral("flash-reminder-time")) == u"07:05"; }));
     ASSERT_EQ(bench.asked.size(), 1u);
     EXPECT_EQ(bench.asked[0], QTime(18, 30));
     ASSERT_TRUE(screen.waitUntil([&] { return enabled(QStringLiteral("flash-reminder")); }));

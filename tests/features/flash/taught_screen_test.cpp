@@ -112,7 +112,7 @@ TEST(TaughtTexts, CheckLinesOfEachState)
     approved.approvedByYou = true;
     approved.approvedAt =
         qm::api::Instant::fromQDateTime(QDateTime(QDate(2026, 12, 17), QTime(8, 0), Qt::UTC));
-    EXPECT_EQ(taught::checkLines(approved, true)->beside, u"by you, Thu 9:00 am · open to students"_s);
+    EXPECT_EQ(taught::checkLines(approved, true)->beside, u"by you, Thu 09:00 · open to students"_s);
 
     FlashClassTopicTestDto other;
     other.checkStatus = u"SOMETHING"_s;

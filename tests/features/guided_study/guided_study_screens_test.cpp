@@ -55,6 +55,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QScrollArea>
 #include <QTimeZone>
@@ -283,8 +284,7 @@ TEST_F(GuidedStudyScreens, AClassPlanBehindTheCalendarReplansAndSetsItsFinalTest
     ASSERT_NE(screen.waitFor("study-plan-off-track"), nullptr);
     EXPECT_NE(screen.find("study-plan-cohort"), nullptr);
     EXPECT_EQ(screen.text("study-topic-reason-w-3"),
-              u"Opens "_s +
-                  qm::TimeLabels::day(QDateTime::currentDateTimeUtc().date().addDays(-2), qm::Clock::instance().now()) +
+              u"Opens "_s + QDateTime::currentDateTimeUtc().date().addDays(-2).toString(Qt::ISODate) +
                   u", with the rest of the cohort."_s);
     EXPECT_EQ(screen.text("study-plan-capstone-text"),
               u"40 questions, covering the whole course. Closed by your tutor for now."_s);
@@ -634,6 +634,13 @@ TEST_F(WizardScreens, ANewPlanIsLaidOutCuratedReviewedAndActivatedWithNothingTyp
     EXPECT_TRUE(screen.service().requestsTo("POST", "/api/v1/study-plans").empty());
 
     w->setEndDate(now.addDays(60));
+    // The wizard's dates read month, day, comma and year ("Mar 7, 2025").
+    const QString endShown = QLocale(QLocale::English, QLocale::UnitedStates)
+                                 .toString(now.addDays(60).date(), u"MMM d, yyyy"_s);
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* end = screen.find<qm::QMListTile>("wizard-end");
+        return end && end->subtitleLabel()->text() == endShown;
+    })) << endShown.toStdString();
     // Typed, never submitted with Enter: the step action still takes it.
     ASSERT_TRUE(screen.type("wizard-title-input", u"  Sound before the mock "_s));
     ASSERT_TRUE(screen.click("wizard-next"));

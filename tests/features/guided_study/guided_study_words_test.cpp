@@ -30,7 +30,7 @@ qm::api::StudyPlanItemDto item(const char* id, std::optional<qint64> position, c
 
 TEST(StudyWords, DatesNumbersAndDaysLeft)
 {
-    EXPECT_EQ(qm::studyDateText(Date{2025, 3, 7}), u"7 Mar 2025"_s);
+    EXPECT_EQ(qm::studyDateText(Date{2025, 3, 7}), u"2025-03-07"_s);
     EXPECT_EQ(qm::studyNumberText(Number(qint64(72))), u"72"_s);
     EXPECT_EQ(qm::studyNumberText(Number(72.5)), u"72.5"_s);
     EXPECT_EQ(qm::studyNumberText(Number(80.0)), u"80.0"_s);
@@ -74,7 +74,7 @@ TEST(StudyWords, TopicsOrderLockReasonsAndOffTrack)
     EXPECT_EQ(qm::studyLockedReason(plan, shown, shown[1]), u"Not open yet."_s);
     auto dated = shown[1];
     dated.windowStartDate = Date{2025, 3, 7};
-    EXPECT_EQ(qm::studyLockedReason(plan, shown, dated), u"Opens 7 Mar 2025, with the rest of the cohort."_s);
+    EXPECT_EQ(qm::studyLockedReason(plan, shown, dated), u"Opens 2025-03-07, with the rest of the cohort."_s);
 
     const QDate today(2025, 3, 10);
     auto topics = shown;
@@ -156,9 +156,9 @@ TEST(StudyWords, FeedEntries)
     EXPECT_EQ(entry.progressLabel(), u"Topic 0 of 0"_s);
     EXPECT_EQ(entry.dueLine(), QString());
     entry.nextDueDate = Date{2025, 3, 7};
-    EXPECT_EQ(entry.dueLine(), u"Due 7 Mar 2025"_s);
+    EXPECT_EQ(entry.dueLine(), u"Due 2025-03-07"_s);
     entry.nextTopicTitle = u"Lenses"_s;
-    EXPECT_EQ(entry.dueLine(), u"Lenses due 7 Mar 2025"_s);
+    EXPECT_EQ(entry.dueLine(), u"Lenses due 2025-03-07"_s);
     entry.onTrack = false;
     EXPECT_EQ(entry.spokenSummary(), u"Course, 0 of 0 topics passed, Behind schedule"_s);
 }

@@ -135,9 +135,9 @@ TEST_F(ContentAccess, AGrantSendsTheChosenDayAsItBeginsOnThisDevice)
     ASSERT_TRUE(openAccess());
     access().cardCatalog.set(qm::IdPickerItem{u"lib-space-ict"_s, u"Computer studies"_s, u"ICT-L100"_s});
     access().cardReason.set(u"PURCHASE"_s);
-    // A day of next year, so its year is written out whenever the test runs.
+    // A day of next year, written as its plain numbers (5 March 2027 reads 5/3/2027).
     const QDate ends(QDate::currentDate().year() + 1, 3, 5);
-    const QString endsDay = u"5 Mar "_s + QString::number(ends.year());
+    const QString endsDay = u"5/3/"_s + QString::number(ends.year());
     access().cardEnd.set(ends);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"lea-ends"_s) == u"Ends "_s + endsDay + u"."_s; }));
     ASSERT_TRUE(screen.click(u"lea-grant"_s));

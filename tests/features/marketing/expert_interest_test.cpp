@@ -15,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 #include <QPlainTextEdit>
 
 #include <atomic>
@@ -41,7 +42,7 @@ TEST(ExpertInterestTexts, RelativeTime)
         {now.addSecs(-60), u"1 minute ago"_s},     {now.addSecs(-59 * 60), u"59 minutes ago"_s},
         {now.addSecs(-3600), u"1 hour ago"_s},     {now.addSecs(-5 * 3600), u"5 hours ago"_s},
         {now.addSecs(-30 * 3600), u"yesterday"_s}, {now.addDays(-3), u"3 days ago"_s},
-        {now.addDays(-10), u"2 Mar"_s},           {now.addDays(-100), u"2 Dec 2025"_s},
+        {now.addDays(-10), u"2 Mar 2026"_s},      {now.addDays(-100), u"2 Dec 2025"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(relativeTime(c.moment, now), c.text) << c.moment.toString(Qt::ISODate).toStdString();
@@ -196,7 +197,8 @@ TEST_F(ExpertInterestScreens, WhatAnApplicantTypedShowsAsTyped)
                                 {"wantsTutor", true},          {"wantsSme", false},
                                 {"fullName", "Ade Markup"},    {"highestQualification", "MSc"},
                                 {"qualifications", typed},     {"courses", QJsonArray{}},
-                                {"disciplines", QJsonArray{}}, {"createdAt", "2026-03-12T10:00:00Z"}};
+                                {"disciplines", QJsonArray{}}, {"createdAt", "2026-03-12T10:00:00Z"},
+                                {"reviewedByName", "Staff Reviewer"}, {"reviewedAt", "2026-03-14T16:05:00Z"}};
         return FakeResponse::json(200, QJsonObject{{"items", QJsonArray{entry}},
                                                    {"page", 0},
                                                    {"size", 20},
@@ -210,6 +212,14 @@ TEST_F(ExpertInterestScreens, WhatAnApplicantTypedShowsAsTyped)
     ASSERT_TRUE(screen.waitFor(u"interest-qualifications"_s));
     EXPECT_EQ(screen.text(u"interest-qualifications"_s), typed);
     EXPECT_EQ(screen.find<QLabel>(u"interest-qualifications"_s)->textFormat(), Qt::PlainText);
+    // When it was sent and reviewed: day, short month, year and the 24-hour clock, in local time.
+    const auto localText = [](const char* iso) {
+        return QLocale(QLocale::English, QLocale::UnitedStates)
+            .toString(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toLocalTime(),
+                      u"d MMM yyyy, HH:mm"_s);
+    };
+    EXPECT_EQ(screen.text(u"interest-sent"_s), localText("2026-03-12T10:00:00Z"));
+    EXPECT_EQ(screen.text(u"interest-reviewed"_s), u"Staff Reviewer, "_s + localText("2026-03-14T16:05:00Z"));
     // The entry's page closes before the test ends, so the list's wait for it finishes.
     screen.navigator().back();
     ASSERT_TRUE(screen.waitUntil([&] { return list() && list()->jobs().active() == 0; }));

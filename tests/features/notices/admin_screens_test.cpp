@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -511,6 +512,9 @@ TEST_F(AdminScreens, APersonIsFoundAndWrittenTo)
     for (const QLabel* line : screen.find("person-u-adaeze")->findChildren<QLabel*>())
         lines << line->text();
     EXPECT_TRUE(lines.filter(u"Student · Coordinator · Joined "_s).size() == 1)
+        << lines.join(u'|').toStdString();
+    // The month they joined, short, and its year ("Joined Sep 2025").
+    EXPECT_EQ(lines.filter(QRegularExpression(u" · Joined [A-Z][a-z]{2} [0-9]{4}$"_s)).size(), 1)
         << lines.join(u'|').toStdString();
     for (const char* row : {"person-demo-student", "person-u-adaeze", "person-staff-2"})
         EXPECT_EQ(qm::test::rawKeysShown(screen.find(row)), QStringList{}) << row;

@@ -35,13 +35,13 @@ TEST(NotificationTimes, AreRelativeForAWeekThenADate)
     const std::vector<Case> cases{
         {30, u"Just now"_s},     {59, u"Just now"_s},           {m, u"1m ago"_s},
         {59 * m, u"59m ago"_s},  {60 * m, u"1h ago"_s},         {23 * h + 59 * m, u"23h ago"_s},
-        {24 * h, u"1d ago"_s},   {6 * d + 23 * h, u"6d ago"_s}, {7 * d, u"5 Mar"_s},
+        {24 * h, u"1d ago"_s},   {6 * d + 23 * h, u"6d ago"_s}, {7 * d, u"5/3/2025"_s},
         {-2 * m, u"Just now"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NotificationsController::relative(now.addSecs(-c.secondsAgo), now), c.text) << c.secondsAgo;
     EXPECT_EQ(NotificationsController::relative(std::nullopt, now), QString());
-    EXPECT_EQ(NotificationsController::relative(now.addYears(-1), now), u"12 Mar 2024"_s);
+    EXPECT_EQ(NotificationsController::relative(now.addYears(-1), now), u"12/3/2024"_s);
 }
 
 TEST(NotificationLinks, OpenOnlyAsKnownInAppPaths)

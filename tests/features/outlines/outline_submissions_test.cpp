@@ -13,6 +13,7 @@
 #include "quillmere_api_client/api/outlines_api.h"
 #include "widgets/qm_list_tile.h"
 
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QVariantMap>
 
@@ -91,8 +92,10 @@ TEST_F(SubmissionsScreen, TheImportHistoryListsEveryOutlineSent)
     EXPECT_FALSE(screen.find("submission-dot-ms-sub-applied"));
     EXPECT_EQ(screen.text("submission-facts-ms-sub-ready"),
               QString(QStringLiteral("Waiting for a curator  \u00b7  sent by Ife Adeyemi  \u00b7  ") +
-                                     qm::TimeLabels::day(qm::test::demo::demoStart().date().addDays(-2),
-                                                         qm::Clock::instance().now())));
+                      // The short date form: three-letter month, day, comma, year ("Dec 28, 2026").
+                      QLocale(QLocale::English, QLocale::UnitedStates)
+                          .toString(qm::test::demo::demoStart().date().addDays(-2),
+                                    QStringLiteral("MMM d, yyyy"))));
     ASSERT_TRUE(screen.find("submissions-uncited"));
     // The bar's one icon says what it opens.
     EXPECT_EQ(screen.find("submissions-uncited")->toolTip(), QStringLiteral("Not in any outline"));

@@ -56,9 +56,9 @@ TEST_F(ClassRequestsScreen, RowsReadTheChosenSubjectsAndTheDayOfApplying)
     ASSERT_TRUE(openRequests());
     EXPECT_EQ(rowText("enr-1", "request-subjects"),
               u"3 subjects: Financial Accounting, Taxation, Business Law"_s);
-    // Three days before the demo started.
+    // Three days before the demo started, as the day's plain numbers.
     EXPECT_EQ(rowText("enr-1", "request-applied"),
-              u"Applied "_s + demo::demoStart().date().addDays(-3).toString(u"d MMM yyyy"_s));
+              u"Applied "_s + demo::demoStart().date().addDays(-3).toString(u"d/M/yyyy"_s));
     EXPECT_EQ(rowText("enr-2", "request-subjects"), u"1 subject: Taxation"_s);
     EXPECT_EQ(rowText("enr-3", "request-subjects"), u"No optional subjects chosen"_s);
     shots(u"requests"_s);
@@ -117,10 +117,9 @@ TEST(ClassRequestsTexts, AppliedNamesTheDayTheRequestCarriesWhateverTheZoneHere)
         return ClassRequestsController::appliedLine(request);
     };
     // Late in the evening UTC is already the next day here; the line keeps the request's day.
-    EXPECT_TRUE(applied("2026-03-05T22:30:00Z").startsWith(u"Applied 5 Mar"_s))
-        << applied("2026-03-05T22:30:00Z").toStdString();
-    EXPECT_TRUE(applied("2026-03-05T00:10:00Z").startsWith(u"Applied 5 Mar"_s));
-    EXPECT_TRUE(applied("2026-12-31T23:59:00Z").startsWith(u"Applied 31 Dec"_s));
+    EXPECT_EQ(applied("2026-03-05T22:30:00Z"), u"Applied 5/3/2026"_s);
+    EXPECT_EQ(applied("2026-03-05T00:10:00Z"), u"Applied 5/3/2026"_s);
+    EXPECT_EQ(applied("2026-12-31T23:59:00Z"), u"Applied 31/12/2026"_s);
     EXPECT_EQ(ClassRequestsController::appliedLine({}), QString());
 }
 

@@ -57,6 +57,8 @@ TEST(SufficiencyText, WorkedOutFollowsTheAge)
     const QString dayOld = SufficiencyText::workedOut(at(24 * 3600), now);
     EXPECT_TRUE(dayOld.startsWith(QStringLiteral("worked out on "))) << dayOld.toStdString();
     EXPECT_TRUE(dayOld.contains(QStringLiteral("8"))) << dayOld.toStdString();
+    // Day and short month, never a year, however old the count.
+    EXPECT_EQ(SufficiencyText::workedOut(at(365 * 24 * 3600), now), QStringLiteral("worked out on 9 Mar"));
 }
 
 TEST(SufficiencyText, ReadinessAndTheWeakestTone)

@@ -41,7 +41,7 @@ TEST(TopicStatesTest, DayWordsFollowTheHomeZoneNotUtc)
     EXPECT_EQ(dayWordWithDate(at(2026, 6, 8, 10), kLateMonday), "Monday 8 Jun");
     EXPECT_EQ(dayWord(at(2026, 6, 9, 10), kLateMonday), "Tue 9 Jun"); // 7 days ahead
     EXPECT_EQ(dateWord(Date{2026, 6, 4}, kLateMonday), "Thursday");
-    EXPECT_EQ(dayTime(at(2026, 6, 4, 8, 30)), "Thu 9:30 am");
+    EXPECT_EQ(dayTime(at(2026, 6, 4, 8, 30)), "Thu 09:30");
 
     FlashTopicStateDto passed = state("PASSED");
     passed.nextReminderOn = Date{2026, 6, 2};
@@ -247,7 +247,7 @@ TEST(TopicStatesTest, LinesOfTodaysFlashAndHeldTests)
     EXPECT_EQ(heldLine(held), "This test opens on soon.");
     held.heldUntil = at(2026, 6, 4, 8, 30);
     held.tutorChecking = true;
-    EXPECT_EQ(heldButton(held), "Opens by Thu 9:30 am");
+    EXPECT_EQ(heldButton(held), "Opens by Thu 09:30");
     EXPECT_EQ(heldSummaryTitle(1, true, false), "1 topic test waits for the tutor's check");
     EXPECT_EQ(heldSummaryTitle(3, false, false),
               "This subject has no tutor, so nobody is checking its topic tests");

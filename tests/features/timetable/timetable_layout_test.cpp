@@ -421,6 +421,14 @@ TEST(TimetableRange, LabelsForADayAWeekAndAcrossMonthsAndYears)
     EXPECT_EQ(qm::TimetableController::parseDate(u"2023-02-29"_s), std::nullopt);
 }
 
+TEST(TimetableRange, TimesReadInTheLocalesShortTimeWhereTheyStand)
+{
+    const auto wall = [](int h, int m) { return QDateTime(QDate(2024, 1, 8), QTime(h, m), kUtc); };
+    EXPECT_EQ(qm::timetableTimeRange(wall(9, 0), wall(10, 30)), u"9:00 AM \u2013 10:30 AM"_s);
+    EXPECT_EQ(qm::timetableTimeRange(wall(0, 15), wall(12, 0)), u"12:15 AM \u2013 12:00 PM"_s);
+    EXPECT_EQ(qm::timetableTimeRange(wall(13, 5), wall(23, 59)), u"1:05 PM \u2013 11:59 PM"_s);
+}
+
 // A block's title: wrapped at words while every word fits the block, else on one line cut at
 // its end (never a cut first word with the rest one word a line).
 TEST(TimetableBlockTitle, WrapsAtWordsOrGoesOnOneLineWhenAWordDoesNotFit)

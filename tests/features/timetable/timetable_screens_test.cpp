@@ -23,6 +23,7 @@
 #include "screen_harness.h"
 #include "unguarded_routes.h"
 #include "widgets/qm_destructive.h"
+#include "widgets/qm_list_tile.h"
 #include "widgets/qm_text_field.h"
 
 #include <QAbstractButton>
@@ -30,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -340,6 +342,22 @@ TEST_F(TimetableScreens, AReadOnlyEventShowsWhereItIsPublishedAndOffersNoSave)
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(title->isEnabled());
     EXPECT_EQ(title->text(), u"Mid-term physics"_s);
+    // Its day as weekday, day, month and year; its times in the locale's short time (9:00 AM).
+    const auto tileText = [&](const char* key) {
+        auto* tile = screen.find<qm::QMListTile>(key);
+        return tile ? tile->subtitleLabel()->text() : QString();
+    };
+    EXPECT_TRUE(QRegularExpression(u"^[A-Z][a-z]{2} [0-9]{1,2} [A-Z][a-z]{2} [0-9]{4}$"_s)
+                    .match(tileText("event-date"))
+                    .hasMatch())
+        << tileText("event-date").toStdString();
+    const auto localTime = [](int hour) {
+        const QDateTime utc(QDate(2024, 1, 8), QTime(hour, 0), QTimeZone::utc());
+        return QLocale(QLocale::English, QLocale::UnitedStates)
+            .toString(utc.toLocalTime().time(), u"h:mm AP"_s);
+    };
+    EXPECT_EQ(tileText("event-starts"), localTime(9));
+    EXPECT_EQ(tileText("event-ends"), localTime(11));
     EXPECT_TRUE(screen.service().requestsTo("GET", "/api/v1/timetable/options").empty());
     shots(u"editor-read-only"_s);
     // Back without a result: no reload.

@@ -9,6 +9,7 @@
 #include "app/features/tutoring/library_course_label.h"
 #include "app/features/tutoring/views/my_tutoring_view.h"
 #include "demo_course_facts.h"
+#include "demo_time.h"
 #include "app/features/tutoring/widgets/activity_summary_card.h"
 #include "library_rig.h"
 #include "platform/state/binding.h"
@@ -143,6 +144,9 @@ TEST_F(TutoringScreens, MyTutoringListsTheCoursesWithThisMonth)
     EXPECT_EQ(screen.text(u"my-tutoring-role-1"_s), u"Primary tutor · leads 0 classes · 0 students"_s);
     ASSERT_TRUE(screen.waitFor(u"my-tutoring-month"_s));
     EXPECT_TRUE(screen.find(u"activity-summary"_s));
+    // The period as the server's two days, each year-month-day.
+    EXPECT_EQ(screen.text(u"activity-period"_s),
+              qm::test::demo::dayFromToday(-30) + u" to "_s + qm::test::demo::dayFromToday(0));
     EXPECT_FALSE(screen.find(u"my-tutoring-empty"_s));
     const auto read = screen.service().requestsTo("GET", "/api/v1/me/tutoring");
     ASSERT_EQ(read.size(), 1u);

@@ -115,7 +115,14 @@ TEST(DifficultyPanel, TheTextsOfEachPresentation)
     {
         qm::FakeClock clock(QDateTime(QDate(2026, 12, 19), QTime(9, 0), QTimeZone::utc()));
         qm::ScopedClockOverride use(clock);
-        EXPECT_EQ(qm::DifficultyCheckPanel::headText(automatic.check), u"Changed automatically on 2 Dec"_s);
+        // The day and the month's whole name, never the year.
+        EXPECT_EQ(qm::DifficultyCheckPanel::headText(automatic.check),
+                  u"Changed automatically on 2 December"_s);
+        automatic.check.changedAt = qm::api::Instant::fromCivil(2025, 3, 14, 9);
+        EXPECT_EQ(qm::DifficultyCheckPanel::headText(automatic.check),
+                  u"Changed automatically on 14 March"_s);
+        qm::DifficultyCheckPanel shown(automatic);
+        EXPECT_TRUE(anyContains(labelsOf(&shown), u"Changed automatically on 14 March"_s));
     }
     // Any other label is shown as it came.
     auto odd = inputs;
@@ -210,7 +217,7 @@ TEST(DifficultyEvidence, HistoryLines)
     kept.note = u" fine "_s;
     qm::FakeClock clock(QDateTime(QDate(2026, 12, 19), QTime(9, 0), QTimeZone::utc()));
     qm::ScopedClockOverride use(clock);
-    EXPECT_EQ(qm::difficultyHistoryLine(kept), u"Kept Hard on 3 Mar 2025: \u201cfine\u201d"_s);
+    EXPECT_EQ(qm::difficultyHistoryLine(kept), u"Kept Hard on 3 March 2025: \u201cfine\u201d"_s);
     qm::api::DifficultyHistoryDto fault;
     fault.kind = u"POSSIBLE_FAULT"_s;
     fault.outcome = u"KEPT"_s;
@@ -219,6 +226,23 @@ TEST(DifficultyEvidence, HistoryLines)
     other.outcome = u"SOMETHING_NEW"_s;
     other.byName = u"Ada"_s;
     EXPECT_EQ(qm::difficultyHistoryLine(other), u"Closed by Ada"_s);
+}
+
+TEST(DifficultyEvidence, TheFooterSaysSinceWhenAndWhenLastCounted)
+{
+    qm::api::QuestionDifficultyDto e;
+    e.label = u"MEDIUM"_s;
+    const auto footerOf = [&e] {
+        std::unique_ptr<QWidget> body(qm::difficultyEvidenceBody(e, u"A stem"_s, {}));
+        auto* foot = body->findChild<QLabel*>(u"difficulty-footer"_s);
+        return foot ? foot->text() : QString();
+    };
+    EXPECT_EQ(footerOf(),
+              u"Counted since the question was written. Not counted yet: the count runs every night."_s);
+    e.countedFrom = qm::api::Instant::fromCivil(2026, 11, 3, 10);
+    e.computedAt = qm::api::Instant::fromCivil(2026, 12, 14, 2, 5);
+    EXPECT_EQ(footerOf(), u"Counted since 3 November 2026, when its wording changed. Last counted 14 "
+                          u"December at 02:05."_s);
 }
 
 TEST(DifficultyEvidence, TooFewAnswersShowHowFarTheCountHasCome)

@@ -1,6 +1,6 @@
 #include "app/core/organisation/groups/invite_wording.h"
 
-#include <QLocale>
+#include "app/core/common/time_labels.h"
 
 namespace qm {
 
@@ -13,10 +13,7 @@ InviteLinkState inviteLinkState(const qm::api::GroupInviteDto& invite)
 
 namespace {
 
-QString inviteDay(const QDateTime& when)
-{
-    return QLocale::c().toString(when.toLocalTime().date(), QStringLiteral("d MMM"));
-}
+QString inviteDay(const QDateTime& when) { return TimeLabels::pattern(when, QStringLiteral("d MMM")); }
 
 } // namespace
 

@@ -1,11 +1,10 @@
 #include "app/features/account/controllers/name_visibility_controller.h"
 
 #include "app/core/common/notice_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
-
-#include <QLocale>
 
 namespace qm {
 
@@ -53,9 +52,7 @@ NameVisibilityController::NameVisibilityController(Deps deps)
           const auto& until = lockedUntil();
           if (!until) return std::nullopt;
           return QStringLiteral("Staff reset your nickname; you can change how your name appears again on ") +
-                                QLocale(QLocale::English)
-                                    .toString(until->toLocalTime().date(), QStringLiteral("d MMM")) +
-                                              QStringLiteral(".");
+                                TimeLabels::pattern(*until, QStringLiteral("d MMM")) + QStringLiteral(".");
       }),
       realNamesNotices([this] {
           QStringList notices;

@@ -2,6 +2,7 @@
 
 #include "app/features/account/views/picture_note.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/people/person_avatar.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
@@ -20,7 +21,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -50,7 +50,7 @@ const QString kProfileReviewStatus = QStringLiteral("PENDING_REVIEW");
 
 QString profileDay(const QDateTime& when)
 {
-    return QLocale(QLocale::English).toString(when.date(), QStringLiteral("d MMMM"));
+    return TimeLabels::pattern(when, QStringLiteral("d MMMM"));
 }
 
 // The selectable round tile of swatches and illustrations: its content inside a ring (the

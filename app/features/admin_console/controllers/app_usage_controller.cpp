@@ -1,5 +1,6 @@
 #include "app/features/admin_console/controllers/app_usage_controller.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
@@ -11,7 +12,6 @@
 #include "quillmere_api_client/model/app_usage_active_day_dto.h"
 #include "quillmere_api_client/model/app_usage_feature_day_dto.h"
 
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -299,12 +299,12 @@ QString AppUsageController::yesterdayTitle(const qm::api::AppUsageReportDto& rep
 
 QString AppUsageController::dayLabel(const QDate& date)
 {
-    return QLocale().toString(date, QStringLiteral("ddd d MMM"));
+    return TimeLabels::pattern(date, QStringLiteral("EEE d MMM"));
 }
 
 QString AppUsageController::shortDay(const QDate& date)
 {
-    return QLocale().toString(date, QStringLiteral("d MMM"));
+    return TimeLabels::pattern(date, QStringLiteral("d MMM"));
 }
 
 QString AppUsageController::weekChangeLine(const qm::api::AppUsageReportDto& report)
@@ -312,7 +312,7 @@ QString AppUsageController::weekChangeLine(const qm::api::AppUsageReportDto& rep
     const qint64 y = report.activeYesterday.value_or(0);
     const qint64 w = report.activeSameDayLastWeek.value_or(0);
     const std::optional<QDate> day = yesterdayOf(report);
-    const QString weekday = day ? QLocale().toString(*day, QStringLiteral("dddd")) : QStringLiteral("day");
+    const QString weekday = day ? TimeLabels::pattern(*day, QStringLiteral("EEEE")) : QStringLiteral("day");
     if (y == w) return QStringLiteral("same as the ") + weekday + QStringLiteral(" before");
     const QString sign = y > w ? QStringLiteral("+") : QStringLiteral("\u2212");
     return sign + count(std::llabs(y - w)) + QStringLiteral(" on the ") + weekday + QStringLiteral(" before");

@@ -6,7 +6,6 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/admin_console/console_formats.h"
-#include "platform/state/clock.h"
 #include "platform/state/registry.h"
 
 #include <QLocale>
@@ -222,7 +221,7 @@ QString ChatPolicyAdminController::agreedText(std::optional<qint64> acceptances)
 
 QString ChatPolicyAdminController::dateText(const QDateTime& at)
 {
-    return TimeLabels::day(at, Clock::instance().now());
+    return TimeLabels::pattern(at, QStringLiteral("d MMM y"));
 }
 
 QString ChatPolicyAdminController::publishedLine(const qm::api::ChatPolicyVersionDto& version)

@@ -6,7 +6,6 @@
 #include "app/core/organisation/admin/admin_insights_service.h"
 #include "app/features/admin_console/console_formats.h"
 #include "format/word_table.h"
-#include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/model/moat_metric_snapshot_scope_type_enum.h"
 
@@ -248,7 +247,7 @@ QString GenerationSessionsController::statusLabel(const QString& status)
 
 QString GenerationSessionsController::createdText(const QDateTime& at)
 {
-    return TimeLabels::dateTime(at, Clock::instance().now());
+    return TimeLabels::pattern(at, QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 // --- Materials ---

@@ -4,7 +4,6 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/paged_list.h"
-#include "platform/state/clock.h"
 
 #include <QSet>
 #include <QStringList>
@@ -66,8 +65,7 @@ QString ClassDisputesController::chipOf(const qm::api::ClassDisputeDto& d, bool 
 {
     QString day;
     if (d.ruledAt)
-        day = QStringLiteral(" · ") +
-                             TimeLabels::day(d.ruledAt->toQDateTime(), Clock::instance().now());
+        day = QStringLiteral(" · ") + TimeLabels::pattern(d.ruledAt->toQDateTime(), QStringLiteral("d MMM"));
     const QString outcome = d.rulingOutcome.value_or(QString());
     if (outcome == u"KEY_CHANGED") return QStringLiteral("Upheld") + day;
     if (outcome == u"WITHDRAWN") return QStringLiteral("Withdrawn") + day;

@@ -443,7 +443,7 @@ ReminderClock FlashController::readClock(const QString& time)
 QString FlashController::clockLabel(const QString& time)
 {
     const ReminderClock clock = readClock(time);
-    return TimeLabels::clock(QTime(clock.hour, clock.minute));
+    return TimeLabels::pattern(QTime(clock.hour, clock.minute), QStringLiteral("HH:mm"));
 }
 
 QString FlashController::reminderOnMessage(const QString& time)

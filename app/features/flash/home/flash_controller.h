@@ -150,7 +150,7 @@ public:
     qint64 streakDays() const;
     bool reminderOn() const;
     QString reminderTime() const;
-    // The reminder's time as every time on screen reads ("6:30 pm"), from reminderTime().
+    // The reminder's time on the 24-hour clock ("18:30"), from reminderTime().
     QString reminderTimeLabel() const;
     bool hasVaskerPrefs() const { return bool(_deps.vaskerPrefs); }
     bool vaskerHidden() const;
@@ -180,7 +180,8 @@ public:
     // The hour and minute of a stored time: the hour 19 when it is no whole number from 0 to 23,
     // the minute 0 when it is missing or no whole number from 0 to 59 ("7:30" gives 07:30).
     static ReminderClock readClock(const QString& time);
-    // A stored time as a time label ("18:30" gives "6:30 pm"), read as readClock does.
+    // A stored time as hour and minute in two digits each ("7:30" gives "07:30"), read as readClock
+    // does, so a time the server wrote loosely reads as the reminder's other times.
     static QString clockLabel(const QString& time);
     // "We will remind you at " + the time's label + " each day."
     static QString reminderOnMessage(const QString& time);

@@ -1,9 +1,9 @@
 #include "app/features/flash/taught/taught_texts.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/flash/topic_states.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QStringList>
 
 namespace qm::taught {
@@ -28,8 +28,7 @@ std::optional<QString> whoAndWhen(const std::optional<QString>& who, const std::
     QStringList parts;
     if (who) parts << *who;
     if (when)
-        parts << QLocale(QLocale::English, QLocale::UnitedKingdom)
-                     .toString(when->toQDateTime().toLocalTime(), QStringLiteral("d MMM"));
+        parts << TimeLabels::pattern(when->toQDateTime(), QStringLiteral("d MMM"));
     return parts.join(QStringLiteral(", "));
 }
 

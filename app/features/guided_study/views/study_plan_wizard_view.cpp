@@ -9,7 +9,6 @@
 #include "app/features/guided_study/views/guided_study_views.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
-#include "platform/state/clock.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
@@ -96,9 +95,10 @@ StyleOf wizardColoured(unsigned rgb)
     };
 }
 
+// The wizard's one date form: "Mar 7, 2025".
 QString wizardDate(const QDateTime& at)
 {
-    return TimeLabels::day(at.date(), Clock::instance().now());
+    return TimeLabels::pattern(at.date(), QStringLiteral("MMM d, yyyy"));
 }
 
 std::optional<double> parseNumber(const QString& text)

@@ -199,6 +199,9 @@ QDate EntitlementsAdminController::dayOf(const qm::api::Instant& instant, const 
     return instant.toQDateTime().toTimeZone(zone).date();
 }
 
-QString EntitlementsAdminController::dayText(const QDate& day) const { return TimeLabels::day(day, now()); }
+QString EntitlementsAdminController::dayText(const QDate& day) const
+{
+    return TimeLabels::pattern(day, QStringLiteral("d/M/yyyy"));
+}
 
 } // namespace qm

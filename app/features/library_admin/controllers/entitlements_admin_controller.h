@@ -90,7 +90,7 @@ public:
     bool isLive(const Entitlement& entitlement) const { return isLiveAt(entitlement, now()); }
     QString statusLabel(const Entitlement& entitlement) const { return statusLabelAt(entitlement, now()); }
     QString serverDay(const qm::api::Instant& instant) const { return dayText(dayOf(instant, _deps.zone)); }
-    // A day in the app's date style ("5 Mar", "5 Mar 2027" in another year than now's).
+    // A day as its plain numbers joined by "/" (5 March 2027 reads 5/3/2027).
     QString dayText(const QDate& day) const;
 
     static bool isLiveAt(const Entitlement& entitlement, const QDateTime& now);

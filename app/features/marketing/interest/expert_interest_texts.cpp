@@ -46,7 +46,7 @@ QString relativeTime(const QDateTime& moment, const QDateTime& now)
     const qint64 days = day.daysTo(today);
     if (days <= 1) return QStringLiteral("yesterday");
     if (days < 7) return QStringLiteral("%1 days ago").arg(days);
-    return TimeLabels::day(moment, now);
+    return TimeLabels::pattern(moment, QStringLiteral("d MMM y"));
 }
 
 QString pagerLine(qint64 first, qint64 last, qint64 total, bool hasPrevious, bool hasNext)

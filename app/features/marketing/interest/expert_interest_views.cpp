@@ -7,7 +7,6 @@
 #include "app/core/shared_ui/family_pages.h"
 #include "app/features/marketing/interest/expert_interest_controllers.h"
 #include "app/features/marketing/interest/expert_interest_texts.h"
-#include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -31,6 +30,8 @@ constexpr int kEivPlaceholderCount = 4;
 constexpr int kEivLabelWidth = 84;
 constexpr int kEivNoteMinLines = 2;
 constexpr int kEivNoteMaxLines = 5;
+// When an entry was sent or reviewed, in local time: "5 Mar 2024, 09:05".
+const QString kSentPattern = QStringLiteral("d MMM y, HH:mm");
 
 QWidget* eivColumn(Space gap)
 {
@@ -249,7 +250,6 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
             row->addWidget(text, 1);
             eivLayout(details)->addLayout(row);
         };
-        const QDateTime clockNow = Clock::instance().now();
         lineOf(QStringLiteral("Email"), e.email.value_or(QString()), QStringLiteral("interest-email"));
         lineOf(QStringLiteral("Phone"), e.phone.value_or(QString()), QStringLiteral("interest-phone"));
         QStringList now;
@@ -257,12 +257,12 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
         if (e.yearsExperience) now << QStringLiteral("%1 years").arg(*e.yearsExperience);
         lineOf(QStringLiteral("Now"), now.join(QStringLiteral(", ")), QStringLiteral("interest-now"));
         lineOf(QStringLiteral("Highest"), e.highestQualification, QStringLiteral("interest-highest"));
-        lineOf(QStringLiteral("Sent"), TimeLabels::dateTime(e.createdAt.toQDateTime(), clockNow),
+        lineOf(QStringLiteral("Sent"), TimeLabels::pattern(e.createdAt.toQDateTime(), kSentPattern),
                               QStringLiteral("interest-sent"));
         if (e.reviewedByName && e.reviewedAt)
             lineOf(QStringLiteral("Reviewed"),
                 *e.reviewedByName +
-                    QStringLiteral(", ") + TimeLabels::dateTime(e.reviewedAt->toQDateTime(), clockNow),
+                    QStringLiteral(", ") + TimeLabels::pattern(e.reviewedAt->toQDateTime(), kSentPattern),
                                    QStringLiteral("interest-reviewed"));
         if (!e.courses.empty()) {
             QStringList tags;

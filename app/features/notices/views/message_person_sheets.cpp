@@ -36,11 +36,11 @@ constexpr int kSheetPadding = 12;
 
 QString shortDate(const qm::api::Instant& at)
 {
-    return TimeLabels::day(at.toQDateTime(), Clock::instance().now());
+    return TimeLabels::pattern(at.toQDateTime(), QStringLiteral("d MMM"));
 }
 QString monthYear(const qm::api::Instant& at)
 {
-    return TimeLabels::locale().toString(at.toQDateTime().toLocalTime(), QStringLiteral("MMM yyyy"));
+    return TimeLabels::pattern(at.toQDateTime(), QStringLiteral("MMM y"));
 }
 
 QWidget* personTile(const qm::api::MessagePersonDto& person, const QString& relation,

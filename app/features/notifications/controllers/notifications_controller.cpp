@@ -223,9 +223,8 @@ QString NotificationsController::relative(const std::optional<QDateTime>& at, co
     if (hours < 24) return QString::number(hours) + QStringLiteral("h ago");
     const qint64 days = hours / 24;
     if (days < 7) return QString::number(days) + QStringLiteral("d ago");
-    // Past a week, the app's one date style ("5 Mar", "5 Mar 2025" outside the present year):
-    // "5/3/2025" reads two ways.
-    return TimeLabels::day(local.date(), now);
+    // Past a week, the local day as its plain numbers: 5/3/2025 for the 5th of March 2025.
+    return TimeLabels::pattern(local, QStringLiteral("d/M/yyyy"));
 }
 
 NotificationLook NotificationsController::lookOf(const std::optional<QString>& type)

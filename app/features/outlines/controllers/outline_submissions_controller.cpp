@@ -6,7 +6,6 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
-#include "platform/state/clock.h"
 #include "platform/state/registry.h"
 
 #include <QDateTime>
@@ -67,7 +66,7 @@ QString OutlineSubmissionsController::factsLine(const OutlineSubmissionDto& subm
     if (isLibraryRoute() && submission.submittedByName && !submission.submittedByName->isEmpty())
         parts << QStringLiteral("sent by ") + *submission.submittedByName;
     if (submission.createdAt)
-        parts << TimeLabels::day(submission.createdAt->toQDateTime(), Clock::instance().now());
+        parts << TimeLabels::pattern(submission.createdAt->toQDateTime(), QStringLiteral("MMM d, y"));
     return parts.join(QStringLiteral("  \u00b7  "));
 }
 

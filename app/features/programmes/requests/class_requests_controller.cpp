@@ -4,7 +4,6 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/institutions/programmes_service.h"
-#include "platform/state/clock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -111,7 +110,7 @@ QString ClassRequestsController::appliedLine(const qm::api::PendingJoinRequestDt
     // The day as the value carries it (its UTC date), not the day it is here.
     const qm::api::CivilTime civil = qm::api::civilOf(*request.requestedAt);
     return QStringLiteral("Applied ") +
-                          TimeLabels::day(QDate(civil.year, civil.month, civil.day), Clock::instance().now());
+           TimeLabels::pattern(QDate(civil.year, civil.month, civil.day), QStringLiteral("d/M/yyyy"));
 }
 
 } // namespace qm

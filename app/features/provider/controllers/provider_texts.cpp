@@ -1,5 +1,6 @@
 #include "app/features/provider/controllers/provider_texts.h"
 
+#include "app/core/common/time_labels.h"
 #include "format/word_table.h"
 
 #include <limits>
@@ -35,7 +36,8 @@ QString enrolmentStatusLabel(const std::optional<QString>& status, bool creditsO
 QString untilText(qm::api::Instant instant)
 {
     const qm::api::CivilTime day = qm::api::civilOf(instant);
-    return QStringLiteral("until %1/%2/%3").arg(day.day).arg(day.month).arg(day.year);
+    return QStringLiteral("until ") +
+           TimeLabels::pattern(QDate(day.year, day.month, day.day), QStringLiteral("d/M/yyyy"));
 }
 
 QString providerPriceLine(std::optional<qint64> priceCredits, std::optional<qint64> termMonths,

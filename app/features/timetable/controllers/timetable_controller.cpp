@@ -1,5 +1,6 @@
 #include "app/features/timetable/controllers/timetable_controller.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/deep_links/deep_link_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/routes.h"
@@ -7,7 +8,6 @@
 #include "app/core/screen/load_state.h"
 #include "platform/state/clock.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -137,14 +137,13 @@ void TimetableController::previous() { step(-1); }
 QString TimetableController::rangeLabelOf(const std::vector<QDateTime>& days)
 {
     if (days.empty()) return {};
-    const QLocale locale;
     const QDate first = days.front().date();
     const QDate last = days.back().date();
-    if (days.size() == 1) return locale.toString(first, QStringLiteral("ddd d MMM yyyy"));
+    if (days.size() == 1) return TimeLabels::pattern(first, QStringLiteral("EEE d MMM y"));
     const QString dash = QStringLiteral(" \u2013 ");
-    const QString end = locale.toString(last, QStringLiteral("d MMM yyyy"));
+    const QString end = TimeLabels::pattern(last, QStringLiteral("d MMM y"));
     if (first.month() == last.month()) return QString::number(first.day()) + dash + end;
-    return locale.toString(first, QStringLiteral("d MMM")) + dash + end;
+    return TimeLabels::pattern(first, QStringLiteral("d MMM")) + dash + end;
 }
 
 QDateTime TimetableController::defaultStart() const

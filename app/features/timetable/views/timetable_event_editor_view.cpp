@@ -10,7 +10,6 @@
 #include "app/features/timetable/views/timetable_views.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
-#include "platform/state/clock.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
@@ -43,12 +42,9 @@ constexpr int kEditorMaxWidth = kScreenColumnWidth;
 
 using EditorWeak = std::weak_ptr<TimetableEventEditorController>;
 
-QString dayText(const QDateTime& at)
-{
-    return TimeLabels::locale().toString(at.date(), QStringLiteral("ddd ")) +
-           TimeLabels::day(at.date(), Clock::instance().now());
-}
-QString timeText(const QDateTime& at) { return TimeLabels::clock(at); }
+// A day of the event: "Mon 8 Jan 2024"; a time: the locale's short time, "9:00 AM".
+QString dayText(const QDateTime& at) { return TimeLabels::pattern(at, QStringLiteral("EEE d MMM y")); }
+QString timeText(const QDateTime& at) { return TimeLabels::pattern(at, QStringLiteral("jm")); }
 
 QMLabel* fieldLabel(const QString& text)
 {

@@ -4,7 +4,6 @@
 #include "app/core/screen/layout.h"
 #include "app/core/shared_ui/library_row_parts.h"
 #include "format/word_table.h"
-#include "platform/state/clock.h"
 #include "widgets/qm_card.h"
 
 #include <QGridLayout>
@@ -72,11 +71,11 @@ QWidget* makeActivitySummaryCard(const qm::api::TutorActivitySummaryDto& summary
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::s));
+    // Each day as year, month and day joined by hyphens; an absent day is empty text.
     const auto dayOf = [](const std::optional<qm::api::Date>& d) {
-        return d ? QDate(d->year, d->month, d->day) : QDate();
+        return d ? TimeLabels::pattern(QDate(d->year, d->month, d->day), QStringLiteral("yyyy-MM-dd")) : QString();
     };
-    auto* period = libText(TimeLabels::dayRange(dayOf(summary.from), dayOf(summary.to), Clock::instance().now()),
-                           libSmallSecondary());
+    auto* period = libText(dayOf(summary.from) + QStringLiteral(" to ") + dayOf(summary.to), libSmallSecondary());
     period->setObjectName(QStringLiteral("activity-period"));
     column->addWidget(period);
     const auto counts = summary.counts.value_or(std::vector<qm::api::TutorActivityCountDto>{});

@@ -6,7 +6,6 @@
 #include "app/features/vetting/widgets/difficulty_band.h"
 #include "app/features/vetting/widgets/difficulty_evidence_sheet.h"
 #include "app/features/vetting/widgets/vetting_styles.h"
-#include "platform/state/clock.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_flow_layout.h"
@@ -116,7 +115,7 @@ QString DifficultyCheckPanel::headText(const qm::api::DifficultyCheckDto& check)
     if (isAuto(check)) {
         if (!check.changedAt) return QStringLiteral("Changed automatically");
         return QStringLiteral("Changed automatically on ") +
-               TimeLabels::day(check.changedAt->toQDateTime(), Clock::instance().now());
+               TimeLabels::pattern(check.changedAt->toQDateTime(), QStringLiteral("d MMMM"));
     }
     if (isFault(check)) return QStringLiteral("Difficulty check: the question looks broken");
     return QStringLiteral("Difficulty check: the label looks wrong");

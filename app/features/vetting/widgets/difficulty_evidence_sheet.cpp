@@ -7,7 +7,6 @@
 #include "app/features/vetting/widgets/difficulty_band.h"
 #include "app/features/vetting/widgets/vetting_styles.h"
 #include "platform/state/async.h"
-#include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "platform/state/rx.h"
 #include "theme/theme_host.h"
@@ -50,8 +49,11 @@ std::optional<double> finite(const std::optional<double>& value)
 
 QString pct(double share) { return QString::number(qint64(std::round(share * 100.0))) + QLatin1Char('%'); }
 
-// The app's date style for a day of the sheet ("2 Dec", "3 Mar 2025" in another year).
-QString localDay(const qm::api::Instant& at) { return TimeLabels::day(at.toQDateTime(), Clock::instance().now()); }
+// A moment of the sheet in local time, in the sheet's own pattern ("2 December 2026", "09:30").
+QString localText(const qm::api::Instant& at, const QString& pattern)
+{
+    return TimeLabels::pattern(at.toQDateTime(), pattern);
+}
 
 QLabel* boldLead(const QString& lead, const QString& rest, TextStyle TextTheme::*member)
 {
@@ -246,13 +248,13 @@ QString footer(const qm::api::QuestionDifficultyDto& e)
 {
     QString text =
         e.countedFrom ? QStringLiteral("Counted since ") +
-                                       localDay(*e.countedFrom) +
+                                       localText(*e.countedFrom, QStringLiteral("d MMMM y")) +
                                                  QStringLiteral(", when its wording changed.")
                                                  : QStringLiteral("Counted since the question was written.");
     if (e.computedAt)
         text += QStringLiteral(" Last counted ") +
-                               localDay(*e.computedAt) + QStringLiteral(" at ") +
-                               TimeLabels::clock(e.computedAt->toQDateTime()) + QLatin1Char('.');
+                               localText(*e.computedAt, QStringLiteral("d MMMM")) + QStringLiteral(" at ") +
+                               localText(*e.computedAt, QStringLiteral("HH:mm")) + QLatin1Char('.');
     else
         text += QStringLiteral(" Not counted yet: the count runs every night.");
     return text;
@@ -393,7 +395,7 @@ QString difficultyHistoryLine(const qm::api::DifficultyHistoryDto& entry)
     else
         text = QStringLiteral("Closed");
     if (entry.byName && !entry.byName->isEmpty()) text += QStringLiteral(" by ") + *entry.byName;
-    if (entry.at) text += QStringLiteral(" on ") + localDay(*entry.at);
+    if (entry.at) text += QStringLiteral(" on ") + localText(*entry.at, QStringLiteral("d MMMM y"));
     const QString note = entry.note.value_or(QString()).trimmed();
     if (!note.isEmpty()) text += QStringLiteral(": \u201c") + note + QStringLiteral("\u201d");
     return text;

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QTimeZone>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,6 +170,114 @@ TEST(TimeLabelsTest, WordsAMomentRelativeToTodayByCalendarDays)
         EXPECT_EQ(TimeLabels::when(c.time, now), QString::fromLatin1(c.label)) << c.label;
 }
 
+// Puts the process in another time zone for one test (a POSIX rule such as "XYZ-3", three
+// hours east of UTC) and puts the earlier one back.
+class LabelsZoneScope
+{
+public:
+    explicit LabelsZoneScope(const char* rule) : _had(qEnvironmentVariableIsSet("TZ")), _was(qgetenv("TZ"))
+    {
+        qputenv("TZ", rule);
+        tzset();
+    }
+    ~LabelsZoneScope()
+    {
+        if (_had)
+            qputenv("TZ", _was);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool _had;
+    QByteArray _was;
+};
+
+// A wall time of the process's present zone.
+QDateTime wall(int y, int m, int d, int h, int min)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime);
+}
+
+// Every pattern a page's wording names, with the examples that wording gives. Three hours east
+// of UTC, so that the same moment given in UTC shows the text is worded in local time.
+TEST(TimeLabelsTest, WritesAPagesOwnPatternAsItsWordingShowsIt)
+{
+    const LabelsZoneScope east("XYZ-3");
+    struct Case
+    {
+        const char* pattern;
+        QDateTime time;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {"h:mm a", wall(2026, 3, 5, 15, 5), "3:05 PM"}, // an error's clock, lower-cased there
+        {"EEE d MMM", wall(2024, 6, 3, 9, 0), "Mon 3 Jun"},
+        {"EEE d MMM", wall(2025, 3, 3, 9, 0), "Mon 3 Mar"},
+        {"EEE d MMM", wall(2026, 6, 4, 9, 0), "Thu 4 Jun"},
+        {"EEEE", wall(2026, 6, 4, 9, 0), "Thursday"},
+        {"EEEE", wall(2026, 6, 1, 9, 0), "Monday"},
+        {"EEEE d MMM", wall(2026, 6, 4, 9, 0), "Thursday 4 Jun"},
+        {"EEE HH:mm", wall(2026, 6, 4, 9, 30), "Thu 09:30"},
+        {"E", wall(2024, 1, 8, 9, 0), "Mon"},
+        {"d MMM", wall(2026, 3, 5, 9, 0), "5 Mar"},
+        {"d MMM", wall(2027, 3, 7, 23, 59), "7 Mar"}, // never a year, whichever year it is
+        {"d MMM y", wall(2024, 3, 5, 9, 0), "5 Mar 2024"},
+        {"d MMM y", wall(2026, 3, 5, 9, 0), "5 Mar 2026"}, // the present year's too
+        {"d MMM yyyy", wall(2026, 12, 1, 9, 0), "1 Dec 2026"},
+        {"EEE d MMM y", wall(2024, 1, 8, 9, 0), "Mon 8 Jan 2024"},
+        {"d MMMM", wall(2026, 3, 4, 9, 0), "4 March"},
+        {"d MMMM", wall(2026, 12, 14, 18, 0), "14 December"},
+        {"d MMMM y", wall(2025, 3, 3, 18, 0), "3 March 2025"},
+        {"MMM d, y", wall(2026, 12, 28, 9, 0), "Dec 28, 2026"},
+        {"MMM d, yyyy", wall(2025, 3, 7, 9, 0), "Mar 7, 2025"},
+        {"MMM y", wall(2025, 9, 1, 9, 0), "Sep 2025"},
+        {"HH:mm", wall(2026, 3, 5, 7, 5), "07:05"},
+        {"HH:mm", wall(2026, 3, 5, 21, 7), "21:07"},
+        {"d MMM, HH:mm", wall(2026, 12, 2, 0, 30), "2 Dec, 00:30"},
+        {"d MMM y, HH:mm", wall(2024, 3, 5, 9, 5), "5 Mar 2024, 09:05"},
+        {"EEE d MMM, HH:mm", wall(2027, 3, 5, 15, 0), "Fri 5 Mar, 15:00"},
+        {"jm", wall(2024, 1, 8, 9, 0), "9:00 AM"},
+        {"jm", wall(2024, 1, 8, 0, 15), "12:15 AM"},
+        {"j", wall(2024, 1, 8, 13, 0), "1 PM"},
+        {"j", wall(2024, 1, 8, 12, 0), "12 PM"},
+        {"d/M/yyyy", wall(2025, 3, 5, 9, 0), "5/3/2025"},
+        {"d/M/yyyy", wall(2026, 11, 28, 9, 0), "28/11/2026"},
+        {"yyyy-MM-dd", wall(2025, 3, 7, 9, 0), "2025-03-07"},
+        {"yyyy-MM-dd HH:mm", wall(2025, 3, 7, 9, 5), "2025-03-07 09:05"},
+        {"d MMM 'at' h:mm a", wall(2026, 3, 5, 12, 0), "5 Mar at 12:00 PM"}, // quoted text stays
+        {"h 'o''clock'", wall(2026, 3, 5, 0, 0), "12 o'clock"},
+    };
+    for (const Case& c : cases) {
+        const QString pattern = QString::fromLatin1(c.pattern);
+        EXPECT_EQ(TimeLabels::pattern(c.time, pattern), QString::fromLatin1(c.label)) << c.pattern;
+        EXPECT_EQ(TimeLabels::pattern(c.time.toUTC(), pattern), QString::fromLatin1(c.label))
+            << c.pattern << " given in UTC";
+        // A wall date and time (a school's own clock) reads the same, unconverted.
+        EXPECT_EQ(TimeLabels::pattern(c.time.date(), c.time.time(), pattern), QString::fromLatin1(c.label))
+            << c.pattern << " as a wall time";
+    }
+    // A calendar day is worded as it stands, its time letters at midnight; a time of day alone
+    // reads its clock.
+    EXPECT_EQ(TimeLabels::pattern(QDate(2026, 12, 28), QStringLiteral("MMM d, y")),
+              QStringLiteral("Dec 28, 2026"));
+    EXPECT_EQ(TimeLabels::pattern(QDate(2025, 3, 5), QStringLiteral("d/M/yyyy HH:mm")),
+              QStringLiteral("5/3/2025 00:00"));
+    EXPECT_EQ(TimeLabels::pattern(QTime(7, 5), QStringLiteral("HH:mm")), QStringLiteral("07:05"));
+    EXPECT_EQ(TimeLabels::pattern(QTime(13, 0), QStringLiteral("j")), QStringLiteral("1 PM"));
+    // Nothing to word gives an empty text.
+    EXPECT_EQ(TimeLabels::pattern(QDateTime(), QStringLiteral("d MMM")), QString());
+    EXPECT_EQ(TimeLabels::pattern(QDate(), QStringLiteral("d MMM")), QString());
+    EXPECT_EQ(TimeLabels::pattern(QDate(2026, 3, 5), QTime(), QStringLiteral("d MMM")), QString());
+    EXPECT_EQ(TimeLabels::pattern(QTime(), QStringLiteral("HH:mm")), QString());
+    // 21:30 on 31 December in UTC is already 00:30 on 1 January here: the local day shows.
+    const QDateTime lateUtc(QDate(2026, 12, 31), QTime(21, 30), QTimeZone::utc());
+    EXPECT_EQ(TimeLabels::pattern(lateUtc, QStringLiteral("d MMMM y")), QStringLiteral("1 January 2027"));
+    EXPECT_EQ(TimeLabels::pattern(lateUtc, QStringLiteral("EEE d MMM, HH:mm")),
+              QStringLiteral("Fri 1 Jan, 00:30"));
+}
+
 TEST(TimeLabelsTest, StaysEnglishUnderAnotherDefaultLocale)
 {
     const LabelsLocaleScope german(QLocale(QLocale::German, QLocale::Germany));
@@ -176,6 +285,8 @@ TEST(TimeLabelsTest, StaysEnglishUnderAnotherDefaultLocale)
     EXPECT_EQ(TimeLabels::when(labelsLocal(2026, 6, 4, 15, 5), now), QStringLiteral("Thursday 3:05 pm"));
     EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2026, 10, 3, 15, 5), now), QStringLiteral("3 Oct, 3:05 pm"));
     EXPECT_EQ(TimeLabels::clock(labelsLocal(2026, 6, 1, 0, 5)), QStringLiteral("12:05 am"));
+    EXPECT_EQ(TimeLabels::pattern(labelsLocal(2026, 10, 3, 15, 5), QStringLiteral("EEEE d MMMM, h:mm a")),
+              QStringLiteral("Saturday 3 October, 3:05 PM"));
 }
 
 TEST(TimeLabelsTest, InstallsEnglishUnitedStatesAsTheDefaultLocale)

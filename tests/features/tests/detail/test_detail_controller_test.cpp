@@ -798,15 +798,12 @@ TEST(TestDetailLines, AttemptRowsAndClassStandings)
         EXPECT_EQ(attemptScoreLine(attempt), QString::fromUtf8(c.line)) << c.name;
     }
     qm::api::AttemptSummary dated;
-    const QDateTime inThatYear(QDate(2025, 6, 1), QTime(12, 0), QTimeZone::utc());
-    const QDateTime theYearAfter(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
-    EXPECT_EQ(attemptDateLine(dated, inThatYear), QString());
+    EXPECT_EQ(attemptDateLine(dated), QString());
     // 00:30 on 7 March in a zone an hour ahead is 23:30 on the 6th in UTC: the UTC date shows.
     dated.startedAt = qm::api::Instant::parseIso(u"2025-03-07T00:30:00+01:00"_s);
-    EXPECT_EQ(attemptDateLine(dated, inThatYear), u"6 Mar"_s);
+    EXPECT_EQ(attemptDateLine(dated), u"2025-03-06"_s);
     dated.submittedAt = qm::api::Instant::parseIso(u"2025-04-01T10:00:00Z"_s);
-    EXPECT_EQ(attemptDateLine(dated, inThatYear), u"1 Apr"_s);
-    EXPECT_EQ(attemptDateLine(dated, theYearAfter), u"1 Apr 2025"_s);
+    EXPECT_EQ(attemptDateLine(dated), u"2025-04-01"_s);
 
     EXPECT_EQ(grantStanding(u"NOT_STARTED"_s, 3, 90.0), u"Has not started"_s);
     EXPECT_EQ(grantStanding(u"SUBMITTED"_s, 2, 50.0), u"Sat 2 times"_s);

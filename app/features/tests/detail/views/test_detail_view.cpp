@@ -14,7 +14,6 @@
 #include "app/features/tests/detail/controllers/test_detail_controller.h"
 #include "app/features/tests/detail/widgets/daily_panels.h"
 #include "platform/state/binding.h"
-#include "platform/state/clock.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -197,7 +196,7 @@ QWidget* viewAttemptRow(const qm::api::AttemptSummary& attempt,
     } else {
         trailing = new ChevronView({}, kViewChevronSize);
     }
-    auto* lines = layout::Column{detailText(attemptDateLine(attempt, Clock::instance().now()), DetailText::bodyStrong),
+    auto* lines = layout::Column{detailText(attemptDateLine(attempt), DetailText::bodyStrong),
                                  detailText(attemptScoreLine(attempt), DetailText::secondary)}
                       .spacing(Space::xxs)
                       .widget();
@@ -245,12 +244,12 @@ QWidget* viewAttemptsSection(const std::shared_ptr<TestDetailController>& contro
 
 } // namespace
 
-QString attemptDateLine(const qm::api::AttemptSummary& attempt, const QDateTime& now)
+QString attemptDateLine(const qm::api::AttemptSummary& attempt)
 {
     const auto when = attempt.submittedAt ? attempt.submittedAt : attempt.startedAt;
     if (!when) return QString();
     const qm::api::CivilTime civil = qm::api::civilOf(*when);
-    return TimeLabels::day(QDate(civil.year, civil.month, civil.day), now);
+    return TimeLabels::pattern(QDate(civil.year, civil.month, civil.day), QStringLiteral("yyyy-MM-dd"));
 }
 
 QString attemptScoreLine(const qm::api::AttemptSummary& attempt)

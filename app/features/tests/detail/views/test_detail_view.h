@@ -27,9 +27,9 @@ namespace qm {
 
 class TestDetailController;
 
-// An attempt's first line: the UTC date of `submittedAt`, else of `startedAt`, in the app's date
-// style ("7 Mar", "7 Mar 2025" in another year than now's); empty without either.
-QString attemptDateLine(const qm::api::AttemptSummary& attempt, const QDateTime& now);
+// An attempt's first line: the UTC date of `submittedAt`, else of `startedAt`, as year, month and
+// day joined by hyphens ("2025-03-07"); empty without either.
+QString attemptDateLine(const qm::api::AttemptSummary& attempt);
 // Its second line: "In progress", "85%", "85% · 2 awaiting grading", "Not auto-graded" or
 // "2 awaiting grading".
 QString attemptScoreLine(const qm::api::AttemptSummary& attempt);
