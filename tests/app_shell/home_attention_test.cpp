@@ -51,9 +51,10 @@ protected:
         registry.put(std::make_shared<qm::AttentionCenterService>(std::make_shared<qm::AttentionService>(
                          std::make_shared<qm::api::AttentionApi>(transport))),
                      {}, true);
-        registry.put(std::make_shared<qm::LibraryTutorsService>(std::make_shared<qm::api::LibraryTutorsApi>(transport),
-                                                                std::make_shared<qm::api::TutoringApi>(transport)),
-                     {}, true);
+        registry.put(
+            std::make_shared<qm::LibraryTutorsService>(std::make_shared<qm::api::LibraryTutorsApi>(transport),
+                                                       std::make_shared<qm::api::TutoringApi>(transport)),
+            {}, true);
         openAppRoutes();
     }
 
@@ -92,16 +93,20 @@ TEST_F(HomeAttention, TheCountIsTheSumOfTheQueuesTheCardLists)
         QStringList entries;
     } cases[] = {
         // One dispute to rule on over one entry; the 12 to vet are the home's own vetting card.
-        {"the staff account's demo", std::nullopt, QStringLiteral("1"), {QStringLiteral("attention-tutorDisputes")}},
-        // Queues count what waits in them, not how many entries show.
-        {"queues of several items",
-         QJsonArray{queueJson("tutorDisputes", 3, QStringLiteral("3 disputes from your classes to rule on"),
-                              "/home/tutor/disputes"),
-                    queueJson("classJoinRequests", 2, QStringLiteral("2 join requests"), "/home/class/c1/requests"),
-                    queueJson("vetting", 12, QStringLiteral("12 questions to vet"), "/home/vetting-courses")},
-         QStringLiteral("5"),
-         {QStringLiteral("attention-tutorDisputes"), QStringLiteral("attention-classJoinRequests")}},
-    };
+        {"the staff account's demo",
+         std::nullopt,
+         QStringLiteral("1"), {QStringLiteral("attention-tutorDisputes")}},
+         // Queues count what waits in them, not how many entries show.
+         {"queues of several items",
+          QJsonArray{queueJson(
+              "tutorDisputes", 3,
+              QStringLiteral("3 disputes from your classes to rule on"), "/home/tutor/disputes"),
+              queueJson("classJoinRequests", 2, QStringLiteral("2 join requests"), "/home/class/c1/requests"),
+                        queueJson("vetting", 12,
+                                  QStringLiteral("12 questions to vet"), "/home/vetting-courses")},
+              QStringLiteral("5"), {QStringLiteral("attention-tutorDisputes"),
+                                                   QStringLiteral("attention-classJoinRequests")}},
+          };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.served) {

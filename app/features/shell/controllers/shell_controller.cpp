@@ -102,7 +102,8 @@ void ShellController::onInit()
     loadProfile();
     // On the next turn, once the shell's own opening has ended: the home feed over the shell.
     if (_deps.inPlaceOfRefusedPage)
-        QMetaObject::invokeMethod(this, [this] { selectIndex(homeIndex); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { selectIndex(homeIndex); }, Qt::QueuedConnection);
 }
 
 void ShellController::onReady()
