@@ -262,7 +262,7 @@ const QSet<QString>& withChatPolicy()
 
 struct Gate
 {
-    std::function<bool()> isOn;
+    bool (*isOn)(ServiceRegistry*); // the switch accessor, given where the switches are read
     QString fallback;
     std::optional<QString> message;
 };
@@ -270,13 +270,13 @@ struct Gate
 const QHash<QString, Gate>& gates()
 {
     static const QHash<QString, Gate> table{
-        {Routes::accountProfile, {[] { return avatarsEnabled(); }, Routes::home, std::nullopt}},
-        {Routes::accountProfileBuild, {[] { return avatarsEnabled(); }, Routes::home, std::nullopt}},
-        {Routes::accountProfilePicture, {[] { return avatarPicturesEnabled(); }, Routes::home, std::nullopt}},
-        {Routes::adminAvatarPictures, {[] { return avatarPicturesEnabled(); }, Routes::home, std::nullopt}},
-        {Routes::accountName, {[] { return nameVisibilityEnabled(); }, Routes::home, std::nullopt}},
-        {Routes::wallet, {[] { return creditsEnabled(); }, Routes::homeFeed, kCreditsMessage}},
-        {Routes::subscriptions, {[] { return creditsEnabled(); }, Routes::homeFeed, kCreditsMessage}},
+        {Routes::accountProfile, {avatarsEnabled, Routes::home, std::nullopt}},
+        {Routes::accountProfileBuild, {avatarsEnabled, Routes::home, std::nullopt}},
+        {Routes::accountProfilePicture, {avatarPicturesEnabled, Routes::home, std::nullopt}},
+        {Routes::adminAvatarPictures, {avatarPicturesEnabled, Routes::home, std::nullopt}},
+        {Routes::accountName, {nameVisibilityEnabled, Routes::home, std::nullopt}},
+        {Routes::wallet, {creditsEnabled, Routes::homeFeed, kCreditsMessage}},
+        {Routes::subscriptions, {creditsEnabled, Routes::homeFeed, kCreditsMessage}},
     };
     return table;
 }
@@ -478,27 +478,30 @@ const QHash<QString, Screen>& builtScreens()
     return screens;
 }
 
-std::vector<std::shared_ptr<RouteGuard>> guardsFor(const QString& pattern)
+std::vector<std::shared_ptr<RouteGuard>> guardsFor(const QString& pattern, ServiceRegistry* switches)
 {
     std::vector<std::shared_ptr<RouteGuard>> guards;
     if (!withoutSignInGuard().contains(pattern)) guards.push_back(std::make_shared<AuthGuardMiddleware>());
     if (withChatPolicy().contains(pattern)) guards.push_back(std::make_shared<ChatPolicyMiddleware>());
     const auto gate = gates().constFind(pattern);
-    if (gate != gates().constEnd())
-        guards.push_back(std::make_shared<FeatureGateMiddleware>(gate->isOn, gate->fallback, gate->message));
+    if (gate != gates().constEnd()) {
+        auto isOn = gate->isOn;
+        guards.push_back(std::make_shared<FeatureGateMiddleware>([isOn, switches] { return isOn(switches); },
+                                                                 gate->fallback, gate->message));
+    }
     return guards;
 }
 
 } // namespace
 
-std::vector<RouteEntry> AppPages::routes()
+std::vector<RouteEntry> AppPages::routes(ServiceRegistry* switches)
 {
     std::vector<RouteEntry> entries;
     entries.reserve(size_t(Routes::patterns().size()));
     for (const QString& pattern : Routes::patterns()) {
         RouteEntry entry;
         entry.pattern = pattern;
-        entry.guards = guardsFor(pattern);
+        entry.guards = guardsFor(pattern, switches);
         const auto built = builtScreens().constFind(pattern);
         if (built != builtScreens().constEnd()) {
             entry.binding = built->binding();

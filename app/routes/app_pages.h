@@ -22,6 +22,8 @@
 
 namespace qm {
 
+class ServiceRegistry;
+
 struct AppPages
 {
     static constexpr const char* initialRoute = "/splash";
@@ -29,7 +31,8 @@ struct AppPages
     // The kinds of guard lists the table uses, for tests and diagnostics.
     enum class GuardKind { signIn, chatPolicy, featureGate };
 
-    static std::vector<RouteEntry> routes();
+    // `switches`: where the feature gates read their switches (null: the process registry).
+    static std::vector<RouteEntry> routes(ServiceRegistry* switches = nullptr);
     static RouteEntry unknownLink();
     static std::shared_ptr<const RouteTable> table();
 

@@ -145,6 +145,7 @@ std::unique_ptr<Navigator::Page> Navigator::openPage(const ResolvedRoute& resolv
     page->context.pattern = resolved.entry->pattern;
     page->context.params = resolved.params;
     page->context.arguments = resolved.arguments;
+    page->context.redirects = resolved.redirects;
     page->context.scope = _registry.newScopeId();
     page->context.registry = &_registry;
     page->context.navigator = this;

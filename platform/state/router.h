@@ -75,6 +75,7 @@ struct RouteContext
     QString pattern;                     // the pattern of the entry that opened
     RouteParams params;                  // query parameters, then path parameters over them
     QVariant arguments;                  // what the caller passed beside the path; empty after a redirect
+    int redirects = 0;                   // the guards' redirects that led here (0: opened as asked)
     quint64 scope = 0;                   // the registry scope of the page
     ServiceRegistry* registry = nullptr; // where the page's services and controllers are found
     Navigator* navigator = nullptr;      // the navigator that opened the page (may be null)

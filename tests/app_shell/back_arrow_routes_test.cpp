@@ -129,7 +129,9 @@ std::vector<Part> parts()
     for (WalkAccount account : order) {
         std::vector<const WalkRoute*> rows;
         for (const WalkRoute& route : qm::test::walkRoutes()) {
-            if (route.signedOut || BackArrow::isTabRoot(route.pattern) || !route.walkedAs(account)) continue;
+            // A tab's root shows no arrow, also where a row lands on one (a refused page on Home).
+            const QString shows = route.landsOn.isEmpty() ? route.pattern : route.landsOn;
+            if (route.signedOut || BackArrow::isTabRoot(shows) || !route.walkedAs(account)) continue;
             const auto first = std::find_if(std::begin(order), std::end(order),
                                             [&](WalkAccount a) { return route.walkedAs(a); });
             if (*first == account) rows.push_back(&route);

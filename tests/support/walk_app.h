@@ -12,9 +12,10 @@
 //   app.shot(u"build/shots/walk/staff/home_admin_features.png"_s);
 //
 // open() replaces the stack with the path (no leave checks asked) and waits until the page has
-// settled: it painted, no request of the application is on its way, and no spinner, loader,
-// skeleton or running progress bar is in sight and no layout ran (LayoutWatch: a figure that
-// loaded grows its page one level a pass), for a few event-loop turns in a row, and still
+// settled: every page of the stack is ready (painted, or counted ready when covered at once),
+// no request of the application is on its way, and no spinner, loader, skeleton or running
+// progress bar is in sight and no layout ran (LayoutWatch: a figure that loaded grows its page
+// one level a pass), for a few event-loop turns in a row, and still
 // so once the database's thread has run what was queued on it (an answer waits there for the
 // response cache to write it before it reaches its page). Then it reads what shows:
 // the unknown-link page, a failed load (a "Retry" or the generic failure sentence), or a

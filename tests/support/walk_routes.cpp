@@ -332,8 +332,9 @@ const std::vector<WalkRoute>& walkRoutes()
                     u"the learners' names: a roster row names no learner"_s),
         });
         // The shell and My Space. The tab shell is where the feature-switch guard sends a page
-        // whose switch is off: a person reaches it tapping the profile while avatars are off.
-        t.add({switching(landing(row(R::home, R::accountProfile, All), R::home), switches::avatars)});
+        // whose switch is off: a person reaches it tapping the profile while avatars are off, and
+        // the shell then opens its Home tab over itself, so the person lands on the home feed.
+        t.add({switching(landing(row(R::home, R::accountProfile, All), R::homeFeed), switches::avatars)});
         // A level of My Space is titled by its level ("Modules"), not by the course it opens. Each
         // account has a space of its own; the levels walked are the student's Agricultural science.
         t.add({
@@ -587,11 +588,12 @@ const std::vector<WalkGuardRoute>& walkGuardRoutes()
             {WalkAccount::tutor, Routes::chatSearch, Routes::chatPolicy, {}},
             {WalkAccount::tutor, u"/home/chat/c/demo-chat-bio"_s, Routes::chatPolicy, {}},
         };
-        // The pages behind a feature switch, with the switch off: the avatar and name pages land
-        // on the tab shell, the wallet on the home feed with its notice.
+        // The pages behind a feature switch, with the switch off: every one lands on the home
+        // feed (the avatar and name pages through the tab shell, which opens Home over itself,
+        // without a word), the wallet with its notice.
         for (WalkAccount account : {WalkAccount::student, WalkAccount::tutor, WalkAccount::staff}) {
-            rows.push_back({account, Routes::accountProfile, Routes::home, {}, switches::avatars});
-            rows.push_back({account, Routes::accountName, Routes::home, {}, switches::nameVisibility});
+            rows.push_back({account, Routes::accountProfile, Routes::homeFeed, {}, switches::avatars});
+            rows.push_back({account, Routes::accountName, Routes::homeFeed, {}, switches::nameVisibility});
             rows.push_back({account, Routes::wallet, Routes::homeFeed, u"Credits are not available yet."_s,
                             FeatureFlagService::creditsWalletFlag});
         }

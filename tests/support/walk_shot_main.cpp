@@ -3,8 +3,10 @@
 // offscreen window over the demo service in this process.
 //
 //   walk_shot ROUTE OUT.png [--as student|tutor|staff] [--dark] [--size WxH] [--signed-out]
+//             [--switch-off NAME]...
 //
-// It signs in as the account (the student unless told, none with --signed-out), opens the route,
+// It signs in as the account (the student unless told, none with --signed-out), turns each named
+// feature switch off on the demo service as staff would (the app reads them again), opens the route,
 // waits until the page settled and saves the window. It prints what showed (finished, loading,
 // a failed load, the unknown-link page) and ends with 0 once the picture is written.
 #include "app/core/common/time_labels.h"
@@ -21,7 +23,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: walk_shot ROUTE OUT.png [--as student|tutor|staff] [--dark] [--size WxH] "
-                         "[--signed-out]\n");
+                         "[--signed-out] [--switch-off NAME]...\n");
     return 2;
 }
 
@@ -40,6 +42,7 @@ int main(int argc, char** argv)
     qm::test::WalkApp::Options options;
     qm::test::WalkAccount account = qm::test::WalkAccount::student;
     bool signedOut = false;
+    QStringList switchesOff;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--as") && i + 1 < arguments.size()) {
@@ -50,6 +53,8 @@ int main(int argc, char** argv)
             options.dark = true;
         } else if (a == QLatin1String("--signed-out")) {
             signedOut = true;
+        } else if (a == QLatin1String("--switch-off") && i + 1 < arguments.size()) {
+            switchesOff << arguments[++i];
         } else if (a == QLatin1String("--size") && i + 1 < arguments.size()) {
             static const QRegularExpression size(QStringLiteral("^(\\d+)x(\\d+)$"));
             const auto match = size.match(arguments[++i]);
@@ -72,6 +77,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "walk_shot: could not sign in as %s\n",
                      qPrintable(qm::test::walkAccountName(account)));
         return 1;
+    }
+    if (!switchesOff.isEmpty() && signedOut) {
+        std::fprintf(stderr, "walk_shot: --switch-off needs a signed-in account\n");
+        return 2;
+    }
+    for (const QString& name : switchesOff) {
+        if (!app.setServerSwitch(name, false)) {
+            std::fprintf(stderr, "walk_shot: could not turn the switch %s off\n", qPrintable(name));
+            return 1;
+        }
     }
     const qm::test::WalkPage page = app.open(route);
     std::fprintf(stderr, "walk_shot: %s\n", qPrintable(page.describe()));

@@ -719,20 +719,17 @@ TEST(AppWalkHome, MyStudyPlansShowOnTheShellAndTheProgressPageAndNotOnTheHomeFee
     EXPECT_FALSE(app.findShown(u"study-feed"_s));
 }
 
-// The tab shell as a person reaches it (the profile tapped on the home feed while avatars are
-// off): its rail runs down the whole body from its top, and the study plans stand in the content
-// beside it, never across the rail's column.
+// The tab shell opened over the home feed: its rail runs down the whole body from its top, and
+// the study plans stand in the content beside it, never across the rail's column. (A page refused
+// by its switch falls back to the shell, which opens Home over itself at once: the tests of the
+// refused pages look at that.)
 TEST(AppWalkHome, TheTabShellsStudyPlansStandBesideItsRail)
 {
     ASSERT_TRUE(signInAs(WalkAccount::student));
     WalkApp& app = walkApp();
     ASSERT_TRUE(app.waitUntil([] { return qm::guidedStudyEnabled(); }));
-    ASSERT_TRUE(app.setServerSwitch(qm::switches::avatars, false));
-    // On again whatever the checks find: the process's later tests read the switches as they were.
-    const std::shared_ptr<void> on(nullptr,
-                                   [&app](void*) { app.setServerSwitch(qm::switches::avatars, true); });
     app.open(qm::Routes::homeFeed);
-    const WalkPage page = app.push(qm::Routes::accountProfile);
+    const WalkPage page = app.push(qm::Routes::home);
     EXPECT_EQ(page.pattern, qm::Routes::home) << page.describe().toStdString();
     EXPECT_TRUE(page.backArrow) << "the feed lies below";
     ASSERT_TRUE(app.waitUntil([&] { return app.findShown(u"study-feed-card-plan-mech"_s) != nullptr; }));

@@ -288,12 +288,14 @@ TEST_F(NavigatorTest, UnknownPathsAndFailingBindingsOpenTheUnknownEntry)
     EXPECT_EQ(nav->currentPath(), QStringLiteral("/nowhere"));
     EXPECT_TRUE(nav->stack().back().unknown);
     EXPECT_FALSE(nav->currentRoute()->arguments.isValid());
+    EXPECT_EQ(nav->currentRoute()->redirects, 0);
 
     // A guard's redirect opens its target without the arguments; the refused page never builds.
     nav->push(QStringLiteral("/gated"), QVariant(3));
     EXPECT_EQ(nav->currentPattern(), QStringLiteral("/item/:id"));
     EXPECT_EQ(nav->currentRoute()->params.value(QStringLiteral("from")), QStringLiteral("gate"));
     EXPECT_FALSE(nav->currentRoute()->arguments.isValid());
+    EXPECT_EQ(nav->currentRoute()->redirects, 1); // the page knows it stands in for another
     EXPECT_FALSE(registry.isRegistered<PageController>(QStringLiteral("/gated")));
     nav->back();
 

@@ -8,8 +8,12 @@ namespace qm {
 void ShellBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
-    registry->lazyPut<ShellController>([registry] {
-        return std::make_shared<ShellController>(ShellController::Deps::fromRegistry(registry));
+    // A guard sent the person here instead of the page they asked for.
+    const bool inPlaceOfRefusedPage = route.redirects > 0;
+    registry->lazyPut<ShellController>([registry, inPlaceOfRefusedPage] {
+        ShellController::Deps deps = ShellController::Deps::fromRegistry(registry);
+        deps.inPlaceOfRefusedPage = inPlaceOfRefusedPage;
+        return std::make_shared<ShellController>(std::move(deps));
     });
     registerStudyFeed(route);
 }

@@ -13,6 +13,7 @@
 #include "platform/state/registry.h"
 
 #include <QLoggingCategory>
+#include <QMetaObject>
 
 namespace qm {
 
@@ -96,7 +97,14 @@ bool ShellController::isAdmin() const
     return false;
 }
 
-void ShellController::onInit() { loadProfile(); }
+void ShellController::onInit()
+{
+    loadProfile();
+    // On the next turn, once the shell's own opening has ended: the home feed over the shell.
+    if (_deps.inPlaceOfRefusedPage)
+        QMetaObject::invokeMethod(
+            this, [this] { selectIndex(homeIndex); }, Qt::QueuedConnection);
+}
 
 void ShellController::onReady()
 {

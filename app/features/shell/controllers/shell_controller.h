@@ -4,6 +4,11 @@
 //
 //   shell->selectIndex(1);   // "Vasks": pushes "/home/groups" on top of the shell
 //   shell->retry();          // the profile again, after "We couldn't load your profile."
+//
+// The shell is also where a page refused by its feature switch falls back to. Opened in place of
+// such a page (deps.inPlaceOfRefusedPage, set by the binding from the route's redirects), it
+// chooses its Home tab right after its own opening, so the person lands on the home feed, as the
+// Home tab takes them there, and not on a tab's placeholder; the shell stays below it.
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/user_profile.h"
@@ -34,6 +39,7 @@ public:
     };
     // The four tabs, shared by the bar, the rail and the placeholder.
     static const std::vector<Tab>& tabs();
+    static constexpr int homeIndex = 0;
 
     struct Deps
     {
@@ -47,6 +53,8 @@ public:
         std::function<void(const QString&)> offAllNamed;
         // The pages' leave checks before signing out; empty: nothing to ask.
         std::function<QCoro::Task<bool>()> confirmLeaving;
+        // Opened in place of a page a guard refused: the Home tab is chosen at once.
+        bool inPlaceOfRefusedPage = false;
 
         static Deps fromRegistry(ServiceRegistry* registry = nullptr);
     };
