@@ -198,9 +198,9 @@ constexpr unsigned questions(std::initializer_list<int> numbers)
 constexpr int kTwiceSat = 5;
 static_assert(biologyStudents[kTwiceSat].id == tobi.id);
 
-// Five of the roster opened it: Tobi twice (8, then 9 of 10), Bola 7, Chidi 5, Ngozi 3 (one left
-// blank); Amaka is still writing. The rest of the class, the student account among them, has not
-// started: the quiz is none of her tests.
+// Five of the roster sat it: Tobi twice (8, then 9 of 10), Bola 7, Chidi 5, Ngozi 3 (one left
+// blank) and Amaka 6, whose paper was still open when the quiz ended (two left blank). The rest of
+// the class, the student account among them, did not sit it: the quiz is none of her tests.
 const std::vector<QuizPaper>& quizPapers()
 {
     static const std::vector<QuizPaper> papers{
@@ -209,7 +209,7 @@ const std::vector<QuizPaper>& quizPapers()
         {"demo-paper-2", 1, 1, "TIME_UP", questions({2, 9, 10})},
         {"demo-paper-3", 2, 1, "TIME_UP", questions({1, 2, 7, 8, 9})},
         {"demo-paper-4", 3, 1, "TIME_UP", questions({1, 2, 5, 6, 7, 8}), questions({10})},
-        {"demo-paper-5", 4, 1, nullptr},
+        {"demo-paper-5", 4, 1, "TEST_ENDED", questions({3, 6}), questions({9, 10})},
     };
     return papers;
 }

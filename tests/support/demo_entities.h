@@ -171,8 +171,8 @@ inline constexpr DemoChoiceQuestion gapQuestion{
 inline QString demoOptionLetter(int index) { return QString(QChar(u'A' + index)); }
 
 // Biology 101's class test that the class sat while the student was away ill: ten one-point
-// choice questions, each with its key (A) and one wrong option (B). It has closed, so its tutors'
-// lists hold it among the tests done and the student's does not. The first is the question on
+// choice questions, each with its key (A) and one wrong option (B). It has closed, so the tutor
+// account's list of tests holds it among the tests done and the student's does not. The first is the question on
 // aerobic respiration, its key corrected before the quiz was sat; the ninth is the one Bola and
 // Chidi dispute.
 inline constexpr DemoTestEntity cellsQuiz{"demo-class-test-1", "Cells quiz", biologyClass.id, biologyClass.title};

@@ -172,20 +172,18 @@ TEST_F(DemoFactsTest, ClassPricesInCreditsAndNairaAreOfOneScale)
     EXPECT_LE(*high, *low * 4) << "from ₦" << *low << " to ₦" << *high;
 }
 
-// A test a page names is a test on a list: Biology 101's class tests are on its tutors' lists of
-// tests, with their questions, and a question shared in its chat is of a test on the student's.
+// A test a page names is a test on a list: Biology 101's class tests are on the list of the tutor
+// account, which lists every test of the class, with their questions, and a question shared in
+// its chat is of a test on the student's.
 TEST_F(DemoFactsTest, TheTestsThePagesNameAreOnTheirListsOfTests)
 {
     std::map<QString, int> listed;
-    for (const char* email : {demoTutorEmail, demoStaffEmail}) {
-        SCOPED_TRACE(email);
-        const QStringList titles = listedTests(email);
-        for (const QJsonValue& t : getAs(email, std::string("/api/v1/analytics/class-tests?spaceId=") +
-                                              demo::biologyClass.id)
-                                 .array()) {
-            EXPECT_TRUE(titles.contains(t["title"].toString())) << t["title"].toString().toStdString();
-            listed[t["title"].toString()] = t["questionCount"].toInt();
-        }
+    const QStringList titles = listedTests(demoTutorEmail);
+    for (const QJsonValue& t :
+         getAs(demoTutorEmail, std::string("/api/v1/analytics/class-tests?spaceId=") + demo::biologyClass.id)
+             .array()) {
+        EXPECT_TRUE(titles.contains(t["title"].toString())) << t["title"].toString().toStdString();
+        listed[t["title"].toString()] = t["questionCount"].toInt();
     }
     EXPECT_TRUE(listed.count(QString::fromUtf8(demo::cellsQuiz.title)));
     for (const QJsonValue& t : getAs(demoTutorEmail, "/api/v1/tests?size=100")["items"].toArray())
