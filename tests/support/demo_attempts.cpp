@@ -395,16 +395,17 @@ std::vector<DemoQuestion> cellsQuizQuestions()
     std::vector<DemoQuestion> out;
     for (int q = 0; q < demo::cellsQuizLength; ++q) {
         const demo::DemoQuizQuestion& question = demo::cellsQuizQuestions[q];
-        out.push_back({QJsonObject{{"position", q},
-                                   {"questionId", demo::cellsQuizQuestionId(q)},
-                                   {"questionType", "MCQ"},
-                                   {"contentFormat", "MARKDOWN_V1"},
-                                   {"stem", question.stem},
-                                   {"options", QJsonArray{attemptOption(demo::cellsQuizOptionId(q, true), "A",
-                                                                        question.key, 0),
-                                                          attemptOption(demo::cellsQuizOptionId(q, false), "B",
-                                                                        question.wrong, 1)}}},
-                       demo::cellsQuizOptionId(q, true), QString::fromUtf8(question.key)});
+        out.push_back(
+            {QJsonObject{
+                 {"position", q},
+                 {"questionId", demo::cellsQuizQuestionId(q)},
+                 {"questionType", "MCQ"},
+                 {"contentFormat", "MARKDOWN_V1"},
+                 {"stem", question.stem},
+                 {"options",
+                  QJsonArray{attemptOption(demo::cellsQuizOptionId(q, true), "A", question.key, 0),
+                             attemptOption(demo::cellsQuizOptionId(q, false), "B", question.wrong, 1)}}},
+             demo::cellsQuizOptionId(q, true), QString::fromUtf8(question.key)});
     }
     return out;
 }

@@ -260,8 +260,7 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                {2, 2, 2},
                4,
                1,
-               {{"%2 whole waves fit into a %1 m rope. What is their wavelength?", ratio, "m", 12, 6, 2,
-                 3},
+               {{"%2 whole waves fit into a %1 m rope. What is their wavelength?", ratio, "m", 12, 6, 2, 3},
                 {"A slinky laid along the floor carries %2 complete waves over its %1 m length. How long "
                  "is each wave?",
                  ratio, "m", 3, 1, 2, 2}}}}}}},

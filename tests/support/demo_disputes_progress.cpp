@@ -1293,8 +1293,7 @@ QJsonArray keyChanges()
                         {"referenceCode", QStringLiteral("BIO-Q%1").arg(200 + i)},
                          {"courseLabel", i % 2 ? genetics.title : cellBiology.title},
                          {"fromLabel", demoOptionLetter(wrongKey)}, {"toLabel", demoOptionLetter(rightKey)},
-                         {"cause", kCauses[i % 3]},
-                         {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)},
+                         {"cause", kCauses[i % 3]}, {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)},
                          {"changedAt", at(hoursAgo)}, {"status", status}, {"toRemark", answers},
                          // A running job is part-way; a failed one missed the two its error names.
                          {"remarked", running                                            ? answers / 2

@@ -175,7 +175,8 @@ inline QString demoOptionLetter(int index) { return QString(QChar(u'A' + index))
 // account's list of tests holds it among the tests done and the student's does not. The first is the question on
 // aerobic respiration, its key corrected before the quiz was sat; the ninth is the one Bola and
 // Chidi dispute.
-inline constexpr DemoTestEntity cellsQuiz{"demo-class-test-1", "Cells quiz", biologyClass.id, biologyClass.title};
+inline constexpr DemoTestEntity cellsQuiz{"demo-class-test-1", "Cells quiz", biologyClass.id,
+                                          biologyClass.title};
 struct DemoQuizQuestion
 {
     const char* stem;

@@ -79,9 +79,10 @@ TEST_F(DemoFactsTest, EachApplicantWritesFromAnAddressOfTheirOwnName)
     QSet<QString> names, addresses;
     int entries = 0;
     for (const char* status : {"NEW", "CONTACTED", "ACCEPTED"})
-        for (const QJsonValue& e : getAs(demoStaffEmail, std::string("/api/v1/admin/expert-interest?size=100&status=") +
-                                                       status)["items"]
-                                 .toArray()) {
+        for (const QJsonValue& e :
+             getAs(demoStaffEmail,
+                   std::string("/api/v1/admin/expert-interest?size=100&status=") + status)["items"]
+                 .toArray()) {
             const QString name = e["fullName"].toString();
             const QString email = e["email"].toString();
             SCOPED_TRACE(email.toStdString());
@@ -113,7 +114,8 @@ TEST_F(DemoFactsTest, SS1ChemistrysNicknamesAreEachOneStudentsOwn)
             SCOPED_TRACE(QString(name + u" (" + nickname + u')').toStdString());
             EXPECT_FALSE(roles.contains(nickname.toLower()));
             EXPECT_EQ(nickname.front().toLower(), name.front().toLower());
-            EXPECT_TRUE(byNickname.emplace(nickname, name).second) << "also " << byNickname[nickname].toStdString();
+            EXPECT_TRUE(byNickname.emplace(nickname, name).second)
+                << "also " << byNickname[nickname].toStdString();
         }
         if (page + 1 >= members["totalPages"].toInt()) break;
     }
@@ -125,7 +127,8 @@ TEST_F(DemoFactsTest, SS1ChemistrysNicknamesAreEachOneStudentsOwn)
 TEST_F(DemoFactsTest, TheAnswerCorrectionsChangeKeysOfTheirOwn)
 {
     QSet<QString> changes;
-    const QJsonArray corrections = getAs(demoStaffEmail, "/api/v1/admin/key-changes?page=0&size=20")["items"].toArray();
+    const QJsonArray corrections =
+        getAs(demoStaffEmail, "/api/v1/admin/key-changes?page=0&size=20")["items"].toArray();
     ASSERT_GE(corrections.size(), 10);
     for (const QJsonValue& k : corrections) {
         SCOPED_TRACE(k["id"].toString().toStdString());
@@ -145,7 +148,8 @@ TEST(DemoPhysicsBank, NoTwoQuestionsInARowAreOneSentenceWithOtherNumbers)
     for (std::size_t i = 1; i < bank.size(); ++i) {
         if (bank[i].place.point != bank[i - 1].place.point) continue;
         SCOPED_TRACE(QString(bank[i - 1].id + u", " + bank[i].id).toStdString());
-        EXPECT_NE(QString(bank[i - 1].stem).replace(numbers, u"#"_s), QString(bank[i].stem).replace(numbers, u"#"_s));
+        EXPECT_NE(QString(bank[i - 1].stem).replace(numbers, u"#"_s),
+                  QString(bank[i].stem).replace(numbers, u"#"_s));
     }
     const QRegularExpression spelledGreek(u"\\b(alpha|beta|gamma|delta|theta|lambda|mu|omega)\\b"_s);
     for (const demo::DemoPointRef& ref : demo::physicsPoints())
@@ -158,7 +162,8 @@ TEST(DemoPhysicsBank, NoTwoQuestionsInARowAreOneSentenceWithOtherNumbers)
 TEST_F(DemoFactsTest, ClassPricesInCreditsAndNairaAreOfOneScale)
 {
     std::vector<double> naira;
-    for (const QJsonValue& c : getAs(demoStudentEmail, "/api/v1/programmes/prog-waec-bio/classes")["items"].toArray())
+    for (const QJsonValue& c :
+         getAs(demoStudentEmail, "/api/v1/programmes/prog-waec-bio/classes")["items"].toArray())
         if (const int credits = c["priceCredits"].toInt(); credits > 0) naira.push_back(credits);
     const std::size_t directory = naira.size();
     for (const QJsonValue& c : getAs(demoTutorEmail, "/api/v1/providers/me/classes").array())
@@ -188,18 +193,20 @@ TEST_F(DemoFactsTest, TheTestsThePagesNameAreOnTheirListsOfTests)
     EXPECT_TRUE(listed.count(QString::fromUtf8(demo::cellsQuiz.title)));
     for (const QJsonValue& t : getAs(demoTutorEmail, "/api/v1/tests?size=100")["items"].toArray())
         if (listed.count(t["title"].toString())) {
-            EXPECT_EQ(t["questionCount"].toInt(), listed[t["title"].toString()]) << t["title"].toString().toStdString();
+            EXPECT_EQ(t["questionCount"].toInt(), listed[t["title"].toString()])
+                << t["title"].toString().toStdString();
         }
 
     const QStringList hers = listedTests(demoStudentEmail);
     int shared = 0;
-    for (const QJsonValue& m : getAs(demoStudentEmail, "/api/v1/chat/channels/demo-chat-bio/messages").array()) {
+    for (const QJsonValue& m :
+         getAs(demoStudentEmail, "/api/v1/chat/channels/demo-chat-bio/messages").array()) {
         const QJsonObject question = m["sharedQuestion"].toObject();
         if (question.isEmpty()) continue;
         const QString title = question["testTitle"].toString();
         // A test taken off the list is named as removed.
-        const QJsonDocument card = getAs(demoStudentEmail, "/api/v1/chat/messages/" +
-                                                               m["id"].toString().toStdString() + "/question");
+        const QJsonDocument card = getAs(
+            demoStudentEmail, "/api/v1/chat/messages/" + m["id"].toString().toStdString() + "/question");
         if (card["reason"].toString() == u"REMOVED"_s) continue;
         ++shared;
         EXPECT_TRUE(hers.contains(title)) << title.toStdString();

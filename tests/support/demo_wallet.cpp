@@ -58,8 +58,8 @@ QJsonArray walletEnrolments()
     return QJsonArray{walletEnrolment("enr-pay", "pc-chem-practicals", "AWAITING_PAYMENT", 2),
                       walletEnrolment("enr-pay-short", "pc-jamb-english", "AWAITING_PAYMENT", 4),
                       walletEnrolment("enr-req", "pc-biology-revision", "REQUESTED", 1),
-                      walletEnrolment("enr-active", "pc-algebra", "ACTIVE", demo::algebraEnrolmentAskedDaysAgo,
-                                      kAlgebraTermMonths),
+                      walletEnrolment("enr-active", "pc-algebra", "ACTIVE",
+                                      demo::algebraEnrolmentAskedDaysAgo, kAlgebraTermMonths),
                       walletEnrolment("enr-expired", "pc-essay", "EXPIRED", 62, 1),
                       walletEnrolment("enr-refunded", "pc-physics-tutorials", "REFUNDED", 75),
                       walletEnrolment("enr-cancelled", "pc-french-conversation", "CANCELLED", 50)};

@@ -1300,9 +1300,10 @@ const std::vector<WalkAgreement>& walkAgreements()
                     .states = page(who, R::groups,
                                    walkCountWords(u"^J?SS\\d \u00B7 (.+)$"_s, u"vask-(?!info-|unread-).+"_s),
                                    u"its classes' \"SSn · school\""_s),
-                    .opens = {page(who, R::institutions,
-                                   walkCountWords(u"^([^|]+?) \\| Higher institution"_s, u"institutions-row-.+"_s),
-                                   u"the institutions it runs of the kind \"Higher institution\""_s)},
+                    .opens = {page(
+                        who, R::institutions,
+                        walkCountWords(u"^([^|]+?) \\| Higher institution"_s, u"institutions-row-.+"_s),
+                        u"the institutions it runs of the kind \"Higher institution\""_s)},
                     .relation = WalkRelation::noneInCommon,
                 });
             // Accounting Foundation has a course group with its teaching staff for each course it
@@ -1311,10 +1312,11 @@ const std::vector<WalkAgreement>& walkAgreements()
                 .what = u"Accounting Foundation's courses and its teaching staff's course groups"_s,
                 .states = page(tutor, R::institutionClassTutors,
                                walkCountWords(u"^(.+)$"_s, u"course-title"_s), u"the course groups"_s),
-                .opens = {page(tutor, R::classSubjects,
-                               walkCountWords(u"^(?!.*Not running now)(?:[A-Z]{2,4} \\d{3} \\| )?([^|]+?) \\|"_s,
-                                              u"course-course-.+"_s),
-                               u"the courses running now"_s)},
+                .opens = {page(
+                    tutor, R::classSubjects,
+                    walkCountWords(u"^(?!.*Not running now)(?:[A-Z]{2,4} \\d{3} \\| )?([^|]+?) \\|"_s,
+                                   u"course-course-.+"_s),
+                    u"the courses running now"_s)},
                 .relation = WalkRelation::sameNames,
             });
             // The student's and the tutor's money pages and generations are each their own.
@@ -1334,14 +1336,16 @@ const std::vector<WalkAgreement>& walkAgreements()
             ownOf(u"the student's credits and the tutor's"_s, R::wallet,
                   walkCountWords(u"^(.+)$"_s, u"wallet-balance"_s), u"the balance"_s);
             ownOf(u"the questions generated for the student and for the tutor"_s, R::notifications,
-                  walkCountWords(u"(\\d+ new questions on [^.|]+)"_s, u"notification-(?!title$|when$|unread$).+"_s),
+                  walkCountWords(u"(\\d+ new questions on [^.|]+)"_s,
+                                 u"notification-(?!title$|when$|unread$).+"_s),
                   u"\"N new questions on X\""_s);
             // Every material of a generation session has its line on the per-material page.
             pairs.push_back({
                 .what = u"the materials of the generation sessions"_s,
-                .states = page(staff, R::adminGenerationInsightsSessions,
-                               walkCountWords(u"^(.+)$"_s, u"session-(?!cost-|status-|material-|outcome-|failure-).+"_s),
-                               u"each session's material"_s),
+                .states = page(
+                    staff, R::adminGenerationInsightsSessions,
+                    walkCountWords(u"^(.+)$"_s, u"session-(?!cost-|status-|material-|outcome-|failure-).+"_s),
+                    u"each session's material"_s),
                 .opens = {page(staff, R::adminGenerationInsightsMaterials,
                                walkCountWords(u"^(.+)$"_s, u"material-\\d+"_s), u"the materials listed"_s)},
                 .relation = WalkRelation::sameNames,
