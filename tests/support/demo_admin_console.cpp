@@ -360,13 +360,23 @@ QJsonObject generationInsights()
         QJsonObject{{"resourceId", "res-maths-quadratics"},
                     {"resourceTitle", "Mathematics: quadratic equations"},
                     {"sessions", 1}},
+        // The scanned notes: the run that could not read them, and the request asked again, which
+        // waits for approval (the sessions' ses-3 and gen-phy-notes).
+        QJsonObject{{"resourceTitle", "Physics SS2 notes: waves"},
+                    {"sessions", 2},
+                    {"coldFailed", 1},
+                    {"inputTokens", 800},
+                    {"claudeCalls", 1}},
+        // Requests that never ran: one waiting for approval, one denied.
+        QJsonObject{{"resourceTitle", "Chemistry SS2 lab sheet"}, {"sessions", 1}},
+        QJsonObject{{"resourceTitle", "Economics revision pack"}, {"sessions", 1}},
     };
-    return QJsonObject{{"totalSessions", 10},
+    return QJsonObject{{"totalSessions", 14},
                        {"totalWarmHits", 4},
                        {"totalColdSuccess", 4},
-                       {"totalColdFailed", 1},
+                       {"totalColdFailed", 2},
                        {"totalQuestionsGenerated", 162},
-                       {"totalInputTokens", 46500},
+                       {"totalInputTokens", 47300},
                        {"totalOutputTokens", 21000},
                        {"totalCostMinor", 534500},
                        {"bankReuseRate", 0.4567},

@@ -388,9 +388,32 @@ std::vector<DemoQuestion> biologyQuestions(const QString& testId)
 }
 
 // The questions of every demo test, by its id.
+// The Cells quiz's ten choice questions, each its key (A) and one wrong option (B), by the ids its
+// results name them.
+std::vector<DemoQuestion> cellsQuizQuestions()
+{
+    std::vector<DemoQuestion> out;
+    for (int q = 0; q < demo::cellsQuizLength; ++q) {
+        const demo::DemoQuizQuestion& question = demo::cellsQuizQuestions[q];
+        out.push_back(
+            {QJsonObject{
+                 {"position", q},
+                 {"questionId", demo::cellsQuizQuestionId(q)},
+                 {"questionType", "MCQ"},
+                 {"contentFormat", "MARKDOWN_V1"},
+                 {"stem", question.stem},
+                 {"options",
+                  QJsonArray{attemptOption(demo::cellsQuizOptionId(q, true), "A", question.key, 0),
+                             attemptOption(demo::cellsQuizOptionId(q, false), "B", question.wrong, 1)}}},
+             demo::cellsQuizOptionId(q, true), QString::fromUtf8(question.key)});
+    }
+    return out;
+}
+
 std::vector<DemoQuestion> attemptQuestionsOf(const QString& testId)
 {
     if (testId == "demo-test-4") return geneticsQuestions(testId);
+    if (testId == QLatin1String(demo::cellsQuiz.id)) return cellsQuizQuestions();
     if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix))
         return mechanicsQuestions(testId);
     // A study plan's gate asks three questions.

@@ -64,8 +64,8 @@ const std::array<const char*, 12> kLines{{
 }};
 
 // The direct conversation's own lines, the student's and Sam's in turn, oldest first: one line
-// each, so the conversation holds as many messages as it has lines (its picture goes with the
-// student's drawing).
+// each, so the conversation holds as many messages as it has lines (its picture, a bar chart,
+// goes with the student's chart of her practical's results).
 const std::array<const char*, 26> kDirectLines{{
     "Good morning! Could I ask you about the practical report?",
     "Of course. What would you like to know?",
@@ -89,8 +89,8 @@ const std::array<const char*, 26> kDirectLines{{
     "Yes, in Lab 2, after lunch.",
     "Can I bring a friend from the other class?",
     "Yes, there is room for a few more.",
-    "This is my drawing of the diagram from the board. Is it right?",
-    "Your labels are right; the arrow for water should point the other way.",
+    "This is my bar chart of the results for the report. Is it right?",
+    "The bars are right; now give both axes a label and a unit.",
     "Oh, I see it now. Thank you!",
     "See you at the lab at 1 pm.",
 }};

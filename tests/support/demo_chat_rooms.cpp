@@ -206,10 +206,11 @@ void seedRooms(DemoChatState& state)
         const char* body;
         const char* reason; // nullptr: available
     };
-    // The first is the opening question of the Cell structure quiz, as the quiz asks it.
+    // The first is the opening question of the Cell structure quiz, as the quiz asks it; the
+    // second is of Cells and energy, which the student has not handed in yet.
     const Shared shared[] = {
         {demo::cellStructureTest.id, demo::cellStructureTest.title, "Can someone explain this one?", nullptr},
-        {"demo-test-mock", "Genetics mock", "", "TAKE_TEST_FIRST"},
+        {demo::cellsTest.id, demo::cellsTest.title, "", "TAKE_TEST_FIRST"},
         {"demo-test-old", "Old revision test", "Is this still on the syllabus?", "REMOVED"}};
     for (int i = 0; i < 3; ++i) {
         QJsonObject m = newMessage(state, bio, person(2 + i), QString::fromUtf8(shared[i].body), 3 - i);

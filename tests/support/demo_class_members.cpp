@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,22 @@ const std::vector<QString>& studentNames()
     return names;
 }
 
+// The nickname a student goes by, of the first student of each given name (the later ones go by
+// their names): each nickname is one student's own.
+QString nicknameOf(int student)
+{
+    static const std::map<QString, const char*> nicknames{
+        {QStringLiteral("Damilola"), "Dami"}, {QStringLiteral("Gbenga"), "Gbengs"},
+        {QStringLiteral("Lanre"), "Lanny"},   {QStringLiteral("Emeka"), "Emmy"},
+        {QStringLiteral("Kemi"), "Kemzy"},    {QStringLiteral("Jide"), "JJ"}};
+    const auto& names = studentNames();
+    const QString given = names[std::size_t(student - 1)].section(QLatin1Char(' '), 0, 0);
+    for (int earlier = 1; earlier < student; ++earlier)
+        if (names[std::size_t(earlier - 1)].section(QLatin1Char(' '), 0, 0) == given) return {};
+    const auto found = nicknames.find(given);
+    return found == nicknames.end() ? QString() : QString::fromUtf8(found->second);
+}
+
 // Member n of the class, tutors first: the tutor account, who owns the class, and Mr Bassey;
 // then the students, Bola Ade (the class coordinator) first, each with a name of their own.
 QJsonObject demoMember(int n)
@@ -70,7 +87,7 @@ QJsonObject demoMember(int n)
                         {"displayName", studentNames()[std::size_t(i - 1)]}, {"role", "STUDENT"},
                         {"removable", true}};
     if (i == 1) member.insert("coordinator", true); // Bola Ade
-    if (i % 3 == 0) member.insert("alias", "Rep");
+    if (const QString nickname = nicknameOf(i); !nickname.isEmpty()) member.insert("alias", nickname);
     if (i == 7) member.insert("removable", false);
     return member;
 }

@@ -341,7 +341,7 @@ void installOutline(FakeService& service)
             200, contentPage(QJsonArray{QJsonObject{{"spaceId", kContentSpace},
                                                     {"courseName", demo::mechanics.title},
                                                     {"className", demo::physicsClass.title},
-                                                    {"institutionName", "Northgate College"}}}));
+                                                    {"institutionName", "Kings College Lagos"}}}));
     });
     service.route("GET", "/api/v1/outline-submissions", [](const FakeRequest&) {
         return FakeResponse::json(200, contentPage(QJsonArray{demoSubmission()}));

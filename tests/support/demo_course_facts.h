@@ -106,6 +106,15 @@ inline double refraction(double a, double)
     return std::asin(std::sin(a * degree) / 1.5) / degree;
 }
 inline double lensPower(double a, double) { return 100 / a; }
+// The angle to the normal of a ray that meets a surface at a degrees to the surface itself.
+inline double toNormal(double a, double) { return 90 - a; }
+inline double refractionWater(double a, double)
+{
+    constexpr double degree = 3.14159265358979 / 180;
+    return std::asin(std::sin(a * degree) / 1.33) / degree;
+}
+// The image distance of an object a from a convex lens of focal length b (a beyond b).
+inline double lensImage(double a, double b) { return a * b / (a - b); }
 } // namespace facts
 
 inline const std::vector<DemoCourseFacts>& physicsCourses()
@@ -188,7 +197,10 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                0,
                {{"A %2 kg box slides at a steady speed when pushed with %1 N. Take g = 10 m/s². What is the "
                  "coefficient of friction?",
-                 friction, "", 12, 6, 4, 3}}}}}}},
+                 friction, "", 12, 6, 4, 3},
+                {"A steady pull of %1 N keeps a %2 kg crate sliding across the floor. Take g = 10 m/s². "
+                 "What is the coefficient of friction between them?",
+                 friction, "", 15, 5, 5, 2}}}}}}},
           {"topic-energy",
            "Work and energy",
            {{"sub-work",
@@ -199,7 +211,12 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                5,
                1,
                {{"A force of %1 N pushes a crate %2 m along the floor. How much work does it do?", product,
-                 "J", 20, 10, 2, 4}}}}},
+                 "J", 20, 10, 2, 4},
+                {"A porter lifts a %1 N bag of rice %2 m onto a lorry. How much work does he do on it?",
+                 product, "J", 500, 100, 1, 2},
+                {"A girl pulls her brother's cart %2 m with a steady force of %1 N. How much work does she "
+                 "do?",
+                 product, "J", 30, 10, 5, 3}}}}},
             {"sub-power",
              "Power",
              {{"kp-power-rate",
@@ -207,7 +224,10 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                {1, 1, 0},
                0,
                0,
-               {{"A motor does %1 J of work in %2 s. What is its power?", ratio, "W", 600, 300, 4, 3}}}}}}},
+               {{"A motor does %1 J of work in %2 s. What is its power?", ratio, "W", 600, 300, 4, 3},
+                {"A pump lifts water to a tank, doing %1 J of work every %2 s. At what power does it "
+                 "work?",
+                 ratio, "W", 900, 300, 3, 2}}}}}}},
           {"topic-momentum",
            "Momentum and collisions",
            {{"sub-impulse",
@@ -220,19 +240,30 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
            {{"sub-wave-types",
              "Transverse and longitudinal waves",
              {{"kp-wave-speed",
-               "v = f lambda",
+               "The wave equation, v = f\u03BB",
                {4, 4, 2},
                6,
                1,
                {{"A wave has a wavelength of %1 m and a frequency of %2 Hz. What is its speed?", product,
-                 "m/s", 2, 1, 3, 4}}},
+                 "m/s", 2, 1, 3, 4},
+                {"Ripples on a pond are %1 cm apart, and %2 of them pass a floating leaf each second. How "
+                 "fast do they travel?",
+                 product, "cm/s", 10, 5, 2, 3},
+                {"Waves travel along a stretched spring at %1 m/s with a frequency of %2 Hz. What is their "
+                 "wavelength?",
+                 ratio, "m", 6, 2, 2, 2},
+                {"A boy shakes the end of a rope %2 times a second, sending waves %1 m long along it. How "
+                 "fast do the waves move?",
+                 product, "m/s", 1.5, 0.5, 2, 3}}},
               {"kp-amplitude",
                "Amplitude and wavelength",
                {2, 2, 2},
                4,
                1,
-               {{"%2 whole waves fit into a %1 m rope. What is their wavelength?", ratio, "m", 12, 6, 2,
-                 3}}}}}}},
+               {{"%2 whole waves fit into a %1 m rope. What is their wavelength?", ratio, "m", 12, 6, 2, 3},
+                {"A slinky laid along the floor carries %2 complete waves over its %1 m length. How long "
+                 "is each wave?",
+                 ratio, "m", 3, 1, 2, 2}}}}}}},
           {"topic-light",
            "Reflection and refraction",
            {{"sub-reflection",
@@ -244,7 +275,10 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                0,
                {{"A ray meets a plane mirror at %1° to the normal. At what angle to the normal does it "
                  "leave?",
-                 first, "°", 20, 10, 1, 1}}}}},
+                 first, "°", 20, 10, 1, 1},
+                {"A torch beam strikes a bathroom mirror at %1° to its surface. What is the angle of "
+                 "reflection?",
+                 toNormal, "°", 50, 10, 1, 1}}}}},
             {"sub-refraction",
              "Refraction",
              {{"kp-snell",
@@ -255,7 +289,10 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                {{"Light enters glass of refractive index 1.5 at %1° to the normal. At what angle to the "
                  "normal "
                  "does it travel in the glass?",
-                 refraction, "°", 30, 10, 1, 1}}}}}}},
+                 refraction, "°", 30, 10, 1, 1},
+                {"A ray of sunlight strikes the surface of a pool at %1° to the normal. Water has a "
+                 "refractive index of 1.33. At what angle to the normal does the ray go on under water?",
+                 refractionWater, "°", 35, 10, 1, 1}}}}}}},
           {"topic-lenses",
            "Lenses",
            {{"sub-lens-rays",
@@ -266,7 +303,10 @@ inline const std::vector<DemoCourseFacts>& physicsCourses()
                1,
                0,
                {{"A convex lens has a focal length of %1 cm. What is its power in dioptres?", lensPower, "D",
-                 10, 10, 1, 1}}}}}}},
+                 10, 10, 1, 1},
+                {"A candle stands %1 cm from a convex lens of focal length %2 cm. How far from the lens, on "
+                 "the other side, is its sharp image?",
+                 lensImage, "cm", 30, 10, 10, 1}}}}}}},
           {"topic-diffraction",
            "Diffraction",
            {{"sub-gaps",

@@ -147,42 +147,20 @@ QJsonArray demoPromotions()
 
 // --- The Cells quiz: Biology 101's class test ----------------------------------------------------
 
-// Its ten one-point questions, each with its key (A) and one wrong option (B).
-struct QuizQuestion
-{
-    const char* stem;
-    const char* key;
-    const char* wrong;
-};
-
-// The first is the question whose key a ruling corrected from B to A before the quiz was sat;
-// the ninth is the one Bola and Chidi dispute, waiting for the subject expert.
+// Its ten one-point questions (demo_entities.h): the first is the question whose key a ruling
+// corrected from B to A before the quiz was sat; the ninth is the one Bola and Chidi dispute,
+// waiting for the subject expert.
 static_assert(respirationQuestion.key == 0 && respirationQuestion.formerKey == 1);
-constexpr QuizQuestion kCellsQuiz[] = {
-    {respirationQuestion.stem, respirationQuestion.options[respirationQuestion.key],
-     respirationQuestion.options[respirationQuestion.formerKey]},
-    {"What does the cell membrane do?", "Controls what enters and leaves the cell", "Makes proteins"},
-    {"Where is a cell's DNA kept?", "In the nucleus", "In the cell wall"},
-    {"Which organelle makes proteins?", "Ribosome", "Vacuole"},
-    {"What do chloroplasts carry out?", "Photosynthesis", "Digestion"},
-    {"Which cells have a cell wall?", "Plant cells", "Animal cells"},
-    {"What fills most of the cell?", "Cytoplasm", "Plasma"},
-    {"Which molecule carries the cell's energy?", "ATP", "Glucose"},
-    {"What is the smallest unit of life?", "The cell", "A virus"},
-    {"Which organelle stores water in a plant cell?", "The vacuole", "The nucleus"},
-};
-constexpr int kCellsQuizLength = int(std::size(kCellsQuiz));
+constexpr const auto& kCellsQuiz = cellsQuizQuestions;
+constexpr int kCellsQuizLength = cellsQuizLength;
 // The question that a key change is re-marking now.
 constexpr int kCellsQuizRemarking = 2;
 // The question disputed with the subject expert (Q9).
 constexpr int kCellsQuizDisputed = 8;
 
-QString quizQuestionId(int index) { return QStringLiteral("q-%1").arg(index + 1); }
+QString quizQuestionId(int index) { return cellsQuizQuestionId(index); }
 
-QString quizOptionId(int index, bool key)
-{
-    return quizQuestionId(index) + (key ? QStringLiteral("-a") : QStringLiteral("-b"));
-}
+QString quizOptionId(int index, bool key) { return cellsQuizOptionId(index, key); }
 
 // One attempt at the quiz: whose (the roster's index), which of the student's attempts, how it
 // was handed in (none: still answering) and the questions answered wrong and left blank (Q1 is
@@ -220,9 +198,9 @@ constexpr unsigned questions(std::initializer_list<int> numbers)
 constexpr int kTwiceSat = 5;
 static_assert(biologyStudents[kTwiceSat].id == tobi.id);
 
-// Five of the roster opened it: Tobi twice (8, then 9 of 10), Bola 7, Chidi 5, Ngozi 3 (one left
-// blank); Amaka is still writing. The rest of the class, the student account among them, has not
-// started: the quiz is none of her tests.
+// Five of the roster sat it: Tobi twice (8, then 9 of 10), Bola 7, Chidi 5, Ngozi 3 (one left
+// blank) and Amaka 6, whose paper was still open when the quiz ended (two left blank). The rest of
+// the class, the student account among them, did not sit it: the quiz is none of her tests.
 const std::vector<QuizPaper>& quizPapers()
 {
     static const std::vector<QuizPaper> papers{
@@ -231,7 +209,7 @@ const std::vector<QuizPaper>& quizPapers()
         {"demo-paper-2", 1, 1, "TIME_UP", questions({2, 9, 10})},
         {"demo-paper-3", 2, 1, "TIME_UP", questions({1, 2, 7, 8, 9})},
         {"demo-paper-4", 3, 1, "TIME_UP", questions({1, 2, 5, 6, 7, 8}), questions({10})},
-        {"demo-paper-5", 4, 1, nullptr},
+        {"demo-paper-5", 4, 1, "TEST_ENDED", questions({3, 6}), questions({9, 10})},
     };
     return papers;
 }
@@ -1097,8 +1075,8 @@ QJsonObject quizSummary()
     double sum = 0;
     for (const QuizPaper* paper : counted)
         sum += paper->points() * 100.0 / kCellsQuizLength;
-    QJsonObject test{{"testId", "demo-class-test-1"},
-                     {"title", "Cells quiz"},
+    QJsonObject test{{"testId", cellsQuiz.id},
+                     {"title", cellsQuiz.title},
                      {"questionCount", kCellsQuizLength},
                      {"memberCount", int(biologyRoster().size())},
                      {"submittedCount", int(counted.size())}};
@@ -1173,8 +1151,8 @@ QJsonObject staffView(const QuizPaper& paper)
     for (const QuizPaper& other : quizPapers())
         if (other.student == paper.student) ++attempts;
     QJsonObject view{
-        {"attemptId", paper.attemptId}, {"testId", "demo-class-test-1"},
-        {"testTitle", "Cells quiz"},    {"userId", taker.id},
+        {"attemptId", paper.attemptId}, {"testId", cellsQuiz.id},
+        {"testTitle", cellsQuiz.title}, {"userId", taker.id},
         {"name", taker.name},           {"number", paper.number},
         {"attemptCount", attempts},     {"status", paper.submitted() ? "SUBMITTED" : "IN_PROGRESS"},
         {"startedAt", at(30)}};
@@ -1307,12 +1285,15 @@ QJsonArray keyChanges()
         const int down = 1 + (i * 3) % (answers - up);
         const bool running = QLatin1String(status) == QLatin1String("RUNNING");
         const bool failed = QLatin1String(status) == QLatin1String("FAILED");
+        // The key each correction found wrong and the one it put right, each its own letter.
+        const int wrongKey = (i * 3 + 1) % 4;
+        const int rightKey = (wrongKey + 1 + i % 3) % 4;
         QJsonObject k{{"id", QStringLiteral("demo-key-%1").arg(i + 1)},
                        {"questionId", QStringLiteral("q-%1").arg(i + 1)},
                         {"referenceCode", QStringLiteral("BIO-Q%1").arg(200 + i)},
-                         {"courseLabel", i % 2 ? genetics.title : cellBiology.title}, {"fromLabel", "B"},
-                         {"toLabel", "A"}, {"cause", kCauses[i % 3]},
-                         {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)},
+                         {"courseLabel", i % 2 ? genetics.title : cellBiology.title},
+                         {"fromLabel", demoOptionLetter(wrongKey)}, {"toLabel", demoOptionLetter(rightKey)},
+                         {"cause", kCauses[i % 3]}, {"changedBy", disputePerson(i % 3 ? staffAccount : kemi)},
                          {"changedAt", at(hoursAgo)}, {"status", status}, {"toRemark", answers},
                          // A running job is part-way; a failed one missed the two its error names.
                          {"remarked", running                                            ? answers / 2
@@ -1545,14 +1526,16 @@ void installDisputesProgressDemo(FakeService& service)
                                                                   {"questionCount", 10},
                                                                   {"memberCount", own->members},
                                                                   {"submittedCount", 0}}});
-        // Biology 101's: the Cells quiz, counted from its papers, and a Genetics check nobody has
-        // sat.
+        // Biology 101's: the Cells quiz, counted from its papers, and the Genetics warm-up, just
+        // opened, which nobody has sat yet.
         return FakeResponse::json(
-            200, QJsonArray{quizSummary(), QJsonObject{{"testId", "demo-class-test-2"},
-                                                       {"title", "Genetics check"},
-                                                       {"questionCount", 10},
-                                                       {"memberCount", int(biologyRoster().size())},
-                                                       {"submittedCount", 0}}});
+            200, QJsonArray{quizSummary(),
+                            QJsonObject{{"testId", "demo-class-test-2"},
+                                        {"title", geneticsTest.title},
+                                        {"questionCount",
+                                         demoAttemptQuestionCount(QString::fromUtf8(geneticsTest.id))},
+                                        {"memberCount", int(biologyRoster().size())},
+                                        {"submittedCount", 0}}});
     });
     const std::string quiz = "/api/v1/analytics/class-tests/demo-class-test-1";
     service.route("GET", quiz + "/results",
@@ -1571,7 +1554,7 @@ void installDisputesProgressDemo(FakeService& service)
                 list.append(v);
         return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 50)));
     });
-    // The tests nobody has sat: Biology 101's Genetics check lists its class, not started; the
+    // The tests nobody has sat: Biology 101's Genetics warm-up lists its class, not started; the
     // classes of their own list nobody.
     for (const char* test : {"demo-class-test-2", "demo-class-test-chem", "demo-class-test-phy"}) {
         const std::string base = std::string("/api/v1/analytics/class-tests/") + test;

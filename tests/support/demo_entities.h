@@ -83,15 +83,17 @@ inline constexpr DemoSpace biologyClass{"demo-vask-1", "CLASS", "Biology 101", "
 // The student's study group, with its chat.
 inline constexpr DemoSpace mathsGroup{"demo-vask-2", "GROUP", "Mathematics", "Weekly revision"};
 // The class of the content, question bank, flash, notices and vetting areas: the student studies
-// in it, the tutor and the staff account teach it.
+// in it, the tutor and the staff account teach it. Its school is the secondary school the student
+// added to the directory, Kings College Lagos (demo_org_facts.h), as are the tutor's SS1 and JSS3
+// classes'; Northgate College, which the tutor runs, is a higher institution of 100 Level classes.
 inline constexpr DemoSpace physicsClass{"space-phy-ss2", "CLASS", "Physics SS2",
-                                        "SS2 \u00B7 Northgate College"};
+                                        "SS2 \u00B7 Kings College Lagos"};
 // The student's third class, which the staff account also teaches.
 inline constexpr DemoSpace chemistryClassSs2{"space-chm-ss2", "CLASS", "Chemistry SS2",
                                              "SS2 \u00B7 run by Quillmere"};
 // The class the tutor account owns and runs: members, join requests, invites.
 inline constexpr DemoSpace chemistryClass{"demo-space-class-1", "CLASS", "SS1 Chemistry",
-                                          "SS1 \u00B7 Northgate College"};
+                                          "SS1 \u00B7 Kings College Lagos"};
 // The archived class.
 inline constexpr DemoSpace chemistryArchive{"demo-vask-9", "CLASS", "Chemistry 2025", "Closed class"};
 // Each account's personal space, its own study.
@@ -168,6 +170,41 @@ inline constexpr DemoChoiceQuestion gapQuestion{
     "Choose the word for the gap.", {"oxygen", "nitrogen", "hydrogen", nullptr}, 0, 1, 24, 60};
 inline QString demoOptionLetter(int index) { return QString(QChar(u'A' + index)); }
 
+// Biology 101's class test that the class sat while the student was away ill: ten one-point
+// choice questions, each with its key (A) and one wrong option (B). It has closed, so the tutor
+// account's list of tests holds it among the tests done and the student's does not. The first is the question on
+// aerobic respiration, its key corrected before the quiz was sat; the ninth is the one Bola and
+// Chidi dispute.
+inline constexpr DemoTestEntity cellsQuiz{"demo-class-test-1", "Cells quiz", biologyClass.id,
+                                          biologyClass.title};
+struct DemoQuizQuestion
+{
+    const char* stem;
+    const char* key;
+    const char* wrong;
+};
+inline constexpr DemoQuizQuestion cellsQuizQuestions[] = {
+    {respirationQuestion.stem, respirationQuestion.options[respirationQuestion.key],
+     respirationQuestion.options[respirationQuestion.formerKey]},
+    {"What does the cell membrane do?", "Controls what enters and leaves the cell", "Makes proteins"},
+    {"Where is a cell's DNA kept?", "In the nucleus", "In the cell wall"},
+    {"Which organelle makes proteins?", "Ribosome", "Vacuole"},
+    {"What do chloroplasts carry out?", "Photosynthesis", "Digestion"},
+    {"Which cells have a cell wall?", "Plant cells", "Animal cells"},
+    {"What fills most of the cell?", "Cytoplasm", "Plasma"},
+    {"Which molecule carries the cell's energy?", "ATP", "Glucose"},
+    {"What is the smallest unit of life?", "The cell", "A virus"},
+    {"Which organelle stores water in a plant cell?", "The vacuole", "The nucleus"},
+};
+inline constexpr int cellsQuizLength = int(sizeof(cellsQuizQuestions) / sizeof(cellsQuizQuestions[0]));
+// A question of the quiz and its two options, as every page of it names them: "q-1", "q-1-a"
+// (the key) and "q-1-b".
+inline QString cellsQuizQuestionId(int index) { return QStringLiteral("q-%1").arg(index + 1); }
+inline QString cellsQuizOptionId(int index, bool key)
+{
+    return cellsQuizQuestionId(index) + (key ? QStringLiteral("-a") : QStringLiteral("-b"));
+}
+
 // An invite link in the service's own form: "/invite/<token>" on the app's address.
 inline QString demoInviteUrl(const QString& token)
 {
@@ -215,6 +252,12 @@ inline constexpr int biologyClassVettedCount = [] {
 // them and the tutor's Home counts them.
 inline constexpr int mechanicsQuestionFixCount = 45;
 inline constexpr int mechanicsQuestionFixesToDecide = mechanicsQuestionFixCount - 1;
+
+// --- The tutor's provider class, the Algebra crash course (demo_wallet.cpp) ---
+// The day the student asked to join it, in days before the demo's start: her enrolment, active
+// since the day after, is the roster's row of that day (its students each asked on a day of their
+// own, six days apart), and her class list says she joined it then.
+inline constexpr int algebraEnrolmentAskedDaysAgo = 25;
 
 // --- Study groups and their invite links (demo_groups.cpp) ---
 // The peer group every demo account is a member of; its invite link is the one its members pass

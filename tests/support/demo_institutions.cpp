@@ -544,8 +544,19 @@ void installExpertInterestDemo(FakeService& service)
     };
     auto interests = std::make_shared<Interests>();
     // The applicants are people from outside: no demo account or student goes by their names.
-    const char* const names[] = {"Adaeze Umeh",  "Bashir Lawan", "Chinwe Ibeh",  "Dapo Fashola", "Efosa Igbinedion",
-                                 "Folake Ayeni", "Garba Tanko",  "Zainab Tsoho", "Ikenna Ezeh",  "Jumoke Alade"};
+    // Each has a name of their own, a given name with a family name (entry i takes given name
+    // i mod 10 and, ten entries on, the next family name), and writes from an address made of it.
+    const char* const given[] = {"Adaeze", "Bashir", "Chinwe", "Dapo",   "Efosa",
+                                 "Folake", "Garba",  "Zainab", "Ikenna", "Jumoke"};
+    const char* const family[] = {"Umeh",  "Lawan", "Ibeh",  "Fashola", "Igbinedion",
+                                  "Ayeni", "Tanko", "Tsoho", "Ezeh",    "Alade"};
+    const auto nameOf = [&](int i) -> QString {
+        return QString::fromLatin1(given[i % 10]) + QLatin1Char(' ') +
+               QString::fromLatin1(family[(i % 10 + i / 10) % 10]);
+    };
+    const auto addressOf = [&](int i) -> QString {
+        return nameOf(i).toLower().replace(QLatin1Char(' '), QLatin1Char('.')) + QStringLiteral("@mail.test");
+    };
     const QDateTime base = demo::demoStart();
     // Each entry's text fits its own fields: a lecturer holds the PhD the entry names as the
     // highest, and an applicant lists courses to tutor only when asking to tutor and disciplines
@@ -557,10 +568,8 @@ void installExpertInterestDemo(FakeService& service)
         QJsonObject entry{
             {"id", QStringLiteral("interest-%1").arg(i)}, {"status", QLatin1String(status)},
              {"wantsTutor", wantsTutor}, {"wantsSme", wantsSme},
-             {"fullName",
-              QString(QString::fromLatin1(names[i % 10]) +
-                      (i >= 10 ? QStringLiteral(" %1").arg(i) : QString()))},
-              {"email", QStringLiteral("applicant%1@mail.test").arg(i)},
+             {"fullName", nameOf(i)},
+              {"email", addressOf(i)},
                {"currentRole",
                 i % 2 ? QStringLiteral("Lecturer") : QStringLiteral("Secondary school teacher")},
                 {"highestQualification", doctor ? QStringLiteral("PhD") : QStringLiteral("MSc")},

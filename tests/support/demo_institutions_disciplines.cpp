@@ -96,6 +96,10 @@ void installDisciplineBrowseDemo(FakeService& service)
                                                    {"edition", "2026"},
                                                    {"title", "Senior Secondary Sciences"}});
     });
+    // Prices in credits, a credit a naira (the wallet's unit), as the tutor's own classes cost in
+    // naira on his provider list (demo_wallet.cpp): a term with Mrs Eze, and the Biology Clinic.
+    constexpr int kBiologyTutorPrice = 3000;
+    constexpr int kBiologyClinicPrice = 2000;
     service.route("GET", "/api/v1/programmes/:programmeId/classes", [](const FakeRequest& request) {
         const std::string id = request.pathParam("programmeId");
         QJsonArray items;
@@ -104,13 +108,13 @@ void installDisciplineBrowseDemo(FakeService& service)
             QJsonObject free = offering("space-bio-free", "Biology Revision", "SCHOOL", "ACTIVE");
             free.insert("stageTitle", "SS3");
             QJsonObject priced = offering("space-bio-tutor", "Biology with Mrs Eze", "PLATFORM", "ACTIVE");
-            priced.insert("priceCredits", 50);
+            priced.insert("priceCredits", kBiologyTutorPrice);
             priced.insert("approvalRequired", true);
             QJsonObject closed = offering("space-bio-closed", "Biology Weekend", "SCHOOL", "INACTIVE");
             closed.insert("approvalRequired", true);
             closed.insert("stageTitle", "SS3");
             QJsonObject provider = offering("space-bio-provider", "Biology Clinic", "PROVIDER", "INACTIVE");
-            provider.insert("priceCredits", 20);
+            provider.insert("priceCredits", kBiologyClinicPrice);
             items = {free, priced, closed, provider};
         } else if (id == "prog-broken") {
             return FakeResponse::json(500,

@@ -1,6 +1,8 @@
 // The demo's teaching staff of the institution class "class-acc-1" (space "space-acc-1"): a
 // Financial Accounting group with a class tutor (a lead, not pinned) and a pinned Library lead,
-// a Cost Accounting group with a Library tutor only, and a Taxation group with nobody yet.
+// a Cost Accounting group with a Library tutor only, a Taxation group with nobody yet and a
+// Business Law group led by a class tutor: a group for each course the class runs (its fifth,
+// Auditing, is not running now; demo_institutions_candidates.cpp).
 // Course-group members: Ngozi is staff of Financial Accounting; Emeka is in two groups (offered
 // once); everyone in Taxation holds a role there already. "class-no-courses" runs no course
 // groups. Appointing and standing down change the lists for the rest of the run; the user
@@ -69,6 +71,8 @@ void installClassTutorsDemo(FakeService& service)
     staff->tutorsByGroup["grp-cost"] = {
         institutionTutor("asg-lib-kemi", "grp-cost", "user-kemi", "Kemi Ade", "LIBRARY", "SUPPORT", false)};
     staff->tutorsByGroup["grp-tax"] = {};
+    staff->tutorsByGroup["grp-law"] = {
+        institutionTutor("asg-bako", "grp-law", "user-bako", "Barr. Hauwa Bako", "CLASS", "LEAD", false)};
 
     service.route("GET", "/api/v1/classes/:classId/groups", [](const FakeRequest& request) {
         QJsonArray groups;
@@ -84,7 +88,11 @@ void installClassTutorsDemo(FakeService& service)
                       QJsonObject{{"groupId", "grp-tax"},
                                   {"spaceId", "space-grp-tax"},
                                   {"name", "Taxation group"},
-                                  {"courseTitle", "Taxation"}}};
+                                  {"courseTitle", "Taxation"}},
+                      QJsonObject{{"groupId", "grp-law"},
+                                  {"spaceId", "space-grp-law"},
+                                  {"name", "Business Law group"},
+                                  {"courseTitle", "Business Law"}}};
         return tutorsPageResponse(groups, 50);
     });
     service.json("GET", "/api/v1/classes/class-acc-1", 200,
@@ -148,6 +156,10 @@ void installClassTutorsDemo(FakeService& service)
                                            tutorMember("user-sade", "Sade Akin"),
                                            tutorMember("user-refused", "Tunde Ola")}
                               : QJsonArray{};
+        } else if (group == "grp-law") {
+            items = staffOnly ? QJsonArray{tutorMember("user-bako", "Barr. Hauwa Bako")}
+                              : QJsonArray{tutorMember("user-emeka", "Emeka Obi"),
+                                           tutorMember("user-sade", "Sade Akin")};
         } else {
             items = {QJsonObject{{"userId", "demo-student"}, {"displayName", "Ada Student"}},
                      QJsonObject{{"userId", "user-bola"}, {"displayName", "Bola Ade"}}};

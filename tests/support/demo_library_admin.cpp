@@ -209,7 +209,7 @@ void seedLibrary(LibraryState& state)
                     {"kind", "TUTOR"},
                     {"status", "PENDING"},
                     {"requester", libraryPerson(demo::bello.id, demo::bello.name)},
-                    {"qualification", "Physics teacher at Northgate College"},
+                    {"qualification", "Physics teacher at Kings College Lagos"},
                     {"courseId", "lib-waves"},
                     {"courseCode", "PHY-L202"},
                     {"courseTitle", "Waves and optics"},

@@ -585,8 +585,12 @@ void installOutlineEditsDemo(FakeService& service)
                                        "Dentistry year 1"};
         int n = 0;
         for (const char* klass : classes) {
+            // A senior secondary class is a secondary school's; the others the universities'.
+            const bool secondary = QString::fromLatin1(klass).contains(QLatin1String(" SS"));
             QJsonObject o{{"spaceId", QStringLiteral("space-target-%1").arg(++n)}, {"className", klass},
-                           {"institutionName", n % 2 ? demo::northgateCollege.name : "Zezo University"}};
+                           {"institutionName", secondary ? demo::kingsCollege.name
+                                               : n % 2   ? demo::northgateCollege.name
+                                                         : "Zezo University"}};
             o.insert("courseName", n % 2 ? "Organic chemistry" : "Organic chemistry I");
             if (q.isEmpty() || QString::fromLatin1(klass).toLower().contains(q)) items.append(o);
         }

@@ -1,5 +1,5 @@
 // Demo answers of the notices feature and the admin inbox, kept in one state for the life of the
-// fake service: a class (Physics SS2, at Northgate College) with 25 notices, one of them
+// fake service: a class (Physics SS2, at Kings College Lagos) with 25 notices, one of them
 // withdrawn (replying answers 409), each account's own replies to them (the student's seeded, the
 // tutor's and the staff account's its own), the tutor's @admin alerts (its side of the staff's
 // alerts it raised; the student and the staff account have raised none), the student's and the
@@ -92,11 +92,11 @@ int pageParam(const FakeRequest& request)
     return std::max(0, std::atoi(request.queryValue("page").c_str()));
 }
 
-// Physics SS2 is Northgate College's class.
-const QString kNorthgate = QString::fromUtf8(demo::northgateCollege.name);
+// Physics SS2 is Kings College Lagos's class.
+const QString kPhysicsSchool = QString::fromUtf8(demo::kingsCollege.name);
 
 QJsonObject place(const QString& spaceId, const QString& kind, const QString& name, const QString& code = {},
-                  const QString& className = {}, const QString& institution = kNorthgate)
+                  const QString& className = {}, const QString& institution = kPhysicsSchool)
 {
     QJsonObject p{{"spaceId", spaceId}, {"kind", kind}, {"name", name}};
     if (!institution.isEmpty()) p["institutionName"] = institution;
@@ -212,9 +212,9 @@ struct DemoNoticesState
     }
 };
 
-// The classes and courses notices go to, with their sizes and schools: Northgate College's Physics
-// SS2 and its two courses (every student takes both), Chemistry SS2, a class the platform runs
-// (no school), and its course, and two classes of other schools.
+// The classes and courses notices go to, with their sizes and schools: Kings College Lagos's
+// Physics SS2 and its two courses (every student takes both), Chemistry SS2, a class the platform
+// runs (no school), and its course, the school's Biology SS2 and a class of another school.
 struct NoticeTarget
 {
     const char* spaceId;
@@ -224,7 +224,7 @@ struct NoticeTarget
     QString className;
     int students;
     int tutors;
-    QString institution = kNorthgate;
+    QString institution = kPhysicsSchool;
 };
 
 std::vector<NoticeTarget> noticeTargets()

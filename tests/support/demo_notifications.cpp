@@ -85,8 +85,11 @@ struct DemoNotificationState
          "Ada Student replied to Revision week timetable.", "/home/admin-inbox/notice/anotice-revision", 1,
          false},
         // One of every other type, read, each with the account it is for and opening a real page.
-        {"demo-t1", kToStudent | kToTutor, "GENERATION_READY", "Your questions are ready",
-         "12 new questions on Waves and optics.", "/home/my-space", 40, true},
+        // Each account's own generation, on a course of its own space (demo_my_space.cpp).
+        {"demo-t1", kToStudent, "GENERATION_READY", "Your questions are ready",
+         "12 new questions on Agricultural science.", "/home/my-space", 40, true},
+        {"tutor-t1", kToTutor, "GENERATION_READY", "Your questions are ready",
+         "20 new questions on Calculus.", "/home/my-space", 44, true},
         {"demo-t2", kToStudent, "GENERATION_FAILED", "Generation failed",
          "The material could not be read. Try another file.", "/home/my-space", 46, true},
         {"demo-t3", kToStaff, "GENERATION_APPROVED", "Generation approved",

@@ -109,13 +109,13 @@ void installClassOfferingsDemo(FakeService& service)
     service.json(
         "GET", "/api/v1/class-offerings/:spaceId", 200,
         (QStringLiteral(
-             R"({"spaceId":"space-phy-ss2","classId":"class-phy","kind":"CLASS","title":"Physics SS2","institutionName":"Northgate College",)"
+             R"({"spaceId":"space-phy-ss2","classId":"class-phy","kind":"CLASS","title":"Physics SS2","institutionName":"Kings College Lagos",)"
              R"("programmeCode":"WAEC-SCI","programmeEdition":"2026","programmeTitle":"Senior Secondary Sciences","stageTitle":"Senior Secondary 2",)"
              R"("stageLevelLabel":"SS2","studentCount":%1,"tutorCount":2,"courseCount":3,"approvalRequired":false,"canInvite":false,"canLeave":true})")
                  .arg(demo::physicsClassStudentCount))
              .toStdString());
     // Installed after the space's own route, so that "mine" wins over ":spaceId". The classes the
-    // student joined: Physics is Northgate College's own class; Chemistry is one the platform
+    // student joined: Physics is Kings College Lagos's own class; Chemistry is one the platform
     // runs; the Algebra crash course is the tutor's provider class, whose enrolment of hers is
     // active (demo_wallet.cpp). The tutor and the staff account teach their classes and have
     // joined none.
@@ -129,7 +129,8 @@ void installClassOfferingsDemo(FakeService& service)
                     R"({"spaceId":"space-phy-ss2","offeringId":"off-phy","kind":"SCHOOL","title":"Physics SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%1"},)"
                     R"({"spaceId":"space-chm-ss2","offeringId":"off-chm","kind":"PLATFORM","title":"Chemistry SS2","status":"ACTIVE","programmeCode":"WAEC-SCI","programmeEdition":"2026","stageTitle":"Senior Secondary 2","stageLevelLabel":"SS2","joinedAt":"%2"},)"
                     R"({"spaceId":"space-pc-algebra","offeringId":"pc-algebra","kind":"PROVIDER","title":"Algebra crash course","status":"ACTIVE","joinedAt":"%3"})")
-                    .arg(demo::isoAt(-109, 9), demo::isoAt(-109, 9, 5), demo::isoAt(-29, 9))
+                    .arg(demo::isoAt(-109, 9), demo::isoAt(-109, 9, 5),
+                         demo::isoAt(1 - demo::algebraEnrolmentAskedDaysAgo, 9))
                     .toStdString(),
                 3));
     });
@@ -175,11 +176,35 @@ void installMoneyDemo(FakeService& service)
 {
     service.json("GET", "/api/v1/avatars/catalogue", 200,
                  R"({"version":1,"keys":["owl","fox","comet"],"colours":12,"retired":[]})");
-    service.json("GET", "/api/v1/me/ai-usage", 200, R"({"totalCostMinor":184250,"sessionCount":7})");
-    service.route("GET", "/api/v1/spaces/:spaceId/wallet", [](const FakeRequest& request) {
+    // Each account's own AI usage and credits: the student's, the tutor's (who earns from his
+    // paid classes) and the staff account's, which has bought none.
+    struct Money
+    {
+        int generations;
+        qint64 costMinor;
+        qint64 balanceMinor;
+    };
+    const auto moneyOf = [&service](const FakeRequest& request) -> Money {
+        switch (demoAccountKindOf(service, request)) {
+        case DemoAccount::tutor:
+            return {3, 61500, 3420000};
+        case DemoAccount::staff:
+            return {2, 97500, 0};
+        case DemoAccount::student:
+        case DemoAccount::nobody:
+            break;
+        }
+        return {7, 184250, 1250000};
+    };
+    service.route("GET", "/api/v1/me/ai-usage", [moneyOf](const FakeRequest& request) {
+        const Money money = moneyOf(request);
+        return FakeResponse::json(
+            200, QJsonObject{{"totalCostMinor", money.costMinor}, {"sessionCount", money.generations}});
+    });
+    service.route("GET", "/api/v1/spaces/:spaceId/wallet", [moneyOf](const FakeRequest& request) {
         return FakeResponse::json(
             200, QJsonObject{{"spaceId", QString::fromStdString(request.pathParam("spaceId"))},
-                             {"balanceMinor", 1250000},
+                             {"balanceMinor", moneyOf(request).balanceMinor},
                              {"currency", "NGN"}});
     });
     service.json("GET", "/api/v1/ai-pricing-info", 200, R"({"fxNgnPerUsd":1580.0})");

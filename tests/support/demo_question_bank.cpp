@@ -162,7 +162,7 @@ QJsonObject demoFix(int n)
                      {"questionId", "q-mech-2"},
                       {"referenceCode", mechanicsReference(QStringLiteral("q-mech-2"))}, {"questionType", "MCQ"},
                        {"spaceId", demo::physicsClass.id}, {"className", demo::physicsClass.title},
-                       {"courseTitle", demo::mechanics.title}, {"schoolName", "Northgate College"},
+                       {"courseTitle", demo::mechanics.title}, {"schoolName", "Kings College Lagos"},
                        {"proposedByName", proposer.name}, {"proposedAt", demo::isoAt(-2, 14, 20)},
                        {"current", fixContent("Which quantity is a vector?", 2)},
                        {"proposed", fixContent("Which of these quantities is a vector?", 2)},

@@ -264,7 +264,7 @@ std::vector<DemoSpace> tutorSpaces()
         {demo::chemistryClassSs2.id, "CLASS", demo::chemistryClassSs2.title, demo::chemistryClassSs2.subtitle,
          "TUTOR", "class"},
         {"demo-space-class-3", "CLASS", "SS3 Geography", "SS3", "COORDINATOR", "class"},
-        {"demo-space-class-5", "CLASS", "JSS3 Basic science", "JSS3 \u00B7 Northgate College", "OWNER",
+        {"demo-space-class-5", "CLASS", "JSS3 Basic science", "JSS3 \u00B7 Kings College Lagos", "OWNER",
          "class"},
         algebraCourseVask("On sale to students", "OWNER"),
         // The institutions of its "My institutions" page, each opening that institution's page,
@@ -367,7 +367,7 @@ FakeResponse spacesPage(const FakeRequest& request, ArchiveState& state, DemoAcc
 
 const char* const kRunClass =
     R"({"spaceId":"demo-space-class-1","classId":"demo-space-class-1","kind":"CLASS","title":"SS1 Chemistry",)"
-    R"("institutionName":"Northgate College","programmeCode":"WAEC-SCI","programmeEdition":"2026",)"
+    R"("institutionName":"Kings College Lagos","programmeCode":"WAEC-SCI","programmeEdition":"2026",)"
     R"("programmeTitle":"Senior Secondary Sciences","stageTitle":"Senior Secondary 1","stageLevelLabel":"SS1",)"
     R"("studentCount":120,"tutorCount":2,"courseCount":3,"approvalRequired":true,"canInvite":true,"canApprove":true,)"
     R"("canSetApproval":true,"canDelete":false,"canManageCoordinator":true,)"
@@ -377,7 +377,7 @@ const char* const kRunClass =
 // still be deleted.
 const char* const kNewClass =
     R"({"spaceId":"demo-space-class-5","classId":"demo-space-class-5","kind":"CLASS","title":"JSS3 Basic science",)"
-    R"("institutionName":"Northgate College","stageTitle":"JSS3","studentCount":0,"tutorCount":1,"courseCount":1,)"
+    R"("institutionName":"Kings College Lagos","stageTitle":"JSS3","studentCount":0,"tutorCount":1,"courseCount":1,)"
     R"("approvalRequired":true,"canInvite":true,"canApprove":true,"pendingRequests":1,"canSetApproval":true,)"
     R"("canDelete":true,"canOpenSettings":true,"myEnrolmentStatus":"ACTIVE"})";
 const char* const kWaitingClass =

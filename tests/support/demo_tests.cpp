@@ -17,7 +17,9 @@
 // daily test with a re-test open for the student, "demo-test-9" a closed class test (archived;
 // a closed test is hidden from the students), "demo-test-10" an archived one, "demo-test-11" a
 // test of the Chemistry SS2 class and "demo-test-12" a practice test in the student's own space
-// (audience "SELF", scoped to the Mechanics course). The staff account lists the first four only.
+// (audience "SELF", scoped to the Mechanics course), and "demo-class-test-1" the Cells quiz, the
+// closed class test whose results the progress pages read. The staff account lists the first four
+// only.
 // Every test holds the questions an attempt at it holds, and its mix counts them. GET
 // "/api/v1/tests" filters by status, "attempted", "spaceId" and "scopeId".
 #include "demo_data.h"
@@ -171,6 +173,17 @@ const std::vector<DemoTest>& demoTests()
          .audience = "SELF",
          .everyTeacher = false,
          .scopeId = "course-mech"},
+        // The class test Biology 101 sat while the student was away (demo_entities.h), closed
+        // since: the tutor account's list holds it among the tests done, the student's does not.
+        {.id = demo::cellsQuiz.id,
+         .title = demo::cellsQuiz.title,
+         .scopeType = "COURSE",
+         .scopeTitle = "Cell biology",
+         .attempted = false,
+         .timeLimitMinutes = 20,
+         .lifecycle = nullptr,
+         .availability = "CLOSED",
+         .everyTeacher = false},
     };
     return tests;
 }

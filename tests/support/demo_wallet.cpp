@@ -58,14 +58,21 @@ QJsonArray walletEnrolments()
     return QJsonArray{walletEnrolment("enr-pay", "pc-chem-practicals", "AWAITING_PAYMENT", 2),
                       walletEnrolment("enr-pay-short", "pc-jamb-english", "AWAITING_PAYMENT", 4),
                       walletEnrolment("enr-req", "pc-biology-revision", "REQUESTED", 1),
-                      walletEnrolment("enr-active", "pc-algebra", "ACTIVE", 30, kAlgebraTermMonths),
+                      walletEnrolment("enr-active", "pc-algebra", "ACTIVE",
+                                      demo::algebraEnrolmentAskedDaysAgo, kAlgebraTermMonths),
                       walletEnrolment("enr-expired", "pc-essay", "EXPIRED", 62, 1),
                       walletEnrolment("enr-refunded", "pc-physics-tutorials", "REFUNDED", 75),
                       walletEnrolment("enr-cancelled", "pc-french-conversation", "CANCELLED", 50)};
 }
 
+// The roster's row n (from 1) asked this many days before the demo's start.
+constexpr int rosterAskedDaysAgo(int n) { return n * 6 - 5; }
+// The student's enrolment is the roster's fifth row, its third active one.
+constexpr int kStudentRosterRow = 5;
+static_assert(rosterAskedDaysAgo(kStudentRosterRow) == demo::algebraEnrolmentAskedDaysAgo);
+
 // A provider class's roster (the tutor's Algebra crash course's for any class); its active
-// students' terms run three months from the day after they asked.
+// students' terms run three months from the day after they asked, the student's among them.
 QJsonArray walletRoster()
 {
     QJsonArray roster;
@@ -74,7 +81,7 @@ QJsonArray walletRoster()
     int index = 0;
     for (const char* status : statuses) {
         const std::string id = "ros-" + std::to_string(++index);
-        roster.append(walletEnrolment(id.c_str(), "pc-algebra", status, index * 6 - 5,
+        roster.append(walletEnrolment(id.c_str(), "pc-algebra", status, rosterAskedDaysAgo(index),
                                       std::string(status) == "ACTIVE" ? kAlgebraTermMonths : 0));
     }
     return roster;
@@ -135,24 +142,43 @@ void installWalletDemo(FakeService& service)
                              {"amountMinor", request.json.object().value("amountMinor").toInteger()}});
     });
 
-    service.json(
-        "GET", "/api/v1/subscriptions", 200,
-        QJsonDocument(QJsonObject{
-            {"items", QJsonArray{QJsonObject{{"id", "sub-1"},
-                                             {"planCode", "INDIVIDUAL_MONTHLY"},
-                                             {"status", "ACTIVE"},
-                                             {"cancelAtPeriodEnd", true},
-                                             {"provider", "PAYSTACK"},
-                                             {"currentPeriodEnd", QString::fromStdString(walletAt(20))}},
-                                 QJsonObject{{"id", "sub-2"},
-                                             {"planCode", "CLASS_TERM"},
-                                             {"status", "PAST_DUE"},
-                                             {"cancelAtPeriodEnd", false},
-                                             {"provider", "FLUTTERWAVE"}}}},
-            {"page", 0},
-            {"size", 20},
-            {"totalElements", 2},
-            {"totalPages", 1}}));
+    // Each account's own subscriptions: the student's monthly plan ends with its period and her
+    // class term is past due; the tutor renews a monthly plan of his own; the staff account has none.
+    FakeService* caller = &service;
+    service.route("GET", "/api/v1/subscriptions", [caller](const FakeRequest& request) {
+        QJsonArray items;
+        switch (demoAccountKindOf(*caller, request)) {
+        case DemoAccount::tutor:
+            items = {QJsonObject{{"id", "sub-tutor"},
+                                 {"planCode", "INDIVIDUAL_MONTHLY"},
+                                 {"status", "ACTIVE"},
+                                 {"cancelAtPeriodEnd", false},
+                                 {"provider", "FLUTTERWAVE"},
+                                 {"currentPeriodEnd", QString::fromStdString(walletAt(9))}}};
+            break;
+        case DemoAccount::staff:
+            break;
+        case DemoAccount::student:
+        case DemoAccount::nobody:
+            items = {QJsonObject{{"id", "sub-1"},
+                                 {"planCode", "INDIVIDUAL_MONTHLY"},
+                                 {"status", "ACTIVE"},
+                                 {"cancelAtPeriodEnd", true},
+                                 {"provider", "PAYSTACK"},
+                                 {"currentPeriodEnd", QString::fromStdString(walletAt(20))}},
+                     QJsonObject{{"id", "sub-2"},
+                                 {"planCode", "CLASS_TERM"},
+                                 {"status", "PAST_DUE"},
+                                 {"cancelAtPeriodEnd", false},
+                                 {"provider", "FLUTTERWAVE"}}};
+            break;
+        }
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", 0},
+                                                   {"size", 20},
+                                                   {"totalElements", items.size()},
+                                                   {"totalPages", items.isEmpty() ? 0 : 1}});
+    });
     service.json(
         "POST", "/api/v1/subscriptions/checkout", 200,
         R"({"paymentId":"pay-sub-1","provider":"PAYSTACK",)"

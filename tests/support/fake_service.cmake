@@ -71,6 +71,7 @@ set_target_properties(fake_service PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QM_OUT
 
 qm_add_test(fake_service_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/fake_service_test.cpp" "${CMAKE_CURRENT_LIST_DIR}/demo_chat_test.cpp"
+          "${CMAKE_CURRENT_LIST_DIR}/demo_facts_test.cpp"
   LIBS qm_fake_service Qt6::Network)
 target_compile_definitions(fake_service_tests PRIVATE QM_FAKE_SERVICE_PROGRAM="$<TARGET_FILE:fake_service>")
 add_dependencies(fake_service_tests fake_service)

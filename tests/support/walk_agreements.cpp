@@ -1278,6 +1278,92 @@ const std::vector<WalkAgreement>& walkAgreements()
                 .relation = WalkRelation::noneInCommon,
             });
         }
+
+        // The demo's people, schools, classes, money and materials, each told one way.
+        {
+            // The student's Algebra crash course enrolment is a row of the class's roster.
+            pairs.push_back({
+                .what = u"the student's Algebra crash course term on its roster"_s,
+                .states = page(student, R::enrolments,
+                               walkCountWords(u"^(until .+)$"_s, u"enrolment-until-enr-active"_s),
+                               u"her enrolment's \"until D\""_s),
+                .opens = {page(tutor, R::providerClassStudents,
+                               walkCountWords(u"^(until .+)$"_s, u"roster-until-.+"_s),
+                               u"the roster's \"until D\""_s)},
+                .relation = WalkRelation::allAmong,
+            });
+            // A class of senior secondary years is at a secondary school, none of the higher
+            // institutions the account runs.
+            for (WalkAccount who : {tutor, staff})
+                pairs.push_back({
+                    .what = u"the schools of the account's SS classes and its higher institutions"_s,
+                    .states = page(who, R::groups,
+                                   walkCountWords(u"^J?SS\\d \u00B7 (.+)$"_s, u"vask-(?!info-|unread-).+"_s),
+                                   u"its classes' \"SSn · school\""_s),
+                    .opens = {page(
+                        who, R::institutions,
+                        walkCountWords(u"^([^|]+?) \\| Higher institution"_s, u"institutions-row-.+"_s),
+                        u"the institutions it runs of the kind \"Higher institution\""_s)},
+                    .relation = WalkRelation::noneInCommon,
+                });
+            // Accounting Foundation has a course group with its teaching staff for each course it
+            // runs.
+            pairs.push_back({
+                .what = u"Accounting Foundation's courses and its teaching staff's course groups"_s,
+                .states = page(tutor, R::institutionClassTutors,
+                               walkCountWords(u"^(.+)$"_s, u"course-title"_s), u"the course groups"_s),
+                .opens = {page(
+                    tutor, R::classSubjects,
+                    walkCountWords(u"^(?!.*Not running now)(?:[A-Z]{2,4} \\d{3} \\| )?([^|]+?) \\|"_s,
+                                   u"course-course-.+"_s),
+                    u"the courses running now"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            // The student's and the tutor's money pages and generations are each their own.
+            const auto ownOf = [&](const QString& what, const QString& pattern, WalkCount count,
+                                   const QString& says) {
+                pairs.push_back({
+                    .what = what,
+                    .states = page(student, pattern, count, says),
+                    .opens = {page(tutor, pattern, count, says)},
+                    .relation = WalkRelation::noneInCommon,
+                });
+            };
+            ownOf(u"the student's subscriptions and the tutor's"_s, R::subscriptions,
+                  walkCountWords(u"^(.+)$"_s, u"subscription-status-.+"_s), u"each subscription's line"_s);
+            ownOf(u"the student's AI usage and the tutor's"_s, R::subscriptions,
+                  walkCountWords(u"^(.+)$"_s, u"ai-usage-count"_s), u"\"N generations\""_s);
+            ownOf(u"the student's credits and the tutor's"_s, R::wallet,
+                  walkCountWords(u"^(.+)$"_s, u"wallet-balance"_s), u"the balance"_s);
+            ownOf(u"the questions generated for the student and for the tutor"_s, R::notifications,
+                  walkCountWords(u"(\\d+ new questions on [^.|]+)"_s,
+                                 u"notification-(?!title$|when$|unread$).+"_s),
+                  u"\"N new questions on X\""_s);
+            // Every material of a generation session has its line on the per-material page.
+            pairs.push_back({
+                .what = u"the materials of the generation sessions"_s,
+                .states = page(
+                    staff, R::adminGenerationInsightsSessions,
+                    walkCountWords(u"^(.+)$"_s, u"session-(?!cost-|status-|material-|outcome-|failure-).+"_s),
+                    u"each session's material"_s),
+                .opens = {page(staff, R::adminGenerationInsightsMaterials,
+                               walkCountWords(u"^(.+)$"_s, u"material-\\d+"_s), u"the materials listed"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+            // The picture in the student's conversation with Sam is what the messages about it say.
+            const QString withSam = u"/home/chat/c/demo-chat-sam"_s;
+            const QString drawings = u"(bar chart|plant cell|leaf|right-angled triangle)"_s;
+            pairs.push_back({
+                .what = u"the picture the student sent Sam and the messages about it"_s,
+                .states = page(student, R::chatConversation, withSam,
+                               walkCountWords(u"^An? "_s + drawings, u"messagePicture"_s),
+                               u"the picture's description"_s),
+                .opens = {page(student, R::chatConversation, withSam,
+                               walkCountWords(u"\\b"_s + drawings + u"\\b"_s, u"messageBody"_s),
+                               u"what the messages name"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+        }
         return pairs;
     }();
     return pairs;

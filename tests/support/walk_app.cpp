@@ -12,6 +12,7 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
+#include "app/features/chat/widgets/chat_parts.h"
 #include "app/root_view.h"
 #include "avatar/qm_image_source.h"
 #include "brand/quillmere_mark.h"
@@ -85,6 +86,8 @@ QString walkSaidBy(const QWidget* widget)
     if (auto* pill = qobject_cast<const QMPill*>(widget)) return pill->label();
     if (auto* markdown = qobject_cast<const MarkdownV1View*>(widget)) return markdown->source();
     if (auto* plain = qobject_cast<const MarkdownPlainText*>(widget)) return plain->text();
+    // A chat message's text, which it paints itself.
+    if (auto* message = qobject_cast<const MessageBody*>(widget)) return message->plainText();
     return widget->accessibleName();
 }
 

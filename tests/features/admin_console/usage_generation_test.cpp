@@ -420,8 +420,8 @@ TEST_F(ConsoleScreens, InsightsWithRunsATrendAndSpaces)
     ASSERT_TRUE(screen.open(u"/home/admin/generation-insights"_s));
     ASSERT_TRUE(screen.waitFor("insights-trend"));
     EXPECT_EQ(screen.text("insights-kpi-reuse-value"), u"46%"_s);
-    EXPECT_EQ(screen.text("insights-kpi-cold-value"), u"5"_s);       // failed and successful cold builds
-    EXPECT_EQ(screen.text("insights-kpi-tokens-value"), u"67500"_s); // input and output, no grouping
+    EXPECT_EQ(screen.text("insights-kpi-cold-value"), u"6"_s);       // failed and successful cold builds
+    EXPECT_EQ(screen.text("insights-kpi-tokens-value"), u"68300"_s); // input and output, no grouping
     auto c = screen.registry().find<qm::GenerationInsightsController>();
     ASSERT_EQ(c->perSpace.peek().size(), 4u); // the SPACE snapshot without an id is left out
     EXPECT_EQ(c->perSpace.peek()[0].scopeSpaceId,

@@ -204,7 +204,7 @@ TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
     ASSERT_TRUE(screen.click("progress-test-demo-class-test-1"));
     ASSERT_TRUE(screen.waitFor("taker-user-tobi"));
     EXPECT_EQ(screen.text("class-test-space"), u"SS2 Biology"_s);
-    EXPECT_EQ(screen.text("class-test-summary"), u"4 of 24 sat · 3 passed · average 60%"_s);
+    EXPECT_EQ(screen.text("class-test-summary"), u"5 of 24 sat · 4 passed · average 60%"_s);
     // No key change re-marked the quiz's papers, so no one's score says it was re-marked.
     EXPECT_FALSE(screen.find("taker-remark"));
     ASSERT_TRUE(screen.waitFor("question-q-1"));

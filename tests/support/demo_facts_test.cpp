@@ -1,0 +1,218 @@
+// The demo's facts that no page pair of the walk can read, checked over the demo's own answers as
+// each account asks for them: the applicants' addresses, SS1 Chemistry's nicknames, the answer
+// corrections, Physics SS2's bank, the class prices and the tests the pages name.
+#include "demo_course_facts.h"
+#include "demo_data.h"
+#include "demo_entities.h"
+#include "fake_service_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::test {
+namespace {
+
+class DemoFactsTest : public FakeServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        FakeServiceTest::SetUp();
+        installDemoData(service());
+    }
+
+    // The answer of GET `path` as `email` (signed in first), or null when it is not a 200.
+    QJsonDocument getAs(const char* email, const std::string& path)
+    {
+        httplib::Client client("127.0.0.1", service().port());
+        const std::string login =
+            QJsonDocument(QJsonObject{{"email", email}, {"password", demoPassword}}).toJson().toStdString();
+        const auto signedIn = client.Post("/api/v1/auth/login", login, "application/json");
+        if (!signedIn || signedIn->status != 200) {
+            ADD_FAILURE() << email << " could not sign in";
+            return {};
+        }
+        const QString token = QJsonDocument::fromJson(QByteArray::fromStdString(signedIn->body))
+                                  .object()
+                                  .value("accessToken")
+                                  .toString();
+        const auto answer =
+            client.Get(path, httplib::Headers{{"Authorization", "Bearer " + token.toStdString()}});
+        if (!answer || answer->status != 200) {
+            ADD_FAILURE() << "GET " << path << " as " << email << ": "
+                          << (answer ? std::to_string(answer->status) + " " + answer->body : "no answer");
+            return {};
+        }
+        return QJsonDocument::fromJson(QByteArray::fromStdString(answer->body));
+    }
+
+    // The titles of every test the account's tests list holds, current and archived.
+    QStringList listedTests(const char* email)
+    {
+        QStringList titles;
+        for (const char* status : {"ACTIVE", "ARCHIVED"})
+            for (const QJsonValue& t :
+                 getAs(email, std::string("/api/v1/tests?size=100&status=") + status)["items"].toArray())
+                titles << t["title"].toString();
+        return titles;
+    }
+};
+
+// Each applicant writes from an address of their own name, as the people of the demo do: no
+// numbered addresses, no two people alike.
+TEST_F(DemoFactsTest, EachApplicantWritesFromAnAddressOfTheirOwnName)
+{
+    QSet<QString> names, addresses;
+    int entries = 0;
+    for (const char* status : {"NEW", "CONTACTED", "ACCEPTED"})
+        for (const QJsonValue& e :
+             getAs(demoStaffEmail,
+                   std::string("/api/v1/admin/expert-interest?size=100&status=") + status)["items"]
+                 .toArray()) {
+            const QString name = e["fullName"].toString();
+            const QString email = e["email"].toString();
+            SCOPED_TRACE(email.toStdString());
+            ++entries;
+            EXPECT_FALSE(name.contains(QRegularExpression(u"\\d"_s))) << name.toStdString();
+            EXPECT_EQ(email.section(u'@', 0, 0).split(u'.'), name.toLower().split(u' '));
+            names.insert(name);
+            addresses.insert(email);
+        }
+    EXPECT_GT(entries, 10);
+    EXPECT_EQ(names.size(), entries) << "a name of one's own";
+    EXPECT_EQ(addresses.size(), entries);
+}
+
+// A nickname in SS1 Chemistry is one student's own, begun as their name is, and no role's word.
+TEST_F(DemoFactsTest, SS1ChemistrysNicknamesAreEachOneStudentsOwn)
+{
+    const QStringList roles{u"rep"_s, u"coordinator"_s, u"monitor"_s, u"prefect"_s, u"captain"_s, u"tutor"_s};
+    std::map<QString, QString> byNickname;
+    for (int page = 0; page < 20; ++page) {
+        const QJsonObject members =
+            getAs(demoTutorEmail, "/api/v1/class-offerings/" + std::string(demo::chemistryClass.id) +
+                                      "/members?size=50&page=" + std::to_string(page))
+                .object();
+        for (const QJsonValue& m : members["items"].toArray()) {
+            const QString nickname = m["alias"].toString();
+            if (nickname.isEmpty()) continue;
+            const QString name = m["displayName"].toString();
+            SCOPED_TRACE(QString(name + u" (" + nickname + u')').toStdString());
+            EXPECT_FALSE(roles.contains(nickname.toLower()));
+            EXPECT_EQ(nickname.front().toLower(), name.front().toLower());
+            EXPECT_TRUE(byNickname.emplace(nickname, name).second)
+                << "also " << byNickname[nickname].toStdString();
+        }
+        if (page + 1 >= members["totalPages"].toInt()) break;
+    }
+    EXPECT_GE(byNickname.size(), 3u);
+}
+
+// The answer corrections on the first screen are corrections of many keys: each puts another
+// letter in place of the wrong one, and they are not all the same change.
+TEST_F(DemoFactsTest, TheAnswerCorrectionsChangeKeysOfTheirOwn)
+{
+    QSet<QString> changes;
+    const QJsonArray corrections =
+        getAs(demoStaffEmail, "/api/v1/admin/key-changes?page=0&size=20")["items"].toArray();
+    ASSERT_GE(corrections.size(), 10);
+    for (const QJsonValue& k : corrections) {
+        SCOPED_TRACE(k["id"].toString().toStdString());
+        EXPECT_NE(k["fromLabel"].toString(), k["toLabel"].toString());
+        changes.insert(k["fromLabel"].toString() + u" → " + k["toLabel"].toString());
+    }
+    EXPECT_GE(changes.size(), 4) << QStringList(changes.begin(), changes.end()).join(u", "_s).toStdString();
+}
+
+// Physics SS2's bank reads as written by people: two questions in a row of a point are never the
+// same sentence with other numbers, and a point is named as its teachers write it (a Greek letter
+// as the letter).
+TEST(DemoPhysicsBank, NoTwoQuestionsInARowAreOneSentenceWithOtherNumbers)
+{
+    const QRegularExpression numbers(u"\\d+(\\.\\d+)?"_s);
+    const auto& bank = demo::physicsBank();
+    for (std::size_t i = 1; i < bank.size(); ++i) {
+        if (bank[i].place.point != bank[i - 1].place.point) continue;
+        SCOPED_TRACE(QString(bank[i - 1].id + u", " + bank[i].id).toStdString());
+        EXPECT_NE(QString(bank[i - 1].stem).replace(numbers, u"#"_s),
+                  QString(bank[i].stem).replace(numbers, u"#"_s));
+    }
+    const QRegularExpression spelledGreek(u"\\b(alpha|beta|gamma|delta|theta|lambda|mu|omega)\\b"_s);
+    for (const demo::DemoPointRef& ref : demo::physicsPoints())
+        EXPECT_FALSE(QString::fromUtf8(ref.point->title).contains(spelledGreek)) << ref.point->title;
+}
+
+// Class prices are told in credits in the directory and in naira on the provider's own list, at
+// one credit a naira (the wallet's unit): the directory's paid classes cost what the tutor's own
+// classes cost, give or take, not a hundredth of it.
+TEST_F(DemoFactsTest, ClassPricesInCreditsAndNairaAreOfOneScale)
+{
+    std::vector<double> naira;
+    for (const QJsonValue& c :
+         getAs(demoStudentEmail, "/api/v1/programmes/prog-waec-bio/classes")["items"].toArray())
+        if (const int credits = c["priceCredits"].toInt(); credits > 0) naira.push_back(credits);
+    const std::size_t directory = naira.size();
+    for (const QJsonValue& c : getAs(demoTutorEmail, "/api/v1/providers/me/classes").array())
+        if (const int hundredths = c["priceCredits"].toInt(); hundredths > 0) {
+            EXPECT_EQ(hundredths % 100, 0) << "a whole naira: " << hundredths;
+            naira.push_back(hundredths / 100.0);
+        }
+    ASSERT_GE(directory, 1u);
+    ASSERT_GT(naira.size(), directory);
+    const auto [low, high] = std::minmax_element(naira.begin(), naira.end());
+    EXPECT_LE(*high, *low * 4) << "from ₦" << *low << " to ₦" << *high;
+}
+
+// A test a page names is a test on a list: Biology 101's class tests are on the list of the tutor
+// account, which lists every test of the class, with their questions, and a question shared in
+// its chat is of a test on the student's.
+TEST_F(DemoFactsTest, TheTestsThePagesNameAreOnTheirListsOfTests)
+{
+    std::map<QString, int> listed;
+    const QStringList titles = listedTests(demoTutorEmail);
+    for (const QJsonValue& t :
+         getAs(demoTutorEmail, std::string("/api/v1/analytics/class-tests?spaceId=") + demo::biologyClass.id)
+             .array()) {
+        EXPECT_TRUE(titles.contains(t["title"].toString())) << t["title"].toString().toStdString();
+        listed[t["title"].toString()] = t["questionCount"].toInt();
+    }
+    EXPECT_TRUE(listed.count(QString::fromUtf8(demo::cellsQuiz.title)));
+    for (const QJsonValue& t : getAs(demoTutorEmail, "/api/v1/tests?size=100")["items"].toArray())
+        if (listed.count(t["title"].toString())) {
+            EXPECT_EQ(t["questionCount"].toInt(), listed[t["title"].toString()])
+                << t["title"].toString().toStdString();
+        }
+
+    const QStringList hers = listedTests(demoStudentEmail);
+    int shared = 0;
+    for (const QJsonValue& m :
+         getAs(demoStudentEmail, "/api/v1/chat/channels/demo-chat-bio/messages").array()) {
+        const QJsonObject question = m["sharedQuestion"].toObject();
+        if (question.isEmpty()) continue;
+        const QString title = question["testTitle"].toString();
+        // A test taken off the list is named as removed.
+        const QJsonDocument card = getAs(
+            demoStudentEmail, "/api/v1/chat/messages/" + m["id"].toString().toStdString() + "/question");
+        if (card["reason"].toString() == u"REMOVED"_s) continue;
+        ++shared;
+        EXPECT_TRUE(hers.contains(title)) << title.toStdString();
+    }
+    EXPECT_GE(shared, 2);
+}
+
+} // namespace
+} // namespace qm::test
