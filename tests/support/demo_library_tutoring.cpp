@@ -903,9 +903,10 @@ void installLibraryTutorPoolDemo(FakeService& service)
     });
     // Each tutor's own tutoring: the courses whose pool holds them, every class of each course
     // (led or backed up) with its students and the work waiting; the student tutors nothing. A
-    // course's line counts the classes the tutor leads and their students, as the pool page
-    // counts them, and all the work waiting in its classes. A caller of no demo account reads as
-    // the staff account.
+    // class's questions wait for its lead to vet them, so a class the tutor backs up has none for
+    // them; its "@tutor" questions wait for every tutor of the class. A course's line counts the
+    // classes the tutor leads and their students, as the pool page counts them, and the work
+    // waiting for them in its classes. A caller of no demo account reads as the staff account.
     FakeService* where = &service;
     const auto tutorOf = [where](const FakeRequest& request) -> QString {
         switch (demoAccountKindOf(*where, request)) {
@@ -932,15 +933,16 @@ void installLibraryTutorPoolDemo(FakeService& service)
             qint64 vetting = 0, questions = 0;
             for (const auto& value : state->classes[courseId]) {
                 const QJsonObject row = value.toObject();
+                const bool leads = row.value("lead").toObject().value("userId").toString() == me;
                 qint64 vet = 0, asked = 0;
                 for (int i = 0; i < facts.classCount; ++i)
                     if (row.value("groupId").toString() == QLatin1String(facts.classes[i].groupId)) {
-                        vet = facts.classes[i].vettingWaiting == demo::fromCourseBank
-                                  ? qint64(demo::physicsWaiting(QString::fromUtf8(facts.classCourseId)).size())
-                                  : facts.classes[i].vettingWaiting;
+                        if (leads)
+                            vet = facts.classes[i].vettingWaiting == demo::fromCourseBank
+                                      ? qint64(demo::physicsWaiting(QString::fromUtf8(facts.classCourseId)).size())
+                                      : facts.classes[i].vettingWaiting;
                         asked = facts.classes[i].tutorQuestionsWaiting;
                     }
-                const bool leads = row.value("lead").toObject().value("userId").toString() == me;
                 classes.append(QJsonObject{{"classSpaceId", row.value("classSpaceId")},
                                            {"className", row.value("className")},
                                            {"groupId", row.value("groupId")},
