@@ -659,8 +659,10 @@ QJsonObject ltActivity(const QString& from, const QString& to, const std::string
     return summary;
 }
 
-// The short scope: Mechanics with its classes' gaps, Organic chemistry with no tutor at all and
-// history courses, so "Show more" shows twice; the in-use scope also holds courses without gaps.
+// The short scope: Mechanics with its classes' gaps, Literature in English, whose two classes
+// take their tutors from it and have none at all, and history courses, so "Show more" shows
+// twice; the in-use scope also holds courses without gaps. (Chemistry SS2 follows the Library's
+// Organic chemistry with tutors of its own, so that course needs none.)
 QJsonObject ltGap(LtPools& pools, int i, bool shortOf)
 {
     if (i == 0) {
@@ -684,7 +686,7 @@ QJsonObject ltGap(LtPools& pools, int i, bool shortOf)
     if (i == 1)
         return QJsonObject{
             {"course",
-             QJsonObject{{"courseId", "lib-orgchem"}, {"title", "Organic chemistry"}, {"code", "CHM-L210"}}},
+             QJsonObject{{"courseId", "lib-lit"}, {"title", "Literature in English"}, {"code", "LIT-L101"}}},
             {"reasons", QJsonArray{QJsonObject{{"reason", "NO_TUTOR"}, {"classes", 2}}}},
             {"classes", 2},
             {"openForInterest", false},

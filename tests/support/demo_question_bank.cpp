@@ -181,9 +181,9 @@ const demo::DemoPerson* const kFixProposers[] = {&demo::classTutor, &demo::bello
 // plainly or given an explanation.
 QJsonObject demoFix(int n, const demo::DemoPerson* reader = nullptr)
 {
-    const demo::DemoPerson& proposer = n == 3 && reader
-                                           ? *reader
-                                           : *kFixProposers[(n - 1) % int(std::size(kFixProposers))];
+    const demo::DemoPerson& proposer = n == 3 && reader ? *reader
+                                       : n == 2             ? demo::classTutor
+                                                            : *kFixProposers[(n - 1) % int(std::size(kFixProposers))];
     QJsonObject fix{{"id", QStringLiteral("fix-%1").arg(n)},
                      {"questionId", "q-mech-2"},
                       {"referenceCode", mechanicsReference(QStringLiteral("q-mech-2"))}, {"questionType", "MCQ"},
