@@ -1401,6 +1401,28 @@ const std::vector<WalkAgreement>& walkAgreements()
                     .relation = WalkRelation::sameNames,
                 });
             }
+            // Chemistry SS2's Organic chemistry is a course code of its own, not Pharmacy's at
+            // Northgate College, and no course the staff account teaches lacks a tutor.
+            pairs.push_back({
+                .what = u"Chemistry SS2's Organic chemistry's code and Pharmacy's course's"_s,
+                .states = page(student, R::flash,
+                               walkCountWords(u"\\b(CHM \\d+)\\b"_s,
+                                              u"flash-(subject-|course-space-chm-ss2/)course-organic"_s),
+                               u"its Flash row's code"_s),
+                .opens = {page(staff, R::adminOutlineImport,
+                               walkCountWords(u"^(CHM \\d+) \u2013 Pharmacy"_s), u"the pasted outline's course"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
+            pairs.push_back({
+                .what = u"the courses with no tutor yet, and those the staff account teaches"_s,
+                .states = page(staff, R::adminTutorGaps,
+                               walkCountWords(u"^[A-Z]+-L\\d+ · (.+?) \\| No tutor yet"_s,
+                                              u"tutorGap-(?!title-|reason-|open-|offers-).+"_s),
+                               u"the courses whose row says \"No tutor yet\""_s),
+                .opens = {page(staff, R::flash, walkCountWords(u"· (.+)$"_s, u"flash-(subject|course)-.+"_s),
+                               u"the courses Flash lists"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
             // The student's @admin alert was raised in a chat she reads, of the class she
             // coordinates, and the team reads it as hers, its coordinator's.
             pairs.push_back({

@@ -261,7 +261,7 @@ TEST_F(AdminScreens, ANoticeIsWithdrawnOnlyAfterTheQuestion)
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxNoticePath(u"anotice-outline"_s)));
     ASSERT_TRUE(screen.waitFor("admin-notice-menu"));
     ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-outline-1"));
-    EXPECT_TRUE(screen.text("admin-notice-meta").endsWith(u" · 20 people"_s))
+    EXPECT_TRUE(screen.text("admin-notice-meta").endsWith(u" · 21 people"_s))
         << screen.text("admin-notice-meta").toStdString();
     screen.shotSet(shotName(u"admin-notice"_s));
     auto* menuButton = screen.find("admin-notice-menu");

@@ -144,7 +144,7 @@ TEST(TutoringLines, PoolClassesGapsAndTutors)
     row.leadSource = u"MANUAL"_s;
     row.pinned = true;
     EXPECT_EQ(qm::LibraryTutorsController::leadLine(row),
-              u"Lead: Mrs Okafor (appointed in the class) · pinned"_s);
+              u"Lead: Mr Tunde Bello (appointed in the class) · pinned"_s);
     row.gap = u"OVER_CAPACITY"_s;
     EXPECT_EQ(qm::LibraryTutorsController::gapLabel(row), u"Over capacity: the primary leads"_s);
     row.gap = u"ELSE"_s;
@@ -246,7 +246,7 @@ TEST_F(TutoringPoolScreens, BothTabsShowThePoolAndTheClasses)
     EXPECT_EQ(tabs->current(), u"classes"_s);
     ASSERT_TRUE(screen.waitFor(u"library-class-grp-phy-mech"_s));
     EXPECT_EQ(screen.text(u"library-class-lead-grp-phy-mech"_s),
-              u"Lead: Mrs Okafor (appointed in the class) · pinned"_s);
+              u"Lead: Mr Tunde Bello (appointed in the class) · pinned"_s);
     EXPECT_EQ(screen.text(u"library-class-lead-grp-phy-mech-b"_s), u"No lead"_s);
     EXPECT_TRUE(screen.find(u"library-class-gap-grp-phy-mech-b"_s));
     EXPECT_TRUE(screen.find(u"library-class-gap-grp-phy-mech-c"_s));
