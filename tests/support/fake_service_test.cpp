@@ -389,13 +389,22 @@ TEST_F(DemoClassChatTest, EachPhysicsCourseHasOneLeadWhoHoldsItsDisputes)
                 if (!leads) EXPECT_EQ(row.value("vettingWaiting").toInt(), 0) << klass.toStdString();
             }
         }
-        // The fixes it decides: proposed by someone else.
-        for (const auto& f : call("GET", "/api/v1/question-fixes?page=0&size=50").value("items").toArray()) {
+        // The fixes it decides: Mechanics questions' fixes proposed by someone else, as many as
+        // its Home says.
+        int toDecide = 0;
+        for (const auto& f : call("GET", "/api/v1/question-fixes?page=0&size=100").value("items").toArray()) {
             const QJsonObject fix = f.toObject();
-            if (fix.value("canDecideLibrary").toBool() || fix.value("canDecideSchool").toBool())
-                EXPECT_NE(fix.value("proposedByName").toString(), QString::fromUtf8(person->name))
-                    << fix.value("id").toString().toStdString();
+            if (!fix.value("canDecideLibrary").toBool() && !fix.value("canDecideSchool").toBool()) continue;
+            ++toDecide;
+            EXPECT_NE(fix.value("proposedByName").toString(), QString::fromUtf8(person->name))
+                << fix.value("id").toString().toStdString();
+            EXPECT_EQ(fix.value("courseTitle").toString(), QString::fromUtf8(demo::mechanics.title));
         }
+        int homeSays = -1;
+        for (const auto& i : call("GET", "/api/v1/me/home").value("items").toArray())
+            if (i.toObject().value("kind") == QLatin1String("QUESTION_FIX"))
+                homeSays = i.toObject().value("title").toString().section(QLatin1Char(' '), 0, 0).toInt();
+        EXPECT_EQ(homeSays, toDecide) << "the fixes Home asks it to decide";
         // Who ticked the topics of Mechanics is its lead.
         for (const auto& t : call("GET", "/api/v1/flash/taught/space-phy-ss2").value("items").toArray()) {
             const QJsonObject topic = t.toObject();

@@ -144,7 +144,7 @@ TEST(TutoringLines, PoolClassesGapsAndTutors)
     row.leadSource = u"MANUAL"_s;
     row.pinned = true;
     EXPECT_EQ(qm::LibraryTutorsController::leadLine(row),
-              u"Lead: Mr Tunde Bello (appointed in the class) · pinned"_s);
+              u"Lead: Mrs Okafor (appointed in the class) · pinned"_s);
     row.gap = u"OVER_CAPACITY"_s;
     EXPECT_EQ(qm::LibraryTutorsController::gapLabel(row), u"Over capacity: the primary leads"_s);
     row.gap = u"ELSE"_s;
