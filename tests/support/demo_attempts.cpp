@@ -864,7 +864,8 @@ void installAttemptsDemo(FakeService& service)
         if (testId.isEmpty()) return FakeResponse::error(400, "VALIDATION_FAILED", "A test id is needed.");
         // The class's tests are its students' to sit; its tutors run them.
         const DemoAccount who = demoAccountKindOf(*where, r);
-        if ((who == DemoAccount::tutor || who == DemoAccount::staff) && demo::demoIsClassTest(testId.toStdString()))
+        if ((who == DemoAccount::tutor || who == DemoAccount::staff) &&
+            demo::demoIsClassTest(testId.toStdString()))
             return FakeResponse::error(403, "TUTOR_OF_CLASS",
                                        "You teach this class, so its tests are for its students to sit.");
         std::lock_guard lock(state->mutex);

@@ -278,24 +278,31 @@ void seedRooms(DemoChatState& state)
             2);
     // Physics SS2's chat, which the student coordinates: her "@admin" goes to the Quillmere team,
     // and her alerts were raised here (the answers posted in it are hidden since).
-    state.channels.push_back(DemoChannel{"demo-chat-phy", "SPACE", demo::physicsClass.id, demo::physicsClass.title,
-                                         0, {},
-                                         QJsonObject{{"canTagAdmin", true},
-                                                     {"control", control("EVERYONE", 0)},
-                                                     {"standing", QJsonObject{}}},
-                                         kChatOfStudent});
+    state.channels.push_back(DemoChannel{
+        "demo-chat-phy",
+        "SPACE",
+        demo::physicsClass.id,
+        demo::physicsClass.title,
+        0,
+        {},
+        QJsonObject{{"canTagAdmin", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
+        kChatOfStudent});
     {
         DemoChannel& physics = state.channels.back();
         const auto& roster = demo::physicsRoster();
-        const auto classmate = [&roster](std::size_t n) { return DemoPerson{roster.at(n).id, roster.at(n).name}; };
+        const auto classmate = [&roster](std::size_t n) {
+            return DemoPerson{roster.at(n).id, roster.at(n).name};
+        };
         newMessage(state, physics, classmate(3), "Has anyone started the kinematics worksheet?", 9 * 60);
-        newMessage(state, physics, classmate(0), "Yes, question 4 needs the equations of motion.", 9 * 60 - 20);
-        newMessage(state, physics, classmate(6), "Please keep the weekly test's answers out of this chat.", 4 * 60);
+        newMessage(state, physics, classmate(0), "Yes, question 4 needs the equations of motion.",
+                   9 * 60 - 20);
+        newMessage(state, physics, classmate(6), "Please keep the weekly test's answers out of this chat.",
+                   4 * 60);
         newMessage(state, physics, classmate(2), "Lab coats on Friday, remember.", 2 * 60);
     }
     // A class whose chat is switched on but has no channel yet: it opens on demand.
-    state.channels.push_back(DemoChannel{"", "SPACE", "space-pc-algebra", "Algebra crash course", 0, {}, {},
-                                         kChatOfStudent});
+    state.channels.push_back(
+        DemoChannel{"", "SPACE", "space-pc-algebra", "Algebra crash course", 0, {}, {}, kChatOfStudent});
 }
 
 void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> state)

@@ -940,9 +940,11 @@ void installLibraryTutorPoolDemo(FakeService& service)
                 for (int i = 0; i < facts.classCount; ++i)
                     if (row.value("groupId").toString() == QLatin1String(facts.classes[i].groupId)) {
                         if (leads)
-                            vet = facts.classes[i].vettingWaiting == demo::fromCourseBank
-                                      ? qint64(demo::physicsWaiting(QString::fromUtf8(facts.classCourseId)).size())
-                                      : facts.classes[i].vettingWaiting;
+                            vet =
+                                facts.classes[i].vettingWaiting == demo::fromCourseBank
+                                    ? qint64(
+                                          demo::physicsWaiting(QString::fromUtf8(facts.classCourseId)).size())
+                                    : facts.classes[i].vettingWaiting;
                         asked = facts.classes[i].tutorQuestionsWaiting;
                     }
                 classes.append(QJsonObject{{"classSpaceId", row.value("classSpaceId")},

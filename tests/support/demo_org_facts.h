@@ -170,8 +170,8 @@ inline constexpr DemoLibraryTutor wavesTutors[] = {
 // Sam Staff, the course's primary tutor, was appointed Physics SS2's Waves and optics lead in the
 // class: he teaches it and rules on its disputes; the tutor account backs him up.
 inline constexpr DemoLibraryClass wavesClasses[] = {
-    {physicsClass.id, physicsClass.title, "grp-phy-waves", physicsClassStudentCount, staffAccount.id, "MANUAL",
-     true, nullptr, fromCourseBank, 1},
+    {physicsClass.id, physicsClass.title, "grp-phy-waves", physicsClassStudentCount, staffAccount.id,
+     "MANUAL", true, nullptr, fromCourseBank, 1},
 };
 
 inline constexpr DemoLibraryCourseFacts libraryMechanics{

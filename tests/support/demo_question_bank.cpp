@@ -182,8 +182,8 @@ const demo::DemoPerson* const kFixProposers[] = {&demo::classTutor, &demo::bello
 QJsonObject demoFix(int n, const demo::DemoPerson* reader = nullptr)
 {
     const demo::DemoPerson& proposer = n == 3 && reader ? *reader
-                                       : n == 2             ? demo::classTutor
-                                                            : *kFixProposers[(n - 1) % int(std::size(kFixProposers))];
+                                       : n == 2         ? demo::classTutor
+                                                : *kFixProposers[(n - 1) % int(std::size(kFixProposers))];
     QJsonObject fix{{"id", QStringLiteral("fix-%1").arg(n)},
                      {"questionId", "q-mech-2"},
                       {"referenceCode", mechanicsReference(QStringLiteral("q-mech-2"))}, {"questionType", "MCQ"},

@@ -557,7 +557,8 @@ QJsonArray biologyMembers()
     QJsonArray members{biologyMember(demo::classTutor, "TUTOR"), biologyMember(demo::staffAccount, "TUTOR"),
                        biologyMember(demo::tutorAccount, "TUTOR")};
     for (const demo::DemoPerson& student : demo::biologyRoster())
-        members.append(biologyMember(student, "STUDENT", QLatin1String(student.id) == QLatin1String(demo::bola.id)));
+        members.append(
+            biologyMember(student, "STUDENT", QLatin1String(student.id) == QLatin1String(demo::bola.id)));
     return members;
 }
 

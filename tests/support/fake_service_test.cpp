@@ -361,17 +361,18 @@ TEST_F(DemoClassChatTest, EachPhysicsCourseHasOneLeadWhoHoldsItsDisputes)
     }
     ASSERT_EQ(leadOf.size(), 2u);
 
-    const std::map<const char*, const demo::DemoPerson*> accounts{
-        {demoTutorEmail, &demo::tutorAccount}, {demoStaffEmail, &demo::staffAccount}};
+    const std::map<const char*, const demo::DemoPerson*> accounts{{demoTutorEmail, &demo::tutorAccount},
+                                                                  {demoStaffEmail, &demo::staffAccount}};
     std::set<QString> coursesWithAQueue;
     for (const auto& [email, person] : accounts) {
         SCOPED_TRACE(email);
         signIn(email);
         const QString me = QString::fromUtf8(person->id);
         for (const char* status : {"WAITING", "RULED"})
-            for (const auto& d : call("GET", std::string("/api/v1/tutors/me/disputes?page=0&size=50&status=") + status)
-                                     .value("items")
-                                     .toArray()) {
+            for (const auto& d :
+                 call("GET", std::string("/api/v1/tutors/me/disputes?page=0&size=50&status=") + status)
+                     .value("items")
+                     .toArray()) {
                 const QString course = d.toObject().value("courseLabel").toString();
                 EXPECT_EQ(leadOf[course], me) << course.toStdString() << "'s dispute is with its lead";
                 coursesWithAQueue.insert(course);
@@ -429,9 +430,10 @@ TEST_F(DemoClassChatTest, AClassCoordinatorIsAStudentWhoRaisesTheClassChatsAlert
         SCOPED_TRACE(klass);
         if (QLatin1String(klass) == QLatin1String(demo::chemistryClass.id)) signIn(demoTutorEmail);
         QString marked;
-        for (const auto& m : call("GET", std::string("/api/v1/class-offerings/") + klass + "/members?page=0&size=200")
-                                 .value("items")
-                                 .toArray()) {
+        for (const auto& m :
+             call("GET", std::string("/api/v1/class-offerings/") + klass + "/members?page=0&size=200")
+                 .value("items")
+                 .toArray()) {
             const QJsonObject member = m.toObject();
             if (!member.value("coordinator").toBool()) continue;
             EXPECT_TRUE(marked.isEmpty()) << "one coordinator";
@@ -447,8 +449,9 @@ TEST_F(DemoClassChatTest, AClassCoordinatorIsAStudentWhoRaisesTheClassChatsAlert
     for (const auto& a : call("GET", "/api/v1/admin/alerts?page=0&size=50").value("items").toArray()) {
         const QJsonObject alert = a.toObject();
         const QJsonObject place = alert.value("place").toObject();
-        const QString klass = place.value("className").toString().isEmpty() ? place.value("name").toString()
-                                                                               : place.value("className").toString();
+        const QString klass = place.value("className").toString().isEmpty()
+                                  ? place.value("name").toString()
+                                  : place.value("className").toString();
         SCOPED_TRACE(alert.value("id").toString().toStdString());
         ASSERT_TRUE(coordinatorOf.count(klass)) << klass.toStdString();
         EXPECT_EQ(alert.value("raisedBy").toObject().value("userId").toString(), coordinatorOf[klass]);
@@ -456,16 +459,17 @@ TEST_F(DemoClassChatTest, AClassCoordinatorIsAStudentWhoRaisesTheClassChatsAlert
     // The student's own: Physics SS2's, which she coordinates, from its chat, which she reads and
     // may call the team from.
     signIn(demoStudentEmail);
-    EXPECT_EQ(coordinatorOf[QString::fromUtf8(demo::physicsClass.title)], QString::fromUtf8(demo::studentAccount.id));
-    const QJsonArray mine = call("GET", "/api/v1/me/admin-alerts?spaceId=space-phy-ss2&page=0&size=3")
-                                .value("items")
-                                .toArray();
+    EXPECT_EQ(coordinatorOf[QString::fromUtf8(demo::physicsClass.title)],
+              QString::fromUtf8(demo::studentAccount.id));
+    const QJsonArray mine =
+        call("GET", "/api/v1/me/admin-alerts?spaceId=space-phy-ss2&page=0&size=3").value("items").toArray();
     ASSERT_FALSE(mine.isEmpty());
     bool readsTheChat = false;
     for (const auto& c : callList("/api/v1/chat/channels")) {
         const QJsonObject channel = c.toObject();
         if (channel.value("spaceId") != QLatin1String(demo::physicsClass.id)) continue;
-        readsTheChat = !channel.value("channelId").toString().isEmpty() && channel.value("canTagAdmin").toBool();
+        readsTheChat =
+            !channel.value("channelId").toString().isEmpty() && channel.value("canTagAdmin").toBool();
     }
     EXPECT_TRUE(readsTheChat);
     // The tutor and the staff account read no class chat and raised none.
@@ -486,7 +490,8 @@ TEST_F(DemoClassChatTest, TheClassesTutorsAreOfferedNoneOfItsTests)
     for (const char* email : {demoTutorEmail, demoStaffEmail}) {
         SCOPED_TRACE(email);
         signIn(email);
-        EXPECT_FALSE(call("GET", "/api/v1/tests?status=ACTIVE&page=0&size=50").value("items").toArray().isEmpty());
+        EXPECT_FALSE(
+            call("GET", "/api/v1/tests?status=ACTIVE&page=0&size=50").value("items").toArray().isEmpty());
         EXPECT_TRUE(call("GET", "/api/v1/tests?status=ACTIVE&attempted=false&page=0&size=50")
                         .value("items")
                         .toArray()

@@ -524,8 +524,9 @@ const std::vector<WalkAgreement>& walkAgreements()
                 .what = u"the pending tests"_s,
                 // Home leaves the section out when there is none to sit (the tutors, who sit
                 // none of the tests of the classes they teach).
-                .states = page(who, R::homeFeed, walkCountTextOrZero(u"^(\\d+) tests?$"_s, u"section-count"_s),
-                               u"\"Pending tests · N tests\""_s),
+                .states =
+                    page(who, R::homeFeed, walkCountTextOrZero(u"^(\\d+) tests?$"_s, u"section-count"_s),
+                         u"\"Pending tests · N tests\""_s),
                 .opens = {page(who, R::tests, walkCountRows(u"tests-row-.*"_s), u"the tests to do"_s)},
             });
 
@@ -1338,9 +1339,10 @@ const std::vector<WalkAgreement>& walkAgreements()
                     .what = u"the questions to vet on the tutoring card, in the classes the account leads"_s,
                     .states = page(who, R::homeFeed, walkCountText(u"· (\\d+) to vet"_s, u"home-tutoring"_s),
                                    u"the tutoring card's \"N to vet\""_s),
-                    .opens = {page(who, R::tutoring,
-                                   walkCountSum(u"my-tutoring-class-\\d+-\\d+"_s, u"^You lead · .* · (\\d+) to vet"_s),
-                                   u"the \"N to vet\" of the rows \"You lead\" added up"_s)},
+                    .opens = {page(
+                        who, R::tutoring,
+                        walkCountSum(u"my-tutoring-class-\\d+-\\d+"_s, u"^You lead · .* · (\\d+) to vet"_s),
+                        u"the \"N to vet\" of the rows \"You lead\" added up"_s)},
                 });
                 // Who ticked Mechanics' topics is its lead, the tutor account.
                 pairs.push_back({
@@ -1355,28 +1357,34 @@ const std::vector<WalkAgreement>& walkAgreements()
             }
             // Each course's Physics SS2 lead, in its pool, leads the class My tutoring says it leads.
             for (const auto& [who, course, entry, index] :
-                 {std::tuple{tutor, u"lib-mech"_s, u"lt-tunde"_s, 0}, std::tuple{staff, u"lib-waves"_s, u"lt-sam-waves"_s, 1}})
+                 {std::tuple{tutor, u"lib-mech"_s, u"lt-tunde"_s, 0},
+                  std::tuple{staff, u"lib-waves"_s, u"lt-sam-waves"_s, 1}})
                 pairs.push_back({
-                    .what = u"the students of the classes the lead of a Physics SS2 course leads in its pool"_s,
-                    .states = page(staff, R::adminLibraryTutors, u"/home/admin/library-course/"_s + course + u"/tutors"_s,
+                    .what =
+                        u"the students of the classes the lead of a Physics SS2 course leads in its pool"_s,
+                    .states = page(staff, R::adminLibraryTutors,
+                                   u"/home/admin/library-course/"_s + course + u"/tutors"_s,
                                    walkCountText(u"· (\\d+) students$"_s, u"library-tutor-line-"_s + entry),
                                    u"its pool row's \"Leads N of C classes · M students\""_s),
                     .opens = {page(who, R::tutoring,
-                                   walkCountSum(u"my-tutoring-class-%1-\\d+"_s.arg(index), u"^You lead · (\\d+) students"_s),
+                                   walkCountSum(u"my-tutoring-class-%1-\\d+"_s.arg(index),
+                                                u"^You lead · (\\d+) students"_s),
                                    u"its rows' \"You lead · M students\" added up"_s)},
                 });
             // Every tutor of the courses' pools is seated in Physics SS2, the lead who ticked its
             // Mechanics topics among them.
             pairs.push_back({
                 .what = u"the Library tutors of Physics SS2's courses, among its members"_s,
-                .states = page(staff, R::adminTutors, walkCountNames(u"tutor-card-.+"_s), u"the tutors listed"_s),
+                .states =
+                    page(staff, R::adminTutors, walkCountNames(u"tutor-card-.+"_s), u"the tutors listed"_s),
                 .opens = {page(staff, R::classMembers, physicsMembers, walkCountNames(u"member-name-.+"_s),
                                u"Physics SS2's members"_s)},
                 .relation = WalkRelation::allAmong,
             });
             // A class's coordinator is one of its students (SS1 Chemistry's, Biology 101's and
             // Physics SS2's alike), and its page names the same person.
-            for (const demo::DemoSpace* klass : {&demo::chemistryClass, &demo::biologyClass, &demo::physicsClass}) {
+            for (const demo::DemoSpace* klass :
+                 {&demo::chemistryClass, &demo::biologyClass, &demo::physicsClass}) {
                 const QString classId = QString::fromUtf8(klass->id);
                 const QString title = QString::fromUtf8(klass->title);
                 const QString members = u"/home/class/"_s + classId + u"/members"_s;
@@ -1384,7 +1392,8 @@ const std::vector<WalkAgreement>& walkAgreements()
                 const WalkAccount who = klass == &demo::chemistryClass ? tutor : staff;
                 pairs.push_back({
                     .what = title + u"'s class coordinator, among its students"_s,
-                    .states = page(who, R::classMembers, members, coordinatorOn, u"\"X · Class coordinator\""_s),
+                    .states =
+                        page(who, R::classMembers, members, coordinatorOn, u"\"X · Class coordinator\""_s),
                     .opens = {page(who, R::classMembers, members,
                                    {.take = WalkCount::Take::names,
                                     .widgets = u"member-name-.+"_s,
@@ -1397,7 +1406,8 @@ const std::vector<WalkAgreement>& walkAgreements()
                     .states = page(who, R::myClass, R::myClassPath(classId),
                                    walkCountWords(u"^(.+?)(?: · .+)?$"_s, u"class-coordinator-name"_s),
                                    u"the Coordinator card's name"_s),
-                    .opens = {page(who, R::classMembers, members, coordinatorOn, u"\"X · Class coordinator\""_s)},
+                    .opens = {page(who, R::classMembers, members, coordinatorOn,
+                                   u"\"X · Class coordinator\""_s)},
                     .relation = WalkRelation::sameNames,
                 });
             }
@@ -1409,8 +1419,8 @@ const std::vector<WalkAgreement>& walkAgreements()
                                walkCountWords(u"\\b(CHM \\d+)\\b"_s,
                                               u"flash-(subject-|course-space-chm-ss2/)course-organic"_s),
                                u"its Flash row's code"_s),
-                .opens = {page(staff, R::adminOutlineImport,
-                               walkCountWords(u"^(CHM \\d+) \u2013 Pharmacy"_s), u"the pasted outline's course"_s)},
+                .opens = {page(staff, R::adminOutlineImport, walkCountWords(u"^(CHM \\d+) \u2013 Pharmacy"_s),
+                               u"the pasted outline's course"_s)},
                 .relation = WalkRelation::noneInCommon,
             });
             pairs.push_back({
@@ -1427,8 +1437,9 @@ const std::vector<WalkAgreement>& walkAgreements()
             // coordinates, and the team reads it as hers, its coordinator's.
             pairs.push_back({
                 .what = u"the chat the student's @admin alert was raised in, among her chats"_s,
-                .states = page(student, R::myAdminAlert, walkCountWords(u"^(.+) chat · "_s, u"my-alert-where"_s),
-                               u"\"Class chat · date\""_s),
+                .states =
+                    page(student, R::myAdminAlert, walkCountWords(u"^(.+) chat · "_s, u"my-alert-where"_s),
+                         u"\"Class chat · date\""_s),
                 .opens = {page(student, R::chat, walkCountWords(u"^(.+)$"_s, u"conversationTitle"_s),
                                u"her conversations' titles"_s)},
                 .relation = WalkRelation::allAmong,
