@@ -881,9 +881,16 @@ void installAttemptsDemo(FakeService& service)
         seedGateAttempts(*state, now);
     }
 
-    service.route("POST", "/api/v1/attempts", [state](const FakeRequest& r) {
+    FakeService* where = &service;
+    service.route("POST", "/api/v1/attempts", [state, where](const FakeRequest& r) {
         const QString testId = r.json.object().value("testId").toString();
         if (testId.isEmpty()) return FakeResponse::error(400, "VALIDATION_FAILED", "A test id is needed.");
+        // The class's tests are its students' to sit; its tutors run them.
+        const DemoAccount who = demoAccountKindOf(*where, r);
+        if ((who == DemoAccount::tutor || who == DemoAccount::staff) &&
+            demo::demoIsClassTest(testId.toStdString()))
+            return FakeResponse::error(403, "TUTOR_OF_CLASS",
+                                       "You teach this class, so its tests are for its students to sit.");
         std::lock_guard lock(state->mutex);
         for (const auto& [id, attempt] : state->byId)
             if (attempt.testId == testId && attempt.status == "IN_PROGRESS")
@@ -895,7 +902,6 @@ void installAttemptsDemo(FakeService& service)
         state->byId[fresh.id] = fresh;
         return FakeResponse::json(200, attemptJson(fresh));
     });
-    FakeService* where = &service;
     service.route("GET", "/api/v1/attempts", [state, where](const FakeRequest& r) {
         const QString testId = QString::fromStdString(r.queryValue("testId"));
         const QString status = QString::fromStdString(r.queryValue("status"));

@@ -164,7 +164,8 @@ void seedRooms(DemoChatState& state)
     DemoChannel& bio = state.channels[0];
     const QString quietStart = chatQuietStart();
     const QString quietEnd = chatQuietEnd();
-    bio.extra = QJsonObject{{"canTagAdmin", true},
+    // Bola Ade coordinates Biology 101: the student's "@admin" is a plain message here.
+    bio.extra = QJsonObject{{"canTagAdmin", false},
                             {"control", control("EVERYONE", 30, quietStart.toLatin1().constData(),
                                                 quietEnd.toLatin1().constData())},
                             {"standing", QJsonObject{}}};
@@ -276,9 +277,33 @@ void seedRooms(DemoChatState& state)
     addRoom(state, "demo-chat-chem", demo::chemistryArchive.id, demo::chemistryArchive.title, 0,
             QJsonObject{{"archived", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
             2);
+    // Physics SS2's chat, which the student coordinates: her "@admin" goes to the Quillmere team,
+    // and her alerts were raised here (the answers posted in it are hidden since).
+    state.channels.push_back(DemoChannel{
+        "demo-chat-phy",
+        "SPACE",
+        demo::physicsClass.id,
+        demo::physicsClass.title,
+        0,
+        {},
+        QJsonObject{{"canTagAdmin", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
+        kChatOfStudent});
+    {
+        DemoChannel& physics = state.channels.back();
+        const auto& roster = demo::physicsRoster();
+        const auto classmate = [&roster](std::size_t n) {
+            return DemoPerson{roster.at(n).id, roster.at(n).name};
+        };
+        newMessage(state, physics, classmate(3), "Has anyone started the kinematics worksheet?", 9 * 60);
+        newMessage(state, physics, classmate(0), "Yes, question 4 needs the equations of motion.",
+                   9 * 60 - 20);
+        newMessage(state, physics, classmate(6), "Please keep the weekly test's answers out of this chat.",
+                   4 * 60);
+        newMessage(state, physics, classmate(2), "Lab coats on Friday, remember.", 2 * 60);
+    }
     // A class whose chat is switched on but has no channel yet: it opens on demand.
     state.channels.push_back(
-        DemoChannel{"", "SPACE", demo::physicsClass.id, demo::physicsClass.title, 0, {}, {}, kChatOfStudent});
+        DemoChannel{"", "SPACE", "space-pc-algebra", "Algebra crash course", 0, {}, {}, kChatOfStudent});
 }
 
 void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> state)
@@ -422,7 +447,7 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
         for (auto& c : state->channels) {
             if (c.spaceId != r.pathParam("spaceId")) continue;
             // Opened now, with nothing written in it yet.
-            if (c.id.empty()) c.id = "demo-chat-" + c.spaceId.substr(std::string("demo-vask-").size());
+            if (c.id.empty()) c.id = "demo-chat-" + c.spaceId;
             return FakeResponse::json(200, QJsonObject{{"channelId", QString::fromStdString(c.id)}});
         }
         return FakeResponse::error(404, "NOT_FOUND", "This class has no chat.");

@@ -28,7 +28,7 @@ struct DemoPerson
 // The people who write in the Biology 101 chat: the student and four classmates, as the class's
 // members list names them. Its tutors (Mrs Okafor, the staff account and the tutor account) do not
 // read the class chat, so they write nothing in it; the other class chats are written by these
-// students too.
+// students too, but Physics SS2's, which its own students write.
 inline const std::array<DemoPerson, 5> kPeople{{{demo::studentAccount.id, demo::studentAccount.name},
                                                 {demo::amaka.id, demo::amaka.name},
                                                 {demo::bola.id, demo::bola.name},

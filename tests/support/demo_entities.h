@@ -281,9 +281,10 @@ inline constexpr DemoCourse electricity{"course-electricity", "Electricity", phy
 inline constexpr DemoCourse statistics{"ms-course-stats", "Statistics", studentSpace.id, "MTH 220"};
 inline constexpr DemoCourse furtherMathematics{"course-further-maths", "Further mathematics", "space-mth-ss2",
                                                "MTH 230"};
-// Chemistry SS2's course, which the student flashes and the tutor and staff accounts teach.
+// Chemistry SS2's course, which the student flashes and the tutor and staff accounts teach (its
+// outline the Library's Organic chemistry, CHM-L210; its tutors the class's own).
 inline constexpr DemoCourse organicChemistry{"course-organic", "Organic chemistry", chemistryClassSs2.id,
-                                             "CHM 210"};
+                                             "CHM 110"};
 // The staff account's own course (My Space), the Library's Algebra foundations, whose questions
 // its filing queue files.
 inline constexpr DemoCourse algebraFoundations{"cd-course-alg", "Algebra foundations", staffSpace.id,

@@ -91,8 +91,11 @@ std::vector<DemoCourseChecks> demoDifficultyChecksByCourse();
 int demoGateSittings(const QString& itemId);
 
 // The active tests still to sit in the account's list (the "To do" of its tests page, the home
-// feed's pending tests), as that list shows them: the student's own, or those still running to a
-// tutor of the class.
+// feed's pending tests), as that list shows them: the student's own; none to a tutor, who sits
+// none of the tests of the classes it teaches.
 QJsonArray demoTestsToSit(const std::string& account);
+// Whether the test is one a class sets its students (not a student's own practice test): the
+// classes' tutors, the tutor and staff accounts, sit none of these.
+bool demoIsClassTest(const std::string& testId);
 
 } // namespace qm::test::demo

@@ -659,8 +659,10 @@ QJsonObject ltActivity(const QString& from, const QString& to, const std::string
     return summary;
 }
 
-// The short scope: Mechanics with its classes' gaps, Organic chemistry with no tutor at all and
-// history courses, so "Show more" shows twice; the in-use scope also holds courses without gaps.
+// The short scope: Mechanics with its classes' gaps, Literature in English, whose two classes
+// take their tutors from it and have none at all, and history courses, so "Show more" shows
+// twice; the in-use scope also holds courses without gaps. (Chemistry SS2 follows the Library's
+// Organic chemistry with tutors of its own, so that course needs none.)
 QJsonObject ltGap(LtPools& pools, int i, bool shortOf)
 {
     if (i == 0) {
@@ -684,7 +686,7 @@ QJsonObject ltGap(LtPools& pools, int i, bool shortOf)
     if (i == 1)
         return QJsonObject{
             {"course",
-             QJsonObject{{"courseId", "lib-orgchem"}, {"title", "Organic chemistry"}, {"code", "CHM-L210"}}},
+             QJsonObject{{"courseId", "lib-lit"}, {"title", "Literature in English"}, {"code", "LIT-L101"}}},
             {"reasons", QJsonArray{QJsonObject{{"reason", "NO_TUTOR"}, {"classes", 2}}}},
             {"classes", 2},
             {"openForInterest", false},
@@ -903,9 +905,10 @@ void installLibraryTutorPoolDemo(FakeService& service)
     });
     // Each tutor's own tutoring: the courses whose pool holds them, every class of each course
     // (led or backed up) with its students and the work waiting; the student tutors nothing. A
-    // course's line counts the classes the tutor leads and their students, as the pool page
-    // counts them, and all the work waiting in its classes. A caller of no demo account reads as
-    // the staff account.
+    // class's questions wait for its lead to vet them, so a class the tutor backs up has none for
+    // them; its "@tutor" questions wait for every tutor of the class. A course's line counts the
+    // classes the tutor leads and their students, as the pool page counts them, and the work
+    // waiting for them in its classes. A caller of no demo account reads as the staff account.
     FakeService* where = &service;
     const auto tutorOf = [where](const FakeRequest& request) -> QString {
         switch (demoAccountKindOf(*where, request)) {
@@ -932,15 +935,18 @@ void installLibraryTutorPoolDemo(FakeService& service)
             qint64 vetting = 0, questions = 0;
             for (const auto& value : state->classes[courseId]) {
                 const QJsonObject row = value.toObject();
+                const bool leads = row.value("lead").toObject().value("userId").toString() == me;
                 qint64 vet = 0, asked = 0;
                 for (int i = 0; i < facts.classCount; ++i)
                     if (row.value("groupId").toString() == QLatin1String(facts.classes[i].groupId)) {
-                        vet = facts.classes[i].vettingWaiting == demo::fromCourseBank
-                                  ? qint64(demo::physicsWaiting(QString::fromUtf8(facts.classCourseId)).size())
-                                  : facts.classes[i].vettingWaiting;
+                        if (leads)
+                            vet =
+                                facts.classes[i].vettingWaiting == demo::fromCourseBank
+                                    ? qint64(
+                                          demo::physicsWaiting(QString::fromUtf8(facts.classCourseId)).size())
+                                    : facts.classes[i].vettingWaiting;
                         asked = facts.classes[i].tutorQuestionsWaiting;
                     }
-                const bool leads = row.value("lead").toObject().value("userId").toString() == me;
                 classes.append(QJsonObject{{"classSpaceId", row.value("classSpaceId")},
                                            {"className", row.value("className")},
                                            {"groupId", row.value("groupId")},

@@ -58,8 +58,8 @@ struct MsCourse
     const char* spaceId = demo::studentSpace.id;
 };
 
-// The Library's Organic chemistry, whose outline its editors change (Chemistry SS2 takes it as
-// CHM 210): held in the Library's space, no account's own.
+// The Library's Organic chemistry, whose outline its editors change (Chemistry SS2's Organic
+// chemistry, CHM 110, follows it): held in the Library's space, no account's own.
 const char* const kLibraryChemistrySpace = "lib-space-chem";
 
 const std::vector<MsCourse>& msCourses()
@@ -95,7 +95,7 @@ const std::vector<MsCourse>& msCourses()
           {"ms-mod-machinery", "Farm machinery", "", 0, {}}}},
         {"ms-course-chem",
          "Organic chemistry",
-         "CHM 210",
+         "CHM-L210",
          "Carbon compounds, their structure, naming and reactions, from alkanes to polymers.",
          true,
          {{"ms-mod-hydro",

@@ -1,8 +1,9 @@
 // Demo answers of the notices feature and the admin inbox, kept in one state for the life of the
 // fake service: a class (Physics SS2, at Kings College Lagos) with 25 notices, one of them
 // withdrawn (replying answers 409), each account's own replies to them (the student's seeded, the
-// tutor's and the staff account's its own), the tutor's @admin alerts (its side of the staff's
-// alerts it raised; the student and the staff account have raised none), the student's and the
+// tutor's and the staff account's its own), the student's @admin alerts (her side of the staff's
+// alerts she raised as Physics SS2's coordinator; the tutor and the staff account, who read no
+// class chat, have raised none), the student's and the
 // tutor's conversations with the service team (the staff account is on the team: NOT_YET), and on
 // the staff side the inbox summary
 // with its counts, alerts open and handled with the people who raised them, sent notices
@@ -143,8 +144,8 @@ struct DemoNoticesState
     QJsonArray spaceNotices; // newest first
     // Each account's own replies to the notices (the student's are seeded).
     std::map<DemoAccount, std::map<QString, QJsonArray>> noticeReplies;
-    // The tutor's @admin alerts (the coordinators' and tutors' way to the team).
-    // Each one the tutor's view of a staff alert ("my-alert-1" is "alert-1"): its conversation is
+    // The student's @admin alerts (a class coordinator's way to the team, from the class's chat).
+    // Each one her view of a staff alert ("my-alert-1" is "alert-1"): its conversation is
     // the alert's thread, its status the alert's.
     QJsonArray myAlerts;
     // The conversations with the service team: the student's, and the tutor's (the team wrote about
@@ -164,7 +165,7 @@ struct DemoNoticesState
 
     QString fresh(const char* prefix) { return QString::fromLatin1(prefix) + QString::number(nextId++); }
 
-    // The staff's alert behind one of the tutor's ("my-alert-1" is "alert-1").
+    // The staff's alert behind one of the student's ("my-alert-1" is "alert-1").
     QJsonObject staffAlertOf(const QString& myAlertId) const
     {
         const int i = indexOf(myAlerts, "id", myAlertId);
@@ -173,7 +174,7 @@ struct DemoNoticesState
         return a < 0 ? QJsonObject{} : alerts.at(a).toObject();
     }
 
-    // One of the tutor's alerts as its pages read it: the staff's alert, its answers counted.
+    // One of the student's alerts as its pages read it: the staff's alert, its answers counted.
     QJsonObject myAlert(const QString& myAlertId) const
     {
         const QJsonObject staff = staffAlertOf(myAlertId);
@@ -232,16 +233,20 @@ std::vector<NoticeTarget> noticeTargets()
     const QString physics = QString::fromUtf8(demo::physicsClass.title);
     const QString chemistry = QString::fromUtf8(demo::chemistryClassSs2.title);
     return {
-        {demo::physicsClass.id, "CLASS", physics, {}, {}, demo::physicsClassStudentCount, 2},
+        {demo::physicsClass.id, "CLASS", physics, {}, {}, demo::physicsClassStudentCount,
+         int(demo::physicsClassTutors().size())},
         {"space-phy-101", "COURSE", QString::fromUtf8(demo::mechanics.title),
-         QString::fromUtf8(demo::mechanics.code), physics, demo::physicsClassStudentCount, 1},
+         QString::fromUtf8(demo::mechanics.code), physics, demo::physicsClassStudentCount,
+         demo::libraryMechanics.tutorCount},
         {"space-phy-204", "COURSE", QString::fromUtf8(demo::wavesAndOptics.title),
-         QString::fromUtf8(demo::wavesAndOptics.code), physics, demo::physicsClassStudentCount, 1},
+         QString::fromUtf8(demo::wavesAndOptics.code), physics, demo::physicsClassStudentCount,
+         demo::libraryWaves.tutorCount},
         {demo::chemistryClassSs2.id, "CLASS", chemistry, {}, {}, demo::chemistrySs2StudentCount, 2, {}},
         {"space-chm-110",
          "COURSE",
-         QStringLiteral("Organic chemistry"),
-                        QStringLiteral("CHM 110"), chemistry, demo::chemistrySs2StudentCount, 1, {}},
+         QString::fromUtf8(demo::organicChemistry.title),
+                        QString::fromUtf8(demo::organicChemistry.code), chemistry,
+                        demo::chemistrySs2StudentCount, 1, {}},
          {"space-bio-ss2",
           "CLASS",
           QStringLiteral("Biology SS2"), {}, {}, 1, 1, QString::fromUtf8(demo::kingsCollege.name)},
@@ -344,7 +349,8 @@ void seedMember(DemoNoticesState& s)
     replies["notice-withdrawn"] = QJsonArray{message(
         "r-gone-1", true, kStudentName, "Is the mock exam still on Monday?", 4 * 24 * 60 - 60, false)};
 
-    // The tutor's alerts: its side of the staff's alert-1 and alert-2 (seedStaff), read live.
+    // The student's alerts, raised in Physics SS2's chat, which she coordinates: her side of the
+    // staff's alert-1 and alert-2 (seedStaff), read live.
     s.myAlerts =
         QJsonArray{QJsonObject{{"id", "my-alert-1"}, {"alertId", "alert-1"}, {"hasUnreadAnswer", true}},
                    QJsonObject{{"id", "my-alert-2"}, {"alertId", "alert-2"}, {"hasUnreadAnswer", false}}};
@@ -389,8 +395,9 @@ void seedStaff(DemoNoticesState& s)
     const QJsonObject phy = placeOf(demo::physicsClass.id);
     const QJsonObject chm = placeOf(demo::chemistryClassSs2.id);
     const QJsonObject optics = placeOf("space-phy-204");
-    // Alerts, each with its thread: the raiser's words first, then the answers, the tutor's two
-    // being the ones its own alert pages show. Newest first.
+    // Alerts, each raised by a class's coordinator in its chat, with its thread: the raiser's
+    // words first, then the answers, the student's two being the ones her own alert pages show.
+    // Newest first.
     struct Reply
     {
         bool fromTeam;
@@ -412,7 +419,7 @@ void seedStaff(DemoNoticesState& s)
         {"alert-1",
          "OPEN",
          phy,
-         demo::tutorAccount.name,
+         demo::studentAccount.name,
          "A student keeps posting answers to the weekly test in the class chat.",
          5 * 60,
          true,
@@ -423,7 +430,7 @@ void seedStaff(DemoNoticesState& s)
         {"alert-3",
          "HANDLED",
          chm,
-         demo::classTutor.name,
+         demo::chemistrySs2Coordinator.name,
          "Two students were added to the wrong class.",
          3 * 24 * 60,
          false,
@@ -431,7 +438,7 @@ void seedStaff(DemoNoticesState& s)
         {"alert-4",
          "OPEN",
          chm,
-         demo::classTutor.name,
+         demo::chemistrySs2Coordinator.name,
          "Please check the titration practical marks, several look wrong.",
          4 * 24 * 60,
          true,
@@ -439,7 +446,7 @@ void seedStaff(DemoNoticesState& s)
         {"alert-2",
          "HANDLED",
          optics,
-         demo::tutorAccount.name,
+         demo::studentAccount.name,
          "The optics videos do not play for half of the class.",
          6 * 24 * 60,
          false,
@@ -468,7 +475,7 @@ void seedStaff(DemoNoticesState& s)
                           {"unread", a.unread}};
         if (*a.by) {
             QString raiserId = QStringLiteral("u-") + a.id;
-            for (const demo::DemoPerson& coordinator : {demo::tutorAccount, demo::classTutor})
+            for (const demo::DemoPerson& coordinator : {demo::studentAccount, demo::chemistrySs2Coordinator})
                 if (raiser == QString::fromUtf8(coordinator.name))
                     raiserId = QString::fromUtf8(coordinator.id);
             alert["raisedBy"] = noticePerson(raiserId, a.by);
@@ -798,10 +805,11 @@ void installNoticesInboxDemo(FakeService& service)
         }
         return FakeResponse::json(201, m);
     });
-    // The @admin alerts are the tutor's; the student and the staff account have raised none.
+    // The @admin alerts are the student's, Physics SS2's coordinator; the tutor and the staff
+    // account have raised none.
     const auto alertsOf = [where](const FakeRequest& r) {
         const DemoAccount who = demoAccountKindOf(*where, r);
-        return who == DemoAccount::tutor || who == DemoAccount::nobody;
+        return who == DemoAccount::student || who == DemoAccount::nobody;
     };
     service.route("GET", "/api/v1/me/admin-alerts", [s, alertsOf](const FakeRequest& r) {
         const bool own = alertsOf(r);
@@ -842,7 +850,7 @@ void installNoticesInboxDemo(FakeService& service)
             QJsonObject message = thread.at(m).toObject();
             const bool team = message.value("fromTeam").toBool();
             message["mine"] = !team;
-            message["authorName"] = team ? QStringLiteral("Quillmere") : kTutorName;
+            message["authorName"] = team ? QStringLiteral("Quillmere") : kStudentName;
             answers.append(message);
         }
         QJsonObject p = noticePageOf(answers, pageParam(r), kMessagePage);
@@ -859,7 +867,7 @@ void installNoticesInboxDemo(FakeService& service)
         const int a = s->indexOf(s->alerts, "id", s->staffAlertOf(id).value("id").toString());
         QJsonObject alert = s->alerts.at(a).toObject();
         const QJsonObject m =
-            message(s->fresh("ma-"), false, kTutorName, r.json.object().value("body").toString(), 0, false);
+            message(s->fresh("ma-"), false, kStudentName, r.json.object().value("body").toString(), 0, false);
         s->threads[alert.value("threadId").toString()].messages.append(m);
         alert["status"] = "OPEN";
         alert["unread"] = true;
@@ -1106,7 +1114,7 @@ void installNoticesInboxDemo(FakeService& service)
             QJsonObject alert = s->alerts.at(a).toObject();
             alert["messageCount"] = int(found->second.messages.size());
             s->alerts[a] = alert;
-            // The tutor sees the answer as new.
+            // The student sees the answer as new.
             for (int i = 0; i < s->myAlerts.size(); ++i) {
                 QJsonObject mine = s->myAlerts.at(i).toObject();
                 if (mine.value("alertId") != alert.value("id")) continue;

@@ -153,7 +153,7 @@ struct DemoNotificationState
           "A Physics SS2 question was marked again.", "/home/tests", 376, true},
          {"demo-t30", kToStudent, "CLASS_NOTICE", "Diffraction questions on the way",
           "Diffraction, in Waves and optics, has no practice questions yet.", "/home/notices/notice-outline", 382, true},
-         {"demo-t31", kToTutor, "ADMIN_INBOX_ANSWER", "Quillmere answered you", "About your @admin message.",
+         {"demo-t31", kToStudent, "ADMIN_INBOX_ANSWER", "Quillmere answered you", "About your @admin message.",
           "/home/my-alerts/my-alert-1", 1, true},
          {"demo-t32", kToStudent, "DISPUTE_MESSAGE", "New message in a dispute",
           "Your tutor wrote about question 4.", "/home/disputes", demo::gapQuestion.keyChangedHoursAgo - 1,

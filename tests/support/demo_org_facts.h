@@ -21,6 +21,7 @@
 #include <QTimeZone>
 
 #include <cstddef>
+#include <vector>
 
 namespace qm::test::demo {
 
@@ -33,6 +34,8 @@ inline constexpr int chemistryClassTutorCount = 2;
 
 // --- Chemistry SS2 (chemistryClassSs2), the staff account's second class ---
 inline constexpr int chemistrySs2StudentCount = 28;
+// The student its tutors appointed its coordinator, who raises its chat's "@admin" alerts.
+inline constexpr DemoPerson chemistrySs2Coordinator{"user-tari", "Tari Ebi", "tari.ebi@quillmere.test"};
 
 // --- The institution directory ---
 // Every institution that "Find your institution" lists, as the directory holds it. The ones not
@@ -140,13 +143,16 @@ inline constexpr DemoLibraryTutor mechanicsTutors[] = {
     {"lt-okafor", classTutor, "PRIMARY", 0, true},
     {"lt-sam", staffAccount, "TUTOR", 2, true},
     {"lt-bello", bello, "TUTOR", 2, false},
+    {"lt-tunde", tutorAccount, "TUTOR", 2, true},
 };
-// Physics SS2 is the class of the content areas (physicsClassStudentCount students); Mrs Okafor
-// was appointed its Mechanics lead in the class. Sam Staff leads two classes, all he may, and
-// Mr Musa Bello takes no new classes, so Physics SS3 falls back to the primary. The questions
-// waiting for vetting are Physics SS2's, in its course's bank; the other classes have none.
+// Physics SS2 is the class of the content areas (physicsClassStudentCount students); the tutor
+// account was appointed its Mechanics lead in the class: it teaches the class its Mechanics,
+// ticks what was taught and rules on the course's disputes. Sam Staff leads two classes, all he
+// may, and Mr Musa Bello takes no new classes, so Physics SS3 falls back to the primary. The
+// questions waiting for vetting are Physics SS2's, in its course's bank; the other classes have
+// none.
 inline constexpr DemoLibraryClass mechanicsClasses[] = {
-    {physicsClass.id, physicsClass.title, "grp-phy-mech", physicsClassStudentCount, classTutor.id, "MANUAL",
+    {physicsClass.id, physicsClass.title, "grp-phy-mech", physicsClassStudentCount, tutorAccount.id, "MANUAL",
      true, nullptr, fromCourseBank, 2},
     {"space-phy-ss3", "Physics SS3", "grp-phy-mech-c", 41, classTutor.id, "LIBRARY", false, "OVER_CAPACITY",
      0, 0},
@@ -161,10 +167,10 @@ inline constexpr DemoLibraryTutor wavesTutors[] = {
     {"lt-sam-waves", staffAccount, "PRIMARY", 3, true},
     {"lt-tunde-waves", tutorAccount, "TUTOR", 2, true},
 };
-// The tutor account teaches Physics SS2 its Waves and optics and was appointed its lead in the
-// class; Sam Staff, the course's primary tutor, backs it up.
+// Sam Staff, the course's primary tutor, was appointed Physics SS2's Waves and optics lead in the
+// class: he teaches it and rules on its disputes; the tutor account backs him up.
 inline constexpr DemoLibraryClass wavesClasses[] = {
-    {physicsClass.id, physicsClass.title, "grp-phy-waves", physicsClassStudentCount, tutorAccount.id,
+    {physicsClass.id, physicsClass.title, "grp-phy-waves", physicsClassStudentCount, staffAccount.id,
      "MANUAL", true, nullptr, fromCourseBank, 1},
 };
 
@@ -186,6 +192,31 @@ inline constexpr DemoLibraryCourseFacts libraryWaves{"lib-waves",
                                                      wavesClasses,
                                                      int(sizeof(wavesClasses) / sizeof(wavesClasses[0]))};
 inline constexpr DemoLibraryCourseFacts libraryCourseFacts[] = {libraryMechanics, libraryWaves};
+
+// The tutors a class has from the Library courses it learns: each course's pool seats every one of
+// its tutors in the class, its lead first, each person once (Physics SS2's members page lists
+// them as the class's tutors).
+inline std::vector<const DemoPerson*> libraryClassTutors(const char* classSpaceId)
+{
+    std::vector<const DemoPerson*> tutors;
+    const auto seat = [&tutors](const DemoPerson& person) {
+        for (const DemoPerson* seated : tutors)
+            if (QLatin1String(seated->id) == QLatin1String(person.id)) return;
+        tutors.push_back(&person);
+    };
+    for (const DemoLibraryCourseFacts& course : libraryCourseFacts)
+        for (int c = 0; c < course.classCount; ++c) {
+            if (QLatin1String(course.classes[c].classSpaceId) != QLatin1String(classSpaceId)) continue;
+            for (int t = 0; t < course.tutorCount; ++t)
+                if (course.classes[c].leadId &&
+                    QLatin1String(course.tutors[t].person.id) == QLatin1String(course.classes[c].leadId))
+                    seat(course.tutors[t].person);
+            for (int t = 0; t < course.tutorCount; ++t)
+                seat(course.tutors[t].person);
+        }
+    return tutors;
+}
+inline std::vector<const DemoPerson*> physicsClassTutors() { return libraryClassTutors(physicsClass.id); }
 
 // Each tutor's acts over the last 30 days, as the tutors overview counts them, their activity page
 // and their own "This month" list them.

@@ -136,9 +136,9 @@ void installClassOfferingsDemo(FakeService& service)
     });
     service.json(
         "GET", "/api/v1/class-offerings/:spaceId/members", 200,
-        orgPage(R"({"userId":"user-tutor","displayName":"Mrs Okafor","role":"TUTOR","coordinator":true},)"
+        orgPage(R"({"userId":"user-tutor","displayName":"Mrs Okafor","role":"TUTOR"},)"
                 R"({"userId":"demo-student","displayName":"Ada Student","role":"STUDENT"},)"
-                R"({"userId":"user-bola","displayName":"Bola Ade","role":"STUDENT"})",
+                R"({"userId":"user-bola","displayName":"Bola Ade","role":"STUDENT","coordinator":true})",
                 3));
 }
 

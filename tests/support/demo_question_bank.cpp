@@ -6,6 +6,7 @@
 #include "demo_content.h"
 #include "demo_course_facts.h"
 #include "demo_data.h"
+#include "demo_learning.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -149,15 +150,40 @@ QString mechanicsReference(const QString& questionId)
     return QStringLiteral("PHY-Q%1").arg(101 + index);
 }
 
-// Who proposes the fixes, in turn: Mechanics' tutors.
-const demo::DemoPerson* const kFixProposers[] = {&demo::classTutor, &demo::staffAccount, &demo::bello};
+// A student of Physics SS3, one of the classes that learn the Library's Mechanics, named as its
+// roll names its students.
+QString physicsSs3Student() { return demo::rollStudentName(demo::physicsClassStudentCount + 7); }
 
-// The fixes of the queue (mechanicsQuestionFixCount): the first four show each kind of card, on
-// the vector question; the rest are plain, each on one of Mechanics' choice questions in turn,
-// worded more plainly or given an explanation.
-QJsonObject demoFix(int n)
+// The demo account reading the fixes, as a person (none for another caller).
+const demo::DemoPerson* fixReader(const FakeService& service, const FakeRequest& request)
 {
-    const demo::DemoPerson& proposer = *kFixProposers[(n - 1) % int(std::size(kFixProposers))];
+    switch (demoAccountKindOf(service, request)) {
+    case DemoAccount::tutor:
+        return &demo::tutorAccount;
+    case DemoAccount::staff:
+        return &demo::staffAccount;
+    case DemoAccount::student:
+        return &demo::studentAccount;
+    case DemoAccount::nobody:
+        break;
+    }
+    return nullptr;
+}
+
+// Who proposes the fixes, in turn: Mechanics' tutors who decide none of them. The fixes are for
+// the demo accounts to decide, so neither proposed any but the one returned to its reader.
+const demo::DemoPerson* const kFixProposers[] = {&demo::classTutor, &demo::bello};
+
+// The fixes of the queue (mechanicsQuestionFixCount) as `reader` reads it: the first four show
+// each kind of card, on the vector question (the second from a Physics SS3 student's dispute,
+// which Mrs Okafor, who leads that class's Mechanics, found right; the third the reader's own,
+// returned); the rest are plain, each on one of Mechanics' choice questions in turn, worded more
+// plainly or given an explanation.
+QJsonObject demoFix(int n, const demo::DemoPerson* reader = nullptr)
+{
+    const demo::DemoPerson& proposer = n == 3 && reader ? *reader
+                                       : n == 2         ? demo::classTutor
+                                                : *kFixProposers[(n - 1) % int(std::size(kFixProposers))];
     QJsonObject fix{{"id", QStringLiteral("fix-%1").arg(n)},
                      {"questionId", "q-mech-2"},
                       {"referenceCode", mechanicsReference(QStringLiteral("q-mech-2"))}, {"questionType", "MCQ"},
@@ -191,6 +217,8 @@ QJsonObject demoFix(int n)
     }
     switch (n) {
     case 2: // from a dispute: the tutor agrees the key should move from B to C
+        fix.insert("className", "Physics SS3");
+        fix.remove("schoolName");
         fix.insert("current", fixContent("Which quantity is a vector?", 1));
         fix.insert("proposed",
                    fixContent("Which quantity is a vector?", 2, "Displacement has a size and a direction."));
@@ -199,7 +227,7 @@ QJsonObject demoFix(int n)
         fix.insert("remarkDown", 2);
         fix.insert("canDecideSchool", false);
         fix.insert("fromDispute", QJsonObject{{"disputeCount", 1},
-                                              {"raisedBy", QJsonObject{{"displayName", "Ada Okafor"}}},
+                                              {"raisedBy", QJsonObject{{"displayName", physicsSs3Student()}}},
                                               {"comment", "Displacement is the vector here, not mass."},
                                               {"tutorOutcome", "KEY_CHANGED"}});
         break;
@@ -459,23 +487,24 @@ void installQuestionBankDemo(FakeService& service)
     });
 
     // The fixes queue: its fixes in pages, a decision, a revision and a proposal answered.
-    service.route("GET", "/api/v1/question-fixes", [](const FakeRequest& request) {
+    FakeService* reading = &service;
+    service.route("GET", "/api/v1/question-fixes", [reading](const FakeRequest& request) {
         const int page = QString::fromStdString(request.queryValue("page")).toInt();
         int size = QString::fromStdString(request.queryValue("size")).toInt();
         if (size <= 0) size = 20;
         QJsonArray items;
         const int fixes = demo::mechanicsQuestionFixCount;
         for (int n = page * size + 1; n <= std::min(fixes, (page + 1) * size); ++n)
-            items.append(demoFix(n));
+            items.append(demoFix(n, fixReader(*reading, request)));
         return FakeResponse::json(200, QJsonObject{{"items", items},
                                                    {"page", page},
                                                    {"size", size},
                                                    {"totalElements", fixes},
                                                    {"totalPages", (fixes + size - 1) / size}});
     });
-    service.route("POST", "/api/v1/question-fixes/:fixId/decision", [](const FakeRequest& request) {
+    service.route("POST", "/api/v1/question-fixes/:fixId/decision", [reading](const FakeRequest& request) {
         const QString id = QString::fromStdString(request.pathParam("fixId"));
-        QJsonObject fix = demoFix(id.mid(4).toInt());
+        QJsonObject fix = demoFix(id.mid(4).toInt(), fixReader(*reading, request));
         fix.insert("id", id);
         fix.insert("canDecideLibrary", false);
         fix.insert("canDecideSchool", false);
@@ -484,15 +513,18 @@ void installQuestionBankDemo(FakeService& service)
                    request.json.object().value("approve").toBool() ? "APPROVED" : "REJECTED");
         return FakeResponse::json(200, fix);
     });
-    service.route("POST", "/api/v1/question-fixes/:fixId/revision", [](const FakeRequest& request) {
+    service.route("POST", "/api/v1/question-fixes/:fixId/revision", [reading](const FakeRequest& request) {
         const QString id = QString::fromStdString(request.pathParam("fixId"));
-        QJsonObject fix = demoFix(id.mid(4).toInt());
+        QJsonObject fix = demoFix(id.mid(4).toInt(), fixReader(*reading, request));
         fix.insert("id", id);
         return FakeResponse::json(200, fix);
     });
-    service.route("POST", "/api/v1/question-fixes", [](const FakeRequest& request) {
+    service.route("POST", "/api/v1/question-fixes", [reading](const FakeRequest& request) {
         QJsonObject fix = demoFix(demo::mechanicsQuestionFixCount + 1);
         fix.insert("questionId", request.json.object().value("questionId"));
+        // Proposed by the caller.
+        if (const demo::DemoPerson* proposer = fixReader(*reading, request))
+            fix.insert("proposedByName", QString::fromUtf8(proposer->name));
         return FakeResponse::json(201, fix);
     });
     // The course's passages: the loading ramp already has three questions.

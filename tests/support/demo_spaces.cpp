@@ -26,9 +26,9 @@
 // coordinator, three courses (Chemistry run by the tutor with its elections switch, last year's
 // in the archive) and invites (an old link without a shareable address, one used up); the tutor
 // owns it, so leaving keeps it. A class waits for the student's join request
-// (demo-space-wait-1). Biology 101 (demo-vask-1) has the 24 students of its roster and 3 tutors
-// (Mrs Okafor, its coordinator, the staff account and the tutor account), as its members page
-// lists them, the student among them, who may share the friends' link; leaving it drops
+// (demo-space-wait-1). Biology 101 (demo-vask-1) has the 24 students of its roster, Bola Ade its
+// coordinator, and 3 tutors (Mrs Okafor, the staff account and the tutor account), as its members
+// page lists them, the student among them, who may share the friends' link; leaving it drops
 // her three courses. "SS3 Geography" (demo-space-class-3) cannot be left before its course roles
 // are handed over, "SS1 History" (demo-space-class-4) was paid for. The 8 courses of "Biology
 // 101" cover every state a course shows to a student: enrolled and required, enrolled and free
@@ -387,7 +387,7 @@ const char* const kWaitingClass =
 const char* const kStudentClass =
     R"({"spaceId":"demo-vask-1","classId":"demo-vask-1","kind":"CLASS","title":"Biology 101","studentCount":24,)"
     R"("tutorCount":3,"courseCount":8,"canLeave":true,"canShareInvite":true,"myEnrolmentStatus":"ACTIVE",)"
-    R"("coordinator":{"userId":"user-tutor","name":"Mrs Okafor"}})";
+    R"("coordinator":{"userId":"user-bola","name":"Bola Ade","email":"bola.ade@quillmere.test"}})";
 const char* const kRolesClass =
     R"({"spaceId":"demo-space-class-3","classId":"demo-space-class-3","kind":"CLASS","title":"SS3 Geography",)"
     R"("studentCount":40,"tutorCount":3,"courseCount":3,"canLeave":true,"canStepDown":true,"myEnrolmentStatus":"ACTIVE",)"
@@ -542,8 +542,8 @@ const QJsonArray& runClassCourses()
     return courses;
 }
 
-// The members of Biology 101, as its page counts them: its three tutors (Mrs Okafor, its
-// coordinator, the staff account and the tutor account) and the 24 students of its roster.
+// The members of Biology 101, as its page counts them: its three tutors (Mrs Okafor, the staff
+// account and the tutor account) and the 24 students of its roster, Bola Ade its coordinator.
 QJsonObject biologyMember(const demo::DemoPerson& person, const char* role, bool coordinator = false)
 {
     QJsonObject member = demo::demoPersonJson(person);
@@ -554,11 +554,11 @@ QJsonObject biologyMember(const demo::DemoPerson& person, const char* role, bool
 
 QJsonArray biologyMembers()
 {
-    QJsonArray members{biologyMember(demo::classTutor, "TUTOR", true),
-                       biologyMember(demo::staffAccount, "TUTOR"),
+    QJsonArray members{biologyMember(demo::classTutor, "TUTOR"), biologyMember(demo::staffAccount, "TUTOR"),
                        biologyMember(demo::tutorAccount, "TUTOR")};
     for (const demo::DemoPerson& student : demo::biologyRoster())
-        members.append(biologyMember(student, "STUDENT"));
+        members.append(
+            biologyMember(student, "STUDENT", QLatin1String(student.id) == QLatin1String(demo::bola.id)));
     return members;
 }
 
@@ -882,21 +882,24 @@ struct ClassRoll
     int students = 0;
     bool withTheStudent = false;
     int courses = 0;
+    // The student who coordinates the class; none: its first tutor does.
+    const demo::DemoPerson* coordinator = nullptr;
 };
 
 std::optional<ClassRoll> rollOf(const std::string& id)
 {
+    // Physics SS2's tutors are its Library courses' tutors, each seated in it by a course's pool;
+    // the student account coordinates it.
     if (id == demo::physicsClass.id)
-        return ClassRoll{{&demo::tutorAccount, &demo::staffAccount},
-                         int(demo::physicsRoster().size()),
-                         true,
-                         int(demo::physicsCourses().size())};
-    // Mrs Okafor coordinates Chemistry SS2 (the chat alerts of the class are hers).
+        return ClassRoll{demo::physicsClassTutors(), int(demo::physicsRoster().size()), true,
+                         int(demo::physicsCourses().size()), &demo::studentAccount};
+    // One of its students coordinates Chemistry SS2 (the chat alerts of the class are his).
     if (id == demo::chemistryClassSs2.id)
         return ClassRoll{{&demo::classTutor, &demo::staffAccount, &demo::tutorAccount},
                          demo::chemistrySs2StudentCount,
                          true,
-                         1};
+                         1,
+                         &demo::chemistrySs2Coordinator};
     if (id == "demo-space-class-3")
         return ClassRoll{{&demo::tutorAccount, &demo::classTutor, &demo::bello}, 40, false, 3};
     if (id == "demo-space-class-4") return ClassRoll{{&demo::bello}, 15, true, 1};
@@ -926,11 +929,16 @@ FakeResponse listedClassAnswer(const FakeRequest& request)
                        {"canLeave", true}};
     if (roll->withTheStudent || vask->role != QLatin1String("STUDENT"))
         detail.insert("myEnrolmentStatus", "ACTIVE");
+    if (roll->coordinator)
+        detail.insert("coordinator", QJsonObject{{"userId", roll->coordinator->id},
+                                                 {"name", roll->coordinator->name},
+                                                 {"email", roll->coordinator->email}});
     return FakeResponse::json(200, detail);
 }
 
-// The members of a class the tab lists, as its page counts them: tutors first (the first the
-// class coordinator), then the students, pages of the size asked for.
+// The members of a class the tab lists, as its page counts them: tutors first, then the students,
+// pages of the size asked for; the class coordinator is the student the roll names, or else its
+// first tutor.
 FakeResponse listedMembersAnswer(const FakeRequest& request)
 {
     const std::string id = request.pathParam("spaceId");
@@ -941,7 +949,7 @@ FakeResponse listedMembersAnswer(const FakeRequest& request)
     for (std::size_t i = 0; i < roll->tutors.size(); ++i) {
         QJsonObject tutor = demo::demoPersonJson(*roll->tutors[i]);
         tutor.insert("role", "TUTOR");
-        if (i == 0) tutor.insert("coordinator", true);
+        if (i == 0 && !roll->coordinator) tutor.insert("coordinator", true);
         all.append(tutor);
     }
     for (int n = 0; n < roll->students; ++n) {
@@ -951,10 +959,14 @@ FakeResponse listedMembersAnswer(const FakeRequest& request)
             student = demo::demoPersonJson(demo::physicsRoster().at(std::size_t(n)));
         else if (n == 0 && roll->withTheStudent)
             student = demo::demoPersonJson(demo::studentAccount);
+        else if (n == 1 && roll->coordinator && roll->coordinator != &demo::studentAccount)
+            student = demo::demoPersonJson(*roll->coordinator);
         else
             student = QJsonObject{
                 {"userId", QStringLiteral("%1-student-%2").arg(QString::fromStdString(id)).arg(n)},
                  {"displayName", demo::rollStudentName(n)}};
+        if (roll->coordinator && student.value("userId").toString() == QLatin1String(roll->coordinator->id))
+            student.insert("coordinator", true);
         student.insert("role", "STUDENT");
         all.append(student);
     }

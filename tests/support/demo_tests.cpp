@@ -398,7 +398,8 @@ std::optional<QJsonObject> demoReviewQuestion(qint64 position, const std::string
 }
 
 // Who asks for tests: a tutor of the class (the staff account lists the class's first four tests
-// only, as it always has; the tutor account lists every test) or the demo student.
+// only, as it always has; the tutor account lists every test), who sits none of them, or the demo
+// student.
 enum class DemoViewer { student, staff, tutor };
 
 DemoViewer demoViewerOf(const FakeService& service, const FakeRequest& request)
@@ -433,8 +434,9 @@ QJsonArray demoMatchingTests(DemoViewer viewer, const DemoTestsQuery& query)
         if (teacher && QString::fromLatin1(test.audience) == QStringLiteral("SELF")) continue;
         if (!query.space.empty() && query.space != test.spaceId) continue;
         if (!query.scopeId.empty() && QString::fromStdString(query.scopeId) != demoScopeId(test)) continue;
-        // Tutors sit none of the class's tests: to them a test is still to do while it runs and
-        // done once it has ended.
+        // Tutors sit none of the tests of the classes they teach: none of them is a test to do,
+        // and a test is done once it has ended.
+        if (teacher && query.toDoOnly) continue;
         const bool ended =
             (test.lifecycle && (QString::fromLatin1(test.lifecycle) ==
                                     QStringLiteral("COMPLETED") || QString::fromLatin1(test.lifecycle) ==
@@ -489,6 +491,12 @@ QJsonArray demoTestsToSit(const std::string& account)
     DemoTestsQuery query;
     query.toDoOnly = true;
     return demoMatchingTests(viewer, query);
+}
+
+bool demoIsClassTest(const std::string& testId)
+{
+    const DemoTest* test = demoTestById(testId);
+    return test && QString::fromLatin1(test->audience) == QStringLiteral("SPACE");
 }
 
 } // namespace demo

@@ -2,6 +2,7 @@
 #include "demo_data.h"
 #include "demo_entities.h"
 #include "demo_learning.h"
+#include "demo_org_facts.h"
 #include "fake_service_fixture.h"
 
 #include <QByteArray>
@@ -312,6 +313,201 @@ TEST_F(DemoClassChatTest, AReportIsAboutSomeoneElseInANamedChat)
             EXPECT_EQ(report.value("message").toObject().value("authorName"), report.value("authorName"));
         }
     }
+}
+
+// Physics SS2's courses as the pages read them: each of the Library courses it learns has one
+// lead for it, from the course's pool and among the class's tutors, and whoever leads it (on the
+// pool and on their own My tutoring, where the questions to vet are only in the classes they
+// lead) rules on its disputes; the tutor who ticked its Mechanics topics is Mechanics' lead. The
+// fixes an account decides are other people's.
+TEST_F(DemoClassChatTest, EachPhysicsCourseHasOneLeadWhoHoldsItsDisputes)
+{
+    const QString physics = QString::fromUtf8(demo::physicsClass.id);
+    signIn(demoStaffEmail);
+    std::set<QString> tutorsOfTheClass;
+    for (const auto& m : call("GET", "/api/v1/class-offerings/space-phy-ss2/members?page=0&size=100")
+                             .value("items")
+                             .toArray())
+        if (m.toObject().value("role") == QLatin1String("TUTOR"))
+            tutorsOfTheClass.insert(m.toObject().value("userId").toString());
+    // The lead of each course in Physics SS2, by the course's title.
+    std::map<QString, QString> leadOf;
+    std::map<QString, std::map<QString, QString>> leadsOfCourse; // course id -> class -> its lead
+    for (const char* course : {demo::libraryMechanics.id, demo::libraryWaves.id}) {
+        SCOPED_TRACE(course);
+        std::set<QString> pool;
+        const std::string base = std::string("/api/v1/admin/library/courses/") + course + "/tutors";
+        for (const auto& t : call("GET", base).value("items").toArray())
+            pool.insert(t.toObject().value("userId").toString());
+        for (const auto& c : call("GET", base + "/classes").value("items").toArray()) {
+            const QJsonObject row = c.toObject();
+            const QString klass = row.value("classSpaceId").toString();
+            std::map<QString, QString>& leads = leadsOfCourse[QString::fromUtf8(course)];
+            EXPECT_FALSE(leads.count(klass)) << "one row, one lead: " << klass.toStdString();
+            const QString lead = row.value("lead").toObject().value("userId").toString();
+            leads[klass] = lead;
+            if (lead.isEmpty()) continue;
+            EXPECT_TRUE(pool.count(lead)) << lead.toStdString();
+            if (klass != physics) continue;
+            EXPECT_TRUE(tutorsOfTheClass.count(lead)) << lead.toStdString() << " teaches Physics SS2";
+            for (const QString& tutor : pool)
+                EXPECT_TRUE(tutorsOfTheClass.count(tutor)) << tutor.toStdString() << " is seated in it";
+        }
+        const demo::DemoLibraryCourseFacts& facts =
+            QLatin1String(course) == QLatin1String(demo::libraryMechanics.id) ? demo::libraryMechanics
+                                                                              : demo::libraryWaves;
+        ASSERT_TRUE(leadsOfCourse[QString::fromUtf8(course)].count(physics));
+        leadOf[QString::fromUtf8(facts.title)] = leadsOfCourse[QString::fromUtf8(course)][physics];
+    }
+    ASSERT_EQ(leadOf.size(), 2u);
+
+    const std::map<const char*, const demo::DemoPerson*> accounts{{demoTutorEmail, &demo::tutorAccount},
+                                                                  {demoStaffEmail, &demo::staffAccount}};
+    std::set<QString> coursesWithAQueue;
+    for (const auto& [email, person] : accounts) {
+        SCOPED_TRACE(email);
+        signIn(email);
+        const QString me = QString::fromUtf8(person->id);
+        for (const char* status : {"WAITING", "RULED"})
+            for (const auto& d :
+                 call("GET", std::string("/api/v1/tutors/me/disputes?page=0&size=50&status=") + status)
+                     .value("items")
+                     .toArray()) {
+                const QString course = d.toObject().value("courseLabel").toString();
+                EXPECT_EQ(leadOf[course], me) << course.toStdString() << "'s dispute is with its lead";
+                coursesWithAQueue.insert(course);
+            }
+        // My tutoring says "You lead" where the pool says so, and only there are questions to vet.
+        for (const auto& c : call("GET", "/api/v1/me/tutoring?page=0&size=50").value("items").toArray()) {
+            const QJsonObject course = c.toObject();
+            const QString courseId = course.value("course").toObject().value("courseId").toString();
+            for (const auto& k : course.value("classes").toArray()) {
+                const QJsonObject row = k.toObject();
+                const QString klass = row.value("classSpaceId").toString();
+                const bool leads = row.value("role") == QLatin1String("LEAD");
+                EXPECT_EQ(leads, leadsOfCourse[courseId][klass] == me)
+                    << courseId.toStdString() << ' ' << klass.toStdString();
+                if (!leads) EXPECT_EQ(row.value("vettingWaiting").toInt(), 0) << klass.toStdString();
+            }
+        }
+        // The fixes it decides: Mechanics questions' fixes proposed by someone else, as many as
+        // its Home says.
+        int toDecide = 0;
+        for (const auto& f : call("GET", "/api/v1/question-fixes?page=0&size=100").value("items").toArray()) {
+            const QJsonObject fix = f.toObject();
+            if (!fix.value("canDecideLibrary").toBool() && !fix.value("canDecideSchool").toBool()) continue;
+            ++toDecide;
+            EXPECT_NE(fix.value("proposedByName").toString(), QString::fromUtf8(person->name))
+                << fix.value("id").toString().toStdString();
+            EXPECT_EQ(fix.value("courseTitle").toString(), QString::fromUtf8(demo::mechanics.title));
+        }
+        int homeSays = -1;
+        for (const auto& i : call("GET", "/api/v1/me/home").value("items").toArray())
+            if (i.toObject().value("kind") == QLatin1String("QUESTION_FIX"))
+                homeSays = i.toObject().value("title").toString().section(QLatin1Char(' '), 0, 0).toInt();
+        EXPECT_EQ(homeSays, toDecide) << "the fixes Home asks it to decide";
+        // Who ticked the topics of Mechanics is its lead.
+        for (const auto& t : call("GET", "/api/v1/flash/taught/space-phy-ss2").value("items").toArray()) {
+            const QJsonObject topic = t.toObject();
+            if (!topic.value("taught").toBool()) continue;
+            EXPECT_EQ(topic.value("courseTitle").toString(), QString::fromUtf8(demo::mechanics.title));
+            EXPECT_EQ(topic.value("tickedBy").toString(), QString::fromUtf8(demo::tutorAccount.name));
+        }
+    }
+    EXPECT_EQ(leadOf[QString::fromUtf8(demo::mechanics.title)], QString::fromUtf8(demo::tutorAccount.id));
+    EXPECT_EQ(coursesWithAQueue.size(), 2u) << "both courses' disputes are ruled on";
+}
+
+// A class's coordinator is one of its students, as its page and its members say; the "@admin"
+// alerts are raised by the coordinator of the class whose chat they come from, in a chat that
+// coordinator reads, and the student's alerts are her own class's.
+TEST_F(DemoClassChatTest, AClassCoordinatorIsAStudentWhoRaisesTheClassChatsAlerts)
+{
+    signIn(demoStaffEmail);
+    std::map<QString, QString> coordinatorOf; // class title -> user id
+    for (const char* klass : {demo::chemistryClass.id, demo::biologyClass.id, demo::physicsClass.id,
+                              demo::chemistryClassSs2.id}) {
+        SCOPED_TRACE(klass);
+        if (QLatin1String(klass) == QLatin1String(demo::chemistryClass.id)) signIn(demoTutorEmail);
+        QString marked;
+        for (const auto& m :
+             call("GET", std::string("/api/v1/class-offerings/") + klass + "/members?page=0&size=200")
+                 .value("items")
+                 .toArray()) {
+            const QJsonObject member = m.toObject();
+            if (!member.value("coordinator").toBool()) continue;
+            EXPECT_TRUE(marked.isEmpty()) << "one coordinator";
+            EXPECT_EQ(member.value("role").toString(), QStringLiteral("STUDENT"));
+            marked = member.value("userId").toString();
+        }
+        const QJsonObject detail = call("GET", std::string("/api/v1/class-offerings/") + klass);
+        EXPECT_EQ(detail.value("coordinator").toObject().value("userId").toString(), marked);
+        EXPECT_FALSE(marked.isEmpty());
+        coordinatorOf[detail.value("title").toString()] = marked;
+        signIn(demoStaffEmail);
+    }
+    for (const auto& a : call("GET", "/api/v1/admin/alerts?page=0&size=50").value("items").toArray()) {
+        const QJsonObject alert = a.toObject();
+        const QJsonObject place = alert.value("place").toObject();
+        const QString klass = place.value("className").toString().isEmpty()
+                                  ? place.value("name").toString()
+                                  : place.value("className").toString();
+        SCOPED_TRACE(alert.value("id").toString().toStdString());
+        ASSERT_TRUE(coordinatorOf.count(klass)) << klass.toStdString();
+        EXPECT_EQ(alert.value("raisedBy").toObject().value("userId").toString(), coordinatorOf[klass]);
+    }
+    // The student's own: Physics SS2's, which she coordinates, from its chat, which she reads and
+    // may call the team from.
+    signIn(demoStudentEmail);
+    EXPECT_EQ(coordinatorOf[QString::fromUtf8(demo::physicsClass.title)],
+              QString::fromUtf8(demo::studentAccount.id));
+    const QJsonArray mine =
+        call("GET", "/api/v1/me/admin-alerts?spaceId=space-phy-ss2&page=0&size=3").value("items").toArray();
+    ASSERT_FALSE(mine.isEmpty());
+    bool readsTheChat = false;
+    for (const auto& c : callList("/api/v1/chat/channels")) {
+        const QJsonObject channel = c.toObject();
+        if (channel.value("spaceId") != QLatin1String(demo::physicsClass.id)) continue;
+        readsTheChat =
+            !channel.value("channelId").toString().isEmpty() && channel.value("canTagAdmin").toBool();
+    }
+    EXPECT_TRUE(readsTheChat);
+    // The tutor and the staff account read no class chat and raised none.
+    for (const char* email : {demoTutorEmail, demoStaffEmail}) {
+        signIn(email);
+        EXPECT_TRUE(call("GET", "/api/v1/me/admin-alerts?spaceId=space-phy-ss2&page=0&size=3")
+                        .value("items")
+                        .toArray()
+                        .isEmpty())
+            << email;
+    }
+}
+
+// A class's tutors sit none of its tests: their tests to do are none, and starting one is
+// refused with the reason.
+TEST_F(DemoClassChatTest, TheClassesTutorsAreOfferedNoneOfItsTests)
+{
+    for (const char* email : {demoTutorEmail, demoStaffEmail}) {
+        SCOPED_TRACE(email);
+        signIn(email);
+        EXPECT_FALSE(
+            call("GET", "/api/v1/tests?status=ACTIVE&page=0&size=50").value("items").toArray().isEmpty());
+        EXPECT_TRUE(call("GET", "/api/v1/tests?status=ACTIVE&attempted=false&page=0&size=50")
+                        .value("items")
+                        .toArray()
+                        .isEmpty());
+        const HttpResult started =
+            fetch(manager, "POST", service().url("/api/v1/attempts"),
+                  QJsonDocument(QJsonObject{{"testId", QString::fromUtf8(demo::cellsTest.id)}}).toJson(),
+                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}});
+        EXPECT_EQ(started.status.toInt(), 403);
+        EXPECT_EQ(started.json()["code"].toString(), QStringLiteral("TUTOR_OF_CLASS"));
+    }
+    signIn(demoStudentEmail);
+    EXPECT_FALSE(call("GET", "/api/v1/tests?status=ACTIVE&attempted=false&page=0&size=50")
+                     .value("items")
+                     .toArray()
+                     .isEmpty());
 }
 
 TEST_F(FakeServiceHttpTest, AUniqueScopeRefusesASecondRouteForOnePath)

@@ -1,6 +1,7 @@
 #include "walk_agreements.h"
 
 #include "app/core/navigation/routes.h"
+#include "demo_entities.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -521,8 +522,11 @@ const std::vector<WalkAgreement>& walkAgreements()
         for (WalkAccount who : {student, tutor, staff})
             pairs.push_back({
                 .what = u"the pending tests"_s,
-                .states = page(who, R::homeFeed, walkCountText(u"^(\\d+) tests?$"_s, u"section-count"_s),
-                               u"\"Pending tests · N tests\""_s),
+                // Home leaves the section out when there is none to sit (the tutors, who sit
+                // none of the tests of the classes they teach).
+                .states =
+                    page(who, R::homeFeed, walkCountTextOrZero(u"^(\\d+) tests?$"_s, u"section-count"_s),
+                         u"\"Pending tests · N tests\""_s),
                 .opens = {page(who, R::tests, walkCountRows(u"tests-row-.*"_s), u"the tests to do"_s)},
             });
 
@@ -620,16 +624,17 @@ const std::vector<WalkAgreement>& walkAgreements()
             });
 
         // The questions to vet on My tutoring and the vetters' courses: Physics SS2's questions
-        // waiting in its courses' banks, the only ones its Library courses' classes have.
+        // waiting in its courses' banks, the only ones its Library courses' classes have, each
+        // course's for the lead of its Physics SS2 (the tutor account Mechanics', the staff
+        // account Waves and optics').
         const auto waitingToVet = [](const QString& courseId, const QString& code) {
             return page(WalkAccount::staff, R::vettingCourses,
                         walkCountTextOrZero(u"^(\\d+) waiting$"_s, u"vetting-course-"_s + courseId + u"-waiting"_s),
                         code + u"'s row's \"N waiting\""_s);
         };
         for (const auto& [who, index, course, id, code] :
-             {std::tuple{staff, 0, u"Mechanics"_s, u"course-mech"_s, u"PHY 201"_s},
-              std::tuple{staff, 1, u"Waves and optics"_s, u"course-waves"_s, u"PHY 202"_s},
-              std::tuple{tutor, 0, u"Waves and optics"_s, u"course-waves"_s, u"PHY 202"_s}}) {
+             {std::tuple{tutor, 0, u"Mechanics"_s, u"course-mech"_s, u"PHY 201"_s},
+              std::tuple{staff, 1, u"Waves and optics"_s, u"course-waves"_s, u"PHY 202"_s}}) {
             pairs.push_back({
                 .what = course + u"' questions to vet"_s,
                 .states = page(who, R::tutoring,
@@ -649,14 +654,13 @@ const std::vector<WalkAgreement>& walkAgreements()
             .what = u"the questions to vet in the staff account's classes"_s,
             .states = page(staff, R::homeFeed, walkCountText(u"· (\\d+) to vet"_s, u"home-tutoring"_s),
                            u"the tutoring card's \"N to vet\""_s),
-            .opens = {waitingToVet(u"course-mech"_s, u"PHY 201"_s),
-                      waitingToVet(u"course-waves"_s, u"PHY 202"_s)},
+            .opens = {waitingToVet(u"course-waves"_s, u"PHY 202"_s)},
         });
         pairs.push_back({
             .what = u"the questions to vet in the tutor account's classes"_s,
             .states = page(tutor, R::homeFeed, walkCountText(u"· (\\d+) to vet"_s, u"home-tutoring"_s),
                            u"the tutoring card's \"N to vet\""_s),
-            .opens = {waitingToVet(u"course-waves"_s, u"PHY 202"_s)},
+            .opens = {waitingToVet(u"course-mech"_s, u"PHY 201"_s)},
         });
 
         // The generation requests waiting for approval, and the sessions awaiting it.
@@ -1011,10 +1015,9 @@ const std::vector<WalkAgreement>& walkAgreements()
             });
         }
         // Waves and optics' class plan counts the whole of Physics SS2, the class it is for, as
-        // its row on each account's My tutoring does (the tutor tutors Waves alone, the staff
-        // account Mechanics first).
+        // its row on each account's My tutoring does (Mechanics first, then Waves and optics).
         for (const auto& [who, row] :
-             {std::pair{tutor, u"my-tutoring-class-0-0"_s}, std::pair{staff, u"my-tutoring-class-1-0"_s}})
+             {std::pair{tutor, u"my-tutoring-class-1-0"_s}, std::pair{staff, u"my-tutoring-class-1-0"_s}})
             pairs.push_back({
                 .what = u"the members of Waves and optics' class plan"_s,
                 .states =
@@ -1361,6 +1364,182 @@ const std::vector<WalkAgreement>& walkAgreements()
                 .opens = {page(student, R::chatConversation, withSam,
                                walkCountWords(u"\\b"_s + drawings + u"\\b"_s, u"messageBody"_s),
                                u"what the messages name"_s)},
+                .relation = WalkRelation::sameNames,
+            });
+        }
+
+        // --- Physics SS2's courses, their leads and the classes' coordinators ---
+        {
+            const QString physicsMembers = u"/home/class/space-phy-ss2/members"_s;
+            // The course of Physics SS2 a card on My tutoring says the account leads there.
+            const WalkCount ledInPhysics = walkCountWords(
+                u"^PHY-L\\d+ · (.+?) \\|.*\\| Physics SS2 \\| You lead"_s, u"my-tutoring-course-\\d+"_s);
+            const WalkCount ledCodes =
+                walkCountWords(u"^(PHY-L\\d+) · .*\\| You lead"_s, u"my-tutoring-course-\\d+"_s);
+            const WalkCount coordinatorOn =
+                walkCountWords(u"^(.+) · Class coordinator$"_s, u"member-name-.+"_s);
+            for (const auto& [who, userId] : {std::pair{tutor, QString::fromUtf8(demo::tutorAccount.id)},
+                                              std::pair{staff, QString::fromUtf8(demo::staffAccount.id)}}) {
+                // One lead a course: the course it leads in the class is the course of the
+                // disputes it rules on.
+                pairs.push_back({
+                    .what = u"the Physics SS2 course the account leads and whose disputes it rules on"_s,
+                    .states = page(who, R::tutoring, ledInPhysics,
+                                   u"the course whose Physics SS2 row says \"You lead\""_s),
+                    .opens = {page(who, R::tutorDisputes,
+                                   walkCountWords(u"^(.+) · Physics SS2$"_s, u"tutor-dispute-tut-\\d+"_s),
+                                   u"the courses of its disputes to rule on"_s)},
+                    .relation = WalkRelation::sameNames,
+                });
+                // The Library courses in which the tutors overview says it leads a class, and
+                // those whose cards on My tutoring have a row it leads.
+                pairs.push_back({
+                    .what = u"the Library courses the account leads classes of"_s,
+                    .states = page(staff, R::adminTutors,
+                                   walkCountWords(u"^(PHY-L\\d+) · (?:primary · )?leads [1-9]"_s,
+                                                  u"tutor-course-"_s + userId + u"-\\d+"_s),
+                                   u"its card's \"CODE · leads N\" with N above 0"_s),
+                    .opens = {page(who, R::tutoring, ledCodes, u"the courses with a row \"You lead\""_s)},
+                    .relation = WalkRelation::sameNames,
+                });
+                // The fixes the account decides are other people's, and so is the fix it edits.
+                pairs.push_back({
+                    .what = u"who suggested the fixes the account decides, and the account"_s,
+                    .states = page(who, R::questionFixes,
+                                   walkCountWords(u"^Suggested by (.+?)(?: · tutor)?$"_s, u"fix-by"_s),
+                                   u"each card's \"Suggested by X\""_s),
+                    .opens = {page(who, R::account, walkCountWords(u"^(.+)$"_s, u"account-name"_s),
+                                   u"the account's name"_s)},
+                    .relation = WalkRelation::noneInCommon,
+                });
+                pairs.push_back({
+                    .what = u"whose fix the account edits, and the account"_s,
+                    .states = page(who, R::questionFixEdit, walkCountWords(u"^Edit (.+)'s fix$"_s),
+                                   u"the editor's \"Edit X's fix\""_s),
+                    .opens = {page(who, R::account,
+                                   walkCountWords(u"^((?:Mr |Mrs |Ms |Dr )?\\S+)"_s, u"account-name"_s),
+                                   u"the account's short name"_s)},
+                    .relation = WalkRelation::noneInCommon,
+                });
+                // The questions on the tutoring card wait in the classes the account leads.
+                pairs.push_back({
+                    .what = u"the questions to vet on the tutoring card, in the classes the account leads"_s,
+                    .states = page(who, R::homeFeed, walkCountText(u"· (\\d+) to vet"_s, u"home-tutoring"_s),
+                                   u"the tutoring card's \"N to vet\""_s),
+                    .opens = {page(
+                        who, R::tutoring,
+                        walkCountSum(u"my-tutoring-class-\\d+-\\d+"_s, u"^You lead · .* · (\\d+) to vet"_s),
+                        u"the \"N to vet\" of the rows \"You lead\" added up"_s)},
+                });
+                // Who ticked Mechanics' topics is its lead, the tutor account.
+                pairs.push_back({
+                    .what = u"who taught Physics SS2's Mechanics topics"_s,
+                    .states = page(who, R::flashTaught,
+                                   walkCountWords(u"^Mechanics · ([^,]+),"_s, u"taught-topic-card-.+"_s),
+                                   u"each ticked topic's \"Mechanics · X, date\""_s),
+                    .opens = {page(tutor, R::account, walkCountWords(u"^(.+)$"_s, u"account-name"_s),
+                                   u"the tutor account's name"_s)},
+                    .relation = WalkRelation::sameNames,
+                });
+            }
+            // Each course's Physics SS2 lead, in its pool, leads the class My tutoring says it leads.
+            for (const auto& [who, course, entry, index] :
+                 {std::tuple{tutor, u"lib-mech"_s, u"lt-tunde"_s, 0},
+                  std::tuple{staff, u"lib-waves"_s, u"lt-sam-waves"_s, 1}})
+                pairs.push_back({
+                    .what =
+                        u"the students of the classes the lead of a Physics SS2 course leads in its pool"_s,
+                    .states = page(staff, R::adminLibraryTutors,
+                                   u"/home/admin/library-course/"_s + course + u"/tutors"_s,
+                                   walkCountText(u"· (\\d+) students$"_s, u"library-tutor-line-"_s + entry),
+                                   u"its pool row's \"Leads N of C classes · M students\""_s),
+                    .opens = {page(who, R::tutoring,
+                                   walkCountSum(u"my-tutoring-class-%1-\\d+"_s.arg(index),
+                                                u"^You lead · (\\d+) students"_s),
+                                   u"its rows' \"You lead · M students\" added up"_s)},
+                });
+            // Every tutor of the courses' pools is seated in Physics SS2, the lead who ticked its
+            // Mechanics topics among them.
+            pairs.push_back({
+                .what = u"the Library tutors of Physics SS2's courses, among its members"_s,
+                .states =
+                    page(staff, R::adminTutors, walkCountNames(u"tutor-card-.+"_s), u"the tutors listed"_s),
+                .opens = {page(staff, R::classMembers, physicsMembers, walkCountNames(u"member-name-.+"_s),
+                               u"Physics SS2's members"_s)},
+                .relation = WalkRelation::allAmong,
+            });
+            // A class's coordinator is one of its students (SS1 Chemistry's, Biology 101's and
+            // Physics SS2's alike), and its page names the same person.
+            for (const demo::DemoSpace* klass :
+                 {&demo::chemistryClass, &demo::biologyClass, &demo::physicsClass}) {
+                const QString classId = QString::fromUtf8(klass->id);
+                const QString title = QString::fromUtf8(klass->title);
+                const QString members = u"/home/class/"_s + classId + u"/members"_s;
+                // SS1 Chemistry is the tutor account's own class.
+                const WalkAccount who = klass == &demo::chemistryClass ? tutor : staff;
+                pairs.push_back({
+                    .what = title + u"'s class coordinator, among its students"_s,
+                    .states =
+                        page(who, R::classMembers, members, coordinatorOn, u"\"X · Class coordinator\""_s),
+                    .opens = {page(who, R::classMembers, members,
+                                   {.take = WalkCount::Take::names,
+                                    .widgets = u"member-name-.+"_s,
+                                    .after = u"members-students-heading"_s},
+                                   u"the students listed"_s)},
+                    .relation = WalkRelation::allAmong,
+                });
+                pairs.push_back({
+                    .what = title + u"'s class coordinator on its page and its members"_s,
+                    .states = page(who, R::myClass, R::myClassPath(classId),
+                                   walkCountWords(u"^(.+?)(?: · .+)?$"_s, u"class-coordinator-name"_s),
+                                   u"the Coordinator card's name"_s),
+                    .opens = {page(who, R::classMembers, members, coordinatorOn,
+                                   u"\"X · Class coordinator\""_s)},
+                    .relation = WalkRelation::sameNames,
+                });
+            }
+            // Chemistry SS2's Organic chemistry is a course code of its own, not Pharmacy's at
+            // Northgate College, and no course the staff account teaches lacks a tutor.
+            pairs.push_back({
+                .what = u"Chemistry SS2's Organic chemistry's code and Pharmacy's course's"_s,
+                .states = page(student, R::flash,
+                               walkCountWords(u"\\b(CHM \\d+)\\b"_s,
+                                              u"flash-(subject-|course-space-chm-ss2/)course-organic"_s),
+                               u"its Flash row's code"_s),
+                .opens = {page(staff, R::adminOutlineImport, walkCountWords(u"^(CHM \\d+) \u2013 Pharmacy"_s),
+                               u"the pasted outline's course"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
+            pairs.push_back({
+                .what = u"the courses with no tutor yet, and those the staff account teaches"_s,
+                .states = page(staff, R::adminTutorGaps,
+                               walkCountWords(u"^[A-Z]+-L\\d+ · (.+?) \\| No tutor yet"_s,
+                                              u"tutorGap-(?!title-|reason-|open-|offers-).+"_s),
+                               u"the courses whose row says \"No tutor yet\""_s),
+                .opens = {page(staff, R::flash, walkCountWords(u"· (.+)$"_s, u"flash-(subject|course)-.+"_s),
+                               u"the courses Flash lists"_s)},
+                .relation = WalkRelation::noneInCommon,
+            });
+            // The student's @admin alert was raised in a chat she reads, of the class she
+            // coordinates, and the team reads it as hers, its coordinator's.
+            pairs.push_back({
+                .what = u"the chat the student's @admin alert was raised in, among her chats"_s,
+                .states =
+                    page(student, R::myAdminAlert, walkCountWords(u"^(.+) chat · "_s, u"my-alert-where"_s),
+                         u"\"Class chat · date\""_s),
+                .opens = {page(student, R::chat, walkCountWords(u"^(.+)$"_s, u"conversationTitle"_s),
+                               u"her conversations' titles"_s)},
+                .relation = WalkRelation::allAmong,
+            });
+            pairs.push_back({
+                .what = u"who raised the @admin alert from Physics SS2's chat"_s,
+                .states = page(staff, R::adminInboxAlert,
+                               walkCountWords(u"^From (.+), coordinator$"_s, u"admin-alert-from"_s),
+                               u"\"From X, coordinator\""_s),
+                .opens = {page(staff, R::classMembers, physicsMembers, coordinatorOn,
+                               u"Physics SS2's \"X · Class coordinator\""_s),
+                          page(student, R::account, walkCountWords(u"^(.+)$"_s, u"account-name"_s),
+                               u"the student's name"_s)},
                 .relation = WalkRelation::sameNames,
             });
         }

@@ -101,8 +101,8 @@ TEST_F(AdminScreens, EachTabsPaneShowsThePickedItem)
     ASSERT_TRUE(screen.waitFor("admin-notice-row-anotice-revision"));
     // The sent notices count whom they went to: the students and tutors of their classes and
     // courses, a course inside a class counted once.
-    for (const auto& [row, counts] : {std::pair{u"admin-notice-row-anotice-outline"_s, u"20 people · "_s},
-                                      std::pair{u"admin-notice-row-anotice-revision"_s, u"51 people · "_s}}) {
+    for (const auto& [row, counts] : {std::pair{u"admin-notice-row-anotice-outline"_s, u"21 people · "_s},
+                                      std::pair{u"admin-notice-row-anotice-revision"_s, u"53 people · "_s}}) {
         ASSERT_TRUE(screen.waitFor(row));
         auto* line = screen.find(row)->findChild<QLabel*>(u"admin-notice-counts"_s);
         ASSERT_TRUE(line) << row.toStdString();
@@ -262,7 +262,7 @@ TEST_F(AdminScreens, ANoticeIsWithdrawnOnlyAfterTheQuestion)
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxNoticePath(u"anotice-outline"_s)));
     ASSERT_TRUE(screen.waitFor("admin-notice-menu"));
     ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-outline-1"));
-    EXPECT_TRUE(screen.text("admin-notice-meta").endsWith(u" · 20 people"_s))
+    EXPECT_TRUE(screen.text("admin-notice-meta").endsWith(u" · 21 people"_s))
         << screen.text("admin-notice-meta").toStdString();
     screen.shotSet(shotName(u"admin-notice"_s));
     auto* menuButton = screen.find("admin-notice-menu");

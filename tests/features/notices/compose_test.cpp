@@ -212,7 +212,7 @@ TEST_F(ComposeScreen, WritesChoosesConfirmsAndSends)
     ASSERT_TRUE(screen.click("notice-target-space-phy-204"));
     ASSERT_TRUE(screen.waitFor("notice-chosen-space-phy-204"));
     // Physics SS2 and its Waves and optics: their students and tutors.
-    EXPECT_EQ(screen.text("notice-compose-send"), u"Send to about 41 people"_s);
+    EXPECT_EQ(screen.text("notice-compose-send"), u"Send to about 44 people"_s);
     qm::test::letAnimationsEnd();
     screen.shotSet(shotName(u"compose-create"_s));
     ASSERT_TRUE(screen.click("notice-compose-send"));

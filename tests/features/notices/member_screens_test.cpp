@@ -65,8 +65,8 @@ TEST_F(NoticesScreens, ANoticeThatCannotBeOpenedOffersRetry)
 
 TEST_F(NoticesScreens, AHandledAlertOpensAgainWhenTheMemberWrites)
 {
-    // The @admin alerts are the tutor's.
-    signInAs(qm::test::demoTutorEmail);
+    // The @admin alerts are the student's, Physics SS2's coordinator.
+    signInAs(qm::test::demoStudentEmail);
     ASSERT_TRUE(screen.open(qm::Routes::myAdminAlertPath(u"my-alert-2"_s)));
     ASSERT_TRUE(screen.waitFor("my-alert-status"));
     EXPECT_TRUE(screen.text("my-alert-status").startsWith(u"Status: Handled "_s));

@@ -181,8 +181,8 @@ protected:
 
 TEST_F(StripPage, ShowsTheLatestNoticeAndOwnAlerts)
 {
-    // The tutor of Physics SS2, who has raised @admin alerts there.
-    signInAs(qm::test::demoTutorEmail);
+    // Physics SS2's coordinator, who has raised @admin alerts from its chat.
+    signInAs(qm::test::demoStudentEmail);
     ASSERT_TRUE(screen.open(u"/home/strip-host/space-phy-ss2"_s));
     ASSERT_TRUE(screen.waitFor("notice-strip-card"));
     ASSERT_TRUE(screen.waitFor("my-alerts-card"));

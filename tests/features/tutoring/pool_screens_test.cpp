@@ -246,7 +246,7 @@ TEST_F(TutoringPoolScreens, BothTabsShowThePoolAndTheClasses)
     EXPECT_EQ(tabs->current(), u"classes"_s);
     ASSERT_TRUE(screen.waitFor(u"library-class-grp-phy-mech"_s));
     EXPECT_EQ(screen.text(u"library-class-lead-grp-phy-mech"_s),
-              u"Lead: Mrs Okafor (appointed in the class) · pinned"_s);
+              u"Lead: Mr Tunde Bello (appointed in the class) · pinned"_s);
     EXPECT_EQ(screen.text(u"library-class-lead-grp-phy-mech-b"_s), u"No lead"_s);
     EXPECT_TRUE(screen.find(u"library-class-gap-grp-phy-mech-b"_s));
     EXPECT_TRUE(screen.find(u"library-class-gap-grp-phy-mech-c"_s));
@@ -456,7 +456,7 @@ TEST_F(TutoringGapsScreens, ThreePagesShowMoreTwiceAndTheOfferSwitch)
     EXPECT_EQ(gaps().shortTotal.peek(), 120);
     EXPECT_TRUE(screen.find(u"tutorGap-offers-lib-mech"_s));
     EXPECT_TRUE(screen.find(u"tutorGaps-offers"_s));
-    EXPECT_EQ(screen.text(u"tutorGap-reason-lib-orgchem-0"_s), u"No tutor yet · 2 classes"_s);
+    EXPECT_EQ(screen.text(u"tutorGap-reason-lib-lit-0"_s), u"No tutor yet · 2 classes"_s);
     shots(u"tutor-gaps"_s);
     ASSERT_TRUE(screen.click(u"tutorGaps-more"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return gaps().items.peek().size() == 100; }));
@@ -492,25 +492,25 @@ TEST_F(TutoringGapsScreens, TwoQuickScopeChangesShowOnlyTheLast)
 TEST_F(TutoringGapsScreens, AFailedSwitchGoesBack)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/tutor-gaps"_s));
-    ASSERT_TRUE(screen.waitFor(u"tutorGap-open-lib-orgchem"_s));
-    EXPECT_FALSE(screen.find<qm::QMSwitch>(u"tutorGap-open-lib-orgchem"_s)->isChecked());
+    ASSERT_TRUE(screen.waitFor(u"tutorGap-open-lib-lit"_s));
+    EXPECT_FALSE(screen.find<qm::QMSwitch>(u"tutorGap-open-lib-lit"_s)->isChecked());
     screen.service().failNext("PUT", "/api/v1/admin/interest-openings/courses/:courseId",
                               Failure::status(500, "BOOM", "The site could not be changed."));
     ASSERT_TRUE(screen.waitUntil([&] {
-        auto* laid = screen.find<qm::QMSwitch>(u"tutorGap-open-lib-orgchem"_s);
+        auto* laid = screen.find<qm::QMSwitch>(u"tutorGap-open-lib-lit"_s);
         return laid && laid->height() > 0;
     }));
-    ASSERT_TRUE(screen.click(u"tutorGap-open-lib-orgchem"_s));
+    ASSERT_TRUE(screen.click(u"tutorGap-open-lib-lit"_s));
     ASSERT_TRUE(
         screen.service().waitForRequestTo("PUT", "/api/v1/admin/interest-openings/courses/:courseId"));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"The site could not be changed."_s; }));
     ASSERT_TRUE(screen.waitUntil([&] {
         for (const auto& row : gaps().items.peek())
-            if (row.course && row.course->courseId == u"lib-orgchem"_s) return row.openForInterest == false;
+            if (row.course && row.course->courseId == u"lib-lit"_s) return row.openForInterest == false;
         return false;
     }));
     ASSERT_TRUE(screen.waitUntil([&] {
-        auto* shown = screen.find<qm::QMSwitch>(u"tutorGap-open-lib-orgchem"_s);
+        auto* shown = screen.find<qm::QMSwitch>(u"tutorGap-open-lib-lit"_s);
         return shown && !shown->isChecked() && shown->isEnabled();
     }));
 }

@@ -138,10 +138,10 @@ TEST_F(TutoringScreens, MyTutoringListsTheCoursesWithThisMonth)
     EXPECT_FALSE(onUnknownLink());
     EXPECT_EQ(screen.text(u"my-tutoring-heading-0"_s), u"PHY-L201 · Mechanics"_s);
     // Sam Staff backs up three classes of Mechanics and leads two; the students are those of the
-    // two he leads, as the course's tutor pool counts them. Waves and optics' one class is led by
-    // the tutor account, whom it backs up.
+    // two he leads, as the course's tutor pool counts them. He leads Waves and optics' one class,
+    // Physics SS2, where the tutor account backs him up.
     EXPECT_EQ(screen.text(u"my-tutoring-role-0"_s), u"Tutor · leads 2 classes · 75 students"_s);
-    EXPECT_EQ(screen.text(u"my-tutoring-role-1"_s), u"Primary tutor · leads 0 classes · 0 students"_s);
+    EXPECT_EQ(screen.text(u"my-tutoring-role-1"_s), u"Primary tutor · leads 1 class · 19 students"_s);
     ASSERT_TRUE(screen.waitFor(u"my-tutoring-month"_s));
     EXPECT_TRUE(screen.find(u"activity-summary"_s));
     // The period as the server's two days, each year-month-day.
@@ -158,7 +158,7 @@ TEST_F(TutoringScreens, MyTutoringListsTheCoursesWithThisMonth)
     ASSERT_TRUE(screen.waitFor(u"group-name"_s));
     EXPECT_FALSE(screen.find(u"group-error"_s));
     EXPECT_EQ(screen.text(u"group-name"_s), u"Mechanics"_s);
-    EXPECT_EQ(screen.text(u"groupLeadTutor"_s), u"Your tutor: Mrs Okafor"_s);
+    EXPECT_EQ(screen.text(u"groupLeadTutor"_s), u"Your tutor: Mr Tunde Bello"_s);
 }
 
 TEST_F(TutoringScreens, AFailedActivityReadOnlyHidesTheSummary)
@@ -225,11 +225,13 @@ TEST_F(TutoringScreens, TheHomeCardSumsTheCoursesAndHidesOnFailure)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].queryValue("size"), "20");
     EXPECT_EQ(read[0].queryValue("page"), "0");
-    // Two classes of Mechanics; the work waiting in every class it is seated in: Physics SS2's
-    // questions waiting in both its courses' banks, as the vetters' queue counts them.
-    const std::size_t toVet = qm::test::demo::physicsWaiting(QString::fromLatin1(qm::test::demo::mechanics.id)).size() +
-                              qm::test::demo::physicsWaiting(QString::fromLatin1(qm::test::demo::wavesAndOptics.id)).size();
-    EXPECT_EQ(card->summaryLine(), u"You lead 2 classes · %1 to vet · 3 @tutor waiting"_s.arg(toVet));
+    // Two classes of Mechanics and Physics SS2's Waves and optics; the questions waiting for it in
+    // the classes it leads: Physics SS2's Waves and optics questions, as the vetters' queue counts
+    // them (Physics SS2's Mechanics questions wait for that course's lead), and the "@tutor"
+    // questions of every class it is seated in.
+    const std::size_t toVet =
+        qm::test::demo::physicsWaiting(QString::fromLatin1(qm::test::demo::wavesAndOptics.id)).size();
+    EXPECT_EQ(card->summaryLine(), u"You lead 3 classes · %1 to vet · 3 @tutor waiting"_s.arg(toVet));
     // Two courses, one of them leading a class.
     screen.service().route("GET", "/api/v1/me/tutoring", [](const FakeRequest&) {
         return FakeResponse::json(

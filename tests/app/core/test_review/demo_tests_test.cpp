@@ -103,8 +103,8 @@ TEST_F(TestsDemoTest, TheTutorRunsAReviewThatTheSharedScreenJoins)
 {
     signInAs(qm::test::demoStaffEmail);
     EXPECT_EQ(succeeded(tests->listTests()).items.size(), 4u);
-    // None of the four has ended: all are still to do for the class's tutor.
-    EXPECT_EQ(succeeded(tests->unattemptedCount()), 4);
+    // The class's tutor sits none of its tests: none is still to do.
+    EXPECT_EQ(succeeded(tests->unattemptedCount()), 0);
     EXPECT_EQ(succeeded(tests->getTest(u"demo-test-2"_s)).canManage, true);
     const auto sessions = succeeded(tests->listReviewSessions(u"demo-test-2"_s));
     ASSERT_EQ(sessions.items.size(), 1u);
