@@ -347,9 +347,9 @@ TEST_F(HomeTimetableScreens, UpcomingEventsSayTheirDayTypeTimesAndPlace)
     gate->release();
 
     const std::vector<std::pair<const char*, QString>> lines{
-        {"ev-today", QStringLiteral("Lecture · Today, 10:00 am – 11:00 am · Mechanics · Room 4")},
-         {"ev-tomorrow", QStringLiteral("Lab · Tomorrow, 8:00 am – 10:00 am")},
-          {"ev-later", QStringLiteral("Exam · Wed 9 Jan, 9:00 am – 11:00 am · Hall A")},
+        {"ev-today", QStringLiteral("Lecture · Today, 10:00 AM – 11:00 AM · Mechanics · Room 4")},
+         {"ev-tomorrow", QStringLiteral("Lab · Tomorrow, 8:00 AM – 10:00 AM")},
+          {"ev-later", QStringLiteral("Exam · Wed 9 Jan, 9:00 AM – 11:00 AM · Hall A")},
          };
     for (const auto& [id, line] : lines) {
         QWidget* row = screen.waitFor(QStringLiteral("home-timetable-") + QLatin1String(id));

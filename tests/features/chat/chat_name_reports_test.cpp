@@ -90,8 +90,10 @@ TEST_F(ChatNameReports, PendingReportsShowTheirLinesAndActions)
     ASSERT_TRUE(waitForCards(20));
     EXPECT_TRUE(people()->staffSomewhere.peek()) << "one pending report makes the tab";
     const auto lines = texts(u"profile-report-line"_s);
-    EXPECT_TRUE(lines[0].startsWith(u"Nickname · Inappropriate · Biology 101 · "_s))
-        << lines[0].toStdString();
+    // The report's local day and month and its time on the 24-hour clock, never a year.
+    const QDateTime reported = qm::test::demo::demoStart().addSecs(-35 * 60).toLocalTime();
+    EXPECT_EQ(lines[0],
+              u"Nickname · Inappropriate · Biology 101 · "_s + reported.toString(u"d MMM, HH:mm"_s));
     EXPECT_TRUE(lines[3].startsWith(u"Name · Something else · Seen outside a class · "_s))
         << lines[3].toStdString();
     EXPECT_EQ(texts(u"profile-report-nickname"_s)[0], u"Nickname when reported: \"TheKing\""_s);
@@ -141,7 +143,7 @@ TEST_F(ChatNameReports, DecidedReportsSayWhatWasDone)
     EXPECT_EQ(texts(u"profile-report-outcome"_s),
               (std::vector<QString>{
                   u"Nickname reset; name choices locked until "_s +
-                      qm::test::demo::demoStart().date().addDays(3).toString(u"d MMM yyyy"_s) + u'.',
+                      qm::test::demo::demoStart().addDays(3).toLocalTime().toString(u"d MMM"_s) + u'.',
                   u"Nickname reset."_s, u"Picture removed; new uploads blocked for 30 days."_s}));
     EXPECT_TRUE(buttons(u"profile-report-dismiss"_s).empty());
     screen.shotSet(u"chat/name-reports-decided"_s);

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimeZone>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -206,8 +207,11 @@ TEST_F(ChatPolicyPage, OpenedToReadShowsTheAgreement)
                               {"publishedAt", "2026-02-20T08:00:00.000Z"},
                               {"accepted", true},
                               {"acceptedAt", "2026-03-05T10:00:00.000Z"}});
+    // Read in the same year: the dates still name it.
+    screen.fakeClock()->setNow(QDateTime(QDate(2026, 3, 6), QTime(9, 0), QTimeZone::utc()));
     ASSERT_TRUE(screen.open(qm::Routes::chatPolicy, QVariantMap{{u"read"_s, true}}));
     ASSERT_TRUE(screen.waitFor(u"chat-policy-agreed"_s));
+    EXPECT_EQ(screen.text(u"chat-policy-version"_s), u"Version 3 · updated 20 Feb 2026"_s);
     EXPECT_EQ(screen.text(u"chat-policy-agreed"_s), u"You agreed to version 3 on 5 Mar 2026."_s);
     EXPECT_FALSE(screen.find(u"chat-policy-bar"_s)) << "no agree bar once agreed";
     EXPECT_FALSE(keeper->promptPending()) << "reading is not a prompt";

@@ -146,6 +146,17 @@ TEST_F(ChatScreens, TheConversationShowsItsMessagesTicksAndCards)
         }
         return true;
     }));
+    // Each message's time is its local hour and minute on the 24-hour clock, two digits each.
+    int timed = 0;
+    for (auto* t : tiles()) {
+        const auto& m = t->message();
+        if (!m.createdAt) continue;
+        auto* shown = t->findChild<QLabel*>(u"messageTime"_s);
+        ASSERT_TRUE(shown) << m.id.value_or(QString()).toStdString();
+        EXPECT_EQ(shown->text(), m.createdAt->toQDateTime().toLocalTime().toString(u"HH:mm"_s));
+        ++timed;
+    }
+    EXPECT_GT(timed, 0);
     screen.shotSet(u"chat/conversation"_s);
     // Older messages: page back to the shared questions and the replies. Our own messages sit
     // above the shared questions, so how far back their ticks are depends on the loaded cards.

@@ -4,6 +4,7 @@
 #include "app/features/chat/controllers/chat_search_controller.h"
 #include "app/features/chat/views/chat_search_view.h"
 #include "chat_pages_fixture.h"
+#include "demo_time.h"
 
 #include <QLineEdit>
 #include <QVariantMap>
@@ -80,6 +81,8 @@ TEST(ChatSearchWords, OnlyTheStartOfAWordIsMarkedAsFarAsTheLongestTerm)
 
 TEST_F(ChatSearchPage, TypingSearchesOncePerPauseAndPagesBack)
 {
+    // The page's clock in the hits' own year: their dates still name it.
+    screen.fakeClock()->setNow(qm::test::demo::demoStart());
     ASSERT_TRUE(openSearch());
     ASSERT_TRUE(screen.waitFor(u"chat-search-hint"_s));
     EXPECT_TRUE(screen.find<QLineEdit>(u"chat-search-box"_s)->hasFocus());
@@ -99,6 +102,8 @@ TEST_F(ChatSearchPage, TypingSearchesOncePerPauseAndPagesBack)
     ASSERT_TRUE(screen.waitFor(u"chat-search-older"_s));
     ASSERT_TRUE(screen.waitFor(u"chat-search-hit-line"_s));
     EXPECT_EQ(screen.text(u"chat-search-hit-line"_s), u"Biology 101 · Bola Ade"_s);
+    EXPECT_EQ(screen.text(u"chat-search-hit-date"_s),
+              qm::test::demo::demoStart().addSecs(-30 * 60).toLocalTime().toString(u"d MMM yyyy"_s));
     screen.shotSet(u"chat/search-hits"_s);
 
     ASSERT_TRUE(screen.click(u"chat-search-older"_s));

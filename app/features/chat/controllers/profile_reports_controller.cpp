@@ -4,7 +4,6 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/spaces/name_visibility_service.h"
-#include "platform/state/clock.h"
 
 namespace qm {
 
@@ -43,7 +42,7 @@ QString ProfileReportsController::outcome(const qm::api::ProfileReportDto& repor
         return QStringLiteral("Picture removed; new uploads blocked for 30 days.");
     if (decision == QLatin1String("RESET_NICKNAME")) {
         if (!report.lockedUntil) return QStringLiteral("Nickname reset.");
-        const QString day = TimeLabels::day(report.lockedUntil->toQDateTime(), Clock::instance().now());
+        const QString day = TimeLabels::pattern(report.lockedUntil->toQDateTime(), QStringLiteral("d MMM"));
         return QStringLiteral("Nickname reset; name choices locked until ") + day + QStringLiteral(".");
     }
     return QStringLiteral("Dismissed.");

@@ -7,7 +7,6 @@
 #include "app/core/shared_ui/chat_policy_cards.h"
 #include "app/features/chat/controllers/chat_policy_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
-#include "platform/state/clock.h"
 #include "platform/state/router.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_bottom_bar.h"
@@ -32,7 +31,7 @@ namespace {
 QString policyDay(const std::optional<qm::api::Instant>& at)
 {
     if (!at) return {};
-    return TimeLabels::day(at->toQDateTime(), Clock::instance().now());
+    return TimeLabels::pattern(at->toQDateTime(), QStringLiteral("d MMM y"));
 }
 
 QString versionLine(const qm::api::ChatPolicyDto& policy)

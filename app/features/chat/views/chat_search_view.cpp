@@ -5,7 +5,6 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/features/chat/widgets/chat_parts.h"
-#include "platform/state/clock.h"
 #include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -72,7 +71,7 @@ QWidget* hitTile(const qm::api::ChatSearchHitDto& hit, const QStringList& terms,
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(line, 1);
     if (hit.createdAt) {
-        const QString day = TimeLabels::day(hit.createdAt->toQDateTime(), Clock::instance().now());
+        const QString day = TimeLabels::pattern(hit.createdAt->toQDateTime(), QStringLiteral("d MMM yyyy"));
         auto* date = new QMLabel(day, [](const AppTheme& t) {
             return t.textTheme.labelSmall.withColor(QMTagColorsOf::secondaryText(t));
         });

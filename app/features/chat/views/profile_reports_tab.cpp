@@ -10,7 +10,6 @@
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/report_list_page.h"
 #include "platform/state/async.h"
-#include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -50,7 +49,7 @@ QString reportLine(const qm::api::ProfileReportDto& report)
     QStringList parts{aspectLabel(report.aspect), reportReasonLabel(report.reason),
                       report.spaceName.value_or(QStringLiteral("Seen outside a class"))};
     if (report.createdAt)
-        parts << TimeLabels::dateTime(report.createdAt->toQDateTime(), Clock::instance().now());
+        parts << TimeLabels::pattern(report.createdAt->toQDateTime(), QStringLiteral("d MMM, HH:mm"));
     return parts.join(QStringLiteral(" · "));
 }
 

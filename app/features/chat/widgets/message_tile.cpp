@@ -175,8 +175,8 @@ void clearLayout(QLayout* layout)
 
 } // namespace
 
-// The app's one way of telling the time ("9:05 am"), as every other time in chat.
-QString messageClock(const QDateTime& time) { return TimeLabels::clock(time); }
+// A message's local time on the 24-hour clock: "21:07", "09:05".
+QString messageClock(const QDateTime& time) { return TimeLabels::pattern(time, QStringLiteral("HH:mm")); }
 
 MessageTile::MessageTile(ChatController* controller, qm::api::MessageDto message, bool firstOfRun,
                          QWidget* parent)

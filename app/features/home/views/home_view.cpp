@@ -316,9 +316,9 @@ QString homeEventDay(const QDateTime& start, const QDateTime& now)
 QString homeEventLine(const TimetableEntry& entry, const QDateTime& now)
 {
     QStringList parts{labelOf(entry.type),
-                      homeEventDay(entry.start, now) +
-                          QStringLiteral(", ") + TimeLabels::clock(entry.start) +
-                                         QStringLiteral(" \u2013 ") + TimeLabels::clock(entry.end)};
+                      homeEventDay(entry.start, now) + QStringLiteral(", ") +
+                          TimeLabels::pattern(entry.start, QStringLiteral("jm")) +
+                          QStringLiteral(" \u2013 ") + TimeLabels::pattern(entry.end, QStringLiteral("jm"))};
     if (const QString subtitle = entry.subtitle(); !subtitle.isEmpty()) parts << subtitle;
     return parts.join(QStringLiteral(" \u00B7 "));
 }
