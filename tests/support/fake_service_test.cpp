@@ -387,7 +387,9 @@ TEST_F(DemoClassChatTest, EachPhysicsCourseHasOneLeadWhoHoldsItsDisputes)
                 const bool leads = row.value("role") == QLatin1String("LEAD");
                 EXPECT_EQ(leads, leadsOfCourse[courseId][klass] == me)
                     << courseId.toStdString() << ' ' << klass.toStdString();
-                if (!leads) EXPECT_EQ(row.value("vettingWaiting").toInt(), 0) << klass.toStdString();
+                if (!leads) {
+                    EXPECT_EQ(row.value("vettingWaiting").toInt(), 0) << klass.toStdString();
+                }
             }
         }
         // The fixes it decides: Mechanics questions' fixes proposed by someone else, as many as
