@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,14 @@ EndRun runToTheEnd(const QString& state)
     EndRun run;
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Under the sanitizers the child is checked for bad memory use as it ends, not for leaks: a
+    // process that ends with work on its way leaves the frames of the coroutines still waiting
+    // on it, which are never resumed (docs/coroutines.md) and go with the process. The suites
+    // that run in one process check leaks.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value(u"ASAN_OPTIONS"_s);
+    environment.insert(u"ASAN_OPTIONS"_s, asan.isEmpty() ? u"detect_leaks=0"_s : asan + u":detect_leaks=0"_s);
+    child.setProcessEnvironment(environment);
     child.start(QStringLiteral(QM_APP_END_CHILD), {state});
     if (!child.waitForStarted()) return run;
     run.reached = waitForLine(child, run, u"ready"_s, qm::testing::scaledWaitMs(kReachLimitMs));
