@@ -8,6 +8,7 @@
 #include "app/features/admin_console/controllers/user_roles_controller.h"
 #include "console_rig.h"
 #include "widgets/qm_check_row.h"
+#include "widgets/qm_label.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -251,9 +252,50 @@ TEST_F(ConsoleScreens, AnAdministratorGrantsARoleTheServerConfirms)
     EXPECT_FALSE(screen.find("roles-group")); // no group given
     EXPECT_FALSE(switchOn(screen, u"role-SME"_s));
     ASSERT_TRUE(clickShown(u"role-SME"_s));
-    ASSERT_TRUE(waitForNotice(u"Subject expert granted"_s));
+    ASSERT_TRUE(waitForNotice(u"SME granted"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return switchOn(screen, u"role-SME"_s); }));
     EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/users/:userId/roles/:role"), 1u);
+}
+
+TEST_F(ConsoleScreens, RolesAreNamedAsTheServerNamesThem)
+{
+    // Opened from a group: the group's two switches and the platform's three, each titled with
+    // its name as the server writes it.
+    QVariantMap arguments{{u"groupId"_s, u"grp-roles-demo"_s},
+                          {u"groupName"_s, u"Thursday physics circle"_s}};
+    ASSERT_TRUE(screen.open(u"/home/admin/users/user-chidi/roles"_s, arguments));
+    ASSERT_TRUE(screen.waitFor("role-MEMBER"));
+    for (const char* name : {"SME", "CURATOR", "SUPERVISOR", "TUTOR", "MEMBER"}) {
+        auto* sw = screen.find<qm::QMSwitchRow>(u"role-"_s + QLatin1String(name));
+        ASSERT_TRUE(sw) << name;
+        EXPECT_EQ(sw->titleLabel()->text(), QLatin1String(name)) << name;
+    }
+    EXPECT_FALSE(screen.find("roles-other")); // nothing but an expert role
+
+    // The roles this page does not change are listed as they are; a revoke names its role.
+    ASSERT_TRUE(screen.open(u"/home/admin/users/user-peju/roles"_s));
+    ASSERT_TRUE(screen.waitFor("role-SME"));
+    EXPECT_EQ(screen.text("roles-other"), u"Other roles: PROVIDER"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return switchOn(screen, u"role-SME"_s); }));
+    ASSERT_TRUE(clickShown(u"role-SME"_s));
+    ASSERT_TRUE(waitForNotice(u"SME revoked"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return !switchOn(screen, u"role-SME"_s); }));
+    EXPECT_EQ(requestsTo("DELETE", "/api/v1/admin/users/:userId/roles/:role"), 1u);
+}
+
+TEST(PeopleRolesWords, ACardListsTheRolesAsTheServerNamesThem)
+{
+    const std::vector<std::pair<std::vector<QString>, QString>> cases{
+        {{}, u"No roles"_s},
+        {{u"ADMIN"_s}, u"ADMIN"_s},
+        {{u"SME"_s, u"CURATOR"_s}, u"SME, CURATOR"_s},
+        {{u"PROVIDER"_s, u"SME"_s}, u"PROVIDER, SME"_s}, // in the server's order
+    };
+    for (const auto& [roles, line] : cases) {
+        qm::api::UserRolesDto user;
+        user.roles = roles;
+        EXPECT_EQ(qm::PeopleRolesController::rolesLine(user), line) << line.toStdString();
+    }
 }
 
 TEST_F(ConsoleScreens, ARefusedGrantLeavesTheSwitchOffWithTheMessage)
@@ -277,7 +319,7 @@ TEST_F(ConsoleScreens, ARoleAnswerWithoutABodyReadsTheRolesAgain)
         QString notice;
     };
     for (const Case& c :
-         {Case{"granted", true, u"Subject expert granted"_s}, Case{"not granted", false, u"Subject expert was not changed."_s}}) {
+         {Case{"granted", true, u"SME granted"_s}, Case{"not granted", false, u"SME was not changed."_s}}) {
         SCOPED_TRACE(c.name);
         const bool keeps = c.serverKeepsIt;
         screen.service().route("PUT", "/api/v1/admin/users/:userId/roles/:role",
@@ -306,7 +348,7 @@ TEST_F(ConsoleScreens, ABusyRoleTakesNoSecondChangeAndAdminIsNeverChanged)
     screen.service().failAlways("PUT", "/api/v1/admin/users/:userId/roles/:role", Failure::held(granted));
     ASSERT_TRUE(screen.open(u"/home/admin/users/user-segun/roles"_s));
     ASSERT_TRUE(screen.waitFor("role-SME"));
-    EXPECT_EQ(screen.text("roles-other"), u"Other roles: Admin"_s);
+    EXPECT_EQ(screen.text("roles-other"), u"Other roles: ADMIN"_s);
     auto controller = screen.registry().find<qm::UserRolesController>();
     controller->toggle(u"ADMIN"_s, false);
     controller->toggle(u"PROVIDER"_s, true);
@@ -315,7 +357,7 @@ TEST_F(ConsoleScreens, ABusyRoleTakesNoSecondChangeAndAdminIsNeverChanged)
     ASSERT_TRUE(screen.waitFor("role-busy-SME"));
     EXPECT_FALSE(screen.find<QAbstractButton>("role-SME")->isEnabled());
     granted.open();
-    ASSERT_TRUE(waitForNotice(u"Subject expert granted"_s));
+    ASSERT_TRUE(waitForNotice(u"SME granted"_s));
     EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/users/:userId/roles/:role"), 1u);
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/admin/users/:userId/roles/:role"), 0u);
 }
@@ -365,7 +407,8 @@ TEST_F(ConsoleScreens, CountingAnExpertAsAStudentOfTheGroup)
 TEST_F(ConsoleScreens, ABusyGroupSwitchTakesNoSecondChange)
 {
     qm::test::FakeGate appointed;
-    screen.service().failAlways("PUT", "/api/v1/groups/:groupId/members/:userId/tutor", Failure::held(appointed));
+    screen.service().failAlways("PUT", "/api/v1/groups/:groupId/members/:userId/tutor",
+                                Failure::held(appointed));
     QVariantMap arguments{{u"groupId"_s, u"grp-roles-demo"_s}};
     ASSERT_TRUE(screen.open(u"/home/admin/users/user-chidi/roles"_s, arguments));
     ASSERT_TRUE(screen.waitFor("role-TUTOR"));

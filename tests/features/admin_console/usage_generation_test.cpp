@@ -150,7 +150,6 @@ TEST(UsageChartRules, RodsAxisLabelsAndTiles)
     EXPECT_EQ(qm::AppUsageView::kpiTilesPerRow(639, 4), 2);
     EXPECT_EQ(qm::AppUsageView::kpiTilesPerRow(640, 4), 4);
     EXPECT_EQ(qm::AppUsageView::kpiTilesPerRow(640, 3), 3);
-
 }
 
 TEST_F(ConsoleScreens, TheReportForAllStudentsWithItsChart)
@@ -289,14 +288,15 @@ TEST_F(ConsoleScreens, ASwitchedOffReportLeavesWithoutAMessage)
 TEST_F(ConsoleScreens, TheClassSearchDropsAnOlderAnswer)
 {
     qm::test::FakeGate older; // the answer for "ab" comes after the one for "abc"
-    screen.service().route("GET", "/api/v1/admin/usage/classes", [older](const qm::test::FakeRequest& request) {
-        const bool old = request.queryValue("q") == "ab";
-        QJsonArray items{
-            QJsonObject{{"id", old ? "class-old" : "class-new"}, {"name", old ? "Old match" : "New match"}}};
-        auto answer = FakeResponse::json(200, QJsonObject{{"items", items}, {"totalElements", 1}});
-        if (old) answer.until(older);
-        return answer;
-    });
+    screen.service().route(
+        "GET", "/api/v1/admin/usage/classes", [older](const qm::test::FakeRequest& request) {
+            const bool old = request.queryValue("q") == "ab";
+            QJsonArray items{QJsonObject{{"id", old ? "class-old" : "class-new"},
+                                         {"name", old ? "Old match" : "New match"}}};
+            auto answer = FakeResponse::json(200, QJsonObject{{"items", items}, {"totalElements", 1}});
+            if (old) answer.until(older);
+            return answer;
+        });
     ASSERT_TRUE(screen.open(u"/home/admin/app-usage"_s));
     ASSERT_TRUE(screen.waitFor("app-usage-scope"));
     auto c = screen.registry().find<AppUsageController>();
@@ -491,11 +491,29 @@ TEST(GenerationSessionWords, ASessionsStartReadsAsItsLocalDayAndClock)
               u"2026-12-31 23:59"_s);
 }
 
+TEST(GenerationSessionWords, NamedStatesReadAsWordsAndAnyOtherAsSent)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {u"SUCCEEDED"_s, u"Succeeded"_s},
+        {u"WARM_HIT"_s, u"Warm hit (free)"_s},
+        {u"FAILED"_s, u"Failed"_s},
+        {u"RUNNING"_s, u"Running"_s},
+        {u"PENDING_APPROVAL"_s, u"Awaiting approval"_s},
+        {u"DENIED"_s, u"Denied"_s},
+        {u"UNKNOWN"_s, u"UNKNOWN"_s}, // a session read without a state
+        {u"QUOTE_EXPIRED"_s, u"QUOTE_EXPIRED"_s},
+        {u"succeeded"_s, u"succeeded"_s}, // matched exactly, as the pill's colour is
+        {QString(), QString()},
+    };
+    for (const auto& [status, label] : cases)
+        EXPECT_EQ(qm::GenerationSessionsController::statusLabel(status), label) << status.toStdString();
+}
+
 TEST_F(ConsoleScreens, SessionsOfEveryStatus)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/generation-insights/sessions"_s));
     ASSERT_TRUE(screen.waitFor("session-ses-7"));
-    EXPECT_EQ(screen.text("session-status-text-ses-7"), u"State not known"_s);
+    EXPECT_EQ(screen.text("session-status-text-ses-7"), u"UNKNOWN"_s); // sent without a state
     EXPECT_EQ(screen.text("session-status-text-ses-2"), u"Warm hit (free)"_s);
     EXPECT_EQ(screen.text("session-outcome-ses-7"),
               u"0 persisted \u00B7 0 in / 0 out tokens \u00B7 0 calls"_s);

@@ -94,12 +94,18 @@ TEST(InstitutionTexts, ClassesGroupByProgrammeInCodeUnitOrderWithTheUnfiledLast)
 
 TEST(InstitutionTexts, ClassKindLabel)
 {
-    EXPECT_EQ(qm::classKindLabel(std::nullopt), u"Class"_s);
-    EXPECT_EQ(qm::classKindLabel(u"PLATFORM"_s), u"Platform class"_s);
-    EXPECT_EQ(qm::classKindLabel(u"PROVIDER"_s), u"Provider class"_s);
-    EXPECT_EQ(qm::classKindLabel(u"SCHOOL"_s), u"School class"_s);
-    EXPECT_EQ(qm::classKindLabel(u"TUTORIAL"_s), u"Tutorial"_s) << "an unknown kind in words";
-    EXPECT_EQ(qm::classKindLabel(u"CLASS"_s), u"Class"_s);
+    const std::vector<std::pair<std::optional<QString>, QString>> cases{
+        {std::nullopt, u"Class"_s},
+        {u"PLATFORM"_s, u"Platform class"_s},
+        {u"PROVIDER"_s, u"Provider class"_s},
+        {u"SCHOOL"_s, u"School class"_s},
+        // Any other kind is shown as it was sent.
+        {u"TUTORIAL"_s, u"TUTORIAL"_s},
+        {u"CLASS"_s, u"CLASS"_s},
+        {u"provider"_s, u"provider"_s},
+    };
+    for (const auto& [kind, label] : cases)
+        EXPECT_EQ(qm::classKindLabel(kind), label) << kind.value_or(u"(none)"_s).toStdString();
 }
 
 } // namespace

@@ -181,6 +181,10 @@ TEST_F(ProgrammeSubjects, AddingSendsOneReferenceAloneAndSeveralInOrder)
     EXPECT_FALSE(sentNone->json.object().contains("libraryCourseId"));
     EXPECT_FALSE(sentNone->json.object().contains("libraryCourseIds"));
     ASSERT_TRUE(idle(c));
+    EXPECT_EQ(successes.back(),
+              QStringLiteral("Subject added. It mints its own course, so it cannot be curated — "
+                                               "reference a library course if you need to narrow it to chosen "
+                                               "topics."));
     answer = false;
     c->addSubject(none);
     ASSERT_TRUE(idle(c));
@@ -414,6 +418,32 @@ TEST_F(ProgrammeSubjects, AttachingWithNothingOwnedSaysSoAndEditingClearsTheCode
     EXPECT_TRUE(waitForNotice(QStringLiteral("Saved.")));
 }
 
+TEST_F(ProgrammeSubjects, TheAddSheetSaysANewSubjectMintsItsOwnCourseWhileNothingIsReferenced)
+{
+    ASSERT_TRUE(screen.open(Routes::adminProgrammeSubjectsPath(QStringLiteral("prog-jamb"))));
+    ASSERT_TRUE(clickShown(QStringLiteral("subjects-add")));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("subject-sheet-reference-line")));
+    EXPECT_EQ(textOf(QStringLiteral("subject-sheet-heading")), QStringLiteral("Add subject/course"));
+    EXPECT_EQ(textOf(QStringLiteral("subject-sheet-reference-line")),
+                     QStringLiteral("New subject — mints its own course"));
+    shots(QStringLiteral("subject-add-sheet"));
+    ASSERT_TRUE(screen.click(QStringLiteral("subject-sheet-pick")));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("id-picker-row-0")));
+    ASSERT_TRUE(screen.click(QStringLiteral("id-picker-row-0")));
+    // With several references allowed, the picked course is listed as the subject's own; taking
+    // it away again brings the line back.
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("subject-sheet-ref-0")));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return !screen.find(QStringLiteral("subject-sheet-reference-line")); }));
+    EXPECT_TRUE(textOf(
+        QStringLiteral("subject-sheet-ref-0")).endsWith(QStringLiteral(" (the subject's own course)")));
+    ASSERT_TRUE(screen.click(QStringLiteral("subject-sheet-ref-remove-0")));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return textOf(QStringLiteral("subject-sheet-reference-line")) ==
+                      QStringLiteral("New subject — mints its own course");
+    }));
+}
+
 TEST_F(ProgrammeSubjects, TheStageEditSheetNamesTheOtherStage)
 {
     ASSERT_TRUE(screen.open(Routes::adminProgrammeStageSubjectsPath(
@@ -478,7 +508,7 @@ TEST_F(ProgrammeSubjects, TheSubjectRowCardFollowsItsRow)
     EXPECT_TRUE(row->waivable.peek());
     row->clearLibraryCourse();
     ASSERT_TRUE(screen.waitUntil([&] { return !addReference->isVisibleTo(card); }));
-    EXPECT_EQ(line->text(), QStringLiteral("New subject — gets a course of its own"));
+    EXPECT_EQ(line->text(), QStringLiteral("New subject — mints its own course"));
     delete card;
 }
 

@@ -6,9 +6,9 @@
 #include "programme_rig.h"
 #include "widgets/qm_button.h"
 
+#include "task_probe.h"
 #include <QCoreApplication>
 #include <QVariantMap>
-#include "task_probe.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -378,7 +378,7 @@ TEST_F(ProgrammeScreens, WithMultiReferenceARowReferencesSeveralCourses)
     ASSERT_TRUE(screen.open(u"/home/admin/programme/create"_s));
     ASSERT_TRUE(screen.waitFor("subject-0-pick"));
     EXPECT_FALSE(screen.find("subject-0-add-reference")); // no primary reference yet
-    EXPECT_EQ(screen.text(u"subject-0-reference"_s), u"New subject — gets a course of its own"_s);
+    EXPECT_EQ(screen.text(u"subject-0-reference"_s), u"New subject — mints its own course"_s);
 }
 
 } // namespace

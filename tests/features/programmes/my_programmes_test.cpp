@@ -78,7 +78,7 @@ TEST_F(MyProgrammes, TheScreenListsEveryClassWithItsKind)
     ASSERT_TRUE(screen.waitFor(u"my-class-s5"_s));
     const std::vector<std::pair<const char*, QString>> kinds{{"s1", u"Provider class"_s},
                                                              {"s2", u"School class"_s},
-                                                             {"s3", u"Tutorial"_s},
+                                                             {"s3", u"TUTORIAL"_s}, // unknown: as sent
                                                              {"s4", u"Platform class"_s},
                                                              {"s5", u"Class"_s}};
     for (const auto& [id, kind] : kinds)
@@ -87,7 +87,7 @@ TEST_F(MyProgrammes, TheScreenListsEveryClassWithItsKind)
             kind)
             << id;
     EXPECT_EQ(screen.find(u"my-class-s2"_s)->accessibleName(), u"WAEC-SCI, School class"_s);
-    EXPECT_EQ(screen.find(u"my-class-s3"_s)->accessibleName(), u"Class, Tutorial"_s);
+    EXPECT_EQ(screen.find(u"my-class-s3"_s)->accessibleName(), u"Class, TUTORIAL"_s);
     EXPECT_EQ(screen.find(u"my-class-s1"_s)->accessibleName(), u"Physics Clinic, SS2, Provider class"_s);
     EXPECT_EQ(screen.service().requestsTo("GET", kMinePath).back().queryValue("size"), "20");
     // The edition and the state share one small line under the stage, below the title's size.
@@ -96,7 +96,7 @@ TEST_F(MyProgrammes, TheScreenListsEveryClassWithItsKind)
     auto* status = physics->findChild<QLabel*>(u"my-class-status"_s);
     ASSERT_TRUE(edition && status);
     EXPECT_EQ(edition->text(), u"2026"_s);
-    EXPECT_EQ(status->text(), u"Active"_s);
+    EXPECT_EQ(status->text(), u"ACTIVE"_s); // the state as the server sent it
     EXPECT_EQ(edition->mapTo(physics, QPoint()).y(), status->mapTo(physics, QPoint()).y());
     EXPECT_EQ(QFontInfo(edition->font()).pixelSize(), QFontInfo(status->font()).pixelSize());
     QLabel* title = nullptr;
@@ -157,12 +157,12 @@ TEST_F(MyProgrammes, AReloadShowsAKeptClassesNewTitleStateAndWhereItLeads)
     screen.service().json("GET", kMinePath, 200, oneClass("Maths", "PENDING", nullptr));
     ASSERT_TRUE(screen.open(Routes::programmesMine));
     ASSERT_TRUE(screen.waitFor(u"my-class-s3"_s));
-    EXPECT_TRUE(labels(u"my-class-s3"_s).contains(u"Pending"_s));
+    EXPECT_TRUE(labels(u"my-class-s3"_s).contains(u"PENDING"_s));
     screen.service().json("GET", kMinePath, 200, oneClass("Further maths", "ACTIVE", "o3"));
     screen.registry().findOrNull<MyProgrammeEnrolmentsController>()->reload();
     ASSERT_TRUE(screen.waitUntil([&] { return labels(u"my-class-s3"_s).contains(u"Further maths"_s); }));
-    EXPECT_TRUE(labels(u"my-class-s3"_s).contains(u"Active"_s));
-    EXPECT_FALSE(labels(u"my-class-s3"_s).contains(u"Pending"_s));
+    EXPECT_TRUE(labels(u"my-class-s3"_s).contains(u"ACTIVE"_s));
+    EXPECT_FALSE(labels(u"my-class-s3"_s).contains(u"PENDING"_s));
 
     // The section: a class that had no offering does nothing; once it has one, it opens it.
     screen.service().json("GET", kMinePath, 200, oneClass("Maths", "PENDING", nullptr));

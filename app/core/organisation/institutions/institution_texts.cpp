@@ -1,7 +1,5 @@
 #include "app/core/organisation/institutions/institution_texts.h"
 
-#include "format/word_table.h"
-
 namespace qm {
 
 QString joinRequestsLabel(qint64 count)
@@ -50,8 +48,7 @@ QString classKindLabel(const std::optional<QString>& kind)
     if (*kind == QLatin1String("PLATFORM")) return QStringLiteral("Platform class");
     if (*kind == QLatin1String("PROVIDER")) return QStringLiteral("Provider class");
     if (*kind == QLatin1String("SCHOOL")) return QStringLiteral("School class");
-    if (*kind == QLatin1String("CLASS")) return QStringLiteral("Class");
-    return WordTable::plainWords(*kind); // a kind of a newer server in plain words, never its key
+    return *kind; // a kind this client does not know, as the server sent it
 }
 
 } // namespace qm

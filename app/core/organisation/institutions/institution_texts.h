@@ -21,7 +21,8 @@ QString deleteClassWarning(qint64 waiting);
 QString programmeKindLabel(const qm::api::BrowseProgrammeDto& programme);
 // "Nobody has asked us to verify this yet", or "<n> of <threshold> asked for this to be verified".
 QString verificationSupportLabel(std::optional<qint64> supporters, std::optional<qint64> threshold);
-// A class offering's kind: "Platform class", "Provider class", "School class"; "Class" when absent.
+// A class offering's kind: "Platform class", "Provider class", "School class"; "Class" when absent,
+// and any other kind as it was sent.
 QString classKindLabel(const std::optional<QString>& kind);
 
 } // namespace qm

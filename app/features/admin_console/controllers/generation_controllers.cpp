@@ -5,13 +5,13 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/admin/admin_insights_service.h"
 #include "app/features/admin_console/console_formats.h"
-#include "format/word_table.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/model/moat_metric_snapshot_scope_type_enum.h"
 
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <utility>
 
 namespace qm {
 
@@ -234,15 +234,18 @@ QString GenerationSessionsController::outcomeLine(const GenerationSessionRow& ro
 
 QString GenerationSessionsController::statusLabel(const QString& status)
 {
-    static const WordTable words{{{QStringLiteral("SUCCEEDED"), QStringLiteral("Succeeded")},
-                                  {QStringLiteral("WARM_HIT"), QStringLiteral("Warm hit (free)")},
-                                  {QStringLiteral("FAILED"), QStringLiteral("Failed")},
-                                  {QStringLiteral("RUNNING"), QStringLiteral("Running")},
-                                  {QStringLiteral("PENDING_APPROVAL"), QStringLiteral("Awaiting approval")},
-                                  {QStringLiteral("DENIED"), QStringLiteral("Denied")},
-                                  // A session the server sent without a state.
-                                  {QStringLiteral("UNKNOWN"), QStringLiteral("State not known")}}};
-    return words(status);
+    // The states this screen names; any other text, "UNKNOWN" for a session sent without one
+    // among them, is shown as the server sent it. Matched exactly, as the pill's colour is.
+    static const std::pair<QLatin1String, QLatin1String> named[] = {
+        {QLatin1String("SUCCEEDED"), QLatin1String("Succeeded")},
+        {QLatin1String("WARM_HIT"), QLatin1String("Warm hit (free)")},
+        {QLatin1String("FAILED"), QLatin1String("Failed")},
+        {QLatin1String("RUNNING"), QLatin1String("Running")},
+        {QLatin1String("PENDING_APPROVAL"), QLatin1String("Awaiting approval")},
+        {QLatin1String("DENIED"), QLatin1String("Denied")}};
+    for (const auto& [key, label] : named)
+        if (status == key) return label;
+    return status;
 }
 
 QString GenerationSessionsController::createdText(const QDateTime& at)

@@ -4,7 +4,6 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/admin/admin_insights_service.h"
-#include "app/core/widgets/value_words.h"
 #include "platform/state/clock.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
@@ -106,10 +105,8 @@ QString PeopleRolesController::rolesLine(const qm::api::UserRolesDto& user)
 {
     const std::vector<QString> roles = user.roles.value_or(std::vector<QString>{});
     if (roles.empty()) return QStringLiteral("No roles");
-    QStringList names;
-    for (const QString& role : roles)
-        names.append(words(platformRoleWords(), role));
-    return names.join(QStringLiteral(", "));
+    // The role names as the server writes them ("SME, CURATOR"), as the roles page titles them.
+    return QStringList(roles.begin(), roles.end()).join(QStringLiteral(", "));
 }
 
 } // namespace qm

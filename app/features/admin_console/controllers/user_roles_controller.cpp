@@ -5,7 +5,6 @@
 #include "app/core/organisation/admin/admin_insights_service.h"
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/session/auth_service.h"
-#include "app/core/widgets/value_words.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/model/group_detail_my_role_enum.h"
 #include "quillmere_api_client/model/group_member_dto_space_role_enum.h"
@@ -22,8 +21,8 @@ Q_LOGGING_CATEGORY(lcUserRoles, "UserRolesController")
 
 constexpr qint64 kRolesMemberPage = 100;
 
-QCoro::Task<std::vector<qm::api::GroupMemberDto>> rolesMembers(std::shared_ptr<GroupsService> groups, QString id,
-                                                              bool staff)
+QCoro::Task<std::vector<qm::api::GroupMemberDto>> rolesMembers(std::shared_ptr<GroupsService> groups,
+                                                               QString id, bool staff)
 {
     GroupMemberQuery query;
     query.size = kRolesMemberPage;
@@ -76,7 +75,9 @@ UserRolesController::Deps UserRolesController::Deps::fromRegistry(ServiceRegistr
     };
     if (groups) {
         deps.group = [groups](QString id) { return groups->getGroup(std::move(id)); };
-        deps.members = [groups](QString id, bool staff) { return rolesMembers(groups, std::move(id), staff); };
+        deps.members = [groups](QString id, bool staff) {
+            return rolesMembers(groups, std::move(id), staff);
+        };
         deps.setStanding = [groups](QString g, QString u, bool on) {
             return groups->setMemberStanding(std::move(g), std::move(u), on);
         };
@@ -206,12 +207,12 @@ Job<> UserRolesController::roleJob(QString role, bool on)
         }
         userRoles.set(answer);
         const bool holds = std::find(answer.roles.begin(), answer.roles.end(), role) != answer.roles.end();
-        const QString roleName = words(platformRoleWords(), role);
+        // The notice names the role as the server does: "SME granted".
         if (holds == on) {
             if (_deps.success)
-                _deps.success(roleName + (on ? QStringLiteral(" granted") : QStringLiteral(" revoked")));
+                _deps.success(role + (on ? QStringLiteral(" granted") : QStringLiteral(" revoked")));
         } else if (_deps.failure) {
-            _deps.failure(roleName + QStringLiteral(" was not changed."));
+            _deps.failure(role + QStringLiteral(" was not changed."));
         }
     } catch (...) {
         if (_deps.failure) _deps.failure(ApiErrorMapper::map(std::current_exception()).message);

@@ -4,7 +4,6 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/console_parts.h"
-#include "app/core/widgets/value_words.h"
 #include "app/features/admin_console/controllers/user_roles_controller.h"
 #include "platform/state/binding.h"
 #include "platform/state/router.h"
@@ -33,13 +32,13 @@ QMLabel* rolesHeading(const QString& text, const QString& key = {})
     return label;
 }
 
-// A switch whose shown value follows `value` only; a click asks `change` and goes back until
-// the server's answer moves it.
+// A switch titled with its name as the server writes it ("SME", "TUTOR"), whose shown value
+// follows `value` only; a click asks `change` and goes back until the server's answer moves it.
 QWidget* rolesSwitch(const QString& name, const QString& subtitle, std::function<bool()> value,
                      std::function<bool()> busy, std::function<void(bool)> change)
 {
     auto* holder = new QWidget;
-    auto* sw = new QMSwitchRow(words(platformRoleWords(), name), subtitle);
+    auto* sw = new QMSwitchRow(name, subtitle);
     sw->setObjectName(QStringLiteral("role-") + name);
     sw->setCheckable(true);
     auto* ring = new QMSpinner(kRolesRing, 2);
@@ -69,7 +68,8 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<UserRolesController>(route))
 {
     UserRolesController* c = _controller.get();
-    auto* page = new ScreenPage(QStringLiteral("roles"), {.title = QStringLiteral("Roles"), .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
+    auto* page = new ScreenPage(QStringLiteral("roles"), {.title = QStringLiteral("Roles"), .refresh = [c] { c->load(); },
+                                           .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->bindState([c] {
         if (c->loading()) return ScreenState::loading();
         if (!c->error().isEmpty()) return ScreenState::failed(c->error());
@@ -133,17 +133,15 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
     auto* others =
         consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("roles-other"));
     bindText(others, [c]() -> QString {
-        QStringList others;
-        for (const QString& role : c->otherRoles())
-            others.append(words(platformRoleWords(), role));
-        return QStringLiteral("Other roles: ") + others.join(QStringLiteral(", "));
+        return QStringLiteral("Other roles: ") + c->otherRoles().join(QStringLiteral(", "));
     });
     bindVisible(others, [c] { return c->isAdmin() && !c->otherRoles().isEmpty(); });
     content->addWidget(others);
     // Anyone else is told why the platform's roles are not here.
-    auto* adminOnly = consoleText(QStringLiteral("Only an administrator can see and change a person's roles across "
+    auto* adminOnly = consoleText(
+        QStringLiteral("Only an administrator can see and change a person's roles across "
                                                  "Quillmere."),
-                                  consoleSecondaryStyle(&TextTheme::bodyMedium), QStringLiteral("roles-admin-only"));
+                       consoleSecondaryStyle(&TextTheme::bodyMedium), QStringLiteral("roles-admin-only"));
     bindVisible(adminOnly, [c] { return !c->isAdmin(); });
     content->addWidget(adminOnly);
     content->addStretch(1);

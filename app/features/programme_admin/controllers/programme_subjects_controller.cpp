@@ -238,7 +238,7 @@ Job<bool> ProgrammeSubjectsController::addJob(AddSubjectInput input)
     }
     succeed(main
             ? QStringLiteral("Subject added, pointing at the library course. You can now curate it.")
-            : QStringLiteral("Subject added. It gets a course of its own, so it cannot be curated — reference a "
+            : QStringLiteral("Subject added. It mints its own course, so it cannot be curated — reference a "
                                   "library course if you need to narrow it to chosen topics."));
     co_return true;
 }

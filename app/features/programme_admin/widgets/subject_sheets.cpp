@@ -195,7 +195,7 @@ private:
         }
         auto* row = new QHBoxLayout;
         auto* line =
-            sheetsText(_picks.empty() ? QStringLiteral("New subject — gets a course of its own")
+            sheetsText(_picks.empty() ? QStringLiteral("New subject — mints its own course")
                                       : QStringLiteral("References library course: ") + _picks.front().label,
                                                        sheetsSmallSecondary());
         line->setObjectName(QStringLiteral("subject-sheet-reference-line"));
@@ -474,7 +474,9 @@ public:
             column->addSpacing(8);
             column->addWidget(sheetsText(QStringLiteral("Adopting takes a COPY of the selection. The original owner's later "
                                                         "edits will never reach yours — you own this copy from here."),
-                [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness)); }));
+                [](const AppTheme& t) {
+                    return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness));
+                }));
         }
         column->addSpacing(16);
         _name =

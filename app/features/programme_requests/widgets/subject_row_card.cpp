@@ -93,7 +93,7 @@ SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, const QStrin
     bindText(referenceLine, [r]() -> QString {
         const std::optional<QString> label = r->libraryCourseLabel();
         return label ? QStringLiteral("References library course: ") + *label
-                     : QStringLiteral("New subject — gets a course of its own");
+                     : QStringLiteral("New subject — mints its own course");
     });
     auto* pick = new QMButton(
         QString(),

@@ -7,7 +7,6 @@
 #include "app/core/shared_ui/family_pages.h"
 #include "app/core/shared_ui/programmes_entry.h"
 #include "app/features/programmes/mine/my_programmes_controllers.h"
-#include "format/word_table.h"
 #include "platform/state/registry.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -30,8 +29,9 @@ QWidget* enrolmentCard(const qm::api::MyClassDto& klass)
     column->setSpacing(px(Space::xxs));
     auto* top = new QHBoxLayout;
     // The class's name leads the card; the stage follows in bold body type, and the edition and
-    // state share one small secondary line under it.
-    top->addWidget(directoryPlain(myClassTitle(klass), [](const AppTheme& t) { return t.textTheme.titleMedium; }), 1);
+    // the state as the server sent it ("ACTIVE") share one small secondary line under it.
+    top->addWidget(
+        directoryPlain(myClassTitle(klass), [](const AppTheme& t) { return t.textTheme.titleMedium; }), 1);
     auto* kind = directoryPlain(classKindLabel(klass.kind), directorySecondary());
     kind->setObjectName(QStringLiteral("my-class-kind"));
     kind->setWordWrap(false); // the title takes the rest of the row and wraps only when out of room
@@ -53,7 +53,7 @@ QWidget* enrolmentCard(const qm::api::MyClassDto& klass)
         if (klass.programmeEdition && klass.status)
             facts->addWidget(directoryPlain(QStringLiteral(" · "), directorySecondary()));
         if (klass.status) {
-            auto* status = directoryPlain(WordTable::plainWords(*klass.status), directorySecondary());
+            auto* status = directoryPlain(*klass.status, directorySecondary());
             status->setObjectName(QStringLiteral("my-class-status"));
             facts->addWidget(status);
         }
