@@ -14,6 +14,7 @@
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_icon_names.h"
 #include "widgets/qm_segmented.h"
+#include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
 #include <QAbstractButton>
@@ -124,7 +125,8 @@ TEST_F(GroupMembers, EachRowActionSitsInTheSameColumnOnEveryRow)
     screen.registry().put(std::make_shared<qm::NameVisibilityService>(
         std::make_shared<qm::api::UsersApi>(transport), std::make_shared<qm::api::SpacesApi>(transport),
         [] { return std::optional<QString>(u"Ada"_s); },
-        [] { return std::optional<QString>(u"demo-student"_s); }, [kept]() -> qm::KeyValueBox& { return *kept; }));
+        [] { return std::optional<QString>(u"demo-student"_s); },
+        [kept]() -> qm::KeyValueBox& { return *kept; }));
     setSwitches(QJsonObject{{"shareable_invite_links", true}, {"name_visibility", true}});
     ASSERT_TRUE(screen.open(qm::Routes::groupMembersPath(u"grp-inst"_s)));
     ASSERT_TRUE(screen.waitFor(u"member-user-bola"_s));
@@ -136,7 +138,8 @@ TEST_F(GroupMembers, EachRowActionSitsInTheSameColumnOnEveryRow)
     ASSERT_TRUE(action("user-bola", "member-remove"));
     ASSERT_FALSE(action("user-tutor", "member-remove"));
     int compared = 0;
-    for (const char* name : {"member-message", "member-row-more", "member-appoint", "member-roles", "member-remove"}) {
+    for (const char* name :
+         {"member-message", "member-row-more", "member-appoint", "member-roles", "member-remove"}) {
         std::optional<int> left;
         for (const char* row : {"user-bola", "user-tutor", "demo-student"}) {
             QWidget* button = action(row, name);
@@ -169,6 +172,11 @@ TEST_F(GroupMembers, StaffAreAskedForAsActiveStaff)
     EXPECT_EQ(asked.back().queryValue("staff"), "true");
     EXPECT_EQ(asked.back().queryValue("status"), "ACTIVE");
     EXPECT_FALSE(screen.find(u"members-status"_s));
+    // A member's global roles, one chip each, as the server names them.
+    QStringList roles;
+    for (auto* chip : screen.find(u"member-user-tutor"_s)->findChildren<qm::QMTag*>(u"member-role"_s))
+        roles << chip->label();
+    EXPECT_EQ(roles, (QStringList{u"SME"_s, u"CURATOR"_s}));
     shots(u"members-staff"_s);
 }
 
@@ -178,8 +186,9 @@ TEST_F(GroupMembers, AFailedRemoveIsToldWhileTheListStaysAndARowActsOnce)
     ASSERT_TRUE(screen.waitFor(u"member-user-bola"_s));
     ASSERT_TRUE(idle());
     qm::test::FakeGate refusal;
-    screen.service().failNext("DELETE", "/api/v1/groups/grp-inst/members/:userId",
-                              Failure::status(409, "LAST_OWNER", "Bola still owns tests here.").until(refusal));
+    screen.service().failNext(
+        "DELETE", "/api/v1/groups/grp-inst/members/:userId",
+        Failure::status(409, "LAST_OWNER", "Bola still owns tests here.").until(refusal));
     auto c = members();
     qm::api::GroupMemberDto bola;
     bola.userId = u"user-bola"_s;

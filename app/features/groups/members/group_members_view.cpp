@@ -173,8 +173,12 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
     if (member.roles && !member.roles->empty()) {
         auto* chips = new QWidget;
         auto* flow = new QMFlowLayout(chips, px(Space::xs));
-        for (const QString& role : *member.roles)
-            flow->addWidget(new QMTag(platformRoleWords()(role)));
+        // A global role reads as the server names it ("SME", "CURATOR").
+        for (const QString& role : *member.roles) {
+            auto* chip = new QMTag(role);
+            chip->setObjectName(QStringLiteral("member-role"));
+            flow->addWidget(chip);
+        }
         words->addWidget(chips);
     }
     line->addLayout(words, 1);
@@ -196,32 +200,39 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
         }
     };
     place(actMessage, [&] {
-        return memberAction(QStringLiteral("member-message"), QMIconKind::chat, QStringLiteral("Message"), QColor(),
-                            act([](auto p, auto m) { p->launch(p->message(m)); }), c, userId);
+        return memberAction(
+            QStringLiteral("member-message"), QMIconKind::chat,
+                           QStringLiteral("Message"), QColor(),
+                                          act([](auto p, auto m) { p->launch(p->message(m)); }), c, userId);
     });
     place(actReport, [&]() -> QWidget* {
-        return new ReportNameMenu(member.displayName,
-                                  [weak, member](ReportChoice choice) {
-                                      return reportMemberName(weak, member, std::move(choice));
-                                  },
-                                  {});
+        return new ReportNameMenu(
+            member.displayName,
+            [weak, member](ReportChoice choice) { return reportMemberName(weak, member, std::move(choice)); },
+            {});
     });
     place(actAppoint, [&] {
         return memberAction(QStringLiteral("member-appoint"), QMIconKind::premiumBadge,
-                            QStringLiteral("Make coordinator"), QColor(),
-                            act([](auto p, auto m) { p->launch(membersConfirmAppoint(p, m)); }), c, userId);
+            QStringLiteral("Make coordinator"), QColor(),
+                           act([](auto p, auto m) { p->launch(membersConfirmAppoint(p, m)); }), c, userId);
     });
     place(actApprove, [&] {
-        return memberAction(QStringLiteral("member-approve"), QMIconKind::checkCircle, QStringLiteral("Approve"),
-                            kGroupsGreen, act([](auto p, auto m) { p->launch(p->approve(m)); }), c, userId);
+        return memberAction(
+            QStringLiteral("member-approve"), QMIconKind::checkCircle,
+                           QStringLiteral("Approve"), kGroupsGreen,
+                                          act([](auto p, auto m) { p->launch(p->approve(m)); }), c, userId);
     });
     place(actRoles, [&] {
-        return memberAction(QStringLiteral("member-roles"), QMIconKind::badge, QStringLiteral("Roles"), QColor(),
-                            act([](auto p, auto m) { p->launch(p->openRoles(m)); }), c, userId);
+        return memberAction(
+            QStringLiteral("member-roles"), QMIconKind::badge,
+                           QStringLiteral("Roles"), QColor(),
+                                          act([](auto p, auto m) { p->launch(p->openRoles(m)); }), c, userId);
     });
     place(actRemove, [&] {
-        return memberAction(QStringLiteral("member-remove"), QMIconKind::personRemove, QStringLiteral("Remove"),
-                            kGroupsRed, act([](auto p, auto m) { p->launch(p->remove(m)); }), c, userId);
+        return memberAction(
+            QStringLiteral("member-remove"), QMIconKind::personRemove,
+                           QStringLiteral("Remove"), kGroupsRed,
+                                          act([](auto p, auto m) { p->launch(p->remove(m)); }), c, userId);
     });
     QMCard* card = groupsCard(inner);
     card->setObjectName(QStringLiteral("member-") + (userId.isEmpty() ? QStringLiteral("unknown") : userId));
@@ -268,7 +279,8 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
     column->addWidget(kind, 0, Qt::AlignLeft);
     auto* status = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("members-status"));
     for (const char* value : {"ACTIVE", "INVITED", "REMOVED"})
-        status->addOption({QString::fromLatin1(value), words(memberStatusWords(), QString::fromLatin1(value))});
+        status->addOption(
+            {QString::fromLatin1(value), words(memberStatusWords(), QString::fromLatin1(value))});
     status->onChosen = [weak](const QString& value) {
         if (auto p = weak.lock(); p && !value.isEmpty()) p->setStatusFilter(value);
     };
@@ -318,7 +330,8 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
                                c->canReportName(member), c->mayMessage(member)});
                 columns |= memberActions(out.back());
             }
-            for (auto& row : out) row.columns = columns;
+            for (auto& row : out)
+                row.columns = columns;
             return out;
         },
         ListRows<MemberRow>{
