@@ -88,6 +88,7 @@ constexpr DisputeOptions kDnaPlaces{{"In the nucleus, the mitochondria and the c
 constexpr DisputeOptions kForceWords{{"force", "impulse", "mass", nullptr}, 3};
 constexpr DisputeOptions kMomentumUnits{{"kg m/s", "J", "N/m", "kg m/s²"}};
 constexpr DisputeOptions kGraphReadings{{"Acceleration", "Displacement", "Speed", "Distance"}};
+constexpr DisputeOptions kNewtonLaws{{"The third law", "The first law", "The second law", nullptr}, 3};
 constexpr DisputeOptions kWaveKinds{{"Light", "Sound in air", "A pressure pulse in a spring", nullptr}, 3};
 constexpr DisputeOptions kGlassSpeeds{{"It falls", "It rises", "It stays the same", nullptr}, 3};
 
@@ -515,11 +516,11 @@ void seedDisputes(DisputeState& s)
                                    {"ruledAt", at(3)}});
     s.smeQueue = QJsonArray{mineHeld, nobody, another, recommended};
 
-    // The tutors' queues: Physics SS2's disputes, each with the one tutor who rules on it. The
-    // tutor account rules on its Mechanics disputes, where two of the class wait for its ruling
-    // and a third dispute is ruled; the staff account, which leads the class's Waves and optics,
-    // on that course's, one waiting and one ruled. The student's disputes are Biology 101's, with
-    // that class's tutor.
+    // The tutors' queues: Physics SS2's disputes, each with the one tutor who rules on it, its
+    // course's lead. The tutor account rules on its Mechanics disputes, where three of the class
+    // wait for its ruling and a fourth dispute is ruled; the staff account, which leads the
+    // class's Waves and optics, on that course's, one waiting and one ruled. The student's
+    // disputes are Biology 101's, with that class's tutor.
     const auto& physicsStudents = physicsRoster();
     auto physics = [&item](const QString& id, const QString& questionId, const DemoPerson& raiser,
                            const char* stem, const DisputeOptions& choice, const char* key,
@@ -571,7 +572,22 @@ void seedDisputes(DisputeState& s)
                   {"note", "The gradient is the acceleration; the area under the line is the displacement."},
                   {"ruledBy", disputePerson(tutorAccount)},
                   {"ruledAt", at(5)}});
-    s.tutorWaiting[demoTutorEmail] = QJsonArray{t1, t2};
+    // Garba Nnadi's, the newest: a dispute of Mechanics waits for the course's lead.
+    QJsonObject t6 =
+        physics("tut-6", "q-mech-rocket", physicsStudents.at(6),
+                "Which of Newton's laws explains how a rocket lifts off?", kNewtonLaws, "opt-a", mechanics);
+    t6.insert("reasonCode", "UNCLEAR");
+    t6.insert("comment", "The thrust is a resultant force that accelerates the rocket, so the second law "
+                         "explains it as well.");
+    t6.insert("explanation", "The rocket pushes its exhaust down and the exhaust pushes the rocket up: "
+                             "action and reaction, Newton's **third** law.");
+    t6.insert("chosenOptionId", "opt-c");
+    t6.insert("raisedAt", at(10));
+    t6.insert("messageCount", 0);
+    t6.insert("tutorStage", "WITH_TUTOR");
+    t6.insert("tutorDeadline", ahead(38));
+    t6.insert("canRule", true);
+    s.tutorWaiting[demoTutorEmail] = QJsonArray{t1, t2, t6};
     s.tutorRuled[demoTutorEmail] = QJsonArray{t3};
     QJsonObject t4 = physics("tut-4", "q-waves-transverse", physicsStudents.at(4),
                              "Which of these is a transverse wave?", kWaveKinds, "opt-a", wavesAndOptics);
@@ -624,10 +640,12 @@ void seedDisputes(DisputeState& s)
         s.classDisputes[biologyClass.id].append(d);
     }
     const char* statuses[] = {"OPEN", "ESCALATED", "RESOLVED", "DISMISSED"};
+    // The classmates' disputes numbered `from` to `count` (from 0), their states in turn: open,
+    // with an expert, settled, dismissed.
     auto classmates = [&](const char* spaceId, const char* prefix, const char* code, const char* course,
-                          const std::vector<DemoPerson>& raisers, int count) {
+                          const std::vector<DemoPerson>& raisers, int from, int count) {
         QJsonArray& list = s.classDisputes[spaceId];
-        for (int i = 0; i < count; ++i) {
+        for (int i = from; i < count; ++i) {
             QJsonObject d{
                 {"id", QStringLiteral("%1-%2").arg(prefix).arg(i + 1)},
                  {"questionId", QStringLiteral("q-%1-%2").arg(prefix).arg(i + 1)},
@@ -644,7 +662,7 @@ void seedDisputes(DisputeState& s)
         }
     };
     classmates(biologyClass.id, "cls", "BIO", cellBiology.title,
-               std::vector<DemoPerson>(std::begin(biologyStudents) + 1, std::end(biologyStudents)),
+               std::vector<DemoPerson>(std::begin(biologyStudents) + 1, std::end(biologyStudents)), 0,
                26 - int(s.classDisputes[biologyClass.id].size()));
     // Physics SS2's, which its tutors read: the queues' disputes, then settled ones.
     int serial = 90;
@@ -668,8 +686,10 @@ void seedDisputes(DisputeState& s)
                 }
                 s.classDisputes[physicsClass.id].append(d);
             }
+    // Then the classmates' settled ones and one with an expert: every open dispute of the class
+    // waits in its course's lead's queue, above.
     classmates(physicsClass.id, "phy", "PHY", mechanics.title,
-               {physicsStudents.at(6), physicsStudents.at(7), physicsStudents.at(8)}, 4);
+               {physicsStudents.at(6), physicsStudents.at(7), physicsStudents.at(8)}, 1, 4);
 }
 
 QJsonArray* findIn(QJsonArray& list, const QString& id, int* index)

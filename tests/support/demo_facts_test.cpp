@@ -4,6 +4,7 @@
 #include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_entities.h"
+#include "demo_org_facts.h"
 #include "fake_service_fixture.h"
 
 #include <QJsonArray>
@@ -212,6 +213,166 @@ TEST_F(DemoFactsTest, TheTestsThePagesNameAreOnTheirListsOfTests)
         EXPECT_TRUE(hers.contains(title)) << title.toStdString();
     }
     EXPECT_GE(shared, 2);
+}
+
+// Every open dispute of Physics SS2, whose courses take their tutors from the Library, waits in
+// one queue: that of its course's lead in the class; and a queue holds only disputes of the
+// courses its tutor leads there.
+TEST_F(DemoFactsTest, EveryOpenDisputeWaitsWithItsCoursesLead)
+{
+    std::map<QString, QString> leadOf; // by the course's title, the lead's user id
+    for (const demo::DemoLibraryCourseFacts& course : demo::libraryCourseFacts)
+        for (int c = 0; c < course.classCount; ++c)
+            if (QLatin1String(course.classes[c].classSpaceId) == QLatin1String(demo::physicsClass.id) &&
+                course.classes[c].leadId)
+                leadOf[QString::fromUtf8(course.title)] = QString::fromUtf8(course.classes[c].leadId);
+    std::map<QString, QSet<QString>> waiting; // by the lead's user id
+    for (const auto& [userId, email] :
+         {std::pair{demo::tutorAccount.id, demoTutorEmail}, std::pair{demo::staffAccount.id, demoStaffEmail}})
+        for (const QJsonValue& d : getAs(email, "/api/v1/tutors/me/disputes?size=100")["items"].toArray()) {
+            SCOPED_TRACE(d["id"].toString().toStdString());
+            EXPECT_EQ(leadOf[d["courseLabel"].toString()], QString::fromUtf8(userId)) << email;
+            waiting[QString::fromUtf8(userId)].insert(d["id"].toString());
+        }
+    int open = 0;
+    for (const QJsonValue& d : getAs(demoStaffEmail, std::string("/api/v1/spaces/") + demo::physicsClass.id +
+                                                         "/disputes?size=100")["items"]
+                                   .toArray()) {
+        if (d["status"].toString() != u"OPEN"_s) continue;
+        SCOPED_TRACE(d["id"].toString().toStdString());
+        ++open;
+        const QString lead = leadOf[d["courseLabel"].toString()];
+        EXPECT_FALSE(lead.isEmpty()) << d["courseLabel"].toString().toStdString();
+        EXPECT_TRUE(waiting[lead].contains(d["id"].toString())) << "in no queue of its course's lead";
+    }
+    EXPECT_GE(open, 2);
+}
+
+// Biology 101's coordinator is one of its students, so each course of the class has a
+// coordinator of its own, one of the class's tutors, as its students and its tutors read them.
+TEST_F(DemoFactsTest, BiologysCoursesAreEachCoordinatedByATutorOfTheClass)
+{
+    const std::string klass = std::string("/api/v1/class-offerings/") + demo::biologyClass.id;
+    QSet<QString> tutors;
+    for (const QJsonValue& m : getAs(demoStaffEmail, klass + "/members?size=100")["items"].toArray()) {
+        if (m["role"].toString() == u"TUTOR"_s) tutors.insert(m["displayName"].toString());
+        if (m["coordinator"].toBool()) {
+            EXPECT_EQ(m["role"].toString(), u"STUDENT"_s) << m["displayName"].toString().toStdString();
+        }
+    }
+    ASSERT_GE(tutors.size(), 1);
+    for (const char* email : {demoStudentEmail, demoTutorEmail, demoStaffEmail}) {
+        const QJsonArray courses = getAs(email, klass + "/courses").array();
+        EXPECT_GE(courses.size(), 8) << email;
+        for (const QJsonValue& c : courses)
+            EXPECT_TRUE(tutors.contains(c["coordinatorName"].toString()))
+                << email << ": " << c["title"].toString().toStdString() << " is run by \""
+                << c["coordinatorName"].toString().toStdString() << '"';
+    }
+}
+
+// A student coordinator's address reaches her class's tutors, the staff and herself, never her
+// classmates.
+TEST_F(DemoFactsTest, AStudentCoordinatorsAddressIsNotForHerClassmates)
+{
+    struct Case
+    {
+        const char* classId;
+        const char* email;
+        bool withAddress;
+    };
+    for (const Case& c : {Case{demo::biologyClass.id, demoStudentEmail, false},
+                          Case{demo::biologyClass.id, demoTutorEmail, true},
+                          Case{demo::biologyClass.id, demoStaffEmail, true},
+                          Case{demo::chemistryClassSs2.id, demoStudentEmail, false},
+                          Case{demo::chemistryClassSs2.id, demoTutorEmail, true},
+                          Case{demo::chemistryClassSs2.id, demoStaffEmail, true},
+                          Case{demo::chemistryClass.id, demoTutorEmail, true},
+                          // The student coordinates Physics SS2: her own address.
+                          Case{demo::physicsClass.id, demoStudentEmail, true}}) {
+        SCOPED_TRACE(std::string(c.classId) + " as " + c.email);
+        const QJsonObject coordinator =
+            getAs(c.email, std::string("/api/v1/class-offerings/") + c.classId)["coordinator"].toObject();
+        ASSERT_FALSE(coordinator.isEmpty());
+        EXPECT_EQ(!coordinator["email"].toString().isEmpty(), c.withAddress);
+    }
+}
+
+// A Library course's class lacks a lead only when its pool has no room for it: no tutor leads
+// more classes than they may; a class the primary leads over capacity leaves no other tutor with
+// room, and a class nobody may lead leaves nobody with room, the primary neither. The tutor gaps
+// count those classes as the pool's classes mark them.
+TEST_F(DemoFactsTest, ALibraryClassLacksALeadOnlyWhenItsPoolHasNoRoom)
+{
+    std::map<QString, std::map<QString, qint64>> gapsOf; // by course id, the classes of each reason
+    for (const QJsonValue& g :
+         getAs(demoStaffEmail, "/api/v1/admin/tutors/gaps?scope=SHORT&size=50")["items"].toArray())
+        for (const QJsonValue& r : g["reasons"].toArray())
+            gapsOf[g["course"]["courseId"].toString()][r["reason"].toString()] = r["classes"].toInteger();
+    int gaps = 0;
+    for (const demo::DemoLibraryCourseFacts& course : demo::libraryCourseFacts) {
+        SCOPED_TRACE(course.code);
+        const std::string pool = std::string("/api/v1/admin/library/courses/") + course.id + "/tutors";
+        bool tutorsRoom = false, primaryRoom = false;
+        QString primary;
+        for (const QJsonValue& t : getAs(demoStaffEmail, pool)["items"].toArray()) {
+            const qint64 led = t["classesLed"].toInteger();
+            const bool limited = t.toObject().contains("capacityClasses");
+            if (limited) {
+                EXPECT_LE(led, t["capacityClasses"].toInteger()) << t["name"].toString().toStdString();
+            }
+            const bool room =
+                t["available"].toBool(true) && (!limited || led < t["capacityClasses"].toInteger());
+            if (t["rank"].toString() == u"PRIMARY"_s) {
+                primary = t["userId"].toString();
+                primaryRoom = room;
+            } else {
+                tutorsRoom = tutorsRoom || room;
+            }
+        }
+        std::map<QString, qint64> marked;
+        for (const QJsonValue& k : getAs(demoStaffEmail, pool + "/classes")["items"].toArray()) {
+            const QString gap = k["gap"].toString();
+            if (gap.isEmpty()) continue;
+            SCOPED_TRACE(k["className"].toString().toStdString());
+            ++marked[gap];
+            ++gaps;
+            if (gap == u"NO_LEAD"_s) {
+                EXPECT_FALSE(tutorsRoom || primaryRoom) << "nobody may lead it, yet a tutor has room";
+                EXPECT_FALSE(k.toObject().contains("lead"));
+            } else if (gap == u"OVER_CAPACITY"_s) {
+                EXPECT_FALSE(tutorsRoom) << "over capacity, yet a tutor has room";
+                EXPECT_EQ(k["lead"]["userId"].toString(), primary);
+            }
+        }
+        if (!marked.empty()) EXPECT_EQ(gapsOf[QString::fromUtf8(course.id)], marked);
+    }
+    EXPECT_GE(gaps, 2);
+}
+
+// A question is measured once 30 students or more have answered it: a course of Physics SS2
+// measures questions only when its classes hold 30 students between them, and its students
+// disagree with a label only on the questions it measured.
+TEST_F(DemoFactsTest, ACourseMeasuresQuestionsOnlyWhenItsClassesHoldThirtyStudents)
+{
+    std::map<QString, int> students; // by the class course's id
+    for (const demo::DemoLibraryCourseFacts& course : demo::libraryCourseFacts)
+        for (int c = 0; c < course.classCount; ++c)
+            students[QString::fromUtf8(course.classCourseId)] += course.classes[c].students;
+    int courses = 0;
+    for (const QJsonValue& row :
+         getAs(demoStaffEmail, "/api/v1/admin/difficulty/courses")["items"].toArray()) {
+        const auto taught = students.find(row["courseId"].toString());
+        if (taught == students.end()) continue;
+        SCOPED_TRACE(row["title"].toString().toStdString());
+        ++courses;
+        const qint64 measured = row["measured"].toInteger();
+        EXPECT_LE(row["disagreeing"].toInteger(), measured);
+        if (taught->second < 30) {
+            EXPECT_EQ(measured, 0) << "from " << taught->second << " students";
+        }
+    }
+    EXPECT_EQ(courses, 2);
 }
 
 } // namespace

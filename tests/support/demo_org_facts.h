@@ -140,17 +140,18 @@ struct DemoLibraryCourseFacts
 };
 
 inline constexpr DemoLibraryTutor mechanicsTutors[] = {
-    {"lt-okafor", classTutor, "PRIMARY", 0, true},
+    {"lt-okafor", classTutor, "PRIMARY", 1, true},
     {"lt-sam", staffAccount, "TUTOR", 2, true},
     {"lt-bello", bello, "TUTOR", 2, false},
-    {"lt-tunde", tutorAccount, "TUTOR", 2, true},
+    {"lt-tunde", tutorAccount, "TUTOR", 1, true},
 };
 // Physics SS2 is the class of the content areas (physicsClassStudentCount students); the tutor
 // account was appointed its Mechanics lead in the class: it teaches the class its Mechanics,
-// ticks what was taught and rules on the course's disputes. Sam Staff leads two classes, all he
-// may, and Mr Musa Bello takes no new classes, so Physics SS3 falls back to the primary. The
-// questions waiting for vetting are Physics SS2's, in its course's bank; the other classes have
-// none.
+// ticks what was taught and rules on the course's disputes. The pool is full: the tutor account
+// leads one class, all it may, Sam Staff two, all he may, and Mr Musa Bello takes no new classes,
+// so Physics SS3 falls back to the primary (over capacity), who leads that one class, all she
+// may, and nobody may lead Physics SS2 (evening). The questions waiting for vetting are Physics
+// SS2's, in its course's bank; the other classes have none.
 inline constexpr DemoLibraryClass mechanicsClasses[] = {
     {physicsClass.id, physicsClass.title, "grp-phy-mech", physicsClassStudentCount, tutorAccount.id, "MANUAL",
      true, nullptr, fromCourseBank, 2},

@@ -401,18 +401,23 @@ struct DemoClass
     const char* id;
     const char* detail;
     const char* preview;
+    // Its coordinator is one of its students (Bola Ade), whose address the class detail gives
+    // its tutors and the staff only.
+    bool studentCoordinator = false;
 };
 
 const DemoClass kDemoClasses[] = {
     {"demo-space-class-1", kRunClass,
      R"({"classTitle":"SS1 Chemistry","courses":["Chemistry","Further maths","Physics"],"teaching":["Chemistry"],)"
-     R"("mayRejoin":true,"rejoinNeedsApproval":true,"canLeave":true,"keepsOwnership":true})"},
+     R"("mayRejoin":true,"rejoinNeedsApproval":true,"canLeave":true,"keepsOwnership":true})",
+     true},
     {"demo-space-class-5", kNewClass,
      R"({"classTitle":"JSS3 Basic science","canLeave":true,"keepsOwnership":true})"},
     {"demo-space-wait-1", kWaitingClass,
      R"({"classTitle":"JSS2 Visual arts","mayRejoin":true,"canLeave":true})"},
     {"demo-vask-1", kStudentClass,
-     R"({"classTitle":"Biology 101","courses":["Cell biology","Genetics","Field trips"],"mayRejoin":true,"canLeave":true})"},
+     R"({"classTitle":"Biology 101","courses":["Cell biology","Genetics","Field trips"],"mayRejoin":true,"canLeave":true})",
+     true},
     {"demo-space-class-3", kRolesClass,
      R"({"classTitle":"SS3 Geography","canLeave":false,"rolesToGiveUp":[)"
      R"({"kind":"CLASS_COORDINATOR","label":"SS3 Geography","canStepDown":true},)"
@@ -421,6 +426,21 @@ const DemoClass kDemoClasses[] = {
     {"demo-space-class-4", kPaidClass,
      R"({"classTitle":"SS1 History","paidEnrolment":true,"canLeave":false,"courses":["History"]})"},
 };
+
+// A student coordinator's address, as a class detail carries it to the account asking: to the
+// class's tutors (`tutorTeaches`: the tutor account is one), the staff and the coordinator
+// herself, not to her classmates (a caller of no demo account reads as a classmate).
+void withStudentCoordinatorAddressFor(QJsonObject& detail, DemoAccount who, bool tutorTeaches)
+{
+    if (who == DemoAccount::staff || (who == DemoAccount::tutor && tutorTeaches)) return;
+    QJsonObject coordinator = detail.value("coordinator").toObject();
+    // Her own address, to the student who coordinates the class.
+    const bool herOwn = who == DemoAccount::student &&
+                        coordinator.value("userId").toString() == QLatin1String(demo::studentAccount.id);
+    if (herOwn || !coordinator.contains("email")) return;
+    coordinator.remove("email");
+    detail.insert("coordinator", coordinator);
+}
 
 // The name of a class the demo knows, by its id ("A class" for an id it does not list).
 QString classTitleOf(const std::string& id)
@@ -463,23 +483,29 @@ QJsonArray demoInvites(InviteState& state)
     return items;
 }
 
+// Biology 101's courses. Its class coordinator is one of its students, Bola Ade, so each course
+// has a coordinator of its own, a tutor of the class: Mrs Okafor, who leads their groups.
 const char* const kBiologyCourses =
     R"([{"courseId":"course-cells","groupId":"grp-cells","title":"Cell biology","active":true,)"
     R"("enrolled":true,"coordinatorName":"Mrs Okafor"},)"
     R"({"courseId":"course-genetics","groupId":"grp-genetics","title":"Genetics","active":true,)"
-    R"("enrolled":true},)"
+    R"("enrolled":true,"coordinatorName":"Mrs Okafor"},)"
     R"({"courseId":"course-ecology","groupId":"grp-ecology","title":"Ecology","code":"BIO 104","active":true,)"
-    R"("canEnrol":true},)"
-    R"({"courseId":"course-botany","groupId":"grp-botany","title":"Botany","active":true,"removed":true},)"
-    R"({"courseId":"course-zoology","groupId":"grp-zoology","title":"Zoology","active":true,"rejoinRequested":true},)"
-    R"({"courseId":"course-micro","groupId":"grp-micro","title":"Microbiology","active":false},)"
+    R"("canEnrol":true,"coordinatorName":"Mrs Okafor"},)"
+    R"({"courseId":"course-botany","groupId":"grp-botany","title":"Botany","active":true,"removed":true,)"
+    R"("coordinatorName":"Mrs Okafor"},)"
+    R"({"courseId":"course-zoology","groupId":"grp-zoology","title":"Zoology","active":true,"rejoinRequested":true,)"
+    R"("coordinatorName":"Mrs Okafor"},)"
+    R"({"courseId":"course-micro","groupId":"grp-micro","title":"Microbiology","active":false,)"
+    R"("coordinatorName":"Mrs Okafor"},)"
     R"({"courseId":"course-lab","groupId":"grp-lab","title":"Lab skills","active":true,"canEnrol":true,)"
     R"("coordinatorName":"Mrs Okafor"},)"
-    R"({"courseId":"course-extra","groupId":"grp-extra","title":"Field trips","active":true,"enrolled":true},)"
+    R"({"courseId":"course-extra","groupId":"grp-extra","title":"Field trips","active":true,"enrolled":true,)"
+    R"("coordinatorName":"Mrs Okafor"},)"
     R"({"courseId":"course-anatomy-24","groupId":"grp-anatomy-24","spaceId":"space-anatomy-24","title":"Anatomy 2024",)"
-    R"("code":"BIO 090","archived":true,"enrolled":true},)"
+    R"("code":"BIO 090","archived":true,"enrolled":true,"coordinatorName":"Mrs Okafor"},)"
     R"({"courseId":"course-old-2","groupId":"grp-old-2","spaceId":"space-old-2","title":"Revision 2024",)"
-    R"("archived":true}])";
+    R"("archived":true,"coordinatorName":"Mrs Okafor"}])";
 const char* const kBiologySubjects =
     R"([{"courseId":"course-cells","courseTitle":"Cell biology","required":true,"active":true},)"
     R"({"courseId":"course-genetics","courseTitle":"Genetics","required":false,"active":true},)"
@@ -613,18 +639,21 @@ void installClassDemo(FakeService& service)
     FakeService* where = &service;
     for (const DemoClass& demo : kDemoClasses) {
         const std::string base = std::string("/api/v1/class-offerings/") + demo.id;
-        if (std::string(demo.id) == demo::chemistryClass.id) {
-            // The tutor's class: the student is not in it.
-            QJsonObject detail = QJsonDocument::fromJson(QByteArray(demo.detail)).object();
-            detail.insert("pendingRequests", demo::chemistryJoinRequestCount);
-            service.route("GET", base, [where, detail](const FakeRequest& request) {
-                if (demoAccountKindOf(*where, request) == DemoAccount::student)
-                    return FakeResponse::error(403, "FORBIDDEN", "This class is not open to you.");
-                return FakeResponse::json(200, detail);
-            });
-        } else {
-            service.json("GET", base, 200, demo.detail);
-        }
+        QJsonObject detail = QJsonDocument::fromJson(QByteArray(demo.detail)).object();
+        // The tutor's class: the student is not in it.
+        const bool tutorsOwn = std::string(demo.id) == demo::chemistryClass.id;
+        if (tutorsOwn) detail.insert("pendingRequests", demo::chemistryJoinRequestCount);
+        const bool studentCoordinator = demo.studentCoordinator;
+        service.route("GET", base,
+                      [where, detail, tutorsOwn, studentCoordinator](const FakeRequest& request) {
+                          const DemoAccount who = demoAccountKindOf(*where, request);
+                          if (tutorsOwn && who == DemoAccount::student)
+                              return FakeResponse::error(403, "FORBIDDEN", "This class is not open to you.");
+                          QJsonObject seen = detail;
+                          // The tutor account teaches both classes a student coordinates.
+                          if (studentCoordinator) withStudentCoordinatorAddressFor(seen, who, true);
+                          return FakeResponse::json(200, seen);
+                      });
         service.json("GET", base + "/leave", 200, demo.preview);
         service.json("DELETE", base + "/members/me", 200, R"({"left":true})");
         service.json("PUT", base + "/approval", 200, "{}");
@@ -727,7 +756,7 @@ std::optional<QJsonObject> classCourseGroup(const std::string& groupId, DemoAcco
     const OwnCourses classes[] = {
         // Members: the students and the tutors (Biology 101's three, SS1 Chemistry's two).
         {demo::biologyClass.id, biologyCourses(), int(demo::biologyRoster().size()) + 3, &demo::classTutor,
-         demo::classTutor.id},
+         demo::bola.id},
         {demo::chemistryClass.id, runClassCourses(), 122, &demo::tutorAccount, "user-1"},
     };
     const auto coordinatorOf = [](const QJsonObject& course, const OwnCourses& own) {
@@ -911,7 +940,7 @@ std::optional<ClassRoll> rollOf(const std::string& id)
 
 // A class the tab lists opens under the tab's name: the classes with a detail of their own
 // (kDemoClasses) answer for themselves; every other id goes on to the offerings installed before.
-FakeResponse listedClassAnswer(const FakeRequest& request)
+FakeResponse listedClassAnswer(const FakeRequest& request, DemoAccount who)
 {
     const std::string id = request.pathParam("spaceId");
     for (const DemoClass& own : kDemoClasses)
@@ -929,10 +958,16 @@ FakeResponse listedClassAnswer(const FakeRequest& request)
                        {"canLeave", true}};
     if (roll->withTheStudent || vask->role != QLatin1String("STUDENT"))
         detail.insert("myEnrolmentStatus", "ACTIVE");
-    if (roll->coordinator)
+    if (roll->coordinator) {
         detail.insert("coordinator", QJsonObject{{"userId", roll->coordinator->id},
                                                  {"name", roll->coordinator->name},
                                                  {"email", roll->coordinator->email}});
+        const bool tutorTeaches =
+            std::any_of(roll->tutors.begin(), roll->tutors.end(), [](const demo::DemoPerson* t) {
+                return QLatin1String(t->id) == QLatin1String(demo::tutorAccount.id);
+            });
+        withStudentCoordinatorAddressFor(detail, who, tutorTeaches);
+    }
     return FakeResponse::json(200, detail);
 }
 
@@ -1012,9 +1047,10 @@ QJsonArray myGroupsJson(DemoAccount who)
 void installVasksDemo(FakeService& service)
 {
     installClassDemo(service);
-    service.extend("GET", "/api/v1/class-offerings/:spaceId",
-                   [](const FakeRequest& request) { return listedClassAnswer(request); });
     FakeService* where = &service;
+    service.extend("GET", "/api/v1/class-offerings/:spaceId", [where](const FakeRequest& request) {
+        return listedClassAnswer(request, demoAccountKindOf(*where, request));
+    });
     service.extend("GET", "/api/v1/groups/:groupId",
                    [where](const FakeRequest& request) { return listedGroupAnswer(*where, request); });
     service.extend("GET", "/api/v1/groups/:groupId/members",

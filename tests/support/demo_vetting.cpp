@@ -371,9 +371,11 @@ void installCurationDemo(FakeService& service)
                   });
 }
 
-// What the difficulty report measured of a course: its questions with enough first tries, those
-// whose students disagree with their label, the open checks that find a question possibly faulty
-// and the labels changed automatically. Its checks waiting are the vetting page's.
+// What the difficulty report measured of a course: its questions with enough first tries (from
+// 30 students or more), those whose students disagree with their label, the open checks that find
+// a question possibly faulty and the labels changed automatically. Its checks waiting are the
+// vetting page's. Mechanics is taught in five classes; Waves and optics only in Physics SS2, too
+// small a class to measure a question.
 struct VetMeasured
 {
     const char* courseId;
@@ -383,7 +385,7 @@ struct VetMeasured
 VetMeasured vetMeasuredOf(const demo::DemoCourseChecks& course)
 {
     static const VetMeasured measured[] = {
-        {demo::mechanics.id, 38, 5, 0, 2}, {demo::wavesAndOptics.id, 12, 1, 0, 0},
+        {demo::mechanics.id, 38, 5, 0, 2}, {demo::wavesAndOptics.id, 0, 0, 0, 0},
         {"lib-course-chem", 64, 7, 1, 1},  {"course-vc-org", 22, 3, 0, 0},
         {"course-vc-alg", 47, 8, 0, 1},    {"course-vc-his", 15, 2, 0, 0},
     };

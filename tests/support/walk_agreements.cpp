@@ -95,6 +95,13 @@ WalkCount walkCountNames(QString widgets)
     return {.take = WalkCount::Take::names, .widgets = std::move(widgets)};
 }
 
+WalkCount walkCountNamesAbove(QString widgets, QString heading)
+{
+    WalkCount count = walkCountNames(std::move(widgets));
+    count.before = std::move(heading);
+    return count;
+}
+
 WalkCount walkCountWords(QString pattern, QString widgets)
 {
     return {.take = WalkCount::Take::words, .pattern = std::move(pattern), .widgets = std::move(widgets)};
@@ -111,10 +118,12 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
     WalkCountReading reading;
     const QRegularExpression named = wholeName(count.widgets);
     const QRegularExpression heading = wholeName(count.after);
+    const QRegularExpression nextHeading = wholeName(count.before);
     std::vector<const WalkShownWidget*> matching;
     bool under = count.after.isEmpty();
     if (!count.widgets.isEmpty()) {
         for (const WalkShownWidget& widget : widgets) {
+            if (!count.before.isEmpty() && nextHeading.match(widget.name).hasMatch()) break;
             under = under || heading.match(widget.name).hasMatch();
             if (under && named.match(widget.name).hasMatch()) matching.push_back(&widget);
         }
@@ -175,7 +184,8 @@ WalkCountReading walkReadCount(const WalkCount& count, const QStringList& texts,
         reading.number = rows;
         reading.shown = pluralRows(rows) + u" named "_s + count.widgets +
                         (count.withText.isEmpty() ? QString() : u" saying "_s + count.withText) +
-                        (count.after.isEmpty() ? QString() : u" under "_s + count.after);
+                        (count.after.isEmpty() ? QString() : u" under "_s + count.after) +
+                        (count.before.isEmpty() ? QString() : u" above "_s + count.before);
         return reading;
     }
     case WalkCount::Take::sum: {
@@ -432,6 +442,83 @@ const std::vector<WalkAgreement>& walkAgreements()
         const WalkAccount student = WalkAccount::student;
         const WalkAccount tutor = WalkAccount::tutor;
         const WalkAccount staff = WalkAccount::staff;
+
+        // --- Who holds what: disputes, courses, a coordinator's address, a pool's room, a course's
+        // measured questions ---
+        {
+            // Every open dispute of Physics SS2 waits in the queue of its course's lead: the class's
+            // disputes marked "Open" are those the tutor account (Mechanics' lead) and the staff
+            // account (Waves and optics') have to rule on.
+            pairs.push_back({
+                .what = u"Physics SS2's open disputes and its courses' leads' queues"_s,
+                .states =
+                    page(staff, R::classDisputes,
+                         walkCountRows(u"class-dispute-(?!status$|name$|line$|messages$).+"_s, u"^Open$"_s),
+                         u"the disputes marked \"Open\""_s),
+                .opens = {page(tutor, R::tutorDisputes, walkCountRows(u"tutor-dispute-tut-\\d+"_s),
+                               u"the tutor account's disputes to rule on"_s),
+                          page(staff, R::tutorDisputes, walkCountRows(u"tutor-dispute-tut-\\d+"_s),
+                               u"the staff account's"_s)},
+            });
+            // Biology 101's coordinator is one of its students: each of its courses has a
+            // coordinator of its own, a tutor of the class, and none is "Run by the class
+            // coordinator".
+            const WalkCountPage biologyTutors =
+                page(staff, R::classMembers, kBiologyMembers,
+                     walkCountNamesAbove(u"member-name-.+"_s, u"members-students-heading"_s),
+                     u"the class's tutors"_s);
+            for (WalkAccount who : {student, tutor, staff})
+                pairs.push_back({
+                    .what = u"Biology 101's course coordinators and its tutors"_s,
+                    .states = page(who, R::classCourses,
+                                   walkCountWords(u"^(?:Coordinator: )?(.+)$"_s, u"course-coordinator-.+"_s),
+                                   u"each course's \"Coordinator: X\""_s),
+                    .opens = {biologyTutors},
+                    .relation = WalkRelation::allAmong,
+                });
+            // A coordinator's address is on a classmate's class page only when a tutor of the class
+            // coordinates it: Biology 101's coordinator is a student, so the student's page gives
+            // none.
+            WalkCount tutorsCoordinating =
+                walkCountRows(u"member-(?!name-|menu-).+"_s, u"(?i)class coordinator"_s);
+            tutorsCoordinating.before = u"members-students-heading"_s;
+            pairs.push_back({
+                .what = u"Biology 101's coordinator's address on a classmate's class page"_s,
+                .states = page(student, R::myClass, walkCountRows(u"class-coordinator-name"_s, u"@"_s),
+                               u"the coordinator's line with an address"_s),
+                .opens = {page(staff, R::classMembers, kBiologyMembers, tutorsCoordinating,
+                               u"the tutors marked \"Class coordinator\""_s)},
+            });
+            // Tutor gaps says nobody may lead one of Mechanics' classes and that the primary leads
+            // another, the tutors being over capacity: so every tutor of its pool leads all the
+            // classes they may, or takes no new classes.
+            const QString mechanicsTutor = u"library-tutor-lt-.+"_s;
+            pairs.push_back({
+                .what = u"Mechanics' tutors, none with room for the class nobody may lead"_s,
+                .states =
+                    page(staff, R::adminLibraryTutors, walkCountRows(mechanicsTutor), u"its pool's tutors"_s),
+                .opens = {page(
+                    staff, R::adminLibraryTutors,
+                    walkCountRows(mechanicsTutor,
+                                  u"^(Not taking new classes|Leads (\\d+) of \\2 classes( · .*)?)$"_s),
+                    u"those who lead \"N of N classes\" or take no new classes"_s)},
+            });
+            // A question is measured once 30 students or more have answered it ("30+ students
+            // each"): Waves and optics, taught in Physics SS2 alone, measures none while that
+            // class has fewer.
+            pairs.push_back({
+                .what = u"Waves and optics' questions measured and Physics SS2's students"_s,
+                .states = page(
+                    staff, R::adminDifficulty,
+                    walkCountTextOrZero(u"^(\\d+) questions measured"_s, u"difficulty-course-course-waves"_s),
+                    u"its card's \"N questions measured\""_s),
+                .opens = {page(
+                    staff, R::tutoring,
+                    walkCountTextOrZero(u"· ([3-9]\\d|\\d{3,}) students?"_s, u"my-tutoring-class-1-0"_s),
+                    u"Physics SS2's row's \"N students\", if 30 or more"_s)},
+                .relation = WalkRelation::atMost,
+            });
+        }
 
         for (WalkAccount who : {tutor, staff}) {
             // A course's header and its list under the "All" filter.

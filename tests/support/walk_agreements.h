@@ -27,14 +27,15 @@
 //          by " | " are tried, so a label and its value read as one ("Pages | 9"); with
 //          `zeroWhenAbsent`, a page that does not say it says 0 (a part left out when it is 0);
 // - rows:  the number of shown widgets named `widgets`, only those saying `withText` if given,
-//          and only those after the widget named `after` if given (the rows under a heading);
+//          and only those after the widget named `after` if given (the rows under a heading)
+//          and before the widget named `before` if given (the rows above the next heading);
 // - sum:   the numbers of the widgets named `widgets` added up, each the first capture of
 //          `pattern` in what it says (the widget's own text when `pattern` is empty; its texts
 //          joined by " | " when none matches alone, so a row's last cell reads "\\| (\\d+)$"),
 //          0 without;
 // - names: the first text of each widget named `widgets` up to a " · " (a name and its role:
 //          "Bola Ade · Class coordinator"), as a set of names (for `noneInCommon`, `allAmong` and
-//          `sameNames`);
+//          `sameNames`), of the widgets between `after` and `before` as for rows;
 // - words: the first capture of `pattern` in each widget named `widgets` (the page's texts when
 //          none is named): in the first of its texts that matches, or in its texts read as one
 //          line ("B" of "B. | key | Ribosome"): a nickname, a key letter, a school, a course's
@@ -62,6 +63,8 @@ struct WalkCount
     QString withText = {};
     QString after = {};
     bool zeroWhenAbsent = false;
+    // Only the widgets before the one named so (in widget order), when given.
+    QString before = {};
 };
 
 WalkCount walkCountText(QString pattern, QString within = {});
@@ -72,6 +75,9 @@ WalkCount walkCountRows(QString widgets, QString withText = {});
 WalkCount walkCountRowsUnder(QString widgets, QString heading);
 WalkCount walkCountSum(QString widgets, QString pattern = {});
 WalkCount walkCountNames(QString widgets);
+// The names of the widgets named `widgets` above the heading named `heading` (before it, in
+// widget order: a members page's tutors, above its students).
+WalkCount walkCountNamesAbove(QString widgets, QString heading);
 WalkCount walkCountWords(QString pattern, QString widgets = {});
 WalkCount walkCountLargest(QString pattern, QString within = {});
 

@@ -138,7 +138,7 @@ TEST_F(TutorScreens, AClassListsItsTutorsRulingsAsTheirQueuesDo)
     const QString physics = u"/home/space/space-phy-ss2/disputes"_s;
     ASSERT_TRUE(screen.open(physics));
     ASSERT_TRUE(screen.waitFor("class-dispute-tut-5"));
-    for (const char* waiting : {"tut-1", "tut-2", "tut-4"}) {
+    for (const char* waiting : {"tut-1", "tut-2", "tut-6", "tut-4"}) {
         SCOPED_TRACE(waiting);
         EXPECT_EQ(chipOf(waiting), u"Open"_s);
     }
@@ -273,8 +273,13 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
               "RULED");
     shots(u"tutor-disputes-ruled"_s);
     ASSERT_TRUE(screen.click("tutor-disputes-filter-WAITING"));
-    ASSERT_TRUE(screen.waitFor("tutor-dispute-tut-1"));
-    auto* edit = screen.find("tutor-dispute-tut-1")->findChild<qm::QMButton*>(u"ruling-edit"_s);
+    // Clicked once the list has laid its cards out again, as a person sees it.
+    qm::QMButton* edit = nullptr;
+    ASSERT_TRUE(screen.waitUntil([&] {
+        QWidget* card = screen.find("tutor-dispute-tut-1");
+        edit = card ? card->findChild<qm::QMButton*>(u"ruling-edit"_s) : nullptr;
+        return edit && edit->height() > 0;
+    }));
     QTest::mouseClick(edit, Qt::LeftButton);
     ASSERT_TRUE(screen.waitFor("edit-stem"));
     EXPECT_EQ(screen.find<QPlainTextEdit>("edit-stem")->toPlainText(),

@@ -109,8 +109,7 @@ TEST_F(ClassCoursesScreen, EveryCourseShowsWhereTheUserStands)
     EXPECT_FALSE(screen.find("course-leave-course-extra"));
     EXPECT_TRUE(screen.find("course-outline-course-cells"));
     EXPECT_EQ(screen.text("course-coordinator-course-cells"), QStringLiteral("Coordinator: Mrs Okafor"));
-    EXPECT_EQ(screen.text("course-coordinator-course-genetics"),
-              QStringLiteral("Run by the class coordinator"));
+    EXPECT_EQ(screen.text("course-coordinator-course-genetics"), QStringLiteral("Coordinator: Mrs Okafor"));
     EXPECT_TRUE(screen.find("courses-archived"));
     EXPECT_FALSE(screen.find("course-course-anatomy-24"));
     shots(QStringLiteral("class-courses"));
@@ -122,6 +121,9 @@ TEST_F(ClassCoursesScreen, TheTutorRunsItsCourseWithItsElectionsSwitch)
     EXPECT_TRUE(screen.find("course-elections-course-ss1-chem"));
     EXPECT_FALSE(screen.find("course-elections-course-ss1-fmaths"));
     EXPECT_EQ(screen.text("course-coordinator-course-ss1-fmaths"), QStringLiteral("Coordinator: Mr Bassey"));
+    // A course that names no coordinator of its own is run by the class's.
+    EXPECT_EQ(screen.text("course-coordinator-course-ss1-phy"),
+              QStringLiteral("Run by the class coordinator"));
     shots(QStringLiteral("class-courses-run"));
 }
 
