@@ -1,7 +1,8 @@
 // A page refused by its feature switch, opened as the app opens it (the route table with its
 // feature gates, the bindings, over the demo service): every gate whose fallback is the tab shell
-// ends on the home feed, as the shell's Home tab leads there, never on the shell's "Home is
-// coming soon." placeholder; the shell opened as asked keeps its placeholder.
+// ends on the home feed the person came from, as the Home tab leads there, never on the shell's
+// "Home is coming soon." placeholder, and with nothing left above or below the feed that they
+// never opened; the shell opened as asked keeps its placeholder.
 #include "app/core/navigation/routes.h"
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/preferences/feature_switches.h"
@@ -15,6 +16,7 @@
 #include "staff_screen_rig.h"
 
 #include <QJsonObject>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -77,6 +79,39 @@ protected:
         return patterns;
     }
 
+    // The registry scope of the page on top (0 for none).
+    quint64 topScope()
+    {
+        const auto pages = screen.navigator().stack();
+        return pages.empty() ? 0 : pages.back().scope;
+    }
+
+    // The page refused: waits until the home feed alone is on the stack, `feedScope` the feed's
+    // page when it must be the one the person left (0: any feed page), its list shown, without a
+    // word, and nowhere the shell's placeholder.
+    void expectBackOnTheFeed(quint64 feedScope)
+    {
+        ASSERT_TRUE(screen.waitUntil([&] {
+            return stackPatterns() == QStringList{Routes::homeFeed} &&
+                   (feedScope == 0 || topScope() == feedScope);
+        })) << stackPatterns().join(u" > ").toStdString();
+        ASSERT_TRUE(screen.waitFor("home-body")) << "the home feed's list shows";
+        screen.settle();
+        EXPECT_EQ(stackPatterns(), QStringList{Routes::homeFeed}) << "nothing pushed after the settle";
+        EXPECT_FALSE(screen.find("shell-ready"));
+        EXPECT_FALSE(screen.registry().findOrNull<qm::ShellController>()) << "the shell left with its page";
+        EXPECT_TRUE(noticeText().isEmpty()) << "refused without a word: " << noticeText().toStdString();
+        const QString placeholder = qm::PlaceholderView::messageFor(QStringLiteral("Home"));
+        for (QLabel* label : screen.navigator().currentPage()->findChildren<QLabel*>())
+            EXPECT_NE(label->text(), placeholder);
+        // Back does what it does on the feed, the first page: nothing.
+        const quint64 feed = topScope();
+        EXPECT_FALSE(screen.navigator().back());
+        screen.settle();
+        EXPECT_EQ(stackPatterns(), QStringList{Routes::homeFeed});
+        EXPECT_EQ(topScope(), feed);
+    }
+
     QStringList _refusedToShell;
 };
 
@@ -88,26 +123,37 @@ TEST_F(RefusedPages, EveryPageRefusedToTheShellLandsOnTheHomeFeed)
     ASSERT_EQ(_refusedToShell,
               (QStringList{Routes::accountProfile, Routes::accountProfileBuild, Routes::accountProfilePicture,
                            Routes::adminAvatarPictures, Routes::accountName}));
-    const QString placeholder = qm::PlaceholderView::messageFor(QStringLiteral("Home"));
     for (const QString& refused : _refusedToShell) {
         SCOPED_TRACE(refused.toStdString());
         ASSERT_TRUE(screen.open(Routes::homeFeed)); // from where a person comes
         ASSERT_TRUE(screen.waitFor("homeView"));
+        const quint64 feed = topScope();
         clearNotices();
         screen.navigator().push(refused);
-        ASSERT_TRUE(screen.waitUntil([&] {
-            return stackPatterns() == QStringList{Routes::homeFeed, Routes::home, Routes::homeFeed};
-        })) << stackPatterns().join(u" > ").toStdString();
-        ASSERT_TRUE(screen.waitFor("home-body")) << "the home feed's list shows";
-        EXPECT_FALSE(screen.find("shell-ready"));
-        screen.settle();
-        EXPECT_TRUE(noticeText().isEmpty()) << "refused without a word: " << noticeText().toStdString();
-        // Under it, the shell with its Home tab chosen.
-        auto controller = screen.registry().findOrNull<qm::ShellController>();
-        ASSERT_TRUE(controller);
-        EXPECT_EQ(controller->selectedIndex.value(), qm::ShellController::homeIndex);
-        for (QLabel* label : screen.navigator().currentPage()->findChildren<QLabel*>())
-            EXPECT_NE(label->text(), placeholder);
+        expectBackOnTheFeed(feed);
+    }
+}
+
+TEST_F(RefusedPages, ARefusedPageLeadsBackToTheFeedBelowOrInPlaceOfIt)
+{
+    // Tapped on a page over the feed: back to that feed, as the Home tab goes.
+    ASSERT_TRUE(screen.open(Routes::homeFeed));
+    ASSERT_TRUE(screen.waitFor("homeView"));
+    const quint64 feed = topScope();
+    // A page over the feed, where the refused page is tapped (one without a route stands in).
+    screen.navigator().pushView([](const qm::RouteContext&) { return new QWidget; });
+    ASSERT_EQ(stackPatterns(), (QStringList{Routes::homeFeed, QString()}));
+    screen.navigator().push(Routes::accountProfile);
+    {
+        SCOPED_TRACE("over a page over the feed");
+        expectBackOnTheFeed(feed);
+    }
+
+    // Opened as the first page (a link): the feed stands in its place.
+    screen.navigator().replaceAll(Routes::accountName);
+    {
+        SCOPED_TRACE("as the first page");
+        expectBackOnTheFeed(0);
     }
 }
 

@@ -333,7 +333,7 @@ const std::vector<WalkRoute>& walkRoutes()
         });
         // The shell and My Space. The tab shell is where the feature-switch guard sends a page
         // whose switch is off: a person reaches it tapping the profile while avatars are off, and
-        // the shell then opens its Home tab over itself, so the person lands on the home feed.
+        // the shell then stands aside, so the person is back on the home feed they came from.
         t.add({switching(landing(row(R::home, R::accountProfile, All), R::homeFeed), switches::avatars)});
         // A level of My Space is titled by its level ("Modules"), not by the course it opens. Each
         // account has a space of its own; the levels walked are the student's Agricultural science.
@@ -590,8 +590,8 @@ const std::vector<WalkGuardRoute>& walkGuardRoutes()
             {WalkAccount::tutor, u"/home/chat/c/demo-chat-bio"_s, Routes::chatPolicy, {}},
         };
         // The pages behind a feature switch, with the switch off: every one lands on the home
-        // feed (the avatar and name pages through the tab shell, which opens Home over itself,
-        // without a word), the wallet with its notice.
+        // feed (the avatar and name pages through the tab shell, which stands aside for the feed
+        // below it, without a word), the wallet with its notice.
         for (WalkAccount account : {WalkAccount::student, WalkAccount::tutor, WalkAccount::staff}) {
             rows.push_back({account, Routes::accountProfile, Routes::homeFeed, {}, switches::avatars});
             rows.push_back({account, Routes::accountName, Routes::homeFeed, {}, switches::nameVisibility});

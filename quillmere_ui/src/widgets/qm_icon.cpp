@@ -1157,6 +1157,14 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(7, 15), QPointF(17, 15));
         return;
     }
+    case QMIconKind::openInNew:
+        // The box, its top right corner left open; the arrow runs out through the gap.
+        p.drawPolyline(
+            QPolygonF({QPointF(11, 4.5), QPointF(6, 4.5), QPointF(4.5, 6), QPointF(4.5, 18), QPointF(6, 19.5),
+                       QPointF(18, 19.5), QPointF(19.5, 18), QPointF(19.5, 13)}));
+        p.drawLine(QPointF(10.5, 13.5), QPointF(19.5, 4.5));
+        p.drawPolyline(QPolygonF({QPointF(14, 4.5), QPointF(19.5, 4.5), QPointF(19.5, 10)}));
+        return;
     }
 }
 

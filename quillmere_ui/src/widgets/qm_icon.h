@@ -171,10 +171,12 @@ enum class QMIconKind {
     chat,
     // A laboratory session: a flask.
     science,
+    // Going on to a page of its own: a box open at its corner, an arrow leaving through it.
+    openInNew,
 };
 
 // The last kind: a walk over every icon runs from the kind after `none` to this one.
-inline constexpr QMIconKind lastIconKind = QMIconKind::science;
+inline constexpr QMIconKind lastIconKind = QMIconKind::openInNew;
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.
 void paintIcon(QPainter& painter, QMIconKind kind, const QRectF& rect, const QColor& color);

@@ -223,6 +223,8 @@ constexpr QMIconName kNames[] = {
     {"chat_bubble", K::chat},
     {"chat_bubble_outline", K::chat},
     {"science", K::science},
+    {"open_in_new", K::openInNew},
+    {"launch", K::openInNew},
 };
 
 // Lower case, words joined by single "_", without the outlined style's ", outlined".

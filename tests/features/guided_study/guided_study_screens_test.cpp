@@ -48,9 +48,12 @@
 #include "saved_answers.h"
 #include "screen_harness.h"
 #include "unguarded_routes.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_status_chip.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -221,8 +224,8 @@ TEST_F(GuidedStudyScreens, ALivePlanShowsItsTopicsRemarkWarningAndCapstone)
         screen.text("study-gate-remark-m-2"),
         u"Best score 33% (was 66%) after a corrected answer; the pass is 60%. Anything it opened stays open."_s);
     EXPECT_EQ(screen.text("study-topic-reason-m-4"), u"Locked until \"Work and energy\" is passed."_s);
-    EXPECT_EQ(screen.text("study-topic-score-m-3"), u"Best score 33.3% \u00B7 3 attempts"_s);
-    EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 66.7% \u00B7 1 attempt"_s);
+    EXPECT_EQ(screen.text("study-topic-score-m-3"), u"Best score 33.3% \u00B7 3 attempt(s)"_s);
+    EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 66.7% \u00B7 1 attempt(s)"_s);
     EXPECT_EQ(screen.text("study-plan-days"), u"45 days left"_s);
     EXPECT_NE(screen.find("study-plan-warnings"), nullptr);
     EXPECT_EQ(screen.find("study-plan-off-track"), nullptr);
@@ -582,6 +585,17 @@ protected:
     {
         return {{u"spaceId"_s, u"space-phy-ss2"_s}, {u"courseId"_s, id}};
     }
+    // The step whose dot assistive technology reads as selected: -1 for none, -2 for several.
+    int selectedStep()
+    {
+        int selected = -1;
+        for (int i = 0; i < 3; ++i) {
+            QWidget* dot = screen.find(u"wizard-step-"_s + QString::number(i));
+            QAccessibleInterface* read = dot ? QAccessible::queryAccessibleInterface(dot) : nullptr;
+            if (read && read->state().selected) selected = selected == -1 ? i : -2;
+        }
+        return selected;
+    }
 
 private:
     QNetworkAccessManager _net;
@@ -622,6 +636,16 @@ TEST_F(WizardScreens, ANewPlanIsLaidOutCuratedReviewedAndActivatedWithNothingTyp
     ASSERT_NE(screen.waitFor("final-test-fmt-wassce-0"), nullptr);
     auto w = wizard();
     ASSERT_TRUE(w->chosenFinalTestPaper.peek().has_value()); // one published format: its first paper
+    // The step bar reads each step's label, the current one selected.
+    const QStringList labels{u"Course & dates"_s, u"Curate"_s, u"Review"_s};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(screen.find(u"wizard-step-"_s + QString::number(i)));
+        ASSERT_TRUE(read) << i;
+        EXPECT_EQ(read->text(QAccessible::Name), labels[i]);
+        EXPECT_TRUE(read->state().selectable) << i;
+    }
+    EXPECT_EQ(selectedStep(), 0);
     shots(u"wizard-details"_s);
 
     ASSERT_TRUE(screen.click("wizard-next"));
@@ -654,6 +678,7 @@ TEST_F(WizardScreens, ANewPlanIsLaidOutCuratedReviewedAndActivatedWithNothingTyp
     EXPECT_EQ(body.value("capstonePaperPosition").toInt(), 0);
     EXPECT_EQ(body.value("endDate").toString(), now.addDays(60).date().toString(Qt::ISODate));
     ASSERT_NE(screen.waitFor("curate-n-1"), nullptr);
+    EXPECT_TRUE(screen.waitUntil([&] { return selectedStep() == 1; })) << selectedStep();
 
     // Moves renumber every position from 0; a typed pass mark goes with the save.
     w->moveItem(0, -1); // the first cannot go up
@@ -676,6 +701,15 @@ TEST_F(WizardScreens, ANewPlanIsLaidOutCuratedReviewedAndActivatedWithNothingTyp
 
     ASSERT_NE(screen.waitFor("readiness-n-3"), nullptr);
     EXPECT_EQ(w->step.peek(), 2);
+    EXPECT_TRUE(screen.waitUntil([&] { return selectedStep() == 2; })) << selectedStep();
+    // Only the topic whose subtopics are thin warns, under an amber warning sign.
+    QWidget* thin = screen.find("readiness-thin-n-2");
+    ASSERT_TRUE(thin);
+    auto* sign = thin->findChild<qm::QMIconView*>();
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->kind(), qm::QMIconKind::warning);
+    EXPECT_EQ(screen.find("readiness-thin-n-1"), nullptr);
+    EXPECT_EQ(screen.find("readiness-thin-n-3"), nullptr);
     shots(u"wizard-review"_s);
     ASSERT_TRUE(screen.click("wizard-next"));
     ASSERT_TRUE(
@@ -687,6 +721,40 @@ TEST_F(WizardScreens, ANewPlanIsLaidOutCuratedReviewedAndActivatedWithNothingTyp
 } // namespace
 
 namespace {
+
+TEST_F(WizardScreens, APlanLaidOutMeanwhileIsOfferedWithTheIconOfWhereItLeads)
+{
+    const auto listPlans = [&](const QJsonArray& plans) {
+        screen.service().removeRoutes("GET", "/api/v1/study-plans");
+        screen.service().json("GET", "/api/v1/study-plans", 200, QJsonDocument(plans));
+    };
+    struct Case
+    {
+        const char* status;
+        qm::QMIconKind icon;
+        QString label;
+    };
+    for (const Case& c : {Case{"DRAFT", qm::QMIconKind::play, u"Finish the plan you started"_s},
+                          Case{"ACTIVE", qm::QMIconKind::openInNew, u"Open the existing plan"_s}}) {
+        SCOPED_TRACE(c.status);
+        listPlans({});
+        ASSERT_TRUE(screen.open(qm::Routes::studyPlanCreate, course(u"course-new"_s)));
+        ASSERT_TRUE(screen.waitUntil([&] { return !wizard()->checkingExisting.peek(); }));
+        ASSERT_NE(screen.waitFor("wizard-next"), nullptr);
+        // Someone laid a plan of the course out meanwhile: the server refuses a second one.
+        listPlans(
+            {QJsonObject{{"planId", "plan-meanwhile"}, {"courseId", "course-new"}, {"status", c.status}}});
+        screen.service().failNext("POST", "/api/v1/study-plans",
+                                  Failure::status(409, "CONFLICT", "This course already has a study plan."));
+        wizard()->setEndDate(screen.clock().now().toLocalTime().addDays(60));
+        ASSERT_TRUE(screen.click("wizard-next"));
+        auto* conflict = screen.waitFor<qm::QMButton>("wizard-conflict");
+        ASSERT_TRUE(conflict);
+        ASSERT_TRUE(screen.waitUntil([&] { return conflict->iconKind() == c.icon; }));
+        EXPECT_EQ(conflict->label(), c.label);
+        shots(u"wizard-conflict-"_s + QString::fromLatin1(c.status).toLower());
+    }
+}
 
 TEST_F(WizardScreens, OnlyTheNewestReadinessAnswerIsShown)
 {

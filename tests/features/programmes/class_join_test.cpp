@@ -9,6 +9,7 @@
 #include "institutions_rig.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QJsonArray>
 
 namespace {
@@ -64,32 +65,52 @@ TEST_F(ClassJoinScreen, WhatStartsTickedAndWhatCanChange)
     {
         const char* course;
         bool ticked;
-        bool changeable;
+        bool running;    // drawn as available: enabled, its title in the text colour
+        bool changeable; // a tap changes it (assistive technology reads it enabled)
         const char* note;
     };
     const std::vector<Case> cases{
-        {"course-fin-acc", true, false, "Compulsory for this programme"}, // required, no preselected
-        {"course-cost", false, false, "Required by this class"},          // required, preselected false
-        {"course-tax", true, true, nullptr},                              // preselected
-        {"course-audit", false, false, "Not running right now"},          // preselected but not running
-        {"course-law", false, true, nullptr},                             // optional
+        {"course-fin-acc", true, true, false, "Compulsory for this programme"}, // required, no preselected
+        {"course-cost", false, true, false, "Required by this class"},          // required, preselected false
+        {"course-tax", true, true, true, nullptr},                              // preselected
+        {"course-audit", false, false, false, "Not running right now"},         // preselected but not running
+        {"course-law", false, true, true, nullptr},                             // optional
     };
+    const auto titleColour = [&](const char* course) {
+        auto* title =
+            screen.find(u"subject-"_s + QLatin1String(course))->findChild<QLabel*>(u"subject-title"_s);
+        return title ? title->palette().color(QPalette::WindowText) : QColor();
+    };
+    const QColor available = titleColour("course-law");
     for (const Case& c : cases) {
         QAbstractButton* check = box(c.course);
         ASSERT_TRUE(check) << c.course;
         EXPECT_EQ(check->isChecked(), c.ticked) << c.course;
-        EXPECT_EQ(check->isEnabled(), c.changeable) << c.course;
+        EXPECT_EQ(check->isEnabled(), c.running) << c.course;
+        EXPECT_EQ(titleColour(c.course) == available, c.running) << c.course;
         auto* note =
             screen.find(u"subject-"_s + QLatin1String(c.course))->findChild<QLabel*>(u"subject-note"_s);
         EXPECT_EQ(note ? note->text() : QString(), c.note ? QString::fromLatin1(c.note) : QString())
             << c.course;
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(check);
+        ASSERT_TRUE(read) << c.course;
+        EXPECT_EQ(read->state().disabled, !c.changeable) << c.course;
+        EXPECT_EQ(read->state().checked, c.ticked) << c.course;
     }
     EXPECT_TRUE(screen.find(u"join-approval"_s));
     shots(u"join-choice"_s);
 
-    // Ticks follow the order they were made in; required and not-running rows ignore toggles.
+    // Ticks follow the order they were made in; required and not-running rows ignore toggles,
+    // and a tap on a required one, ticked or not, reaches nothing.
     controller()->toggleSubject(controller()->subjects.peek()[1]);
     controller()->toggleSubject(controller()->subjects.peek()[3]);
+    for (const char* required : {"course-fin-acc", "course-cost"}) {
+        const bool before = box(required)->isChecked();
+        QTest::mouseClick(box(required), Qt::LeftButton);
+        screen.settle();
+        EXPECT_EQ(box(required)->isChecked(), before) << required;
+    }
+    EXPECT_EQ(controller()->picked.peek(), (QStringList{u"course-fin-acc"_s, u"course-tax"_s}));
     QTest::mouseClick(box("course-law"), Qt::LeftButton);
     QTest::mouseClick(box("course-tax"), Qt::LeftButton);
     QTest::mouseClick(box("course-tax"), Qt::LeftButton);

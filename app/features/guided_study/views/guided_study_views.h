@@ -30,7 +30,8 @@
 // "final-test-<formatId>-<position>", "final-test-questions", "wizard-no-topics",
 // "curate-<itemId>" with "move-up-<itemId>", "move-down-<itemId>", "include-<itemId>",
 // "pass-mark-<itemId>", "question-count-<itemId>", "pin-<itemId>"; "wizard-readiness",
-// "readiness-<itemId>", "wizard-readiness-retry"; "wizard-back", "wizard-next".
+// "readiness-<itemId>" with "readiness-thin-<itemId>", "wizard-readiness-retry"; "wizard-back",
+// "wizard-next".
 //
 // "/home/study-plan/:planId/topic/:itemId/gate" (StudyGateView). Keys: "gate", "gate-loading",
 // "gate-error" with "gate-retry", "gate-title", "gate-sat", "gate-count", "gate-row-<n>" with
@@ -98,6 +99,21 @@ public:
 
 private:
     std::shared_ptr<StudyPlanWizardController> _controller;
+};
+
+// One dot of the wizard's step bar (keyed "wizard-step-<n>"): it carries its step's label for
+// assistive technology, which reads it as selected while it is the current step.
+class StudyPlanStepDot : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StudyPlanStepDot(const QString& label, QWidget* parent = nullptr);
+    bool isCurrent() const { return _current; }
+    // Marks the dot current or not, telling assistive technology when that changes.
+    void setCurrent(bool current);
+
+private:
+    bool _current = false;
 };
 
 class StudyGateView : public QWidget

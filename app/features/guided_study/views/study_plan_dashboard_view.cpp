@@ -136,8 +136,8 @@ QWidget* topicTile(const Item& item, StudyPlanDashboardController* c, PlanWeak w
         const qint64 attempts = item.attemptCount.value_or(0);
         lines->addWidget(
             text(QStringLiteral("Best score ") + studyNumberText(*item.bestScorePct) +
-                                QStringLiteral("% \u00B7 ") + formatCount(attempts, QStringLiteral("attempt")),
-                 secondary(),
+                                QStringLiteral("% \u00B7 ") + QString::number(attempts) +
+                                               QStringLiteral(" attempt(s)"), secondary(),
                                                               QStringLiteral("study-topic-score-") + id));
     }
     auto* row = new QWidget;

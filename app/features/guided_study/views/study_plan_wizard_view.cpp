@@ -27,6 +27,8 @@
 #include "widgets/qm_switch.h"
 #include "widgets/qm_text_field.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -68,6 +70,7 @@ private:
 };
 
 constexpr int kWizardMaxWidth = kScreenColumnWidth;
+constexpr qreal kWizardWarningIcon = 18;
 using WizardWeak = std::weak_ptr<StudyPlanWizardController>;
 
 QMLabel* wizardText(const QString& value, StyleOf style, const QString& key = {})
@@ -123,6 +126,26 @@ QString numberText(const std::optional<double>& value)
     return QString::number(*value, 'g', QLocale::FloatingPointShortest);
 }
 
+// A step's dot as assistive technology reads it: an item of the step bar, selected while current.
+class StepDotAccessible final : public QAccessibleWidget
+{
+public:
+    explicit StepDotAccessible(StudyPlanStepDot* dot) : QAccessibleWidget(dot, QAccessible::ListItem) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = static_cast<const StudyPlanStepDot*>(widget())->isCurrent();
+        return state;
+    }
+};
+
+QAccessibleInterface* wizardAccessible(const QString&, QObject* object)
+{
+    if (auto* dot = qobject_cast<StudyPlanStepDot*>(object)) return new StepDotAccessible(dot);
+    return nullptr;
+}
+
 // A step's dot and label.
 QWidget* stepDot(int index, const QString& label, StudyPlanWizardController* c)
 {
@@ -132,14 +155,13 @@ QWidget* stepDot(int index, const QString& label, StudyPlanWizardController* c)
     dot->setFixedSize(24, 24);
     auto* name = new QMLabel(label, [](const AppTheme& t) { return t.textTheme.labelSmall; });
     name->setAlignment(Qt::AlignCenter);
-    auto* box = new QWidget;
+    auto* box = new StudyPlanStepDot(label);
     box->setObjectName(QStringLiteral("wizard-step-") + QString::number(index));
-    box->setAccessibleName(label);
     layout::Column{layout::Align{dot, Qt::AlignHCenter}, name}
         .spacing(Space::xs)
         .margins(Space::none)
         .attachTo(box);
-    autorun(box, [c, dot, name, index] {
+    autorun(box, [c, box, dot, name, index] {
         const int current = c->step();
         const QColor colour =
             index <= current ? QColor(QRgb(studyOpenColor)) : activeTheme().colorScheme.onSurfaceVariant;
@@ -147,6 +169,7 @@ QWidget* stepDot(int index, const QString& label, StudyPlanWizardController* c)
         dot->setStyleSheet(
             QStringLiteral("QLabel{background:%1;color:white;border-radius:12px;}").arg(colour.name()));
         name->setStyleSheet(QStringLiteral("QLabel{color:%1;}").arg(colour.name()));
+        box->setCurrent(index == current);
     });
     return box;
 }
@@ -193,6 +216,26 @@ QCoro::Task<> pickWizardDate(WizardWeak weak, bool end)
 }
 
 } // namespace
+
+StudyPlanStepDot::StudyPlanStepDot(const QString& label, QWidget* parent) : QWidget(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(wizardAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setAccessibleName(label);
+}
+
+void StudyPlanStepDot::setCurrent(bool current)
+{
+    if (_current == current) return;
+    _current = current;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
 
 StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* parent) : QWidget(parent)
 {
@@ -256,6 +299,9 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
         QMButtonVariant::text);
     conflict->setObjectName(QStringLiteral("wizard-conflict"));
     bindProperty(conflict, &QMButton::setLabel, c->conflictActionLabel);
+    // Taking a draft over goes on with it; a live plan opens on its own page.
+    bindProperty(conflict, &QMButton::setIconKind,
+                 [c] { return c->existingPlanIsDraft() ? QMIconKind::play : QMIconKind::openInNew; });
     bindVisible(conflict, [c] { return c->error().has_value() && c->existingPlanId().has_value(); });
 
     // Step 0: course and dates.
@@ -622,11 +668,22 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
                 if (item.projectedGateQuestionCount)
                     cv->addWidget(wizardText(QStringLiteral("This topic's gate would draw ") + QString::number(*item.projectedGateQuestionCount) +
                         QStringLiteral(" questions right now."), wizardSecondary()));
-                if (item.subtopicCoverageWarning.value_or(false))
-                    cv->addWidget(wizardText(
-                        QStringLiteral("One or more subtopics are thin \u2014 this topic could pass on "
-                                                            "questions clustered from just one subtopic."),
-                                       cautionStyle(wizardColoured(studyWarningColor))));
+                if (item.subtopicCoverageWarning.value_or(false)) {
+                    auto* thin = new QWidget;
+                    thin->setObjectName(QStringLiteral("readiness-thin-") + item.itemId.value_or(QString()));
+                    layout::Row{layout::Align{
+                                    new QMIconView(QMIconKind::warning, kWizardWarningIcon, cautionAccent()),
+                                    Qt::AlignTop},
+                                layout::Grow{wizardText(
+                                    QStringLiteral("One or more subtopics are thin \u2014 this topic could "
+                                                      "pass on questions clustered from just one subtopic."),
+                                                   cautionStyle(wizardColoured(studyWarningColor))),
+                                    1}}
+                                    .spacing(Space::s)
+                                    .margins(Space::none)
+                                    .attachTo(thin);
+                    cv->addWidget(thin);
+                }
                 auto* card = new QMCard(column);
                 card->setObjectName(QStringLiteral("readiness-") + item.itemId.value_or(QString()));
                 v->addWidget(card);

@@ -11,6 +11,8 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -21,49 +23,112 @@ namespace {
 using JoinWeak = std::weak_ptr<ClassJoinController>;
 constexpr qreal kCjvConfirmIconSize = 48;
 
+// The theme's disabled colour: the text colour at the opacity of a control that takes no input.
 StyleOf cjvDisabled(StyleOf base)
 {
-    return [base](const AppTheme& t) { return base(t).withColor(t.colorScheme.onSurface.lighter(160)); };
+    return [base](const AppTheme& t) {
+        QColor colour = t.colorScheme.onSurface;
+        colour.setAlphaF(t.controls.disabledOpacity);
+        return base(t).withColor(colour);
+    };
 }
 
 // One subject: a check row with the box at the start, the title and its note. The row's tick
-// follows the controller's picks, never its own press.
+// follows the controller's picks, never its own press. A subject that is not running is
+// unavailable and drawn so; one the class requires is drawn as any running subject, its box
+// showing whether it is in the choice, but takes no press: the class holds it as it is.
 class SubjectRow : public QMCheckRow
 {
 public:
-    SubjectRow(const qm::api::ClassSubjectDto& subject, ClassJoinController* c, JoinWeak weak)
-        : QMCheckRow(subject.courseTitle.value_or(QStringLiteral("Subject")),
-                                                  noteOrNone(ClassJoinController::subjectNote(subject)))
-    {
-        const bool running = ClassJoinController::isRunning(subject);
-        const bool fixed = subject.required_.value_or(false) || !running;
-        const QString id = subject.courseId.value_or(QString());
-        setObjectName(QStringLiteral("subject-") + id);
-        const QString title = subject.courseTitle.value_or(QStringLiteral("Subject"));
-        const QString note = ClassJoinController::subjectNote(subject);
-        setEnabled(!fixed);
-        setAccessibleName(note.isEmpty() ? title : title + QStringLiteral(", ") + note);
-        titleLabel()->setObjectName(QStringLiteral("subject-title"));
-        if (!running) titleLabel()->setStyleOf(cjvDisabled(directoryBody()));
-        if (QMLabel* noteLabel = secondaryLabel(); noteLabel && !note.isEmpty()) {
-            noteLabel->setObjectName(QStringLiteral("subject-note"));
-            if (!running) noteLabel->setStyleOf(cjvDisabled(directorySecondary()));
-        }
-        QObject::connect(this, &QAbstractButton::clicked, this, [weak, subject](bool) {
-            if (auto p = weak.lock()) p->toggleSubject(subject);
-        });
-        autorun(this, [this, c, id, running] {
-            const bool ticked = running && c->picked().contains(id);
-            if (isChecked() != ticked) setChecked(ticked);
-        });
-    }
+    SubjectRow(const qm::api::ClassSubjectDto& subject, ClassJoinController* c, JoinWeak weak);
+
+    // Whether a tap may change it: running and not required.
+    bool changeable() const { return _running && !_required; }
+
+protected:
+    // The tick follows the picks; a press only asks the controller.
+    void nextCheckState() override {}
 
 private:
     static std::optional<QString> noteOrNone(const QString& note)
     {
         return note.isEmpty() ? std::nullopt : std::optional<QString>(note);
     }
+
+    bool _running;
+    bool _required;
 };
+
+// A subject that cannot be changed as assistive technology reads it: a check box, ticked while
+// chosen, not enabled (the others keep the check row's own reading).
+class FixedSubjectAccessible final : public QAccessibleWidget
+{
+public:
+    explicit FixedSubjectAccessible(SubjectRow* row) : QAccessibleWidget(row, QAccessible::CheckBox) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = static_cast<const SubjectRow*>(widget())->isChecked();
+        state.disabled = true;
+        state.focusable = false;
+        return state;
+    }
+};
+
+QAccessibleInterface* cjvAccessible(const QString&, QObject* object)
+{
+    auto* row = dynamic_cast<SubjectRow*>(object);
+    if (row && !row->changeable()) return new FixedSubjectAccessible(row);
+    return nullptr;
+}
+
+SubjectRow::SubjectRow(const qm::api::ClassSubjectDto& subject, ClassJoinController* c, JoinWeak weak)
+    : QMCheckRow(subject.courseTitle.value_or(QStringLiteral("Subject")),
+                                              noteOrNone(ClassJoinController::subjectNote(subject))),
+                 _running(ClassJoinController::isRunning(subject)),
+                 _required(subject.required_.value_or(false))
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(cjvAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    const QString id = subject.courseId.value_or(QString());
+    setObjectName(QStringLiteral("subject-") + id);
+    const QString title = subject.courseTitle.value_or(QStringLiteral("Subject"));
+    const QString note = ClassJoinController::subjectNote(subject);
+    setEnabled(_running);
+    if (_running && _required) {
+        // Neither a click nor the keyboard reaches it, and it shows no hand or hover.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        unsetCursor();
+    }
+    setAccessibleName(note.isEmpty() ? title : title + QStringLiteral(", ") + note);
+    // The check row's own reading was made (and kept) while the row was being built, before it
+    // was a subject row; the next reader gets this row's.
+    if (!changeable()) {
+        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+        if (made && !dynamic_cast<FixedSubjectAccessible*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+    titleLabel()->setObjectName(QStringLiteral("subject-title"));
+    if (!_running)
+        titleLabel()->setStyleOf(cjvDisabled([](const AppTheme& t) { return t.textTheme.bodyLarge; }));
+    if (QMLabel* noteLabel = secondaryLabel(); noteLabel && !note.isEmpty()) {
+        noteLabel->setObjectName(QStringLiteral("subject-note"));
+        if (!_running)
+            noteLabel->setStyleOf(cjvDisabled([](const AppTheme& t) { return t.textTheme.bodySmall; }));
+    }
+    QObject::connect(this, &QAbstractButton::clicked, this, [weak, subject](bool) {
+        if (auto p = weak.lock()) p->toggleSubject(subject);
+    });
+    autorun(this, [this, c, id] {
+        const bool ticked = _running && c->picked().contains(id);
+        if (isChecked() != ticked) setChecked(ticked);
+    });
+}
 
 } // namespace
 

@@ -8,11 +8,13 @@ namespace qm {
 void ShellBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
-    // A guard sent the person here instead of the page they asked for.
-    const bool inPlaceOfRefusedPage = route.redirects > 0;
-    registry->lazyPut<ShellController>([registry, inPlaceOfRefusedPage] {
+    // A guard sent the person here instead of the page they asked for: the shell stands aside
+    // for the home feed.
+    std::function<void()> standAside;
+    if (route.redirects > 0) standAside = ShellController::standAsideFor(route);
+    registry->lazyPut<ShellController>([registry, standAside] {
         ShellController::Deps deps = ShellController::Deps::fromRegistry(registry);
-        deps.inPlaceOfRefusedPage = inPlaceOfRefusedPage;
+        deps.standAside = standAside;
         return std::make_shared<ShellController>(std::move(deps));
     });
     registerStudyFeed(route);

@@ -11,9 +11,11 @@
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
+#include "platform/state/router.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace qm {
 
@@ -88,6 +90,26 @@ ShellController::Deps ShellController::Deps::fromRegistry(ServiceRegistry* regis
     return deps;
 }
 
+std::function<void()> ShellController::standAsideFor(const RouteContext& route)
+{
+    const QPointer<Navigator> navigator(route.navigator);
+    const quint64 shellScope = route.scope;
+    return [navigator, shellScope] {
+        Navigator* nav = navigator.data();
+        if (!nav) return;
+        const std::vector<Navigator::PageInfo> pages = nav->stack();
+        if (pages.empty() || pages.back().scope != shellScope) return; // the person moved on
+        // The shell holds no input, so it closes without asking; the feed takes its place when
+        // nothing lies below it (the refused page was the first one opened).
+        nav->withoutLeaveChecks([nav] {
+            if (!nav->back()) nav->replace(Routes::homeFeed);
+        });
+        // Then to the feed below, as the Home tab goes: pages above it ask before they close, and
+        // one that stays keeps the person where they tapped.
+        NavigationService(nav).toRoot(Routes::homeFeed);
+    };
+}
+
 ShellController::ShellController(Deps deps) : _deps(std::move(deps)) {}
 
 bool ShellController::isAdmin() const
@@ -100,10 +122,16 @@ bool ShellController::isAdmin() const
 void ShellController::onInit()
 {
     loadProfile();
-    // On the next turn, once the shell's own opening has ended: the home feed over the shell.
-    if (_deps.inPlaceOfRefusedPage)
+    // On the next turn, once the shell's own opening has ended (before its first frame, so its
+    // update check and warm-up never run): back to the home feed.
+    if (_deps.standAside) {
         QMetaObject::invokeMethod(
-            this, [this] { selectIndex(homeIndex); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (_deps.standAside) _deps.standAside();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void ShellController::onReady()

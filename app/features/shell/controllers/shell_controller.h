@@ -6,9 +6,10 @@
 //   shell->retry();          // the profile again, after "We couldn't load your profile."
 //
 // The shell is also where a page refused by its feature switch falls back to. Opened in place of
-// such a page (deps.inPlaceOfRefusedPage, set by the binding from the route's redirects), it
-// chooses its Home tab right after its own opening, so the person lands on the home feed, as the
-// Home tab takes them there, and not on a tab's placeholder; the shell stays below it.
+// such a page (deps.standAside, set by the binding from the route's redirects), it stands aside
+// right after its own opening: its page closes and the person is back on the home feed, as the
+// Home tab of any page takes them there (the feed below is popped to, never a second one pushed),
+// so nothing stays above or below the feed that they never opened.
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/user_profile.h"
@@ -24,6 +25,7 @@
 namespace qm {
 
 class ServiceRegistry;
+struct RouteContext;
 
 class ShellController : public Controller
 {
@@ -39,7 +41,6 @@ public:
     };
     // The four tabs, shared by the bar, the rail and the placeholder.
     static const std::vector<Tab>& tabs();
-    static constexpr int homeIndex = 0;
 
     struct Deps
     {
@@ -53,11 +54,17 @@ public:
         std::function<void(const QString&)> offAllNamed;
         // The pages' leave checks before signing out; empty: nothing to ask.
         std::function<QCoro::Task<bool>()> confirmLeaving;
-        // Opened in place of a page a guard refused: the Home tab is chosen at once.
-        bool inPlaceOfRefusedPage = false;
+        // Opened in place of a page a guard refused: run once, on the turn after the shell's
+        // opening, to leave it for the home feed (standAsideFor); empty when opened as asked.
+        std::function<void()> standAside;
 
         static Deps fromRegistry(ServiceRegistry* registry = nullptr);
     };
+
+    // Closes the shell page of `route` and leads to the home feed: back to the feed below it
+    // (the pages between them asked first, as a tab switch asks), or the feed in the shell's
+    // place when none lies below. Nothing happens once another page stands on top of the shell.
+    static std::function<void()> standAsideFor(const RouteContext& route);
 
     explicit ShellController(Deps deps);
 
