@@ -324,10 +324,12 @@ TEST_F(ResourceListScreen, SavedMaterialsShowFirstThenTheServersTreeAndVetting)
     ASSERT_TRUE(screen.waitFor("resource-ms-res-crops-notes"));
     EXPECT_FALSE(screen.find("resources-loading"));
     ASSERT_TRUE(gate.waitForHeld(1));
-    bool strip = false;
-    for (auto* line : screen.window().findChildren<qm::RefreshingStrip*>())
-        strip = strip || (line->isVisible() && line->showsLine());
-    EXPECT_TRUE(strip);
+    // The strip follows the refresh on the page's next pass.
+    EXPECT_TRUE(screen.waitUntil([&] {
+        for (auto* line : screen.window().findChildren<qm::RefreshingStrip*>())
+            if (line->isVisible() && line->showsLine()) return true;
+        return false;
+    }));
     gate.open();
     ASSERT_TRUE(screen.waitFor("resource-res-added"));
     EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("resource-ms-res-crops-notes"); }));

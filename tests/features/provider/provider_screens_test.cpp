@@ -337,7 +337,7 @@ TEST_F(EnrolmentScreens, AnUnknownOutcomeReloadsBeforePayingAgain)
         [&] { return c->actionError.peek() == qm::MyEnrolmentsController::outcomeUnknown; }));
     // Until the list came back, no payment can start.
     EXPECT_TRUE(c->busyId.peek().has_value());
-    EXPECT_FALSE(screen.find("enrolment-pay-enr-pay")->isEnabled());
+    EXPECT_TRUE(screen.waitForEnabled("enrolment-pay-enr-pay", false));
     reload.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busyId.peek(); }));
     EXPECT_GT(screen.service().requestsTo("GET", "/api/v1/enrolments").size(), before);

@@ -174,6 +174,8 @@ TEST_F(QuestionBankBrowse, RowsTagTheirQuestionAndAnEmptyListSaysWhy)
     phase->store(1);
     c->launch(c->load());
     ASSERT_TRUE(screen.waitUntil([&] { return c->questions.peek().size() == 1u && !c->loading.peek(); }));
+    // The body, chips and all, stands in for the loader again on the page's next pass.
+    ASSERT_TRUE(screen.waitForEnabled("browse-filter-hand"));
     ASSERT_TRUE(screen.click("browse-filter-hand"));
     auto* empty = screen.waitFor<QMEmptyState>("browse-empty");
     ASSERT_TRUE(empty);
@@ -261,7 +263,9 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
     ASSERT_TRUE(screen.click("browse-filter-unvetted"));
     ASSERT_TRUE(screen.click("browse-filter-hand"));
     ASSERT_TRUE(screen.waitUntil([&] { return c->visible.peek().size() == 1u; }));
-    EXPECT_EQ(screen.text("browse-count"), QStringLiteral("1 of 3 shown"));
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.text("browse-count") == QStringLiteral("1 of 3 shown");
+    })) << screen.text("browse-count").toStdString();
     ASSERT_TRUE(screen.click("browse-filter-all"));
     ASSERT_TRUE(screen.waitUntil([&] { return c->visible.peek().size() == 3u && !c->authoredOnly.peek(); }));
 

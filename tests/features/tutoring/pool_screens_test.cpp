@@ -454,8 +454,9 @@ TEST_F(TutoringGapsScreens, ThreePagesShowMoreTwiceAndTheOfferSwitch)
     EXPECT_FALSE(onUnknownLink());
     ASSERT_TRUE(screen.waitUntil([&] { return gaps().inUseTotal.peek() == 150; }));
     EXPECT_EQ(gaps().shortTotal.peek(), 120);
-    EXPECT_TRUE(screen.find(u"tutorGap-offers-lib-mech"_s));
-    EXPECT_TRUE(screen.find(u"tutorGaps-offers"_s));
+    // The rows and the offers' door follow the controller on the page's next pass.
+    EXPECT_TRUE(screen.waitFor(u"tutorGap-offers-lib-mech"_s));
+    EXPECT_TRUE(screen.waitFor(u"tutorGaps-offers"_s));
     EXPECT_EQ(screen.text(u"tutorGap-reason-lib-lit-0"_s), u"No tutor yet · 2 classes"_s);
     shots(u"tutor-gaps"_s);
     ASSERT_TRUE(screen.click(u"tutorGaps-more"_s));
@@ -463,6 +464,10 @@ TEST_F(TutoringGapsScreens, ThreePagesShowMoreTwiceAndTheOfferSwitch)
     ASSERT_TRUE(screen.waitFor(u"tutorGaps-more"_s));
     ASSERT_TRUE(screen.click(u"tutorGaps-more"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return gaps().items.peek().size() == 120; }));
+    // Once the last page's last row shows, the list is built as the controller now holds it.
+    const auto last = gaps().items.peek().back().course;
+    ASSERT_TRUE(last && last->courseId);
+    ASSERT_TRUE(screen.waitFor(u"tutorGap-"_s + *last->courseId));
     EXPECT_FALSE(screen.find(u"tutorGaps-more"_s));
     EXPECT_EQ(reads("SHORT").back().queryValue("page"), "2");
 }

@@ -232,8 +232,9 @@ TEST_F(VasksScreen, TheTutorsTabHoldsTheClassesAndSchoolsItRuns)
     EXPECT_EQ(c->alsoIn().size(), 3u);
     // The study group it tutors, Northgate SS2 Biology, which it owns, and the Saturday circle.
     EXPECT_EQ(c->yourCourses().size(), 3u);
-    EXPECT_TRUE(screen.find("vask-demo-vask-1"));
-    EXPECT_TRUE(screen.find("vask-space-chm-ss2"));
+    // The list follows the refresh on the page's next pass.
+    EXPECT_TRUE(screen.waitFor("vask-demo-vask-1"));
+    EXPECT_TRUE(screen.waitFor("vask-space-chm-ss2"));
     EXPECT_EQ(c->archivedCount(), 2);
 }
 
