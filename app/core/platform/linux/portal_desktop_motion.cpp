@@ -12,7 +12,8 @@ namespace qm {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcDesktopMotion, "DesktopMotion")
+// Debug records only, off unless asked for (QT_LOGGING_RULES="DesktopMotion.debug=true").
+Q_LOGGING_CATEGORY(lcDesktopMotion, "DesktopMotion", QtInfoMsg)
 
 const QString readOneMethod = QStringLiteral("ReadOne");
 const QString readMethod = QStringLiteral("Read");
@@ -86,6 +87,9 @@ void PortalDesktopMotion::ask(const QDBusConnection& bus)
         return;
     }
     _bus = bus;
+    // The slot's argument types are looked up by name, which finds QDBusVariant only once its
+    // type is registered; nothing else in the process may have used it yet.
+    qRegisterMetaType<QDBusVariant>();
     // Listening first: a change between the read and its answer is not lost.
     _listening = _bus->connect(service, path, interfaceName,
                                QStringLiteral("SettingChanged"), this,
