@@ -55,6 +55,11 @@ typedef struct QmEngineProject
     int32_t settings[3];           // 0: the engine's defaults
 } QmEngineProject;
 
+// The system's request for fewer animations, as the host hands it over (setReducedMotion).
+#define QM_REDUCED_MOTION_UNKNOWN (-1) // the system does not say
+#define QM_REDUCED_MOTION_OFF 0        // animations as usual
+#define QM_REDUCED_MOTION_ON 1         // fewer animations
+
 typedef struct QmEngine QmEngine;                   // an engine with its view (one per window)
 typedef struct QmPluginRegistrar QmPluginRegistrar; // the engine's side of one native plugin
 typedef void (*QmFrameCallback)(void* context);
@@ -89,6 +94,9 @@ typedef struct QmEngineFunctions
     // Non-zero when the last `create` made no engine because this start's link went to the copy
     // already running (QM_APP_HANDED_OVER): not a failure, the host ends quietly with exit code 0.
     int (*handedOver)(void);
+    // The system's request for fewer animations (a QM_REDUCED_MOTION_* value). Needs no engine:
+    // the host tells it before the first `create` and again whenever the system's setting changes.
+    void (*setReducedMotion)(int32_t reduced);
 } QmEngineFunctions;
 
 QM_APP_EXPORT const QmEngineFunctions* qm_engine_functions(void);

@@ -9,6 +9,7 @@
 #include "app/core/frame/back_arrow.h"
 #include "app/core/frame/global_app_bar_actions.h"
 #include "app/core/organisation/spaces/space_service.h"
+#include "app/core/platform/desktop_motion.h"
 #include "app/core/platform/share_service.h"
 #include "app/core/platform/system_share_sheet.h"
 #include "app/core/preferences/product_analytics_service.h"
@@ -56,6 +57,12 @@ RootView* g_root = nullptr;
 
 void AppStart::startServices(Options options)
 {
+    // The desktop's request for fewer animations is asked for first, so that its answer (which
+    // start-up does not wait for) is in before the first animated page, and followed from then on.
+    // On Windows the host hands it over through the engine table instead.
+    if (std::unique_ptr<DesktopMotionSource> motion = DesktopMotionSource::create())
+        ServiceRegistry::instance().put(std::make_shared<DesktopMotionService>(std::move(motion)), {},
+                                        /*permanent=*/true);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     g_boxes = std::make_unique<BoxStore>(data + QStringLiteral("/boxes"));
     StorageWrites::installOn(*g_boxes);

@@ -3,6 +3,8 @@
 // thread and driven by the host's message pump; its view is the application's root container,
 // a native child of the host's window.
 #include "app/app_entry.h"
+#include "app/core/platform/desktop_motion.h"
+#include "mascot/reduced_motion.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -229,6 +231,8 @@ void release(QmEngine* engine)
 
 int handedOver() { return g_handedOver ? 1 : 0; }
 
+void setReducedMotion(int32_t reduced) { qm::setPlatformReducedMotion(qm::reducedMotionFromHost(reduced)); }
+
 const QmEngineFunctions kEngineFunctions = {
     sizeof(QmEngineFunctions),
     &create,
@@ -242,6 +246,7 @@ const QmEngineFunctions kEngineFunctions = {
     &resyncOutputStreams,
     &release,
     &handedOver,
+    &setReducedMotion,
 };
 
 } // namespace

@@ -3,8 +3,21 @@
 
 namespace qm::host {
 
-HostWindow::HostWindow(const EngineProject& project, const QmEngineFunctions* engine, ThemeFunctions theme)
-    : Win32Window(std::move(theme)), project_(project), engine_(engine)
+MotionFunctions SystemMotionFunctions()
+{
+    MotionFunctions motion;
+    motion.readClientAreaAnimation = [](bool* animate) {
+        BOOL enabled = TRUE;
+        if (!SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &enabled, 0)) return false;
+        *animate = enabled != FALSE;
+        return true;
+    };
+    return motion;
+}
+
+HostWindow::HostWindow(const EngineProject& project, const QmEngineFunctions* engine, ThemeFunctions theme,
+                       MotionFunctions motion)
+    : Win32Window(std::move(theme)), project_(project), engine_(engine), motion_(std::move(motion))
 {}
 
 HostWindow::~HostWindow()
@@ -15,6 +28,8 @@ HostWindow::~HostWindow()
 
 LRESULT HostWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    // Any settings change may be the animation setting's (not every sender names it).
+    if (message == WM_SETTINGCHANGE) motion_.SettingsChanged();
     if (viewController_) {
         if (const std::optional<LRESULT> handled =
                 viewController_->HandleTopLevelMessage(window, message, wparam, lparam))
@@ -32,6 +47,8 @@ bool HostWindow::OnWindowCreated()
     const int height = area.bottom - area.top;
     viewController_.reset();
     handedOver_ = false;
+    // The engine's first page already follows the system's request for fewer animations.
+    motion_.Start(engine_ ? engine_->setReducedMotion : nullptr);
     viewController_ = EngineViewController::Create(engine_, Handle(), project_, width, height);
     if (!viewController_) {
         handedOver_ = engine_ && engine_->handedOver && engine_->handedOver() != 0;

@@ -1,6 +1,7 @@
 // The application library's native entry (the engine table a host without Qt uses), driven
 // the way the Windows host drives it, here without a parent window.
 #include "app/app_entry.h"
+#include "mascot/reduced_motion.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -79,6 +81,25 @@ TEST(NativeEngine, StartsTheApplicationInItsViewReportsTheFrameAndReleases)
 
     engineTable->release(engine);
     EXPECT_TRUE(content.isNull());
+}
+
+TEST(NativeEngine, TheHostsAnimationSettingBecomesThePlatformAnswer)
+{
+    const QmEngineFunctions* engineTable = qm_engine_functions();
+    ASSERT_NE(engineTable->setReducedMotion, nullptr);
+    const struct
+    {
+        int32_t told;
+        std::optional<bool> answer;
+    } cases[] = {
+        {QM_REDUCED_MOTION_ON, true},
+        {QM_REDUCED_MOTION_OFF, false},
+        {QM_REDUCED_MOTION_UNKNOWN, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        engineTable->setReducedMotion(c.told); // needs no engine: the host tells it before `create`
+        EXPECT_EQ(qm::platformReducedMotion(), c.answer) << c.told;
+    }
 }
 
 } // namespace

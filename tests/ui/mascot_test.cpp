@@ -6,6 +6,7 @@
 #include "mascot/mascot_widget.h"
 #include "mascot/reduced_motion.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -207,6 +208,57 @@ TEST(MascotWidgetTest, StillFollowsThePlatformUnlessTheWidgetChooses)
         widget.setStill(false);
         EXPECT_FALSE(widget.reducedMotion());
     }
+}
+
+TEST(MascotWidgetTest, AFigureFollowingThePlatformSettlesWhenReducedMotionComes)
+{
+    StillMotion platform(false);
+    MascotWidget dancing(MascotPose::perfect, 120);
+    MascotWidget thinking(MascotPose::thinking, 120);
+    MascotWidget own(MascotPose::perfect, 120);
+    own.setStill(false);
+    own.setCue(1);
+    own.finishFade();
+    ASSERT_TRUE(dancing.motionRunning());
+    ASSERT_TRUE(own.motionRunning());
+    thinking.blinkNow();
+    ASSERT_TRUE(thinking.blinking());
+
+    // The desktop's answer turns to fewer animations while the figures are shown.
+    setPlatformReducedMotion(true);
+    EXPECT_FALSE(dancing.motionRunning());
+    EXPECT_EQ(dancing.motion(), 1);
+    EXPECT_FALSE(dancing.skipTargetActive());
+    EXPECT_EQ(dancing.currentFrame().turn, 0);
+    EXPECT_FALSE(thinking.blinking());
+    thinking.blinkNow();
+    EXPECT_FALSE(thinking.blinking());
+    EXPECT_TRUE(own.motionRunning()); // its own choice stands
+
+    // Back to full motion: thinking blinks again; the finished dance stays finished.
+    setPlatformReducedMotion(false);
+    thinking.blinkNow();
+    EXPECT_TRUE(thinking.blinking());
+    EXPECT_FALSE(dancing.motionRunning());
+}
+
+TEST(MascotWidgetTest, AssistiveTechnologySeesOneNamedImage)
+{
+    StillMotion platform(true);
+    QWidget page;
+    auto* mascot = new MascotWidget(MascotPose::serve, 120, &page);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(mascot);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::Graphic);
+    EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("Vasker holds out a card"));
+    EXPECT_EQ(node->childCount(), 0);
+    EXPECT_EQ(node->parent()->object(), &page);
+    EXPECT_FALSE(mascot->liveRegion());
+
+    mascot->setPose(MascotPose::wrong);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(mascot)->text(QAccessible::Name),
+              QStringLiteral("Vasker says oh, and points to the explanation"));
+    EXPECT_TRUE(mascot->liveRegion());
 }
 
 // A parent that records the presses that reach it.

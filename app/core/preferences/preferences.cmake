@@ -1,6 +1,7 @@
 # Feature switches, product analytics and its request hook, the device preferences (text scale,
 # test player, practice mascot, vetting layout) and the platform adapters (share, file picker,
-# clipboard, web addresses). Included from app/CMakeLists.txt, so paths are relative to app/.
+# clipboard, web addresses, the desktop's request for fewer animations). Included from
+# app/CMakeLists.txt, so paths are relative to app/.
 # Only the adapters in core/platform/ use Qt Gui and Widgets; core/services/ stays widget-free.
 add_library(qm_core_preferences OBJECT
   core/preferences/feature_flag_service.h
@@ -31,13 +32,21 @@ add_library(qm_core_preferences OBJECT
   core/platform/url_launcher_adapter.cpp
   core/platform/phone_face_check.h
   core/platform/phone_face_check.cpp
+  core/platform/desktop_motion.h
+  core/platform/desktop_motion.cpp
 )
 if(WIN32)
   target_sources(qm_core_preferences PRIVATE
     core/platform/win/windows_share_sheet.h
     core/platform/win/windows_share_sheet.cpp)
   target_link_libraries(qm_core_preferences PUBLIC WindowsApp)
+else()
+  target_sources(qm_core_preferences PRIVATE
+    core/platform/linux/portal_desktop_motion.h
+    core/platform/linux/portal_desktop_motion.cpp)
+  target_link_libraries(qm_core_preferences PUBLIC Qt6::DBus)
 endif()
 target_include_directories(qm_core_preferences PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(qm_core_preferences PUBLIC qm_core_services platform quillmere_api_client Qt6::Core
-  Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent QCoro6::Core)
+# The design system only for its platform answer of reduced motion (mascot/reduced_motion.h).
+target_link_libraries(qm_core_preferences PUBLIC qm_core_services platform quillmere_api_client quillmere_ui
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent QCoro6::Core)

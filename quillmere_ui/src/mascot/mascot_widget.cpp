@@ -4,6 +4,7 @@
 #include "theme/theme_host.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -32,7 +33,7 @@ public:
             _t = 0;
             _motion.start();
         }
-        if (pose == MascotPose::thinking && !still) {
+        if (pose == MascotPose::thinking) {
             _blinkTimer.setObjectName(QStringLiteral("mascot-blink-timer"));
             _blinkTimer.setInterval(blinkEveryMs);
             QObject::connect(&_blinkTimer, &QTimer::timeout, this, [this] { blink(); });
@@ -43,7 +44,7 @@ public:
                 _blinking = false;
                 _owner->update();
             });
-            _blinkTimer.start();
+            if (!still) _blinkTimer.start();
         }
     }
     ~Stage() override
@@ -76,6 +77,23 @@ public:
         _t = std::clamp(t, 0.0, 1.0);
         _owner->update();
     }
+    // Reduced motion came or went while the stage is shown: with it, the motion ends at its final
+    // frame and the blink stops; without it, thinking blinks again (a finished motion stays).
+    void setStill(bool still)
+    {
+        if (still == _still) return;
+        _still = still;
+        if (still) {
+            _motion.stop();
+            _t = 1;
+            _blinkTimer.stop();
+            _blinkEnd.stop();
+            _blinking = false;
+        } else if (_pose == MascotPose::thinking) {
+            _blinkTimer.start();
+        }
+        _owner->update();
+    }
 
 private:
     MascotWidget* _owner;
@@ -88,9 +106,35 @@ private:
     QTimer _blinkEnd{this};
 };
 
+namespace {
+
+// For assistive technology the figure is one image, named with its pose's label; nothing of it
+// lies below that node.
+class MascotAccessible : public QAccessibleWidget
+{
+public:
+    explicit MascotAccessible(MascotWidget* mascot) : QAccessibleWidget(mascot, QAccessible::Graphic) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* mascotAccessible(const QString&, QObject* object)
+{
+    if (auto* mascot = qobject_cast<MascotWidget*>(object)) return new MascotAccessible(mascot);
+    return nullptr;
+}
+
+} // namespace
+
 MascotWidget::MascotWidget(MascotPose pose, int size, QWidget* parent)
     : QWidget(parent), _pose(pose), _size(size), _fade(new QVariantAnimation(this))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(mascotAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("mascot"));
     setFixedSize(_size, _size);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -108,6 +152,11 @@ MascotWidget::MascotWidget(MascotPose pose, int size, QWidget* parent)
     watchTheme(this);
     _current = std::make_unique<Stage>(this, _pose, reducedMotion());
     setAccessibleName(label());
+    // The platform's answer may come or change while the figure is shown (the desktop's setting
+    // is read beside start-up and followed); a figure that follows it settles or blinks again.
+    watchPlatformReducedMotion(this, [this] {
+        if (!_still) _current->setStill(reducedMotion());
+    });
 }
 
 MascotWidget::~MascotWidget()

@@ -9,8 +9,10 @@
 //   vasker->setStill(true);                     // reduced motion: final frames, short fades
 //
 // With reduced motion (its own `still`, else the platform's request) every pose shows its
-// final frame at once and thinking does not blink. A press during the perfect dance skips to
-// its end and still reaches the widgets below.
+// final frame at once and thinking does not blink; a figure that follows the platform settles
+// at once when the platform's answer turns to reduced motion while it is shown. A press during
+// the perfect dance skips to its end and still reaches the widgets below. Assistive technology
+// sees one image named with the pose's label, announced when the pose is a live region.
 #include "mascot/mascot_choreography.h"
 #include "mascot/mascot_pose.h"
 

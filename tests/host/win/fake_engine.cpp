@@ -68,6 +68,11 @@ void ResyncOutputStreams() {}
 
 int HandedOver() { return g_state.handOver ? 1 : 0; }
 
+void SetReducedMotion(int32_t reduced)
+{
+    g_state.calls.push_back("reduced motion " + std::to_string(reduced));
+}
+
 void Release(QmEngine*)
 {
     g_state.calls.push_back("release");
@@ -89,6 +94,7 @@ const QmEngineFunctions kFunctions = {
     &ResyncOutputStreams,
     &Release,
     &HandedOver,
+    &SetReducedMotion,
 };
 
 } // namespace

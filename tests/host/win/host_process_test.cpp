@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -248,6 +249,15 @@ TEST(HostProgram, RevealsAtTheFirstFrameFollowsResizesAndExitsZeroOnClose)
     EXPECT_EQ(LineAfter(lines, "frame "), "visible=0");
     EXPECT_EQ(LineAfter(lines, "revealed "), "visible=1");
     EXPECT_EQ(Matching(lines, "release").size(), 1u);
+    // The system's animation setting reaches the engine before it starts.
+    const auto told = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("reduced motion ", 0) == 0;
+    });
+    const auto created = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& line) { return line.rfind("create ", 0) == 0; });
+    ASSERT_NE(told, lines.end());
+    EXPECT_LT(told, created);
+    EXPECT_TRUE(*told == "reduced motion 0" || *told == "reduced motion 1") << *told;
 }
 
 TEST(HostProgram, NoArgumentsGiveAnEmptyList)

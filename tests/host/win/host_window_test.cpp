@@ -25,6 +25,26 @@ ThemeFunctions NoTheme()
     return theme;
 }
 
+// A system whose client-area animation setting the test chooses.
+struct FakeMotion
+{
+    bool answers = true;
+    bool animate = true;
+    int reads = 0;
+
+    MotionFunctions Functions()
+    {
+        MotionFunctions functions;
+        functions.readClientAreaAnimation = [this](bool* on) {
+            ++reads;
+            if (!answers) return false;
+            *on = animate;
+            return true;
+        };
+        return functions;
+    }
+};
+
 EngineProject TestProject()
 {
     EngineProject project = MakeEngineProject(L"C:\\Programs\\app\\data");
@@ -58,7 +78,9 @@ TEST(EngineLibrary, RefusesARelativeOrMissingLibrary)
 TEST(HostWindow, StartsTheEngineRegistersThePluginsAndShowsAtTheFirstFrame)
 {
     FakeEngineState& engine = ResetFakeEngine();
-    HostWindow window(TestProject(), FakeEngineFunctions(), NoTheme());
+    FakeMotion motion;
+    motion.animate = false;
+    HostWindow window(TestProject(), FakeEngineFunctions(), NoTheme(), motion.Functions());
     ASSERT_TRUE(window.OpenWindow(L"app", {10, 10}, {1280, 720}));
 
     const RECT client = window.ClientArea();
@@ -68,9 +90,9 @@ TEST(HostWindow, StartsTheEngineRegistersThePluginsAndShowsAtTheFirstFrame)
     EXPECT_EQ(engine.arguments, (std::vector<std::string>{"first", "second with blank"}));
     EXPECT_EQ(engine.appLibraryPath, L"C:\\Programs\\app\\data\\app.so");
 
-    // create, eleven registrars in order (ten registered, the crash reporter not), the
-    // frame callback, then a forced redraw.
-    std::vector<std::string> expected = {"create"};
+    // The system's request for fewer animations, create, eleven registrars in order (ten
+    // registered, the crash reporter not), the frame callback, then a forced redraw.
+    std::vector<std::string> expected = {"reduced motion 1", "create"};
     for (const std::string& name : kPluginNames) {
         expected.push_back("registrar " + name);
         if (name != "crash_reporter") expected.push_back("register " + name);
@@ -97,6 +119,44 @@ TEST(HostWindow, OffersMessagesToTheEngineFirstAndReloadsFonts)
     engine.calls.clear();
     SendMessageW(window.Handle(), WM_FONTCHANGE, 0, 0);
     EXPECT_EQ(engine.calls, std::vector<std::string>{"fonts"});
+}
+
+TEST(HostWindow, TellsTheAnimationSettingBeforeTheEngineStartsAndAfterEachChange)
+{
+    FakeEngineState& engine = ResetFakeEngine();
+    FakeMotion motion;
+    HostWindow window(TestProject(), FakeEngineFunctions(), NoTheme(), motion.Functions());
+    ASSERT_TRUE(window.OpenWindow(L"app", {10, 10}, {640, 480}));
+    ASSERT_GE(engine.calls.size(), 2u);
+    EXPECT_EQ(engine.calls[0], "reduced motion 0");
+    EXPECT_EQ(engine.calls[1], "create");
+
+    struct Step
+    {
+        const char* name;
+        bool answers;
+        bool animate;
+        WPARAM what;         // the setting the broadcast names, 0 for none
+        const wchar_t* area; // the broadcast's section name, if any
+        const char* told;    // what the engine hears, none when it hears nothing
+    } steps[] = {
+        {"a change of another setting", true, true, SPI_SETDESKWALLPAPER, nullptr, nullptr},
+        {"animations turned off", true, false, 0x1043 /* SPI_SETCLIENTAREAANIMATION */, nullptr,
+         "reduced motion 1"},
+        {"broadcast again unchanged", true, false, 0x1043, nullptr, nullptr},
+        {"turned on, the broadcast naming no setting", true, true, 0, L"WindowMetrics", "reduced motion 0"},
+        {"the system no longer answers", false, true, 0, nullptr, "reduced motion -1"},
+    };
+    for (const Step& step : steps) {
+        engine.calls.clear();
+        motion.answers = step.answers;
+        motion.animate = step.animate;
+        const int readsBefore = motion.reads;
+        SendMessageW(window.Handle(), WM_SETTINGCHANGE, step.what, reinterpret_cast<LPARAM>(step.area));
+        EXPECT_EQ(motion.reads, readsBefore + 1) << step.name;
+        EXPECT_EQ(engine.calls, step.told ? std::vector<std::string>{step.told} : std::vector<std::string>{})
+            << step.name;
+    }
 }
 
 TEST(HostWindow, ClosingReleasesTheEngineOnceAndPostsQuit)

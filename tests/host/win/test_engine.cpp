@@ -7,6 +7,7 @@
 //   registrar <name> visible=<0|1>   register <name>
 //   frame visible=<0|1>  revealed visible=<0|1>   (around the next-frame callback)
 //   fonts   release
+//   reduced motion <-1|0|1>   (what the host said of the system's animation setting)
 //   handed over   (a second start while one runs: no engine, as the application hands over)
 // QM_TEST_ENGINE_FAIL=create makes creation fail; =view gives an engine without a view.
 // Like the application, one copy runs per log file: a start while another copy with the same
@@ -212,6 +213,8 @@ void ResyncOutputStreams() {}
 
 int HandedOver() { return g_handedOver ? 1 : 0; }
 
+void SetReducedMotion(int32_t reduced) { Log("reduced motion " + std::to_string(reduced)); }
+
 void Release(QmEngine* engine)
 {
     Log("release");
@@ -234,6 +237,7 @@ const QmEngineFunctions kFunctions = {
     &ResyncOutputStreams,
     &Release,
     &HandedOver,
+    &SetReducedMotion,
 };
 
 } // namespace
