@@ -345,7 +345,9 @@ TEST_F(DemoFactsTest, ALibraryClassLacksALeadOnlyWhenItsPoolHasNoRoom)
                 EXPECT_EQ(k["lead"]["userId"].toString(), primary);
             }
         }
-        if (!marked.empty()) EXPECT_EQ(gapsOf[QString::fromUtf8(course.id)], marked);
+        if (!marked.empty()) {
+            EXPECT_EQ(gapsOf[QString::fromUtf8(course.id)], marked);
+        }
     }
     EXPECT_GE(gaps, 2);
 }
