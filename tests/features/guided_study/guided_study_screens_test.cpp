@@ -376,7 +376,7 @@ protected:
         screen.registry().put(std::make_shared<qm::AttemptService>(
             std::make_shared<qm::api::AttemptsApi>(transport), nullptr, transport));
         // The gate test's three attempts, as the topic counts them ("Best score 33.3% · 3
-        // attempts", under its 60% pass mark); the best came as a fraction the server worked out.
+        // attempt(s)", under its 60% pass mark); the best came as a fraction the server worked out.
         screen.service().json(
             "GET", "/api/v1/attempts", 200,
             R"({"items":[{"id":"att-3","testId":"m-3-gate","status":"SUBMITTED","scorePercentage":33.333333333333336,)"
@@ -405,7 +405,7 @@ TEST_F(StudyTopicScreens, AnOpenTopicShowsItsGateItsPrepTestAndBothHistories)
     EXPECT_EQ(screen.text("study-topic-status"), u"Open"_s);
     EXPECT_EQ(screen.text("study-topic-pass-mark"), u"Pass mark 60%"_s);
     EXPECT_EQ(screen.text("study-topic-gate-line"), u"Pass this test to unlock the next topic."_s);
-    EXPECT_EQ(screen.text("study-topic-best"), u"Best score 33.3% \u00B7 3 attempts"_s);
+    EXPECT_EQ(screen.text("study-topic-best"), u"Best score 33.3% \u00B7 3 attempt(s)"_s);
     // The page follows the histories a turn after they arrive.
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("study-topic-prep") == u"Prep test already used"_s; }));

@@ -164,9 +164,8 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
         if (topic.bestScorePct)
             cv->addWidget(topicText(
                 QStringLiteral("Best score ") + studyNumberText(*topic.bestScorePct) +
-                               QStringLiteral("% \u00B7 ") +
-                               formatCount(topic.attemptCount.value_or(0), QStringLiteral("attempt")),
-                topicSecondary(),
+                               QStringLiteral("% \u00B7 ") + QString::number(topic.attemptCount.value_or(0)) +
+                                              QStringLiteral(" attempt(s)"), topicSecondary(),
                                                              QStringLiteral("study-topic-best")));
         auto* start = new QMButton(c->isPassed.peek() ? QStringLiteral("Retake gate test")
                                                       : QStringLiteral("Start gate test"), [weak] {
@@ -234,7 +233,7 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
             facts << TimeLabels::day(at->toQDateTime(), Clock::instance().now());
         if (attempt.scorePercentage)
             facts << QStringLiteral("Score ") + studyNumberText(qm::api::Number(*attempt.scorePercentage)) +
-                         QStringLiteral("%");
+                                    QStringLiteral("%");
         std::optional<QString> score;
         if (!facts.isEmpty()) score = facts.join(QStringLiteral(" \u00B7 "));
         auto* row = new QMListTile(nullptr, statusText, score, QMListTile::chevron(), [weak, attempt] {
@@ -264,12 +263,12 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
         const auto tries = test.attempts.value_or(std::vector<qm::api::PrepTestAttemptDto>{});
         if (tries.empty()) cv->addWidget(topicText(QStringLiteral("Not yet attempted"), topicSecondary()));
         for (const auto& attempt : tries)
-            cv->addWidget(topicText(attempt.scorePct
-                                    ? QStringLiteral("Score ") + studyNumberText(*attempt.scorePct) +
-                                                     QStringLiteral("%")
-                                                     : attempt.status ? words(attemptStatusWords(), attempt.status)
-                                                                      : QStringLiteral("Attempt"),
-                                                                               topicBody()));
+            cv->addWidget(
+                topicText(attempt.scorePct ? QStringLiteral("Score ") + studyNumberText(*attempt.scorePct) +
+                                                            QStringLiteral("%")
+                                                            : attempt.status
+                                                              ? words(attemptStatusWords(), attempt.status)
+                                                              : QStringLiteral("Attempt"), topicBody()));
         auto* card = new QMCard(column);
         card->setObjectName(QStringLiteral("study-topic-prep-test-") + QString::number(n++));
         prepRows.push_back(card);
@@ -292,7 +291,7 @@ StudyItemDetailView::StudyItemDetailView(const RouteContext& route, QWidget* par
     TopicWeak weak = _controller;
     // A saved copy shows with the strip running until the server's answer replaces it.
     auto* page = new ScreenPage(QStringLiteral("study-topic"),
-                                {.title = QStringLiteral("Topic"),
+        {.title = QStringLiteral("Topic"),
                                  .refresh =
                                      [weak] {
                                          if (auto p = weak.lock()) p->load();
@@ -300,11 +299,11 @@ StudyItemDetailView::StudyItemDetailView(const RouteContext& route, QWidget* par
                                  .barBottom = new RefreshingStrip(c->page.refreshing, c->page.loading),
                                  .maxWidth = kTopicMaxWidth,
                                  .names = {.view = QStringLiteral("study-topic")}},
-                                this);
+         this);
     // Without a topic to show: gone from the plan, or nothing at all.
     setStudyPageMissing(page, QStringLiteral("study-topic-gone"),
-                        QStringLiteral("This topic is no longer available on the plan."), QString(),
-                        [c] { return c->gone(); });
+                                             QStringLiteral("This topic is no longer available on the plan."),
+                                                            QString(), [c] { return c->gone(); });
 
     auto* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);
