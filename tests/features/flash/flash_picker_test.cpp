@@ -194,7 +194,9 @@ TEST_F(FlashPickerScreen, OneStartAtATimeAndALateSessionNeverOpensThePlayerFromA
     ASSERT_TRUE(tap("flash-pick-whole"));
     ASSERT_TRUE(
         screen.waitUntil([&] { return picker()->starting() == FlashPickerController::startingWhole; }));
-    EXPECT_FALSE(screen.click("flash-pick-topic-energy")); // no choice can be tapped
+    // No choice can be tapped, once the page shows the start under way.
+    ASSERT_TRUE(screen.waitForEnabled(QStringLiteral("flash-pick-topic-energy"), false));
+    EXPECT_FALSE(screen.click("flash-pick-topic-energy"));
     picker()->startTopic(picker()->topics().front());      // nor started another way
     screen.shot(QStringLiteral("flash/flash-picker-starting"));
     ASSERT_TRUE(session.waitForHeld());
