@@ -486,9 +486,9 @@ WalkPage WalkApp::settle(int quietTurns)
     // An answer reaches its page only once the response cache has written it on the database's
     // thread, which no request counts: a job queued behind those writes, then quiet turns again,
     // until no request started meanwhile.
-    // Every page of the stack has had its first-frame work first: a page covered at once (the
-    // tab shell that opens Home over itself) counts ready a moment later, and what it starts then
-    // (an update check, the session's warm-up) belongs to this step, not the next one.
+    // Every page of the stack has had its first-frame work first: a page covered at once counts
+    // ready a moment later, and what it starts then (an update check, the session's warm-up)
+    // belongs to this step, not the next one.
     const auto allReady = [this] {
         for (const Navigator::PageInfo& page : navigator().stack())
             if (!page.ready) return false;

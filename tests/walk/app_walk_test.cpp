@@ -721,8 +721,8 @@ TEST(AppWalkHome, MyStudyPlansShowOnTheShellAndTheProgressPageAndNotOnTheHomeFee
 
 // The tab shell opened over the home feed: its rail runs down the whole body from its top, and
 // the study plans stand in the content beside it, never across the rail's column. (A page refused
-// by its switch falls back to the shell, which opens Home over itself at once: the tests of the
-// refused pages look at that.)
+// by its switch falls back to the shell, which closes at once for the home feed below it: the
+// tests of the refused pages look at that.)
 TEST(AppWalkHome, TheTabShellsStudyPlansStandBesideItsRail)
 {
     ASSERT_TRUE(signInAs(WalkAccount::student));
