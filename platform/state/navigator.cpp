@@ -191,7 +191,15 @@ void Navigator::closePage(std::unique_ptr<Page> page, std::optional<QVariant> re
 void Navigator::pushPage(const QString& path, const QVariant& arguments,
                          std::optional<detail::OneShot<QVariant>> result)
 {
-    auto page = openPage(_table->resolve(path, arguments));
+    const ResolvedRoute resolved = _table->resolve(path, arguments);
+    // A page its guard refused, whose fallback is the page the person is on (credits asked for
+    // from the home feed): they stay where they are, never on a second copy of the same page.
+    if (resolved.redirects > 0 && !resolved.unknown && !_pages.empty() &&
+        _pages.back()->context.path == resolved.path && _pages.back()->entry == resolved.entry) {
+        if (result) result->complete(std::nullopt);
+        return;
+    }
+    auto page = openPage(resolved);
     page->result = std::move(result);
     showPage(std::move(page));
     notifyChanged();

@@ -157,6 +157,24 @@ TEST_F(RefusedPages, ARefusedPageLeadsBackToTheFeedBelowOrInPlaceOfIt)
     }
 }
 
+// The wallet falls back to the home feed itself: asked for from the feed, the person stays on the
+// feed they are on, told why, with no second feed above it.
+TEST_F(RefusedPages, CreditsRefusedFromTheFeedLeaveThePersonOnIt)
+{
+    ASSERT_TRUE(screen.open(Routes::homeFeed));
+    ASSERT_TRUE(screen.waitFor("homeView"));
+    const quint64 feed = topScope();
+    clearNotices();
+    for (const QString& refused : {Routes::wallet, Routes::subscriptions}) {
+        SCOPED_TRACE(refused.toStdString());
+        screen.navigator().push(refused);
+        ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == QStringLiteral("Credits are not available yet."); }));
+        EXPECT_EQ(stackPatterns(), QStringList{Routes::homeFeed});
+        EXPECT_EQ(topScope(), feed);
+        clearNotices();
+    }
+}
+
 TEST_F(RefusedPages, TheShellOpenedAsAskedKeepsItsPlaceholder)
 {
     ASSERT_TRUE(screen.open(Routes::homeFeed));

@@ -297,6 +297,18 @@ TEST_F(NavigatorTest, UnknownPathsAndFailingBindingsOpenTheUnknownEntry)
     EXPECT_FALSE(nav->currentRoute()->arguments.isValid());
     EXPECT_EQ(nav->currentRoute()->redirects, 1); // the page knows it stands in for another
     EXPECT_FALSE(registry.isRegistered<PageController>(QStringLiteral("/gated")));
+    // Refused again from the page it falls back to: the person stays on it, with no second copy
+    // above it, and an awaited push answers nothing.
+    const int depth = nav->depth();
+    QWidget* fallback = nav->currentPage();
+    nav->push(QStringLiteral("/gated"));
+    std::optional<QVariant> answer = QVariant(1);
+    bool answered = false;
+    navAwaitResult(nav.get(), QStringLiteral("/gated"), {}, &answer, &answered);
+    EXPECT_EQ(nav->depth(), depth);
+    EXPECT_EQ(nav->currentPage(), fallback);
+    ASSERT_TRUE(navWaitFor([&] { return answered; }));
+    EXPECT_FALSE(answer.has_value());
     nav->back();
 
     nav->push(QStringLiteral("/broken"));
