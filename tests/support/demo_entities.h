@@ -271,6 +271,11 @@ inline constexpr int saturdayCircleMemberCount = 8;
 inline constexpr DemoSpace wavesCircle{"grp-peer-waves", "GROUP", "Waves revision circle",
                                        "Waves and optics"};
 inline constexpr char wavesCircleInviteToken[] = "WavesCircle2026";
+// The study group the tutor account runs for the SS2 biology students of Kings College Lagos
+// (the secondary school of demo_org_facts.h), the student among its members; its members elect
+// its coordinator, and it has none yet.
+inline constexpr DemoSpace kingsBiologyGroup{"grp-inst", "GROUP", "Kings College Lagos SS2 Biology",
+                                             "Biology"};
 
 // --- Physics SS2's courses and the courses beside them in the content, flash, question bank,
 // vetting and study areas (the course facts of Physics SS2 are demo_course_facts.h's) ---
