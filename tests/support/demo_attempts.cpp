@@ -314,6 +314,46 @@ std::vector<DemoQuestion> wavesQuestions(const QString& testId)
     return choiceQuestions(testId, rows);
 }
 
+// Physics SS2's Kinematics check, its class test on motion.
+std::vector<DemoQuestion> kinematicsCheckQuestions(const QString& testId)
+{
+    const ChoiceRow rows[kFlashQuestions] = {
+        {QStringLiteral("A cyclist rides $120$ m in $20$ s. What is her average speed?"),
+                        {"$6$ m/s", "$2400$ m/s", "$0.17$ m/s"}, std::nullopt, {}},
+         {QStringLiteral("Which of these is a vector quantity?"), {"Velocity", "Speed", "Distance"},
+                         std::nullopt, {}},
+          {QStringLiteral("A car speeds up from rest to $12$ m/s in $4$ s. What is its acceleration?"),
+                          {"$3$ m/s²", "$48$ m/s²", "$8$ m/s²"}, std::nullopt, {}},
+           {QStringLiteral("What does the slope of a velocity-time graph give?"),
+                           {"The acceleration", "The distance travelled", "The speed"}, std::nullopt, {}},
+            {QStringLiteral("A bus moves at a steady $15$ m/s for $10$ s. How far does it go?"),
+                            {"$150$ m", "$1.5$ m", "$25$ m"}, std::nullopt, {}},
+           };
+    return choiceQuestions(testId, rows);
+}
+
+// SS1 Chemistry's Atomic structure check.
+std::vector<DemoQuestion> atomicStructureQuestions(const QString& testId)
+{
+    const ChoiceRow rows[kFlashQuestions] = {
+        {QStringLiteral("Which particle in an atom has no charge?"),
+                        {"The neutron", "The proton", "The electron"}, std::nullopt, {}},
+         {QStringLiteral("An atom has $11$ protons and $12$ neutrons. What is its mass number?"),
+                         {"$23$", "$11$", "$1$"}, std::nullopt, {}},
+          {QStringLiteral("Where in an atom are its electrons?"),
+                          {"In shells around the nucleus", "Inside the nucleus", "Between the protons"},
+                          std::nullopt, {}},
+           {QStringLiteral("What is the atomic number of an element?"),
+                           {"The number of protons in its atom", "The number of neutrons in its atom",
+                            "The number of shells in its atom"},
+                           std::nullopt, {}},
+            {QStringLiteral("Carbon-12 and carbon-14 are isotopes. What differs between their atoms?"),
+                            {"The number of neutrons", "The number of protons", "The number of electrons"},
+                            std::nullopt, {}},
+           };
+    return choiceQuestions(testId, rows);
+}
+
 // The id of an option of the first question of a Biology 101 test ("demo-test-3-q1-a").
 QString respirationOptionId(const QString& testId, int index)
 {
@@ -414,6 +454,8 @@ std::vector<DemoQuestion> attemptQuestionsOf(const QString& testId)
 {
     if (testId == "demo-test-4") return geneticsQuestions(testId);
     if (testId == QLatin1String(demo::cellsQuiz.id)) return cellsQuizQuestions();
+    if (testId == QLatin1String(demo::kinematicsCheck.id)) return kinematicsCheckQuestions(testId);
+    if (testId == QLatin1String(demo::atomicStructureCheck.id)) return atomicStructureQuestions(testId);
     if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix))
         return mechanicsQuestions(testId);
     // A study plan's gate asks three questions.

@@ -11,10 +11,14 @@
 //   server ("/demo-storage/uploads/{id}"), whose PUT refuses a bearer token (signed addresses
 //   carry none); completing starts the check, which passes on the second look.
 // - The staff queue: GET /api/v1/admin/avatar-pictures by status and page (23 waiting, so two
-//   pages, some approved and rejected ones), approve and reject moving pictures between the
-//   lists, and the pictures themselves at "/demo-storage/pictures/{id}.png" (drawn cartoons).
+//   pages, some approved and rejected ones), each sent by a member of the class it names (or
+//   from no class), approve and reject moving pictures between the lists, and the pictures
+//   themselves at "/demo-storage/pictures/{id}.png" (drawn cartoons).
 #include "demo_accounts.h"
 #include "demo_data.h"
+#include "demo_entities.h"
+#include "demo_learning.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -381,6 +385,7 @@ struct AvatarsDemoPicture
 {
     std::string id;
     std::string status;
+    std::string personId;
     std::string person;
     std::string vask;
     std::string rejectReason;
@@ -409,31 +414,86 @@ struct AvatarsDemoState
     int nextUpload = 1;
 };
 
+// A person who sent a picture: who they are and the Vask it was sent from, as its members page
+// lists them (none: sent from no Vask).
+struct AvatarsDemoSender
+{
+    std::string userId;
+    std::string name;
+    std::string vask;
+};
+
+// The members of each Vask the pictures come from who may send one, in the order its members
+// page lists them: Physics SS2's roll from its eighth student, Biology 101's from the first
+// student past the demo's own people, Chemistry SS2's coordinator and its roll from its third
+// student (the names Physics SS2's senders go by are not among them). The pictures sent from no
+// Vask are of people of no demo class.
+std::vector<AvatarsDemoSender> avatarsDemoSendersFrom(const demo::DemoSpace& vask)
+{
+    std::vector<AvatarsDemoSender> senders;
+    const auto add = [&](const demo::DemoPerson& person) {
+        senders.push_back({person.id, person.name, vask.title});
+    };
+    if (QLatin1String(vask.id) == QLatin1String(demo::physicsClass.id)) {
+        const auto& roll = demo::physicsRoster();
+        for (std::size_t n = 7; n < roll.size(); ++n)
+            add(roll[n]);
+    } else if (QLatin1String(vask.id) == QLatin1String(demo::biologyClass.id)) {
+        const auto& roll = demo::biologyRoster();
+        for (std::size_t n = std::size(demo::biologyStudents); n < roll.size(); ++n)
+            add(roll[n]);
+    } else if (QLatin1String(vask.id) == QLatin1String(demo::chemistryClassSs2.id)) {
+        add(demo::chemistrySs2Coordinator);
+        for (int n = 2; n < 7; ++n)
+            senders.push_back({std::string(vask.id) + "-student-" + std::to_string(n),
+                               demo::rollStudentName(n).toStdString(), vask.title});
+    }
+    return senders;
+}
+
+std::vector<AvatarsDemoSender> avatarsDemoSendersFromNoVask()
+{
+    // Names no demo account, student or tutor goes by (nor one a letter away).
+    const char* people[] = {"Obiageli Nnaji",  "Tamuno Briggs", "Salamatu Idris",  "Uzoma Anyanwu",
+                            "Rotimi Oyebanji", "Nkechi Obiora", "Yetunde Olaniyan"};
+    std::vector<AvatarsDemoSender> senders;
+    for (const char* name : people) {
+        std::string id = std::string("user-") + name;
+        std::replace(id.begin(), id.end(), ' ', '-');
+        senders.push_back({id, name, ""});
+    }
+    return senders;
+}
+
 void avatarsDemoFillQueue(AvatarsDemoState& state)
 {
-    // Senders of names no demo account, student or tutor goes by (nor one a letter away).
-    const char* people[] = {"Obiageli Nnaji", "Tamuno Briggs", "Salamatu Idris", "Uzoma Anyanwu",
-                            "Rotimi Oyebanji", "Nkechi Obiora", "Yetunde Olaniyan", "Aminu Kabir",
-                            "Tobenna Ilo",     "Ekaette Udo"};
-    const char* families[] = {"Ogbu", "Yakasai", "Ikpeme"};
-    // The Vasks where the pictures were sent, as the demo's Vasks name them (one sent from no Vask).
-    const char* vasks[] = {"Physics SS2", "Biology 101", "", "Chemistry SS2", "Mathematics"};
+    // The Vasks the pictures were sent from, in turn (one in four from no Vask), and who sent
+    // them: each Vask's senders in order, every picture waiting by a person of their own.
+    const std::vector<std::vector<AvatarsDemoSender>> from{
+        avatarsDemoSendersFrom(demo::physicsClass), avatarsDemoSendersFrom(demo::biologyClass),
+        avatarsDemoSendersFromNoVask(), avatarsDemoSendersFrom(demo::chemistryClassSs2)};
+    std::vector<std::size_t> next(from.size(), 0);
+    const auto sender = [&](std::size_t vask) {
+        const std::vector<AvatarsDemoSender>& senders = from[vask];
+        return senders[next[vask]++ % senders.size()];
+    };
+    const auto sentBy = [](AvatarsDemoPicture& picture, const AvatarsDemoSender& who) {
+        picture.personId = who.userId;
+        picture.person = who.name;
+        picture.vask = who.vask;
+    };
     for (int i = 0; i < kAvatarsDemoQueueWaiting; ++i) {
         AvatarsDemoPicture picture;
         char id[40];
         std::snprintf(id, sizeof id, "7d3a9c10-0000-4000-8000-%012d", i + 1);
         picture.id = id;
         picture.status = "PENDING_REVIEW";
-        // Every sender by a name of their own: the first ten as listed, the others given a new
-        // family name.
-        const std::string given = people[i % 10];
-        picture.person =
-            i < 10 ? given : given.substr(0, given.find(' ') + 1) + families[i / 10 - 1 + (i % 2)];
-        picture.vask = vasks[i % 5];
+        sentBy(picture, sender(std::size_t(i) % from.size()));
         // Newest first: the first a moment ago, then one every three hours or so.
         picture.secondsAgo = i == 0 ? 20 : i * 3 * 3600 + (i % 2) * 1200;
         state.pictures.push_back(picture);
     }
+    // The pictures decided before, each sender's earlier one.
     const char* reasons[] = {"SHOWS_A_PERSON", "LOGO_OR_BRAND", "", "HARD_TO_SEE"};
     for (int i = 0; i < 4; ++i) {
         AvatarsDemoPicture approved;
@@ -441,15 +501,14 @@ void avatarsDemoFillQueue(AvatarsDemoState& state)
         std::snprintf(id, sizeof id, "7d3a9c10-0000-4000-8000-%012d", 100 + i);
         approved.id = id;
         approved.status = "APPROVED";
-        approved.person = people[(i + 3) % 10];
-        approved.vask = vasks[(i + 1) % 5];
+        sentBy(approved, from[std::size_t(i + 1) % from.size()][std::size_t(i)]);
         approved.secondsAgo = 86400 * (i + 1) + 3600;
         state.pictures.push_back(approved);
-        AvatarsDemoPicture rejected = approved;
+        AvatarsDemoPicture rejected;
         std::snprintf(id, sizeof id, "7d3a9c10-0000-4000-8000-%012d", 200 + i);
         rejected.id = id;
         rejected.status = "REJECTED";
-        rejected.person = people[(i + 6) % 10];
+        sentBy(rejected, from[std::size_t(i) % from.size()][std::size_t(i + 1)]);
         rejected.rejectReason = reasons[i];
         rejected.secondsAgo = 86400 * (i + 2);
         state.pictures.push_back(rejected);
@@ -462,9 +521,8 @@ QJsonObject avatarsDemoQueueItem(const AvatarsDemoPicture& picture, const std::s
                      {"status", QString::fromStdString(picture.status)},
                      {"createdAt", avatarsDemoAt(picture.secondsAgo)}};
     if (!picture.person.empty())
-        item["person"] = QJsonObject{
-            {"userId", QString(QStringLiteral("user-") + QString::fromStdString(picture.id).right(4))},
-             {"displayName", QString::fromStdString(picture.person)}};
+        item["person"] = QJsonObject{{"userId", QString::fromStdString(picture.personId)},
+                                     {"displayName", QString::fromStdString(picture.person)}};
     else
         item["person"] = QJsonObject{{"userId", "user-anon"}};
     if (!picture.vask.empty()) item["vaskName"] = QString::fromStdString(picture.vask);

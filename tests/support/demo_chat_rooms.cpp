@@ -297,8 +297,8 @@ void seedRooms(DemoChatState& state)
         newMessage(state, physics, classmate(3), "Has anyone started the kinematics worksheet?", 9 * 60);
         newMessage(state, physics, classmate(0), "Yes, question 4 needs the equations of motion.",
                    9 * 60 - 20);
-        newMessage(state, physics, classmate(6), "Please keep the weekly test's answers out of this chat.",
-                   4 * 60);
+        newMessage(state, physics, classmate(6),
+                   "Please keep the answers to Kinematics check out of this chat.", 4 * 60);
         newMessage(state, physics, classmate(2), "Lab coats on Friday, remember.", 2 * 60);
     }
     // A class whose chat is switched on but has no channel yet: it opens on demand.

@@ -784,14 +784,14 @@ const std::vector<ProgressClass>& progressClasses()
            {"Atomic structure", "Chemical bonding", "Acids and bases"}},
           {"course-ss1-fmaths", "Further maths", 900, 540, 50.0, {"Sequences", "Matrices"}},
           {"course-ss1-phy", "Physics", 0, 0, 0.0, {"Motion", "Energy"}}},
-         "demo-class-test-chem",
-         "Atomic structure check"},
+         atomicStructureCheck.id,
+         atomicStructureCheck.title},
         {physicsClass.id,
          physicsClassStudentCount,
          {{mechanics.id, mechanics.title, 1500, 1050, 75.0, physicsTopicTitles(mechanics)},
           {wavesAndOptics.id, wavesAndOptics.title, 420, 252, 25.0, physicsTopicTitles(wavesAndOptics)}},
-         "demo-class-test-phy",
-         "Kinematics check"},
+         kinematicsCheck.id,
+         kinematicsCheck.title},
     };
     return classes;
 }
@@ -1541,11 +1541,13 @@ void installDisputesProgressDemo(FakeService& service)
     service.route("GET", "/api/v1/analytics/class-tests", [](const FakeRequest& r) {
         // A class of its own has one class test, which nobody has sat yet.
         if (const ProgressClass* own = progressClassOf(r.queryValue("spaceId")))
-            return FakeResponse::json(200, QJsonArray{QJsonObject{{"testId", own->classTest},
-                                                                  {"title", own->classTestTitle},
-                                                                  {"questionCount", 10},
-                                                                  {"memberCount", own->members},
-                                                                  {"submittedCount", 0}}});
+            return FakeResponse::json(
+                200, QJsonArray{QJsonObject{
+                         {"testId", own->classTest},
+                         {"title", own->classTestTitle},
+                         {"questionCount", demoAttemptQuestionCount(QString::fromUtf8(own->classTest))},
+                         {"memberCount", own->members},
+                         {"submittedCount", 0}}});
         // Biology 101's: the Cells quiz, counted from its papers, and the Genetics warm-up, just
         // opened, which nobody has sat yet.
         return FakeResponse::json(

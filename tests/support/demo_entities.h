@@ -132,6 +132,15 @@ inline constexpr DemoTestEntity cellStructureTest{"demo-test-3", "Cell structure
 inline constexpr DemoTestEntity geneticsTest{"demo-test-4", "Genetics warm-up", biologyClass.id,
                                              biologyClass.title};
 
+// The class tests Progress names for SS1 Chemistry and Physics SS2, on their classes' lists of
+// tests: SS1 Chemistry's, which the tutor account sets its class, and Physics SS2's, open now,
+// which nobody has handed in yet (the one whose answers the student's @admin alert says are
+// posted in the class chat).
+inline constexpr DemoTestEntity atomicStructureCheck{"demo-class-test-chem", "Atomic structure check",
+                                                     chemistryClass.id, chemistryClass.title};
+inline constexpr DemoTestEntity kinematicsCheck{"demo-class-test-phy", "Kinematics check", physicsClass.id,
+                                                physicsClass.title};
+
 // A choice question that more than one page shows, with its options in the order every page
 // letters them (nullptr after the last), its key and the key it had before an answer key change
 // re-marked its answers, how long ago that change was made and how long ago the student's
@@ -271,6 +280,11 @@ inline constexpr int saturdayCircleMemberCount = 8;
 inline constexpr DemoSpace wavesCircle{"grp-peer-waves", "GROUP", "Waves revision circle",
                                        "Waves and optics"};
 inline constexpr char wavesCircleInviteToken[] = "WavesCircle2026";
+// The study group the tutor account runs for the SS2 biology students of Kings College Lagos
+// (the secondary school of demo_org_facts.h), the student among its members; its members elect
+// its coordinator, and it has none yet.
+inline constexpr DemoSpace kingsBiologyGroup{"grp-inst", "GROUP", "Kings College Lagos SS2 Biology",
+                                             "Biology"};
 
 // --- Physics SS2's courses and the courses beside them in the content, flash, question bank,
 // vetting and study areas (the course facts of Physics SS2 are demo_course_facts.h's) ---

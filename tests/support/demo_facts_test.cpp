@@ -377,5 +377,116 @@ TEST_F(DemoFactsTest, ACourseMeasuresQuestionsOnlyWhenItsClassesHoldThirtyStuden
     EXPECT_EQ(courses, 2);
 }
 
+// Progress's class tests of SS1 Chemistry and Physics SS2 are on the lists of tests of their
+// classes' tutors and students, with their questions, and the tests the student's Physics SS2
+// pages name (its chat, her @admin alert and its answers) are on hers; a class test of a class
+// she is not in is not.
+TEST_F(DemoFactsTest, TheClassTestsProgressNamesAreOnTheClassesListsOfTests)
+{
+    struct Reader
+    {
+        const char* email;
+        const demo::DemoSpace* klass;
+    };
+    for (const Reader& reader :
+         {Reader{demoTutorEmail, &demo::chemistryClass}, Reader{demoTutorEmail, &demo::physicsClass},
+          Reader{demoStaffEmail, &demo::physicsClass}, Reader{demoStudentEmail, &demo::physicsClass}}) {
+        SCOPED_TRACE(std::string(reader.email) + " " + reader.klass->title);
+        std::map<QString, int> listed;
+        for (const QJsonValue& t : getAs(reader.email, "/api/v1/tests?size=100")["items"].toArray())
+            listed[t["title"].toString()] = t["questionCount"].toInt();
+        const QJsonArray classTests =
+            getAs(reader.email, std::string("/api/v1/analytics/class-tests?spaceId=") + reader.klass->id)
+                .array();
+        ASSERT_FALSE(classTests.isEmpty());
+        for (const QJsonValue& t : classTests) {
+            const QString title = t["title"].toString();
+            ASSERT_TRUE(listed.count(title)) << title.toStdString();
+            EXPECT_EQ(listed[title], t["questionCount"].toInt()) << title.toStdString();
+        }
+    }
+    EXPECT_FALSE(listedTests(demoStudentEmail).contains(QString::fromUtf8(demo::atomicStructureCheck.title)));
+
+    // What the student reads in Physics SS2 names tests by "answers to T", "replacing T's questions" or "T is
+    // on the tests page".
+    QStringList read;
+    for (const QJsonValue& m :
+         getAs(demoStudentEmail, "/api/v1/chat/channels/demo-chat-phy/messages").array())
+        read << m["body"].toString();
+    for (const QJsonValue& a :
+         getAs(demoStudentEmail, "/api/v1/me/admin-alerts?spaceId=space-phy-ss2")["items"].toArray()) {
+        read << a["body"].toString();
+        const std::string messages =
+            "/api/v1/me/admin-alerts/" + a["id"].toString().toStdString() + "/messages";
+        for (const QJsonValue& m : getAs(demoStudentEmail, messages)["items"].toArray())
+            read << m["body"].toString();
+    }
+    for (const QJsonValue& n :
+         getAs(demoStudentEmail, "/api/v1/notices?spaceId=space-phy-ss2&size=100")["items"].toArray())
+        read << n["body"].toString();
+    const QStringList hers = listedTests(demoStudentEmail);
+    const QRegularExpression naming(
+        u"answers to (.+?) (?:in|out of)\\b|replacing (.+?)'s questions|(\\S.+?) is on the tests page"_s);
+    int named = 0;
+    for (const QString& text : read)
+        for (auto match = naming.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            const QString title = m.captured(1) + m.captured(2) + m.captured(3);
+            ++named;
+            EXPECT_TRUE(hers.contains(title)) << title.toStdString() << " in: " << text.toStdString();
+        }
+    EXPECT_GE(named, 2);
+}
+
+// Each avatar picture waiting for approval that names a class was sent by one of its members.
+TEST_F(DemoFactsTest, ThePicturesToApproveAreSentByMembersOfTheClassesTheyName)
+{
+    std::map<QString, QSet<QString>> members;
+    for (const demo::DemoSpace* klass : {&demo::physicsClass, &demo::biologyClass, &demo::chemistryClassSs2})
+        for (const QJsonValue& m : getAs(demoStaffEmail, std::string("/api/v1/class-offerings/") + klass->id +
+                                                             "/members?size=100")["items"]
+                                       .toArray())
+            members[QString::fromUtf8(klass->title)].insert(m["userId"].toString());
+    QSet<QString> senders;
+    int fromAClass = 0;
+    const QJsonArray waiting =
+        getAs(demoStaffEmail, "/api/v1/admin/avatar-pictures?status=PENDING_REVIEW&size=100")["items"]
+            .toArray();
+    for (const QJsonValue& p : waiting) {
+        const QString vask = p["vaskName"].toString();
+        const QString sender = p["person"]["userId"].toString();
+        SCOPED_TRACE(QString(p["person"]["displayName"].toString() + u" from " + vask).toStdString());
+        senders.insert(p["person"]["displayName"].toString());
+        if (vask.isEmpty()) continue;
+        ASSERT_TRUE(members.count(vask));
+        EXPECT_TRUE(members[vask].contains(sender));
+        ++fromAClass;
+    }
+    EXPECT_GE(fromAClass, 10);
+    EXPECT_EQ(senders.size(), waiting.size()) << "each picture waiting by a person of their own";
+}
+
+// A study group or a curation named for SS years or WAEC is named for a secondary school.
+TEST_F(DemoFactsTest, WhatIsNamedForSSYearsIsNamedForASecondarySchool)
+{
+    QStringList names;
+    for (const QJsonValue& g : getAs(demoTutorEmail, "/api/v1/groups")["items"].toArray())
+        names << g["name"].toString();
+    for (const QJsonValue& c :
+         getAs(demoStaffEmail, "/api/v1/curations/listed?libraryCourseId=lib-mech")["items"].toArray())
+        names << c["name"].toString();
+    const QRegularExpression senior(u"\\b(J?SS\\d|WAEC)\\b"_s);
+    int schools = 0;
+    for (const QString& name : names) {
+        if (!name.contains(senior)) continue;
+        for (const demo::DemoDirectoryInstitution& school : demo::directoryInstitutions) {
+            if (!name.startsWith(QString::fromUtf8(school.name).section(u' ', 0, 0))) continue;
+            ++schools;
+            EXPECT_STREQ(school.centreType, "SECONDARY") << name.toStdString();
+        }
+    }
+    EXPECT_GE(schools, 2);
+}
+
 } // namespace
 } // namespace qm::test

@@ -5,8 +5,9 @@
 // - "grp-peer-seated": a peer group coordinated by Bola, with a recall at 7 of 10 signatures,
 //   whose leaderboard is hidden from the demo user (403), and whose lead tutor, the tutor account,
 //   goes by the alias "Coach T" with its students;
-// - "grp-inst": an institutional group the tutor owns, without a coordinator, the student one of
-//   its members (its invites and settings refused to her), the staff account looking in;
+// - "grp-inst": Kings College Lagos SS2 Biology, a peer group the tutor runs, without a
+//   coordinator yet, the student one of its members (its invites and settings refused to her),
+//   the staff account looking in;
 // - the invite links of "grp-inst" in every state (the one sent by e-mail is Ifeoma Nwosu's, whom
 //   its member list shows as invited), a paid friends link of "grp-paid", previews
 //   of the tokens "SatPhys2026friends" (the Saturday circle's own link, which its members pass
@@ -74,15 +75,16 @@ const char* const kPeerSeated =
     R"("leadTutor":{"userId":"demo-tutor","displayName":"Mr Tunde Bello","alias":"Coach T"},)"
     R"("canShareInvite":false})";
 
-const char* const kInstitutional =
-    R"({"id":"grp-inst","spaceId":"space-grp-inst","name":"Northgate SS2 Biology","courseId":"course-bio","courseTitle":"Biology",)"
-    R"("myRole":"OWNER","origin":"INSTITUTIONAL","visibility":"UNLISTED","memberUploadAllowed":true,"memberTestCreateAllowed":false,)"
+// Its name is demo::kingsBiologyGroup's (demoGroup).
+const char* const kKingsBiology =
+    R"({"id":"grp-inst","spaceId":"space-grp-inst","courseId":"course-bio","courseTitle":"Biology",)"
+    R"("myRole":"OWNER","origin":"PEER","visibility":"UNLISTED","memberUploadAllowed":true,"memberTestCreateAllowed":false,)"
     R"("requireJoinApproval":true,"coordinatorAnalyticsVisible":false,"coordinatorCancelAllowed":false,)"
     R"("leaderboardVisibility":"MEMBERS","memberCount":5,"status":"ACTIVE","canManageTests":true,"canAuthorQuestions":true,)"
     R"("canVetQuestions":true,"canMarkTaught":true,"canManageMembers":true,"canAppointTutors":false,)"
     R"("leadTutor":{"userId":"user-tutor","displayName":"Mrs Okafor"}})";
 
-// A group's answer as `who` sees it: Northgate SS2 Biology is the tutor's (a caller of no demo
+// A group's answer as `who` sees it: Kings College Lagos SS2 Biology is the tutor's (a caller of no demo
 // account sees it as the tutor does), the student a member of it; in the Chemistry study hall,
 // of which the student is a member, the tutor is the lead tutor. The staff account is in neither:
 // it looks into both as the platform's staff (a viewer, with the powers the service gives it).
@@ -92,6 +94,7 @@ QJsonObject demoGroup(const char* json)
     QJsonObject group = QJsonDocument::fromJson(QByteArray(json)).object();
     const QString id = group.value("id").toString();
     if (id == QLatin1String(demo::saturdayCircle.id)) group.insert("memberCount", saturdayCircleMemberCount);
+    if (id == QLatin1String(demo::kingsBiologyGroup.id)) group.insert("name", demo::kingsBiologyGroup.title);
     const int daysAgo = id == QLatin1String("grp-inst")          ? 120
                         : id == QLatin1String("grp-peer-seated") ? 75
                         : id == QLatin1String("grp-peer-waves")  ? 20
@@ -231,16 +234,15 @@ void installGroupMembersDemo(FakeService& service)
                                                    {"totalElements", items.size()},
                                                    {"totalPages", 1}});
     });
-    service.json("POST", "/api/v1/groups/grp-inst/coordinator", 200,
-                 QJsonDocument(demoGroup(kInstitutional)));
+    service.json("POST", "/api/v1/groups/grp-inst/coordinator", 200, QJsonDocument(demoGroup(kKingsBiology)));
     service.route("GET", "/api/v1/spaces/space-grp-inst", [](const FakeRequest&) {
         return FakeResponse::json(200, QJsonObject{{"id", "space-grp-inst"},
                                                    {"spaceType", "GROUP"},
-                                                   {"name", "Northgate SS2 Biology"},
+                                                   {"name", demo::kingsBiologyGroup.title},
                                                    {"createdAt", demo::isoAt(-120, 8)}});
     });
     service.route("PATCH", "/api/v1/groups/grp-inst", [](const FakeRequest& request) {
-        QJsonObject group = demoGroup(kInstitutional);
+        QJsonObject group = demoGroup(kKingsBiology);
         const QJsonObject change = request.json.object();
         for (auto it = change.begin(); it != change.end(); ++it)
             group.insert(it.key(), it.value());
@@ -282,9 +284,9 @@ void installStudyGroupsDemo(FakeService& service)
     viewer.insert("roleOnJoin", "VIEWER");
     viewer.insert("expiresAt", demo::isoAt(21, 8));
     QJsonObject mailed = invite("ginv-mail", true, nullptr, 0, 1);
-    mailed.insert("invitedEmail", "ifeoma.nwosu@northgate.test");
+    mailed.insert("invitedEmail", demo::chemistryJoinRequests[1].email);
     state->invites =
-        QJsonArray{invite("ginv-live", true, "https://quillmere.app/invite/NorthBio2026live", 3, 10),
+        QJsonArray{invite("ginv-live", true, "https://quillmere.app/invite/KingsBio2026live", 3, 10),
                    viewer,
                    invite("ginv-old", true, nullptr, 5),
                    mailed,
@@ -387,8 +389,8 @@ void installStudyGroupsDemo(FakeService& service)
 
     service.json("GET", "/api/v1/groups/grp-peer-open", 200, QJsonDocument(demoGroup(kPeerOpen)));
     routeGroupAsSeen(service, "grp-peer-seated", kPeerSeated);
-    routeGroupAsSeen(service, "grp-inst", kInstitutional);
-    // Running Northgate SS2 Biology is the tutor's: its invites and settings are not the student's.
+    routeGroupAsSeen(service, "grp-inst", kKingsBiology);
+    // Running Kings College Lagos SS2 Biology is the tutor's: its invites and settings are not the student's.
     refuseDemoAccountsWithout(service,
                               {{"GET", "/api/v1/groups/grp-inst/invites"},
                                {"POST", "/api/v1/groups/grp-inst/invites"},

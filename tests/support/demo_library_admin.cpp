@@ -9,6 +9,7 @@
 // (demo_library_tutoring.cpp), over the same disciplines and courses.
 #include "demo_content.h"
 #include "demo_data.h"
+#include "demo_org_facts.h"
 #include "demo_time.h"
 #include "fake_service.h"
 
@@ -256,12 +257,13 @@ void seedLibrary(LibraryState& state)
          QJsonArray{QJsonObject{{"courseId", "lib-mech"}, {"title", "Mechanics"}, {"code", "PHY-L201"}}}},
         {"createdAt", demo::isoAt(-339, 10)},
         {"updatedAt", demo::isoAt(-16, 14)}};
-    state.curations["cur-northgate-mech"] = QJsonObject{
-        {"curationId", "cur-northgate-mech"},
-        {"name", "Northgate mechanics (WAEC focus)"},
+    // Kings College Lagos, a secondary school, prepares its SS classes for WAEC.
+    state.curations["cur-kings-mech"] = QJsonObject{
+        {"curationId", "cur-kings-mech"},
+        {"name", QString::fromUtf8(demo::kingsCollege.name).append(u" mechanics (WAEC focus)")},
         {"libraryCourseId", "lib-mech"},
         {"libraryCourseTitle", "Mechanics"},
-        {"ownerSpaceId", "space-inst-northgate"},
+        {"ownerSpaceId", "space-inst-kings"},
         {"visibility", "LISTED"},
         {"status", "ACTIVE"},
         {"nodes", QJsonArray{curationNode("MODULE", "topic-motion"), curationNode("MODULE", "topic-energy")}},

@@ -328,12 +328,13 @@ void seedMember(DemoNoticesState& s)
     gone["withdrawnAt"] = agoIso(4 * 24 * 60 - 90);
     gone["canReply"] = false;
     s.spaceNotices.append(gone);
+    // The weekly updates send the class to Flash for the week's practice: Physics SS2's list of
+    // tests holds its class tests alone.
     for (int i = 4; i <= 26; ++i)
         s.spaceNotices.append(notice(QStringLiteral("notice-phy-%1").arg(i),
             QStringLiteral("Weekly update %1").arg(27 - i),
                            QStringLiteral("What we covered this week and what to read before the next "
-                                                    "lesson. Practice set %1 is on the tests page.")
-                                              .arg(27 - i),
+                                          "lesson. Practise the week's topics in Flash."),
                                           qint64(i) * 7 * 24 * 60));
     auto& replies = s.noticeReplies[DemoAccount::student];
     replies["notice-lab"] =
@@ -420,12 +421,14 @@ void seedStaff(DemoNoticesState& s)
          "OPEN",
          phy,
          demo::studentAccount.name,
-         "A student keeps posting answers to the weekly test in the class chat.",
+         "A student keeps posting answers to Kinematics check in the class chat.",
          5 * 60,
          true,
          {{true, "Thanks for flagging this. We have hidden the messages and are talking to the student.",
            4 * 60},
-          {true, "We are replacing the weekly test for this class and will close this once it is done.",
+          {true,
+           "We are replacing Kinematics check's questions for this class and will close this once it "
+           "is done.",
            60}}},
         {"alert-3",
          "HANDLED",

@@ -134,7 +134,7 @@ struct DemoNotificationState
         {"demo-t21", kToTutor, "QUESTION_FIX_DECIDED", "Your question fix was decided", "Accepted.",
          "/home/question-fixes", 280, true},
         {"demo-t22", kToStaff, "ADMIN_ALERT", "New @admin alert",
-         "A student keeps posting answers to the weekly test in the class chat.",
+         "A student keeps posting answers to Kinematics check in the class chat.",
          "/home/admin-inbox/alert/alert-1", 5, true},
         {"demo-t23", kToStaff, "PROGRAMME_REQUESTED", "A programme was requested",
          "Senior Secondary Sciences.", "/home/manage", 304, true},

@@ -3,14 +3,14 @@
 // - the student: 84 current Vasks over two pages of 50 (Biology 101 and Mathematics first, as the
 //   other demos know them, then Physics SS2, Chemistry SS2, the paid SS1 History and the Algebra
 //   crash course she is enrolled in), three waiting for approval, 32 more study groups (the
-//   Friday and Saturday circles, the Chemistry study hall and Northgate SS2 Biology among them)
-//   spread over both pages and 43 classes and schools she belongs to; she runs none. Her archive:
-//   last year's class and a study group, neither hers to reopen.
+//   Friday and Saturday circles, the Chemistry study hall and Kings College Lagos SS2 Biology
+//   among them) spread over both pages and 43 classes and schools she belongs to; she runs none.
+//   Her archive: last year's class and a study group, neither hers to reopen.
 // - the tutor: the classes it runs (SS1 Chemistry, which it owns, and SS3 Geography, which it
 //   coordinates), the classes it teaches (Biology 101, Physics SS2 and Chemistry SS2, whose tests
 //   its tests list holds), the class it sells, the schools it runs, a study group it tutors,
-//   Northgate SS2 Biology, which it owns, and the Saturday circle; its archive holds a class to
-//   reopen and a course 3 students still hold.
+//   Kings College Lagos SS2 Biology, which it runs, and the Saturday circle; its archive holds a
+//   class to reopen and a course 3 students still hold.
 // - the staff account: the three classes it teaches and the Saturday circle.
 // The study groups each account's Vasks list are the groups the service says it is in
 // (GET /api/v1/groups).
@@ -173,11 +173,16 @@ DemoSpace saturdayCircleVask()
 }
 
 // The study groups with pages of their own (demo_groups.cpp, the organisation demo), by their
-// course: Northgate's institutional group the tutor owns, Bola's Chemistry study hall and the
-// Friday revision circle.
-DemoSpace northgateBiologyVask(const char* role)
+// course: Kings College Lagos SS2 Biology, which the tutor runs, Bola's Chemistry study hall and
+// the Friday revision circle.
+DemoSpace kingsBiologyVask(const char* role)
 {
-    return {"grp-inst", "GROUP", "Northgate SS2 Biology", "Biology", role, "group"};
+    return {demo::kingsBiologyGroup.id,
+            demo::kingsBiologyGroup.kind,
+            demo::kingsBiologyGroup.title,
+            demo::kingsBiologyGroup.subtitle,
+            role,
+            "group"};
 }
 DemoSpace chemistryHallVask(const char* role)
 {
@@ -196,9 +201,9 @@ DemoSpace algebraCourseVask(const char* subtitle, const char* role)
 
 // The student's Vasks: her classes (Biology 101, Physics SS2, Chemistry SS2, the paid SS1 History
 // and the Algebra crash course she is enrolled in), three she asked to join, 33 study groups (the
-// Friday and Saturday circles, the Chemistry study hall and Northgate SS2 Biology among them) and
-// 43 more classes and schools she belongs to: 84 over two pages of 50, the second holding 15 of
-// the study groups.
+// Friday and Saturday circles, the Chemistry study hall and Kings College Lagos SS2 Biology among
+// them) and 43 more classes and schools she belongs to: 84 over two pages of 50, the second
+// holding 15 of the study groups.
 std::vector<DemoSpace> studentSpaces()
 {
     std::vector<DemoSpace> all;
@@ -221,7 +226,7 @@ std::vector<DemoSpace> studentSpaces()
     all.push_back(algebraCourseVask("Mr Tunde Bello's class", "STUDENT"));
     all.push_back(fridayCircleVask());
     all.push_back(chemistryHallVask("MEMBER"));
-    all.push_back(northgateBiologyVask("MEMBER"));
+    all.push_back(kingsBiologyVask("MEMBER"));
     int course = 0;
     auto addCourses = [&](int count) {
         for (int i = 0; i < count; ++i, ++course)
@@ -251,7 +256,7 @@ std::vector<DemoSpace> studentSpaces()
 // The tutor's Vasks: the classes it runs (SS1 Chemistry, which it owns, SS3 Geography, which it
 // coordinates, and JSS3 Basic science, new this week) and teaches (Biology 101, Physics SS2 and
 // Chemistry SS2), the class it sells, the schools it runs, the study group it leads as a tutor,
-// Northgate's institutional group it owns and the Saturday circle.
+// Kings College Lagos SS2 Biology, which it runs, and the Saturday circle.
 std::vector<DemoSpace> tutorSpaces()
 {
     return {
@@ -275,7 +280,7 @@ std::vector<DemoSpace> tutorSpaces()
         {"inst-harbour", "INSTITUTION", "Harbour Tutorial Centre", demo::harbourCentre.town, "COORDINATOR",
          "institution"},
         chemistryHallVask("TUTOR"),
-        northgateBiologyVask("OWNER"),
+        kingsBiologyVask("OWNER"),
         saturdayCircleVask(),
     };
 }
@@ -1036,7 +1041,7 @@ QJsonArray myGroupsJson(DemoAccount who)
             {"id", vask.id},
             {"spaceId", own ? QStringLiteral("space-") + vask.id : vask.id}, {"name", vask.title},
              {"courseTitle", own && !vask.subtitle.isEmpty() ? vask.subtitle : vask.title}, {"myRole", role},
-             {"origin", vask.id == QLatin1String("grp-inst") ? "INSTITUTIONAL" : "PEER"},
+             {"origin", "PEER"},
              {"status", "ACTIVE"}});
     }
     return groups;

@@ -1,8 +1,10 @@
-// Demo data: guided study and the timetable. Three study plans: a live one ("plan-mech", on
-// track, with topics passed, open, locked and re-marked, a capstone paper and warnings), one
-// behind the calendar ("plan-waves", a class plan curated by the user who also manages its final
-// test) and a draft ("plan-draft"), with readiness in three colours and the enrolments of the
-// study feed. The two live plans take their topics, their questions and their gates' questions
+// Demo data: guided study and the timetable. Three study plans: a live one ("plan-mech", with
+// topics passed, open, locked and re-marked, a capstone paper and warnings), a class plan
+// ("plan-waves", curated by the user who also manages its final test) and a draft
+// ("plan-draft"), with readiness in three colours and the enrolments of the study feed. Both
+// live plans are behind the calendar, each as its topics say: the window of the first topic not
+// passed (Mechanics' Forces, back to a retake since a corrected answer re-marked its gate) has
+// ended. The two live plans take their topics, their questions and their gates' questions
 // from the course facts of Physics SS2 (demo_course_facts.h), and the study feed counts each
 // plan's topics from the plan. Then the timetable of the demo student's current week (a
 // three-lane cluster on Monday, a touching pair on Tuesday, an evening across midnight on
@@ -154,6 +156,19 @@ QJsonObject courseItem(const demo::DemoCourse& course, const char* prefix, int i
     return studyItem(id.constData(), index, topic.title, status, windowStart, windowEnd, topic.id);
 }
 
+// Whether a learner of the plan is on its calendar, as the plan's page tells it: the first
+// included topic not passed yet has no window end, or one not past.
+bool onCalendar(const QJsonArray& items)
+{
+    for (const QJsonValue& item : items) {
+        if (!item["included"].toBool(true) || item["progressStatus"].toString() == QLatin1String("PASSED"))
+            continue;
+        const QDate end = QDate::fromString(item["windowEndDate"].toString(), Qt::ISODate);
+        return !end.isValid() || end >= demoStart().date();
+    }
+    return true;
+}
+
 QJsonObject studyPlans(const QString& id)
 {
     if (id == "plan-waves") {
@@ -188,7 +203,7 @@ QJsonObject studyPlans(const QString& id)
                            {"items", items},
                            {"myEnrollment", QJsonObject{{"planId", "plan-waves"},
                                                         {"status", "ACTIVE"},
-                                                        {"onTrack", false},
+                                                        {"onTrack", onCalendar(items)},
                                                         {"capstoneUnlocked", false},
                                                         {"capstoneOpensOn", studyDay(26)}}}};
     }
@@ -227,9 +242,11 @@ QJsonObject studyPlans(const QString& id)
                            {"items", items}};
     }
     if (id != "plan-mech") return {};
-    QJsonArray items{
-        courseItem(mechanics, "m", 0, "PASSED", -30, -20), courseItem(mechanics, "m", 1, "AVAILABLE", -19, 5),
-        courseItem(mechanics, "m", 2, "AVAILABLE", -4, 10), courseItem(mechanics, "m", 3, "LOCKED", 11, 40)};
+    // Forces' window ended two days ago: the re-mark took its pass away after it had ended.
+    QJsonArray items{courseItem(mechanics, "m", 0, "PASSED", -30, -20),
+                     courseItem(mechanics, "m", 1, "AVAILABLE", -19, -2),
+                     courseItem(mechanics, "m", 2, "AVAILABLE", -4, 10),
+                     courseItem(mechanics, "m", 3, "LOCKED", 11, 40)};
     // The best scores of the gate attempts the attempts demo holds: three questions each, 60 % to pass.
     QJsonObject kinematics = items[0].toObject();
     kinematics.insert("bestScorePct", 66.7);
@@ -269,7 +286,7 @@ QJsonObject studyPlans(const QString& id)
          {"items", items},
          {"myEnrollment", QJsonObject{{"planId", "plan-mech"},
                                       {"status", "ACTIVE"},
-                                      {"onTrack", true},
+                                      {"onTrack", onCalendar(items)},
                                       {"capstoneUnlocked", false},
                                       {"capstoneOpensOn", studyDay(40)}}}};
 }
@@ -456,9 +473,6 @@ void installStudyDemo(FakeService& service)
     });
     service.route("POST", "/api/v1/study-plans/:planId/replan", [](const FakeRequest& r) {
         QJsonObject plan = studyPlans(QString::fromStdString(r.pathParam("planId")));
-        QJsonObject enrolment = plan.value("myEnrollment").toObject();
-        enrolment.insert("onTrack", true);
-        plan.insert("myEnrollment", enrolment);
         QJsonArray items = plan.value("items").toArray();
         for (int i = 0; i < items.size(); ++i) {
             QJsonObject item = items[i].toObject();
@@ -467,6 +481,9 @@ void installStudyDemo(FakeService& service)
             items[i] = item;
         }
         plan.insert("items", items);
+        QJsonObject enrolment = plan.value("myEnrollment").toObject();
+        enrolment.insert("onTrack", onCalendar(items));
+        plan.insert("myEnrollment", enrolment);
         return FakeResponse::json(200, plan);
     });
     service.route("GET", "/api/v1/study-plans/:planId/cohort", [](const FakeRequest& r) {

@@ -18,8 +18,10 @@
 // a closed test is hidden from the students), "demo-test-10" an archived one, "demo-test-11" a
 // test of the Chemistry SS2 class and "demo-test-12" a practice test in the student's own space
 // (audience "SELF", scoped to the Mechanics course), and "demo-class-test-1" the Cells quiz, the
-// closed class test whose results the progress pages read. The staff account lists the first four
-// only.
+// closed class test whose results the progress pages read. Progress's class tests of SS1
+// Chemistry and Physics SS2 are on their lists too: "demo-class-test-chem" (the tutor account's
+// class, not the student's) and "demo-class-test-phy" (open, still to sit). The staff account lists
+// the first four and Physics SS2's.
 // Every test holds the questions an attempt at it holds, and its mix counts them. GET
 // "/api/v1/tests" filters by status, "attempted", "spaceId" and "scopeId".
 #include "demo_data.h"
@@ -75,6 +77,7 @@ struct DemoTest
     bool draft = false;            // a daily test still "NEW": only the class's tutors see it
     bool everyTeacher = true;      // false: the tutor account lists it, the staff account does not
     const char* scopeId = nullptr; // nullptr: the test's id followed by "-scope"
+    bool theStudents = true;       // false: a test of a class the demo student is not in
 };
 
 // The class's four tests, which every demo area uses, then one test in every other state for
@@ -184,6 +187,30 @@ const std::vector<DemoTest>& demoTests()
          .lifecycle = nullptr,
          .availability = "CLOSED",
          .everyTeacher = false},
+        // The class tests Progress names for the classes of their own (demo_entities.h), which
+        // nobody has handed in yet: SS1 Chemistry's, the tutor account's class (the student is
+        // not in it), and Physics SS2's, which the student has still to sit and both accounts
+        // teach.
+        {.id = demo::atomicStructureCheck.id,
+         .title = demo::atomicStructureCheck.title,
+         .scopeType = "MODULE",
+         .scopeTitle = "Atomic structure",
+         .attempted = false,
+         .timeLimitMinutes = 20,
+         .lifecycle = nullptr,
+         .spaceId = demo::atomicStructureCheck.spaceId,
+         .spaceLabel = demo::atomicStructureCheck.spaceTitle,
+         .everyTeacher = false,
+         .theStudents = false},
+        {.id = demo::kinematicsCheck.id,
+         .title = demo::kinematicsCheck.title,
+         .scopeType = "MODULE",
+         .scopeTitle = "Kinematics",
+         .attempted = false,
+         .timeLimitMinutes = 20,
+         .lifecycle = nullptr,
+         .spaceId = demo::kinematicsCheck.spaceId,
+         .spaceLabel = demo::kinematicsCheck.spaceTitle},
     };
     return tests;
 }
@@ -397,8 +424,8 @@ std::optional<QJsonObject> demoReviewQuestion(qint64 position, const std::string
     return question;
 }
 
-// Who asks for tests: a tutor of the class (the staff account lists the class's first four tests
-// only, as it always has; the tutor account lists every test), who sits none of them, or the demo
+// Who asks for tests: a tutor of the class (the staff account lists Biology 101's first four tests
+// and Physics SS2's; the tutor account lists every test), who sits none of them, or the demo
 // student.
 enum class DemoViewer { student, staff, tutor };
 
@@ -428,7 +455,7 @@ QJsonArray demoMatchingTests(DemoViewer viewer, const DemoTestsQuery& query)
     for (const DemoTest& test : demoTests()) {
         if (query.status != test.status) continue;
         if (viewer == DemoViewer::staff && !test.everyTeacher) continue;
-        if (!teacher && test.draft) continue;
+        if (!teacher && (test.draft || !test.theStudents)) continue;
         // A closed test is hidden from the class's students.
         if (!teacher && QString::fromLatin1(test.availability) == QStringLiteral("CLOSED")) continue;
         if (teacher && QString::fromLatin1(test.audience) == QStringLiteral("SELF")) continue;

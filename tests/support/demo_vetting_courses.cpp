@@ -1,11 +1,13 @@
 // The vetters' starting page: 12 courses with questions waiting (Physics SS2's, CHM 101's and Cell
 // biology's with as many as their queues and banks hold, one with none left but 2 difficulty
 // checks, one across 3 classes), searched by code or title, with difficulty checks counted apart
-// when the request includes them. A search for "switched off" answers "FEATURE_DISABLED"; the
-// student gets 403.
+// when the request includes them. A Physics SS2 course's classes are those of its Library course
+// whose questions wait (as My tutoring's rows count them). A search for "switched off" answers
+// "FEATURE_DISABLED"; the student gets 403.
 #include "demo_course_facts.h"
 #include "demo_data.h"
 #include "demo_learning.h"
+#include "demo_org_facts.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -21,15 +23,35 @@ namespace {
 
 using VcdCourse = demo::DemoVettingCourse;
 
+// The classes in which questions of the Physics SS2 course wait to be vetted: the classes of the
+// Library course it is taught from with questions waiting, Physics SS2's in the course's bank; a
+// course taught from no Library course is Physics SS2's alone.
+int classesWithQuestionsToVet(const demo::DemoCourse& course, int waitingInBank)
+{
+    for (const demo::DemoLibraryCourseFacts& library : demo::libraryCourseFacts) {
+        if (QLatin1String(library.classCourseId) != QLatin1String(course.id)) continue;
+        int classes = 0;
+        for (int c = 0; c < library.classCount; ++c) {
+            const int waiting = library.classes[c].vettingWaiting == demo::fromCourseBank
+                                    ? waitingInBank
+                                    : library.classes[c].vettingWaiting;
+            classes += waiting > 0 ? 1 : 0;
+        }
+        return classes;
+    }
+    return waitingInBank > 0 ? 1 : 0;
+}
+
 // Physics SS2's course as its queue holds it: the questions of the course bank still waiting,
-// and the difficulty checks among them.
-VcdCourse physicsCourseWaiting(const demo::DemoCourse& course, int classes)
+// the classes they wait in and the difficulty checks among them.
+VcdCourse physicsCourseWaiting(const demo::DemoCourse& course)
 {
     const std::vector<demo::DemoBankQuestion> waiting = demo::physicsWaiting(QString::fromLatin1(course.id));
     // The one open difficulty check of the class's bank is on vq-inertia.
     const int checks = int(std::count_if(waiting.begin(), waiting.end(), [](const demo::DemoBankQuestion& q) {
         return q.id == QLatin1String("vq-inertia");
     }));
+    const int classes = classesWithQuestionsToVet(course, int(waiting.size()));
     return {course.id, course.code, course.title, int(waiting.size()), classes, checks};
 }
 
@@ -53,9 +75,9 @@ namespace demo {
 const std::vector<DemoVettingCourse>& demoVettingCourses()
 {
     static const std::vector<DemoVettingCourse> courses{
-        physicsCourseWaiting(mechanics, 2),
-        physicsCourseWaiting(wavesAndOptics, 1),
-        physicsCourseWaiting(electricity, 1),
+        physicsCourseWaiting(mechanics),
+        physicsCourseWaiting(wavesAndOptics),
+        physicsCourseWaiting(electricity),
         chemistryVettingCourse(),
         {"course-vc-org", "CHM 201", "Organic reactions", 0, 1, 2},
         cellBiologyWaiting(),

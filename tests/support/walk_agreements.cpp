@@ -262,6 +262,7 @@ std::optional<WalkRoute> walkCountPageRow(const WalkCountPage& page)
         WalkRoute opened = row;
         opened.path = walkCountPagePath(page);
         if (!page.switchOff.isEmpty()) opened.switchOff = page.switchOff;
+        if (page.arguments) opened.arguments = page.arguments;
         // The pair judges counts: the page's own rules are the walk's rows'.
         opened.names.clear();
         opened.gaps.clear();
@@ -1628,6 +1629,129 @@ const std::vector<WalkAgreement>& walkAgreements()
                           page(student, R::account, walkCountWords(u"^(.+)$"_s, u"account-name"_s),
                                u"the student's name"_s)},
                 .relation = WalkRelation::sameNames,
+            });
+        }
+
+        // --- What waits where, who sent what, which kind a group is, where a plan stands and
+        // which tests the pages name ---
+        {
+            // The classes Pending vetting says a course's questions wait in are classes whose rows
+            // on My tutoring have questions to vet for their leads (it says so from two on).
+            for (const auto& [course, id, index] :
+                 {std::tuple{u"Mechanics"_s, u"course-mech"_s, 0},
+                  std::tuple{u"Waves and optics"_s, u"course-waves"_s, 1}}) {
+                const WalkCount toVet =
+                    walkCountRows(u"my-tutoring-class-%1-\\d+"_s.arg(index), u"· [1-9]\\d* to vet"_s);
+                pairs.push_back({
+                    .what = u"the classes "_s + course + u"' questions wait to be vetted in"_s,
+                    .states = page(staff, R::vettingCourses,
+                                   walkCountTextOrZero(u"^Across (\\d+) classes$"_s,
+                                                       u"vetting-course-"_s + id + u"-detail"_s),
+                                   u"its row's \"Across N classes\""_s),
+                    .opens = {page(tutor, R::tutoring, toVet,
+                                   u"the tutor account's rows with questions to vet"_s),
+                              page(staff, R::tutoring, toVet,
+                                   u"the staff account's rows with questions to vet"_s)},
+                    .relation = WalkRelation::atMost,
+                });
+            }
+            // Each avatar picture waiting for approval was sent by a member of the class named
+            // beside it.
+            for (const demo::DemoSpace* klass :
+                 {&demo::physicsClass, &demo::biologyClass, &demo::chemistryClassSs2}) {
+                const QString title = QString::fromUtf8(klass->title);
+                pairs.push_back({
+                    .what = u"who sent the avatar pictures from "_s + title + u", among its members"_s,
+                    .states =
+                        page(staff, R::adminAvatarPictures,
+                             walkCountWords(u"^(.+?) \\| "_s + QRegularExpression::escape(title) + u" · "_s,
+                                            u"picture-queue-row-.+"_s),
+                             u"the rows' \"name | "_s + title + u" · when\""_s),
+                    .opens = {page(staff, R::classMembers,
+                                   u"/home/class/"_s + QString::fromUtf8(klass->id) + u"/members"_s,
+                                   walkCountNames(u"member-name-.+"_s), title + u"'s members"_s)},
+                    .relation = WalkRelation::allAmong,
+                });
+            }
+            // A study group is of one kind on the Vasks and on its own page.
+            for (const auto& [who, group] :
+                 {std::pair{tutor, QString::fromUtf8(demo::kingsBiologyGroup.id)},
+                  std::pair{student, QString::fromUtf8(demo::kingsBiologyGroup.id)},
+                  std::pair{student, u"grp-peer-seated"_s}, std::pair{student, u"grp-circle"_s}})
+                pairs.push_back({
+                    .what = u"the kind of the study group "_s + group,
+                    .states = page(who, R::groups, walkCountWords(u"^(.+?) · "_s, u"vask-info-"_s + group),
+                                   u"its card's \"kind · role\""_s),
+                    .opens = {page(who, R::groupDetail, R::groupDetailPath(group),
+                                   walkCountWords(u"^(.+)$"_s, u"group-origin"_s), u"its page's kind"_s)},
+                    .relation = WalkRelation::sameNames,
+                });
+            // A study group named for SS years is named for a school of the account's SS classes
+            // (a secondary school, not one of the higher institutions it runs).
+            pairs.push_back({
+                .what =
+                    u"the schools the tutor's SS study groups are named for, and those of its SS classes"_s,
+                .states = page(tutor, R::groups, walkCountWords(u"^(.+?) J?SS\\d\\b"_s, u"vask-grp-.+"_s),
+                               u"its study groups' \"School SSn …\""_s),
+                .opens = {page(tutor, R::groups,
+                               walkCountWords(u"^J?SS\\d · (.+)$"_s, u"vask-(?!info-|unread-).+"_s),
+                               u"its classes' \"SSn · school\""_s)},
+                .relation = WalkRelation::allAmong,
+            });
+            // A study plan is behind its calendar on Progress as on its own page (its first topic
+            // not passed is past its window), and has passed the topics its page counts.
+            for (const QString& plan : {u"plan-mech"_s, u"plan-waves"_s}) {
+                const QString path = u"/home/study-plan/"_s + plan;
+                const QString card = u"study-feed-card-"_s + plan;
+                pairs.push_back({
+                    .what = u"whether the study plan "_s + plan + u" is behind its calendar"_s,
+                    .states = page(student, R::analytics, walkCountRows(card, u"^Behind schedule$"_s),
+                                   u"its card's \"Behind schedule\""_s),
+                    .opens = {page(student, R::studyPlanDashboard, path,
+                                   walkCountRows(u"study-plan-off-track"_s),
+                                   u"its page's \"You are behind the calendar\""_s)},
+                });
+                // A topic to retake, back from a pass a corrected answer took away, is one whose
+                // window the plan has left behind.
+                pairs.push_back({
+                    .what = u"a topic of the study plan "_s + plan + u" to retake, and its calendar"_s,
+                    .states = page(student, R::studyPlanDashboard, path,
+                                   walkCountRows(u"study-plan-content"_s, u"^Needs a retake$"_s),
+                                   u"its page's \"Needs a retake\" (1 if any)"_s),
+                    .opens = {page(student, R::analytics, walkCountRows(card, u"^Behind schedule$"_s),
+                                   u"its card's \"Behind schedule\""_s)},
+                    .relation = WalkRelation::atMost,
+                });
+                pairs.push_back({
+                    .what = u"the topics the study plan "_s + plan + u" has passed"_s,
+                    .states = page(student, R::analytics, walkCountWords(u"^Topic (\\d+ of \\d+)$"_s, card),
+                                   u"its card's \"Topic N of M\""_s),
+                    .opens = {page(
+                        student, R::studyPlanDashboard, path,
+                        walkCountWords(u"^(\\d+ of \\d+) topics passed$"_s, u"study-plan-progress"_s),
+                        u"its page's \"N of M topics passed\""_s)},
+                    .relation = WalkRelation::sameNames,
+                });
+            }
+            // Every test a page names is on its class's list of tests: the test the student's
+            // @admin alert names on hers, the class tests Progress names on the tutor account's.
+            pairs.push_back({
+                .what = u"the test the student's @admin alert names, on her list of tests"_s,
+                .states = page(student, R::myAdminAlert,
+                               walkCountWords(u"answers to (.+?) in the class chat"_s, u"my-alert-body"_s),
+                               u"\"… answers to T in the class chat\""_s),
+                .opens = {page(student, R::tests, walkCountNames(u"tests-row-.+"_s), u"her tests to do"_s)},
+                .relation = WalkRelation::allAmong,
+            });
+            WalkCountPage everyTest =
+                page(tutor, R::tests, walkCountNames(u"tests-row-.+"_s), u"its tests under \"All\""_s);
+            everyTest.arguments = [] { return QVariant(QVariantMap{{u"progressFilter"_s, u"ALL"_s}}); };
+            pairs.push_back({
+                .what = u"the class tests Progress names, on the tutor account's list of tests"_s,
+                .states =
+                    page(tutor, R::analytics, walkCountNames(u"progress-test-.+"_s), u"its class tests"_s),
+                .opens = {everyTest},
+                .relation = WalkRelation::allAmong,
             });
         }
         return pairs;

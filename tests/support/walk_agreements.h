@@ -49,6 +49,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -109,6 +110,9 @@ struct WalkCountPage
     // A feature switch the page is read with off, as its row's switchOff (a count a switch hides:
     // "hide_question_counts"); on again after.
     QString switchOff = {};
+    // The arguments the page is opened with instead of its row's (a list on another of its
+    // filters: a tutor's tests under "All").
+    std::function<QVariant()> arguments = {};
 };
 
 enum class WalkRelation {
@@ -138,7 +142,7 @@ struct WalkAgreement
 // The path the page is opened at: its own, or its row's.
 QString walkCountPagePath(const WalkCountPage& page);
 // The row of the route table the page is opened as, at the page's path (with the page's switch
-// off, when it names one).
+// off, when it names one, and its arguments, when it has its own).
 std::optional<WalkRoute> walkCountPageRow(const WalkCountPage& page);
 
 // The finding of a pair, given what was read of each page (in the order of `opens`); none when

@@ -1,8 +1,9 @@
 // The group hub over the demo: a member of a coordinator-less peer group (the note, the
 // election entry, the friends' invite card), a member of a coordinated peer group (the recall
-// entry, the lead tutor), the owner of an institutional group (the entries its flags allow and
-// "Running this group"), a refused group, the count of tests to sit, a failed archive, and the
-// group space kept and restored around the pages the hub opens.
+// entry, the lead tutor), the owner of a peer group (the entries its flags allow and "Running
+// this group"), an institutional group's appointed coordinator, a refused group, the count of
+// tests to sit, a failed archive, and the group space kept and restored around the pages the hub
+// opens.
 #include "app/core/navigation/routes.h"
 #include "app/features/groups/hub/group_detail_controller.h"
 #include "demo_data.h"
@@ -13,6 +14,8 @@
 #include "widgets/qm_icon_names.h"
 #include "widgets/qm_list_tile.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
@@ -100,9 +103,9 @@ TEST_F(GroupHubAsLeadTutor, TheLeadTutorSeesTheAliasHisStudentsSee)
 TEST_F(GroupHub, TheOwnerRunsTheGroupAndNeverLoadsTheFriendsLink)
 {
     ASSERT_TRUE(openHub(u"grp-inst"_s));
-    EXPECT_EQ(screen.text(u"group-no-coordinator-text"_s),
-              u"No coordinator yet. As the group owner, you can appoint one."_s);
-    EXPECT_FALSE(screen.find(u"group-election"_s)); // institutional: appointed, not elected
+    // A peer group elects its coordinator, one its owner runs as any other.
+    EXPECT_TRUE(screen.text(u"group-no-coordinator-text"_s).startsWith(u"This group has no coordinator."_s));
+    EXPECT_TRUE(screen.find(u"group-election"_s));
     for (const char* key :
          {"group-tests", "group-questions", "group-vetting", "group-topics-taught", "group-study-plan",
           "group-running", "group-invites", "group-archive", "group-settings-action"})
@@ -114,6 +117,22 @@ TEST_F(GroupHub, TheOwnerRunsTheGroupAndNeverLoadsTheFriendsLink)
 
     ASSERT_TRUE(screen.click(u"group-settings-action"_s));
     EXPECT_TRUE(screen.waitUntil([&] { return currentPath() == u"/home/group/grp-inst/settings"_s; }));
+}
+
+// An institutional group's owner appoints its coordinator: no election is offered.
+TEST_F(GroupHub, TheOwnerOfAnInstitutionalGroupAppointsItsCoordinator)
+{
+    const QJsonObject group{
+        {"id", "grp-inst"},         {"spaceId", "space-grp-inst"}, {"name", "Science department"},
+        {"courseTitle", "Biology"}, {"myRole", "OWNER"},           {"origin", "INSTITUTIONAL"},
+        {"memberCount", 5},         {"status", "ACTIVE"}};
+    screen.service().json("GET", "/api/v1/groups/grp-inst", 200, QJsonDocument(group));
+    ASSERT_TRUE(openHub(u"grp-inst"_s));
+    EXPECT_EQ(screen.text(u"group-name"_s), u"Science department"_s);
+    EXPECT_EQ(screen.text(u"group-no-coordinator-text"_s),
+              u"No coordinator yet. As the group owner, you can appoint one."_s);
+    EXPECT_FALSE(screen.find(u"group-election"_s)); // appointed, not elected
+    shots(u"hub-owner-institutional"_s);
 }
 
 TEST_F(GroupHub, EachEntryDrawsTheIconItIsDescribedWith)

@@ -145,7 +145,7 @@ TEST_F(GroupInvites, LiveAndEndedLinksSayWhatTheyAre)
     EXPECT_EQ(rowText("ginv-live", "invite-label"), u"General link · Member"_s);
     EXPECT_EQ(rowText("ginv-viewer", "invite-label"), u"General link · Viewer"_s);
     EXPECT_EQ(rowText("ginv-old", "invite-state"), u"Can't show"_s);
-    EXPECT_EQ(rowText("ginv-mail", "invite-label"), u"ifeoma.nwosu@northgate.test"_s);
+    EXPECT_EQ(rowText("ginv-mail", "invite-label"), u"ifeoma.nwosu@quillmere.test"_s);
     EXPECT_EQ(rowText("ginv-revoked", "invite-state"), u"Revoked"_s);
     EXPECT_EQ(rowText("ginv-usedup", "invite-state"), u"Used up"_s);
     // It ended three weeks before the demo started.

@@ -157,12 +157,26 @@ TEST_F(GuidedStudyScreens, TheFeedListsActivePlansAndOpensOne)
     ASSERT_NE(screen.waitFor("study-feed-card-plan-mech"), nullptr);
     EXPECT_NE(screen.find("study-feed-card-plan-waves"), nullptr);
     EXPECT_EQ(screen.find("study-feed-card-plan-old"), nullptr); // completed: not active
-    EXPECT_NE(screen.find("study-feed-behind"), nullptr);
-    EXPECT_NE(screen.find("study-feed-on-track"), nullptr);
+    // Both live plans are behind their calendars, as their topics are.
+    for (const char* card : {"study-feed-card-plan-mech", "study-feed-card-plan-waves"}) {
+        QWidget* shown = screen.find(card);
+        ASSERT_NE(shown, nullptr) << card;
+        EXPECT_NE(shown->findChild<QWidget*>(u"study-feed-behind"_s), nullptr) << card;
+    }
+    EXPECT_EQ(screen.find("study-feed-on-track"), nullptr);
     shots(u"feed"_s);
     ASSERT_TRUE(screen.click("study-feed-card-plan-mech"));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.navigator().currentPath() == planPath(u"plan-mech"_s); }));
+    qm::KeptAlive::releaseAll();
+
+    // An enrolment on its calendar is on track.
+    screen.service().json("GET", "/api/v1/study-plans/enrollments/mine", 200,
+                          R"([{"planId":"plan-mech","status":"ACTIVE","courseTitle":"Mechanics",)"
+                          R"("topicCount":4,"passedCount":1,"onTrack":true}])");
+    ASSERT_TRUE(screen.open(kFeedRoute));
+    ASSERT_NE(screen.waitFor("study-feed-on-track"), nullptr);
+    EXPECT_EQ(screen.find("study-feed-behind"), nullptr);
 }
 
 TEST_F(GuidedStudyScreens, TheFeedIsAbsentWithTheSwitchOffAndRetriesAFailure)
@@ -228,7 +242,8 @@ TEST_F(GuidedStudyScreens, ALivePlanShowsItsTopicsRemarkWarningAndCapstone)
     EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 66.7% \u00B7 1 attempt(s)"_s);
     EXPECT_EQ(screen.text("study-plan-days"), u"45 days left"_s);
     EXPECT_NE(screen.find("study-plan-warnings"), nullptr);
-    EXPECT_EQ(screen.find("study-plan-off-track"), nullptr);
+    // The corrected answer took Forces' pass away after its window had ended.
+    EXPECT_NE(screen.find("study-plan-off-track"), nullptr);
     EXPECT_EQ(screen.find("study-plan-cohort"), nullptr); // not a class plan
     EXPECT_EQ(screen.find("study-plan-reveal"), nullptr); // not a curator
     EXPECT_TRUE(screen.text("study-plan-capstone-text")

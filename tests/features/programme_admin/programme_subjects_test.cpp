@@ -384,7 +384,7 @@ TEST_F(ProgrammeSubjects, AStageAdoptsAListedCurationAsItsOwnCopy)
     ASSERT_TRUE(screen.click(QStringLiteral("curation-name-confirm")));
     auto adopted = screen.service().waitForRequestTo("POST", "/api/v1/curations/:curationId/adopt");
     ASSERT_TRUE(adopted);
-    EXPECT_EQ(adopted->pathParam("curationId"), "cur-northgate-mech");
+    EXPECT_EQ(adopted->pathParam("curationId"), "cur-kings-mech");
     EXPECT_EQ(adopted->json.object(),
               (QJsonObject{{"ownerSpaceId", "space-bsc-chem-catalog"}, {"name", "Physics"}}));
     auto attached = screen.service().waitForRequestTo(

@@ -184,7 +184,7 @@ TEST_F(VasksScreen, SortsTheFirstPageIntoGroups)
     EXPECT_EQ(pagesAsked(), std::vector<std::string>{"0"});
     EXPECT_EQ(c->waitingVasks().size(), 3u);
     // Mathematics, 13 revision groups, the Saturday and Friday circles, the Chemistry study hall
-    // and Northgate SS2 Biology: the groups the service says she is in.
+    // and Kings College Lagos SS2 Biology: the groups the service says she is in.
     EXPECT_EQ(c->yourCourses().size(), 18u);
     // The student runs nothing: her classes and schools are all "Also in".
     EXPECT_EQ(c->yourClasses().size(), 0u);
@@ -230,7 +230,8 @@ TEST_F(VasksScreen, TheTutorsTabHoldsTheClassesAndSchoolsItRuns)
     EXPECT_EQ(c->yourInstitutions().size(), 3u); // the three of its "My institutions" page
     // The classes it teaches: Biology 101, Physics SS2 and Chemistry SS2, whose tests it sets.
     EXPECT_EQ(c->alsoIn().size(), 3u);
-    // The study group it tutors, Northgate SS2 Biology, which it owns, and the Saturday circle.
+    // The study group it tutors, Kings College Lagos SS2 Biology, which it runs, and the Saturday
+    // circle.
     EXPECT_EQ(c->yourCourses().size(), 3u);
     // The list follows the refresh on the page's next pass.
     EXPECT_TRUE(screen.waitFor("vask-demo-vask-1"));

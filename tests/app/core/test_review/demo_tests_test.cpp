@@ -60,14 +60,16 @@ TEST_F(TestsDemoTest, TheStudentSeesTheClassTestsWithEveryKindOfQuestion)
 {
     signInAs(qm::test::demoStudentEmail);
     const auto all = succeeded(tests->listTests());
-    // The running tests; the ended daily tests are archived and the closed one is hidden from her.
-    ASSERT_EQ(all.items.size(), 7u);
+    // The running tests (Physics SS2's Kinematics check among them, SS1 Chemistry's class test
+    // not: she is not in that class); the ended daily tests are archived and the closed one is
+    // hidden from her.
+    ASSERT_EQ(all.items.size(), 8u);
     EXPECT_EQ(*all.items.front().id, u"demo-test-1"_s);
     // As many questions as its attempt holds (five: see the attempts demo), here and on its page.
     EXPECT_EQ(all.items.front().questionCount, 5);
-    EXPECT_EQ(succeeded(tests->unattemptedCount()), 4);
+    EXPECT_EQ(succeeded(tests->unattemptedCount()), 5);
     const auto toDo = succeeded(tests->listTests({.attempted = false, .size = 3}));
-    EXPECT_EQ(toDo.total, 4);
+    EXPECT_EQ(toDo.total, 5);
     EXPECT_EQ(toDo.items.size(), 3u);
     const auto archived = succeeded(tests->listTests({.status = u"ARCHIVED"_s}));
     std::set<QString> archivedIds;
@@ -102,7 +104,8 @@ TEST_F(TestsDemoTest, TheStudentSeesTheClassTestsWithEveryKindOfQuestion)
 TEST_F(TestsDemoTest, TheTutorRunsAReviewThatTheSharedScreenJoins)
 {
     signInAs(qm::test::demoStaffEmail);
-    EXPECT_EQ(succeeded(tests->listTests()).items.size(), 4u);
+    // Biology 101's four tests and Physics SS2's class test.
+    EXPECT_EQ(succeeded(tests->listTests()).items.size(), 5u);
     // The class's tutor sits none of its tests: none is still to do.
     EXPECT_EQ(succeeded(tests->unattemptedCount()), 0);
     EXPECT_EQ(succeeded(tests->getTest(u"demo-test-2"_s)).canManage, true);
