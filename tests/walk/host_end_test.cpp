@@ -14,13 +14,16 @@
 // is fixed when it is built.
 #include "demo_data.h"
 #include "fake_service.h"
+#include "shots_setting.h"
 #include "wait_limit.h"
 #include "x_display.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -35,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -48,11 +52,11 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using qm::testing::scaledWait;
 using qm::testing::scaledWaitMs;
 
-// How long reaching each state may take: the window, the sign-in page, the sign-in, the stream.
-constexpr int kReachLimitMs = 20'000;
+// How long reaching the state may take in all: the window, the sign-in page, the sign-in and the
+// stream (about two seconds; the limit is scaled, and stays below the test runner's own).
+constexpr int kReachLimitMs = 25'000;
 // How long the program may take from its window's close request to its own end: the loop ends,
 // the services close, what was queued is written, the application object and the session bus go.
 constexpr int kEndLimitMs = 5'000;
@@ -81,6 +85,17 @@ Tools findTools()
     tools.dbusRunSession = find("dbus-run-session");
     tools.keyring = find("gnome-keyring-daemon");
     return tools;
+}
+
+// What is left of `deadline`, in milliseconds.
+int left(const QDeadlineTimer& deadline) { return int(std::max<qint64>(0, deadline.remainingTime())); }
+
+// Says how far the run came, so that a run the test runner ends shows where it stood.
+void step(const char* what, const QDeadlineTimer& reach)
+{
+    std::printf("[ HOST END ] %s (%lld ms)\n", what,
+                static_cast<long long>(scaledWaitMs(kReachLimitMs) - reach.remainingTime()));
+    std::fflush(stdout);
 }
 
 // Polls `done` until it holds or `limitMs` passes.
@@ -140,7 +155,7 @@ public:
                 said += _server.readAllStandardOutput();
                 return said.contains('\n') || _server.state() == QProcess::NotRunning;
             },
-            scaledWaitMs(10'000));
+            scaledWaitMs(5'000));
         bool isNumber = false;
         const int number = said.trimmed().toInt(&isNumber);
         if (named && isNumber && _server.state() == QProcess::Running)
@@ -244,19 +259,30 @@ QProcessEnvironment hostEnvironment(const QTemporaryDir& scratch, const QByteArr
 }
 
 // Runs xdotool on the display with the given commands; false when it failed.
-bool drive(const Tools& tools, const QByteArray& display, const QStringList& commands)
+bool drive(const Tools& tools, const QByteArray& display, const QStringList& commands, int limitMs)
 {
     QProcess xdotool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DISPLAY"_s, QString::fromLatin1(display));
     xdotool.setProcessEnvironment(environment);
     xdotool.start(tools.xdotool, commands);
-    if (!xdotool.waitForFinished(scaledWaitMs(30'000))) {
+    if (!xdotool.waitForFinished(limitMs)) {
         xdotool.kill();
         xdotool.waitForFinished();
         return false;
     }
     return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+// Saves what the window shows as host-end.png among the tests' shots (where they are written), to
+// see where a failing run stood; says where it went.
+std::string shotOf(const qm::test::XDisplay& screen, unsigned long window)
+{
+    if (!qm::test::shotsWritten() || qEnvironmentVariableIsEmpty("QM_SHOTS_DIR")) return {};
+    const QString path = QDir(qEnvironmentVariable("QM_SHOTS_DIR")).filePath(u"host-end.png"_s);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!screen.grab(window).save(path)) return {};
+    return "\nwhat the window showed: " + path.toStdString();
 }
 
 // The requests the demo service saw, one a line, for a failure's message.
@@ -305,6 +331,8 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
     if (!screen.isOpen())
         GTEST_SKIP() << "the private X display " << display.name().constData() << " cannot be opened";
 
+    std::printf("[ HOST END ] the private display is %s\n", display.name().constData());
+    const QDeadlineTimer reach(scaledWaitMs(kReachLimitMs));
     HostRun host(tools, hostEnvironment(scratch, display.name()));
     ASSERT_TRUE(host.running()) << host.output().toStdString();
     auto printed = [&] {
@@ -316,12 +344,15 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
     // are offered as it opens.
     unsigned long window = 0;
     ASSERT_TRUE(waitUntil([&] { return (window = screen.shownWindow(kWindowTitle)) != 0 || !host.running(); },
-                          scaledWaitMs(kReachLimitMs)) &&
+                          left(reach)) &&
                 window != 0)
         << "the window did not show" << printed();
-    ASSERT_TRUE(service.waitForRequestTo("GET", "/api/v1/auth/email-codes/available", 1,
-                                         scaledWait(std::chrono::milliseconds(kReachLimitMs))))
-        << "the sign-in page did not open" << printed();
+    step("the window shows", reach);
+    ASSERT_TRUE(
+        waitUntil([&] { return !service.requestsTo("GET", "/api/v1/auth/email-codes/available").empty(); },
+                  left(reach)))
+        << "the sign-in page did not open" << printed() << shotOf(screen, window);
+    step("the sign-in page opened", reach);
 
     // A click on the window's empty corner makes it the active window; Tab enters the e-mail
     // field, Return moves to the password and then signs in.
@@ -338,14 +369,22 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
                                   {u"key"_s, u"Return"_s}};
     bool typed = true;
     for (const QStringList& commands : typing)
-        typed = typed && drive(tools, display.name(), commands);
-    ASSERT_TRUE(typed) << "xdotool could not type into the window" << printed();
-    const auto signIn = service.waitForRequestTo("POST", "/api/v1/auth/login", 1,
-                                                 scaledWait(std::chrono::milliseconds(kReachLimitMs)));
-    ASSERT_TRUE(signIn) << "the sign-in was not sent" << printed();
-    EXPECT_EQ(signIn->json.object().value("email").toString().toStdString(), qm::test::demoStudentEmail);
-    ASSERT_TRUE(service.waitForStreamClients(1, scaledWait(std::chrono::milliseconds(kReachLimitMs))))
-        << "the chat's live stream did not connect" << printed();
+        typed = typed && drive(tools, display.name(), commands, left(reach));
+    ASSERT_TRUE(typed) << "xdotool could not type into the window" << printed() << shotOf(screen, window);
+    step("the e-mail address and the password were typed", reach);
+    ASSERT_TRUE(
+        waitUntil([&] { return !service.requestsTo("POST", "/api/v1/auth/login").empty(); }, left(reach)))
+        << "the sign-in was not sent" << printed() << shotOf(screen, window);
+    EXPECT_EQ(service.requestsTo("POST", "/api/v1/auth/login")
+                  .front()
+                  .json.object()
+                  .value("email")
+                  .toString()
+                  .toStdString(),
+              qm::test::demoStudentEmail);
+    ASSERT_TRUE(waitUntil([&] { return service.streamClientCount() == 1; }, left(reach)))
+        << "the chat's live stream did not connect" << printed() << shotOf(screen, window);
+    step("the student signed in and the chat's live stream connected", reach);
 
     // The window manager's close request, as a desktop's close button sends it.
     ASSERT_TRUE(screen.askToClose(window)) << printed();
@@ -358,7 +397,9 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
                        << " ms after its window was asked to close, and was killed" << printed();
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << printed();
     EXPECT_EQ(host.exitCode(), 0) << printed();
-    EXPECT_TRUE(service.waitForStreamClients(0, scaledWait(std::chrono::milliseconds(5'000))))
+    // Its connection went with the process at the latest. (The service's own waits scale their
+    // limits themselves.)
+    EXPECT_TRUE(service.waitForStreamClients(0, std::chrono::milliseconds(2'000)))
         << "the demo service did not see the stream close" << printed();
     std::printf("[ HOST END ] the program ended %lld ms after its window was asked to close, exit code %d\n",
                 static_cast<long long>(endMs), host.exitCode());

@@ -63,6 +63,23 @@ QSize XDisplay::size(unsigned long window) const
     return {attributes.width, attributes.height};
 }
 
+QImage XDisplay::grab(unsigned long window) const
+{
+    const QSize shown = size(window);
+    if (shown.isEmpty()) return {};
+    XImage* image = XGetImage(asDisplay(_display), window, 0, 0, unsigned(shown.width()),
+                              unsigned(shown.height()), AllPlanes, ZPixmap);
+    if (!image) return {};
+    QImage picture;
+    // The private display's 24-bit screen keeps each pixel in 32 bits, as QImage's RGB32 does.
+    if (image->bits_per_pixel == 32)
+        picture = QImage(reinterpret_cast<const uchar*>(image->data), image->width, image->height,
+                         image->bytes_per_line, QImage::Format_RGB32)
+                      .copy();
+    XDestroyImage(image);
+    return picture;
+}
+
 bool XDisplay::askToClose(unsigned long window) const
 {
     if (!_display || !window) return false;
@@ -90,6 +107,7 @@ XDisplay::XDisplay(const QByteArray&) {}
 XDisplay::~XDisplay() = default;
 unsigned long XDisplay::shownWindow(const QByteArray&) const { return 0; }
 QSize XDisplay::size(unsigned long) const { return {}; }
+QImage XDisplay::grab(unsigned long) const { return {}; }
 bool XDisplay::askToClose(unsigned long) const { return false; }
 
 } // namespace qm::test

@@ -7,6 +7,7 @@
 //   const unsigned long window = display.shownWindow("Quillmere");  // 0 while none is shown
 //   display.askToClose(window);                                      // WM_DELETE_WINDOW
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 
 namespace qm::test {
@@ -26,6 +27,8 @@ public:
     unsigned long shownWindow(const QByteArray& title) const;
     // The window's size, empty when there is no such window.
     QSize size(unsigned long window) const;
+    // What the window shows now (a null image when it cannot be read).
+    QImage grab(unsigned long window) const;
     // Sends the window the window manager's close request: a WM_PROTOCOLS client message naming
     // WM_DELETE_WINDOW. False when it could not be sent.
     bool askToClose(unsigned long window) const;
