@@ -1,17 +1,17 @@
 // The host program a user runs (bin/app, which loads bin/data/app.so) ends once its window
 // closes, with the chat's live stream open. It runs as a person runs it: on a private X display
 // (Xvfb), in a fresh home folder, on a session bus of its own with a throw-away unlocked keyring
-// for its secure store, over the demo service at the address it was built for. The student
-// signs in by typing into the sign-in page (xdotool); her chat policy was agreed to beforehand,
-// so the chat's live stream connects as the home feed opens. Then the window gets the window
-// manager's close request (WM_DELETE_WINDOW), and the process must end with exit code 0 within
-// a few seconds; one that does not is killed, so a hang in the application's end fails here
-// instead of stalling the suite.
+// for its secure store, over the demo service at the address it was built for (in a network of
+// the test's own where it may make one, see PrivateNetwork). The student signs in by typing into
+// the sign-in page (xdotool); her chat policy was agreed to beforehand, so the chat's live stream
+// connects as the home feed opens. Then the window gets the window manager's close request
+// (WM_DELETE_WINDOW), and the process must end with exit code 0 within a few seconds; one that
+// does not is killed, so a hang in the application's end fails here instead of stalling the suite.
 //
 // The test is skipped, with the reason, where a tool is missing (Xvfb, xdotool, dbus-run-session,
-// gnome-keyring-daemon), the private display does not start, or the demo service cannot take the
-// host's port (another demo service, `./dev run` say, holds it): the program's service address
-// is fixed when it is built.
+// gnome-keyring-daemon), the private display does not start, or, without a network of its own,
+// the demo service cannot take the host's port (another demo service, `./dev run` say, holds it):
+// the program's service address is fixed when it is built.
 #include "demo_data.h"
 #include "fake_service.h"
 #include "shots_setting.h"
@@ -41,11 +41,17 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <string>
 
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -285,6 +291,46 @@ std::string shotOf(const qm::test::XDisplay& screen, unsigned long window)
     return "\nwhat the window showed: " + path.toStdString();
 }
 
+// A network of this test's own: this thread enters a new network namespace whose loopback it
+// brings up, so the demo service it starts (its threads are this thread's), and the processes it
+// starts, share a loopback that nothing else on the machine reaches. Every development build on
+// the machine looks for its service at the same address: there, the host's port is always free,
+// no other program's requests reach this test's service, and this one's reach no other. Left
+// when it goes. Without the right to make one (it takes root), nothing changes.
+class PrivateNetwork
+{
+public:
+    PrivateNetwork()
+    {
+        _original = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        if (_original < 0 || ::unshare(CLONE_NEWNET) != 0) return;
+        _entered = true;
+        const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ifreq loopback{};
+        std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+        _up = probe >= 0 && ::ioctl(probe, SIOCGIFFLAGS, &loopback) == 0 &&
+              (loopback.ifr_flags |= IFF_UP, ::ioctl(probe, SIOCSIFFLAGS, &loopback) == 0);
+        if (probe >= 0) ::close(probe);
+    }
+    ~PrivateNetwork()
+    {
+        if (_entered) ::setns(_original, CLONE_NEWNET);
+        if (_original >= 0) ::close(_original);
+    }
+    PrivateNetwork(const PrivateNetwork&) = delete;
+    PrivateNetwork& operator=(const PrivateNetwork&) = delete;
+
+    // In a network of its own with its loopback up.
+    bool entered() const { return _entered && _up; }
+    // Entered, but its loopback could not be brought up.
+    bool broken() const { return _entered && !_up; }
+
+private:
+    int _original = -1;
+    bool _entered = false;
+    bool _up = false;
+};
+
 // The requests the demo service saw, one a line, for a failure's message.
 std::string seen(const qm::test::FakeService& service)
 {
@@ -307,6 +353,10 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
     if (address.scheme() != u"http"_s || !local || address.port() <= 0)
         GTEST_SKIP() << "the host program is built for the service at " << QM_HOST_SERVICE_URL
                      << ", not a demo service on this machine";
+    const PrivateNetwork network;
+    ASSERT_FALSE(network.broken()) << "the private network's loopback did not come up";
+    std::printf("[ HOST END ] %s\n", network.entered() ? "in a network of its own"
+                                                       : "on the machine's loopback (no private network)");
     qm::test::FakeService::Options options;
     options.port = address.port();
     qm::test::FakeService service(options);
