@@ -71,6 +71,8 @@ const QByteArray kWindowTitle = "Quillmere";
 // It only guards the throw-away keyring of one run (a keyring without a password would ask for
 // one).
 constexpr const char* kKeyringSecret = "qm-test-keyring";
+// The session's exit code when its keyring did not start.
+constexpr int kNoKeyring = 70;
 
 struct Tools
 {
@@ -203,14 +205,20 @@ public:
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         });
         const QString session =
-            uR"(printf '%s' "$QM_KEYRING_SECRET" | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 70; exec "$1")"_s;
+            uR"(printf '%s' "$QM_KEYRING_SECRET" | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit %1; exec "$1")"_s
+                .arg(kNoKeyring);
         _process.start(tools.dbusRunSession,
                        {u"--"_s, u"sh"_s, u"-c"_s, session, u"sh"_s, QStringLiteral(QM_HOST_PROGRAM)});
         _process.waitForStarted();
     }
     ~HostRun() { killAll(); }
 
-    bool running() const { return _process.state() != QProcess::NotRunning; }
+    // (Without an event loop here, QProcess learns of the end only when asked to wait for it.)
+    bool running()
+    {
+        if (_process.state() != QProcess::NotRunning) _process.waitForFinished(0);
+        return _process.state() != QProcess::NotRunning;
+    }
     bool waitForEnd(int limitMs) { return _process.waitForFinished(limitMs); }
     void killAll()
     {
@@ -223,6 +231,7 @@ public:
     // What the program and its session printed so far.
     QString output()
     {
+        if (_process.state() != QProcess::NotRunning) _process.waitForReadyRead(0);
         _printed += QString::fromLocal8Bit(_process.readAll());
         return _printed;
     }
@@ -393,10 +402,16 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
     // The window on the screen, and the sign-in page in it: the page asks whether codes by e-mail
     // are offered as it opens.
     unsigned long window = 0;
-    ASSERT_TRUE(waitUntil([&] { return (window = screen.shownWindow(kWindowTitle)) != 0 || !host.running(); },
-                          left(reach)) &&
-                window != 0)
-        << "the window did not show" << printed();
+    waitUntil([&] { return (window = screen.shownWindow(kWindowTitle)) != 0 || !host.running(); },
+              left(reach));
+    if (!window && !host.running()) {
+        // The session ended before the program could start: its bus or its keyring did not.
+        if (host.exitCode() == kNoKeyring)
+            GTEST_SKIP() << "the throw-away keyring did not start" << printed();
+        if (host.output().contains(u"dbus-run-session:"_s))
+            GTEST_SKIP() << "the session bus did not start" << printed();
+    }
+    ASSERT_NE(window, 0u) << "the window did not show" << printed();
     step("the window shows", reach);
     ASSERT_TRUE(
         waitUntil([&] { return !service.requestsTo("GET", "/api/v1/auth/email-codes/available").empty(); },
