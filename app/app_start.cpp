@@ -44,6 +44,10 @@ namespace qm {
 namespace {
 
 Q_LOGGING_CATEGORY(lcStartup, "Startup")
+// The application's end step, told at debug level (QT_LOGGING_RULES="AppEnd.debug=true"): a
+// process that ended without it still ends, through the registry's own clearing, so this line
+// is how one tells that the host ran it.
+Q_LOGGING_CATEGORY(lcAppEnd, "AppEnd")
 
 // Where the secure store keeps this application's entries.
 const QString kSecureStoreService = QStringLiteral("Quillmere");
@@ -91,14 +95,16 @@ void AppStart::startServices(Options options)
     registry.put(std::make_shared<SessionCheckAhead>(registry.find<AuthService>()->hasSession()), {},
                  /*permanent=*/true);
     // Product analytics is switched off: its set-up completes at once.
-    detach(registry.find<ProductAnalyticsService>()->init(), lcStartup(), QStringLiteral("product analytics"));
+    detach(registry.find<ProductAnalyticsService>()->init(), lcStartup(),
+           QStringLiteral("product analytics"));
     // The link this start came with, and links later starts hand over, reach the deep links.
     detach(registry.find<DeepLinkService>()->start(), lcStartup(), QStringLiteral("deep links"));
     // No periodic glance task exists on the desktop; the step completes at once.
     detach(GlanceBackground::cancel(), lcStartup(), QStringLiteral("glance background cancel"));
     // After a password sign-in the app lock is offered again (when it is available).
-    registry.put(std::make_shared<SignInAppLockOffer>(SignInAppLockOffer{[] { return maybeOfferAppLockAgain(); }}),
-                 {}, /*permanent=*/true);
+    registry.put(
+        std::make_shared<SignInAppLockOffer>(SignInAppLockOffer{[] { return maybeOfferAppLockAgain(); }}), {},
+        /*permanent=*/true);
     // Every app bar that shows the global actions appends them after its own.
     GlobalAppBarActions::install();
     // Every app bar of a page above another leads with the back arrow.
@@ -146,7 +152,9 @@ void AppStart::endServices()
     qm::endServices();
     // What the services wrote as they closed reaches the disk after what the quit path flushed.
     QCoro::waitFor(flushStorage());
-    deliverPostedEvents();
+    const int delivered = deliverPostedEvents();
+    qCDebug(lcAppEnd).noquote() << "the services closed and the storage flushed;" << delivered
+                                << "events delivered after";
 }
 
 QCoro::Task<> AppStart::flushStorage()

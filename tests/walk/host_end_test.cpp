@@ -58,6 +58,9 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// What the application's end step logs once it has run (at debug level, turned on below).
+constexpr QLatin1StringView kEndStepLine("AppEnd: the services closed and the storage flushed;");
 using qm::testing::scaledWaitMs;
 
 // How long reaching the state may take in all: the window, the sign-in page, the sign-in and the
@@ -253,6 +256,8 @@ QProcessEnvironment hostEnvironment(const QTemporaryDir& scratch, const QByteArr
         environment.remove(QString::fromLatin1(name));
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.insert(u"DISPLAY"_s, QString::fromLatin1(display));
+    // The application's end step says that it ran (the one line of its own this turns on).
+    environment.insert(u"QT_LOGGING_RULES"_s, u"AppEnd.debug=true"_s);
     const QString home = scratch.filePath(u"home"_s);
     const QString runtime = scratch.filePath(u"runtime"_s);
     QDir().mkpath(home);
@@ -462,6 +467,11 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
                        << " ms after its window was asked to close, and was killed" << printed();
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << printed();
     EXPECT_EQ(host.exitCode(), 0) << printed();
+    // The host ran the application's end step once the loop had ended: without it the process
+    // still ends (the registry clears itself as the application object goes), but past the point
+    // where what the services let go can still be delivered.
+    EXPECT_TRUE(host.output().contains(kEndStepLine))
+        << "the host did not run the application's end step" << printed();
     // Its connection went with the process at the latest. (The service's own waits scale their
     // limits themselves.)
     EXPECT_TRUE(service.waitForStreamClients(0, std::chrono::milliseconds(2'000)))
