@@ -9,6 +9,7 @@
 #include "app/core/organisation/timetable/timetable_service.h"
 #include "app/core/shared_ui/timetable_card_controller.h"
 #include "app/core/shared_ui/timetable_grid.h"
+#include "app/core/shared_ui/timetable_layout.h"
 #include "app/features/timetable/bindings/timetable_bindings.h"
 #include "app/features/timetable/controllers/timetable_controller.h"
 #include "app/features/timetable/controllers/timetable_event_editor_controller.h"
@@ -177,17 +178,27 @@ TEST_F(TimetableScreens, ADateOpensItsDayAndTheLinkIsShownInPlaceOnlyOnTop)
     EXPECT_EQ(screen.find("timetable-heading-" + day.toString(Qt::ISODate)),
               nullptr); // a day has no heading row
     EXPECT_EQ(screen.text("timetable-range"), QLocale().toString(day, u"ddd d MMM yyyy"_s));
-    // The day's first event stands in view from where it opened, above the add button.
+    // The day's first event stands in view from where it opened, above the add button; an event
+    // before the morning (the tail of last night's, as the demo's Thursday has) keeps the morning
+    // at the top instead.
     const QList<QWidget*> blocks =
         screen.window().findChildren<QWidget*>(QRegularExpression(u"^timetable-block-"_s));
     auto* add = screen.find("timetable-add");
     auto* scroll = screen.find<QScrollArea>("timetable-scroll");
     ASSERT_TRUE(!blocks.empty() && add && scroll);
+    const int morning = int(qm::timetableScrollToHour * qm::timetableHourHeight);
+    bool beforeMorning = false;
     int firstTop = std::numeric_limits<int>::max();
-    for (QWidget* block : blocks)
+    for (QWidget* block : blocks) {
+        if (block->mapTo(scroll->widget(), QPoint(0, 0)).y() < morning) beforeMorning = true;
         firstTop = std::min(firstTop, block->mapToGlobal(QPoint(0, 0)).y());
-    EXPECT_GE(firstTop, scroll->viewport()->mapToGlobal(QPoint(0, 0)).y());
-    EXPECT_LT(firstTop + 56, add->mapToGlobal(QPoint(0, 0)).y());
+    }
+    if (beforeMorning) {
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), morning);
+    } else {
+        EXPECT_GE(firstTop, scroll->viewport()->mapToGlobal(QPoint(0, 0)).y());
+        EXPECT_LT(firstTop + 56, add->mapToGlobal(QPoint(0, 0)).y());
+    }
     shots(u"day"_s);
 
     auto first = controllerOnTop();
