@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QMargins>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -40,6 +41,8 @@
 #include <QVariantAnimation>
 #include <QVariantMap>
 #include <QWheelEvent>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -100,8 +103,25 @@ protected:
         return out;
     }
 
-    // The ids of others' messages of words alone (no picture, poll or shared question) in sight,
-    // paging back through the conversation until there are `wanted` of them.
+    // The rows in sight have come to rest: each shared question card shows its question (or why
+    // not) instead of waiting for it, and each row has the height its content needs, so no row is
+    // still to grow and move the others (those above a row that grows go up, and out of sight).
+    bool restingInSight()
+    {
+        for (QWidget* row : view()->rows()->builtRows()) {
+            if (!row->isVisible()) continue;
+            for (auto* state : row->findChildren<QLabel*>(u"sharedQuestionState"_s))
+                if (state->isVisible() && state->text() == u"Tap to load the question"_s) return false;
+            const int need =
+                row->hasHeightForWidth() ? row->heightForWidth(row->width()) : row->sizeHint().height();
+            if (row->height() < need) return false;
+        }
+        return true;
+    }
+
+    // The ids of others' messages of words alone (no picture, poll or shared question) wholly in
+    // sight once the rows there are at rest, paging back through the conversation until there are
+    // `wanted` of them.
     QStringList wordsInSight(int wanted)
     {
         QStringList ids;
@@ -109,11 +129,14 @@ protected:
         for (int step = 0; step <= 20 && ids.size() < wanted; ++step) {
             view()->rows()->setOffset(newest + 150 * step);
             screen.settle();
+            if (!screen.waitUntil([&] { return restingInSight(); })) return {};
             ids.clear();
+            const QRect sight = view()->rows()->viewport()->rect();
             for (auto* t : tiles()) {
                 const auto& m = t->message();
-                if (!controller()->isMine(m) && t->interactive() && !m.poll && !m.attachment && !m.sharedQuestion &&
-                    t->isVisible() && t->findChild<qm::MessageBody*>())
+                if (!controller()->isMine(m) && t->interactive() && !m.poll && !m.attachment &&
+                    !m.sharedQuestion && t->isVisible() && sight.contains(t->geometry()) &&
+                    t->findChild<qm::MessageBody*>())
                     ids << *m.id;
             }
         }
@@ -794,6 +817,34 @@ void swipeBubble(qm::MessageTile* tile, const std::vector<int>& steps)
     QTest::mouseRelease(held, Qt::LeftButton, {}, at(last));
 }
 
+// The layout passes that reach a message's tile, each with the margins it laid the row out at: the
+// tile moves its bubble by its row's left margin, which a change of travel sets at once while the
+// bubble moves only at the tile's next pass (a posted layout request). A test that reads where
+// the bubble stands first waits for that pass.
+class BubblePlacings : public QObject
+{
+public:
+    explicit BubblePlacings(qm::MessageTile* tile) : _tile(tile) { tile->installEventFilter(this); }
+    // Forgets the passes so far: only a later one counts.
+    void forget() { _laidOutAt.reset(); }
+    // The row's layout has settled: a pass since forget() laid it out at the margins it has now.
+    bool settled() const { return _tile && _laidOutAt && *_laidOutAt == _tile->layout()->contentsMargins(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Seen just before the tile's layout takes the request and lays the row out at its
+        // margins of this moment.
+        if (watched == _tile && event->type() == QEvent::LayoutRequest)
+            _laidOutAt = _tile->layout()->contentsMargins();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<qm::MessageTile> _tile;
+    std::optional<QMargins> _laidOutAt;
+};
+
 } // namespace
 
 // Selecting a message's text and then clicking another message ends the selection: the first
@@ -828,14 +879,20 @@ TEST_F(ChatScreens, AClickOnAnotherMessageEndsTheSelectionAndTheTileSwipesAgain)
     ASSERT_TRUE(body);
     QWidget* under = widgetAt(body, body->rect().center());
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(body, body->rect().center()));
-    ASSERT_TRUE(screen.waitUntil([&] { return !c->selectingText.peek() && !screen.find(u"selectableMessage"_s); }));
-    ASSERT_TRUE(tileOf(first));
+    // The tile is built again with its words, and shows them before it is swiped.
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* words = tileOf(first) ? tileOf(first)->findChild<qm::MessageBody*>() : nullptr;
+        return !c->selectingText.peek() && !screen.find(u"selectableMessage"_s) && words &&
+               words->isVisible();
+    }));
     EXPECT_TRUE(tileOf(first)->interactive());
-    EXPECT_TRUE(tileOf(first)->findChild<qm::MessageBody*>());
 
     swipeBubble(tileOf(first), {20, 45, 70});
-    ASSERT_TRUE(screen.waitUntil([&] { return c->replyTo.peek() && c->replyTo.peek()->id == first; }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return c->replyTo.peek() && c->replyTo.peek()->id == first && screen.find(u"composerReply"_s);
+    }));
     c->cancelReply();
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"composerReply"_s); }));
     ASSERT_TRUE(tileOf(first));
     tileOf(first)->openMenu();
     ASSERT_TRUE(screen.waitFor(u"messageMenu"_s));
@@ -857,6 +914,7 @@ TEST_F(ChatScreens, AReleasedBubbleRunsBackIntoPlaceOrIsThereAtOnceUnderReducedM
     QPointer<qm::MessageTile> held(tile);
     QWidget* bubble = tile->findChild<QWidget*>(u"messageBubble"_s);
     ASSERT_TRUE(bubble);
+    BubblePlacings placings(tile);
     const int home = bubble->x();
 
     const QEasingCurve curve = qm::MessageTile::swipeReturnCurve();
@@ -872,13 +930,18 @@ TEST_F(ChatScreens, AReleasedBubbleRunsBackIntoPlaceOrIsThereAtOnceUnderReducedM
     EXPECT_EQ(tile->swipeReturn()->duration(), 180);
     EXPECT_GT(tile->travel(), 0.0) << "it has not snapped back";
     EXPECT_EQ(tile->swipeReturn()->state(), QAbstractAnimation::Running);
-    ASSERT_TRUE(screen.waitUntil([&] { return held && held->travel() == 0.0; }));
+    // Back at 0, and the row laid out there: the bubble stands where it stood.
+    ASSERT_TRUE(screen.waitUntil([&] { return held && held->travel() == 0.0 && placings.settled(); }));
     EXPECT_EQ(bubble->x(), home);
     EXPECT_FALSE(c->replyTo.peek()) << "50 is short of the threshold";
 
     qm::setPlatformReducedMotion(true);
+    placings.forget();
     swipeBubble(tile, {20, 50});
-    EXPECT_EQ(tile->travel(), 0.0);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(tile->travel(), 0.0) << "back at once";
+    EXPECT_NE(tile->swipeReturn()->state(), QAbstractAnimation::Running);
+    ASSERT_TRUE(screen.waitUntil([&] { return held && placings.settled(); }));
     EXPECT_EQ(bubble->x(), home);
     qm::setPlatformReducedMotion(std::nullopt);
 }
@@ -913,12 +976,14 @@ TEST_F(ChatScreens, APictureOpensWholeOnABlackPageWhoseBackArrowClosesIt)
         pictureTile = qobject_cast<qm::MessageTile*>(w);
     ASSERT_TRUE(pictureTile);
     const QPoint onPicture = picture->mapTo(pictureTile, picture->rect().center());
+    BubblePlacings placings(pictureTile);
     QTest::mousePress(picture, Qt::LeftButton, {}, picture->rect().center());
     QTest::mouseMove(picture, picture->mapFrom(pictureTile, onPicture + QPoint(30, 0)));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, picture->mapFrom(pictureTile, onPicture + QPoint(30, 0)));
     screen.settle();
     EXPECT_EQ(screen.navigator().depth(), depth);
-    ASSERT_TRUE(screen.waitUntil([&] { return !pictureTile || pictureTile->travel() == 0.0; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !pictureTile || (pictureTile->travel() == 0.0 && placings.settled()); }));
     ASSERT_TRUE(shownPicture);
     QTest::mouseClick(picture, Qt::LeftButton);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().depth() == depth + 1; }));
@@ -1095,3 +1160,4 @@ TEST_F(ChatScreens, APollCardsHeadFooterCountsAndSeeVotesFollowThePoll)
         EXPECT_EQ(shownIn<QWidget>(card, u"pollSeeVotes"_s).size(), k.seeVotes ? 1u : 0u);
     }
 }
+
