@@ -341,7 +341,6 @@ TEST_F(ChatScreens, TheMenuRepliesEditsAndForwards)
     tileOf(otherId)->openMenu();
     ASSERT_TRUE(screen.waitFor(u"messageMenu"_s));
     EXPECT_EQ(c->menuFor.peek(), otherId);
-    screen.shotSet(u"chat/menu"_s);
     ASSERT_TRUE(screen.click(u"menu-1"_s)); // Reply
     ASSERT_TRUE(screen.waitFor(u"composerReply"_s));
     EXPECT_FALSE(c->menuFor.peek());
@@ -1161,3 +1160,101 @@ TEST_F(ChatScreens, APollCardsHeadFooterCountsAndSeeVotesFollowThePoll)
     }
 }
 
+namespace {
+
+// The card of the open message menu once it has its content's height (it is placed again when its
+// content lays out after showing), or null.
+QWidget* placedMenu(qm::test::ScreenHarness& screen)
+{
+    QWidget* card = nullptr;
+    screen.waitUntil([&] {
+        QWidget* menu = screen.find(u"messageMenu"_s);
+        card = menu ? menu->parentWidget() : nullptr;
+        return card && card->height() == card->sizeHint().height();
+    });
+    return card;
+}
+
+} // namespace
+
+// The message menu stands over the bubble it was opened on: its top on the bubble's top and lined
+// up with the bubble's side where there is room, shifted up for a bubble at the bottom of the
+// conversation, and wholly inside the window, wide and narrow. Shots of both, light and dark.
+TEST_F(ChatScreens, TheMenuStandsOverItsBubbleInsideTheWindow)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    QWidget* host = screen.navigator().overlays()->host();
+    ASSERT_TRUE(host);
+    constexpr int kMargin = 16; // the overlays keep this clear of the window's edges
+    const auto tileOf = [&](const QString& id) -> qm::MessageTile* {
+        for (auto* t : tiles())
+            if (t->message().id == id) return t;
+        return nullptr;
+    };
+    for (const QSize size : {qm::test::ScreenHarness::kWideSize, qm::test::ScreenHarness::kNarrowSize}) {
+        SCOPED_TRACE(size.width());
+        screen.window().resize(size);
+        view()->rows()->setOffset(0);
+        // The rows are laid out at the window's width.
+        ASSERT_TRUE(screen.waitUntil([&] {
+            const int width = view()->rows()->viewport()->width();
+            if (host->size() != size || tiles().empty()) return false;
+            for (auto* t : tiles())
+                if (t->isVisible() && t->width() != width) return false;
+            return restingInSight();
+        }));
+        const QStringList words = wordsInSight(2);
+        ASSERT_GE(words.size(), 2);
+
+        for (const bool low : {false, true}) {
+            SCOPED_TRACE(low ? "at the bottom" : "a third of the way down");
+            const QString id = words[low ? 1 : 0];
+            // The bubble's row brought a third of the way down, and then for the second case to the
+            // bottom of the list.
+            const auto bring = [&](double alignment) {
+                view()->rows()->reveal(u"m:"_s + id, alignment);
+                return screen.waitUntil([&] {
+                    auto* t = tileOf(id);
+                    return t && t->isVisible() &&
+                           view()->rows()->viewport()->rect().contains(t->geometry()) &&
+                           !view()->rows()->revealing() && restingInSight();
+                });
+            };
+            ASSERT_TRUE(bring(1.0 / 3));
+            if (low) {
+                const double sightHeight = view()->rows()->viewport()->height();
+                ASSERT_TRUE(bring((sightHeight - tileOf(id)->height()) / sightHeight));
+            }
+            qm::MessageTile* tile = tileOf(id);
+            QWidget* shownBubble = tile->findChild<QWidget*>(u"messageBubble"_s);
+            const QRect bubble(shownBubble->mapTo(host, QPoint(0, 0)), shownBubble->size());
+            tile->openMenu();
+            QWidget* card = placedMenu(screen);
+            ASSERT_TRUE(card);
+            const QRect menu(card->mapTo(host, QPoint(0, 0)), card->size());
+            EXPECT_TRUE(menu.intersects(bubble)) << "over the bubble";
+            EXPECT_TRUE(host->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin).contains(menu));
+            EXPECT_TRUE(screen.window().rect().contains(
+                QRect(card->mapTo(&screen.window(), QPoint(0, 0)), card->size())))
+                << "inside the window";
+            EXPECT_EQ(menu.left(), bubble.left()) << "lined up with the bubble's side";
+            if (low) {
+                ASSERT_GT(bubble.top() + menu.height(), host->height() - kMargin) << "no room under it";
+                EXPECT_EQ(menu.bottom(), host->height() - kMargin - 1) << "shifted up to stay inside";
+                EXPECT_LT(menu.top(), bubble.bottom());
+            } else {
+                ASSERT_LE(bubble.top() + menu.height(), host->height() - kMargin) << "room under it";
+                EXPECT_EQ(menu.top(), bubble.top()) << "its top on the bubble's";
+            }
+            EXPECT_EQ(c->menuFor.peek(), id);
+            const QString where = low ? u"bottom"_s : u"middle"_s;
+            const QString sizeName = u"%1x%2"_s.arg(size.width()).arg(size.height());
+            screen.shot(u"chat/menu-%1-light-%2"_s.arg(where, sizeName), {qm::Brightness::light});
+            screen.shot(u"chat/menu-%1-dark-%2"_s.arg(where, sizeName), {qm::Brightness::dark});
+            screen.navigator().overlays()->dismissAll();
+            ASSERT_TRUE(
+                screen.waitUntil([&] { return !c->menuFor.peek() && !screen.find(u"messageMenu"_s); }));
+        }
+    }
+}
