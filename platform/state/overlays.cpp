@@ -86,12 +86,17 @@ public:
         card->installEventFilter(this);
     }
 
+    // Where a dialog stands over (OverlayOptions::position, in this scrim's coordinates, which
+    // are the host's); none: centred.
+    void setPosition(std::optional<QRect> position) { _position = position; }
+
     // Sheets rise from the bottom, at most kSheetMaxWidth wide and kSheetMaxHeightShare of the
-    // window high; dialogs are centred, within the window less kOverlayMargin on every side and
-    // at most kDialogMaxWidth wide. Either takes the width its content cannot do without, up to
-    // the window, so nothing inside runs past the card's edge; its height follows its content at
-    // that width, up to the window, and content that scrolls its own body (QMOverlayScaffold)
-    // keeps its title and actions in view.
+    // window high; dialogs are centred (or stand over their position, shifted to stay inside),
+    // within the window less kOverlayMargin on every side and at most kDialogMaxWidth wide.
+    // Either takes the width its content cannot do without, up to the window, so nothing inside
+    // runs past the card's edge; its height follows its content at that width, up to the window,
+    // and content that scrolls its own body (QMOverlayScaffold) keeps its title and actions in
+    // view.
     void placeCard()
     {
         if (!_card) return;
@@ -110,8 +115,17 @@ public:
             const int width = std::min(wanted, room);
             int height = _card->hasHeightForWidth() ? _card->heightForWidth(width) : hint.height();
             height = std::min(height, area.height() - 2 * kOverlayMargin);
-            _card->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, std::max(width, 0),
-                               std::max(height, 0));
+            QPoint at((area.width() - width) / 2, (area.height() - height) / 2);
+            if (_position) {
+                const QRect over = *_position;
+                at = QPoint(over.center().x() < area.center().x() ? over.left() : over.right() + 1 - width,
+                            over.top());
+                at.setX(std::clamp(at.x(), kOverlayMargin,
+                                   std::max(kOverlayMargin, area.width() - kOverlayMargin - width)));
+                at.setY(std::clamp(at.y(), kOverlayMargin,
+                                   std::max(kOverlayMargin, area.height() - kOverlayMargin - height)));
+            }
+            _card->setGeometry(at.x(), at.y(), std::max(width, 0), std::max(height, 0));
         }
         if (least > _card->width())
             qCWarning(lcQmOverlays) << "overlay content needs" << least << "px but the window gives"
@@ -154,6 +168,7 @@ protected:
 
 private:
     bool _sheet;
+    std::optional<QRect> _position;
     bool _placing = false;
     std::function<void()> _onDismiss;
     QPointer<QFrame> _card;
@@ -407,6 +422,7 @@ detail::OneShot<detail::OverlayValue> OverlayLayer::open(Presentation presentati
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     scrim->setCard(card);
+    if (!sheet) scrim->setPosition(options.position);
     session->card = card;
     _open.push_back(session);
 

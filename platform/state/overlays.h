@@ -33,6 +33,7 @@
 // "qmNoticeTitle", "qmNoticeText", "qmNoticeAction", "qmNoticeDismiss". `setOverlayStyleSheet()` replaces the neutral default.
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -129,6 +130,13 @@ struct OverlayOptions
 {
     bool dismissible = true; // Escape and a scrim click close it with none
     QString objectName;      // replaces the card's objectName when set
+    // A dialog opened over something (a menu over the message it is for): the rectangle, in the
+    // layer's host's coordinates (OverlayLayer::host()), that the card stands over, its top on the
+    // rectangle's top and lined up with the rectangle's nearer side (the left edge when the
+    // rectangle's middle lies left of the host's, else the right edge), then shifted as little as
+    // it takes to lie wholly inside the host, kOverlayMargin clear of its edges. None: centred.
+    // Sheets rise from the bottom whatever it says.
+    std::optional<QRect> position;
 };
 
 // Handed to a dialog's or sheet's content: finish with a value, or dismiss.
@@ -160,6 +168,8 @@ public:
     // The layer of the installed navigator (null when none).
     static OverlayLayer* current();
     static void setCurrent(OverlayLayer* layer);
+    // The widget the overlays cover: positions of dialogs are in its coordinates.
+    QWidget* host() const { return _host; }
 
     // Queues a plain-text notice. A duration of zero or less keeps it until dismissed.
     void showNotice(const QString& text, NoticeKind kind = NoticeKind::Info,

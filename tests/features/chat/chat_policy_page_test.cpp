@@ -210,7 +210,10 @@ TEST_F(ChatPolicyPage, OpenedToReadShowsTheAgreement)
     // Read in the same year: the dates still name it.
     screen.fakeClock()->setNow(QDateTime(QDate(2026, 3, 6), QTime(9, 0), QTimeZone::utc()));
     ASSERT_TRUE(screen.open(qm::Routes::chatPolicy, QVariantMap{{u"read"_s, true}}));
-    ASSERT_TRUE(screen.waitFor(u"chat-policy-agreed"_s));
+    // The line shows from the start: the page shows the loaded policy once it has its words.
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.find(u"chat-policy-agreed"_s) && !screen.text(u"chat-policy-agreed"_s).isEmpty();
+    }));
     EXPECT_EQ(screen.text(u"chat-policy-version"_s), u"Version 3 · updated 20 Feb 2026"_s);
     EXPECT_EQ(screen.text(u"chat-policy-agreed"_s), u"You agreed to version 3 on 5 Mar 2026."_s);
     EXPECT_FALSE(screen.find(u"chat-policy-bar"_s)) << "no agree bar once agreed";

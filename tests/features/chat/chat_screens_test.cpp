@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QMargins>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -40,6 +41,8 @@
 #include <QVariantAnimation>
 #include <QVariantMap>
 #include <QWheelEvent>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -100,8 +103,25 @@ protected:
         return out;
     }
 
-    // The ids of others' messages of words alone (no picture, poll or shared question) in sight,
-    // paging back through the conversation until there are `wanted` of them.
+    // The rows in sight have come to rest: each shared question card shows its question (or why
+    // not) instead of waiting for it, and each row has the height its content needs, so no row is
+    // still to grow and move the others (those above a row that grows go up, and out of sight).
+    bool restingInSight()
+    {
+        for (QWidget* row : view()->rows()->builtRows()) {
+            if (!row->isVisible()) continue;
+            for (auto* state : row->findChildren<QLabel*>(u"sharedQuestionState"_s))
+                if (state->isVisible() && state->text() == u"Tap to load the question"_s) return false;
+            const int need =
+                row->hasHeightForWidth() ? row->heightForWidth(row->width()) : row->sizeHint().height();
+            if (row->height() < need) return false;
+        }
+        return true;
+    }
+
+    // The ids of others' messages of words alone (no picture, poll or shared question) wholly in
+    // sight once the rows there are at rest, paging back through the conversation until there are
+    // `wanted` of them.
     QStringList wordsInSight(int wanted)
     {
         QStringList ids;
@@ -109,11 +129,14 @@ protected:
         for (int step = 0; step <= 20 && ids.size() < wanted; ++step) {
             view()->rows()->setOffset(newest + 150 * step);
             screen.settle();
+            if (!screen.waitUntil([&] { return restingInSight(); })) return {};
             ids.clear();
+            const QRect sight = view()->rows()->viewport()->rect();
             for (auto* t : tiles()) {
                 const auto& m = t->message();
-                if (!controller()->isMine(m) && t->interactive() && !m.poll && !m.attachment && !m.sharedQuestion &&
-                    t->isVisible() && t->findChild<qm::MessageBody*>())
+                if (!controller()->isMine(m) && t->interactive() && !m.poll && !m.attachment &&
+                    !m.sharedQuestion && t->isVisible() && sight.contains(t->geometry()) &&
+                    t->findChild<qm::MessageBody*>())
                     ids << *m.id;
             }
         }
@@ -318,7 +341,6 @@ TEST_F(ChatScreens, TheMenuRepliesEditsAndForwards)
     tileOf(otherId)->openMenu();
     ASSERT_TRUE(screen.waitFor(u"messageMenu"_s));
     EXPECT_EQ(c->menuFor.peek(), otherId);
-    screen.shotSet(u"chat/menu"_s);
     ASSERT_TRUE(screen.click(u"menu-1"_s)); // Reply
     ASSERT_TRUE(screen.waitFor(u"composerReply"_s));
     EXPECT_FALSE(c->menuFor.peek());
@@ -794,6 +816,34 @@ void swipeBubble(qm::MessageTile* tile, const std::vector<int>& steps)
     QTest::mouseRelease(held, Qt::LeftButton, {}, at(last));
 }
 
+// The layout passes that reach a message's tile, each with the margins it laid the row out at: the
+// tile moves its bubble by its row's left margin, which a change of travel sets at once while the
+// bubble moves only at the tile's next pass (a posted layout request). A test that reads where
+// the bubble stands first waits for that pass.
+class BubblePlacings : public QObject
+{
+public:
+    explicit BubblePlacings(qm::MessageTile* tile) : _tile(tile) { tile->installEventFilter(this); }
+    // Forgets the passes so far: only a later one counts.
+    void forget() { _laidOutAt.reset(); }
+    // The row's layout has settled: a pass since forget() laid it out at the margins it has now.
+    bool settled() const { return _tile && _laidOutAt && *_laidOutAt == _tile->layout()->contentsMargins(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Seen just before the tile's layout takes the request and lays the row out at its
+        // margins of this moment.
+        if (watched == _tile && event->type() == QEvent::LayoutRequest)
+            _laidOutAt = _tile->layout()->contentsMargins();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<qm::MessageTile> _tile;
+    std::optional<QMargins> _laidOutAt;
+};
+
 } // namespace
 
 // Selecting a message's text and then clicking another message ends the selection: the first
@@ -828,14 +878,20 @@ TEST_F(ChatScreens, AClickOnAnotherMessageEndsTheSelectionAndTheTileSwipesAgain)
     ASSERT_TRUE(body);
     QWidget* under = widgetAt(body, body->rect().center());
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(body, body->rect().center()));
-    ASSERT_TRUE(screen.waitUntil([&] { return !c->selectingText.peek() && !screen.find(u"selectableMessage"_s); }));
-    ASSERT_TRUE(tileOf(first));
+    // The tile is built again with its words, and shows them before it is swiped.
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* words = tileOf(first) ? tileOf(first)->findChild<qm::MessageBody*>() : nullptr;
+        return !c->selectingText.peek() && !screen.find(u"selectableMessage"_s) && words &&
+               words->isVisible();
+    }));
     EXPECT_TRUE(tileOf(first)->interactive());
-    EXPECT_TRUE(tileOf(first)->findChild<qm::MessageBody*>());
 
     swipeBubble(tileOf(first), {20, 45, 70});
-    ASSERT_TRUE(screen.waitUntil([&] { return c->replyTo.peek() && c->replyTo.peek()->id == first; }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return c->replyTo.peek() && c->replyTo.peek()->id == first && screen.find(u"composerReply"_s);
+    }));
     c->cancelReply();
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"composerReply"_s); }));
     ASSERT_TRUE(tileOf(first));
     tileOf(first)->openMenu();
     ASSERT_TRUE(screen.waitFor(u"messageMenu"_s));
@@ -857,6 +913,7 @@ TEST_F(ChatScreens, AReleasedBubbleRunsBackIntoPlaceOrIsThereAtOnceUnderReducedM
     QPointer<qm::MessageTile> held(tile);
     QWidget* bubble = tile->findChild<QWidget*>(u"messageBubble"_s);
     ASSERT_TRUE(bubble);
+    BubblePlacings placings(tile);
     const int home = bubble->x();
 
     const QEasingCurve curve = qm::MessageTile::swipeReturnCurve();
@@ -872,13 +929,18 @@ TEST_F(ChatScreens, AReleasedBubbleRunsBackIntoPlaceOrIsThereAtOnceUnderReducedM
     EXPECT_EQ(tile->swipeReturn()->duration(), 180);
     EXPECT_GT(tile->travel(), 0.0) << "it has not snapped back";
     EXPECT_EQ(tile->swipeReturn()->state(), QAbstractAnimation::Running);
-    ASSERT_TRUE(screen.waitUntil([&] { return held && held->travel() == 0.0; }));
+    // Back at 0, and the row laid out there: the bubble stands where it stood.
+    ASSERT_TRUE(screen.waitUntil([&] { return held && held->travel() == 0.0 && placings.settled(); }));
     EXPECT_EQ(bubble->x(), home);
     EXPECT_FALSE(c->replyTo.peek()) << "50 is short of the threshold";
 
     qm::setPlatformReducedMotion(true);
+    placings.forget();
     swipeBubble(tile, {20, 50});
-    EXPECT_EQ(tile->travel(), 0.0);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(tile->travel(), 0.0) << "back at once";
+    EXPECT_NE(tile->swipeReturn()->state(), QAbstractAnimation::Running);
+    ASSERT_TRUE(screen.waitUntil([&] { return held && placings.settled(); }));
     EXPECT_EQ(bubble->x(), home);
     qm::setPlatformReducedMotion(std::nullopt);
 }
@@ -913,12 +975,14 @@ TEST_F(ChatScreens, APictureOpensWholeOnABlackPageWhoseBackArrowClosesIt)
         pictureTile = qobject_cast<qm::MessageTile*>(w);
     ASSERT_TRUE(pictureTile);
     const QPoint onPicture = picture->mapTo(pictureTile, picture->rect().center());
+    BubblePlacings placings(pictureTile);
     QTest::mousePress(picture, Qt::LeftButton, {}, picture->rect().center());
     QTest::mouseMove(picture, picture->mapFrom(pictureTile, onPicture + QPoint(30, 0)));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, picture->mapFrom(pictureTile, onPicture + QPoint(30, 0)));
     screen.settle();
     EXPECT_EQ(screen.navigator().depth(), depth);
-    ASSERT_TRUE(screen.waitUntil([&] { return !pictureTile || pictureTile->travel() == 0.0; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !pictureTile || (pictureTile->travel() == 0.0 && placings.settled()); }));
     ASSERT_TRUE(shownPicture);
     QTest::mouseClick(picture, Qt::LeftButton);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().depth() == depth + 1; }));
@@ -1093,5 +1157,104 @@ TEST_F(ChatScreens, APollCardsHeadFooterCountsAndSeeVotesFollowThePoll)
             EXPECT_EQ(rows[i]->barShare() > 0, k.bars[i]) << "row " << i;
         }
         EXPECT_EQ(shownIn<QWidget>(card, u"pollSeeVotes"_s).size(), k.seeVotes ? 1u : 0u);
+    }
+}
+
+namespace {
+
+// The card of the open message menu once it has its content's height (it is placed again when its
+// content lays out after showing), or null.
+QWidget* placedMenu(qm::test::ScreenHarness& screen)
+{
+    QWidget* card = nullptr;
+    screen.waitUntil([&] {
+        QWidget* menu = screen.find(u"messageMenu"_s);
+        card = menu ? menu->parentWidget() : nullptr;
+        return card && card->height() == card->sizeHint().height();
+    });
+    return card;
+}
+
+} // namespace
+
+// The message menu stands over the bubble it was opened on: its top on the bubble's top and lined
+// up with the bubble's side where there is room, shifted up for a bubble at the bottom of the
+// conversation, and wholly inside the window, wide and narrow. Shots of both, light and dark.
+TEST_F(ChatScreens, TheMenuStandsOverItsBubbleInsideTheWindow)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    QWidget* host = screen.navigator().overlays()->host();
+    ASSERT_TRUE(host);
+    constexpr int kMargin = 16; // the overlays keep this clear of the window's edges
+    const auto tileOf = [&](const QString& id) -> qm::MessageTile* {
+        for (auto* t : tiles())
+            if (t->message().id == id) return t;
+        return nullptr;
+    };
+    for (const QSize size : {qm::test::ScreenHarness::kWideSize, qm::test::ScreenHarness::kNarrowSize}) {
+        SCOPED_TRACE(size.width());
+        screen.window().resize(size);
+        view()->rows()->setOffset(0);
+        // The rows are laid out at the window's width.
+        ASSERT_TRUE(screen.waitUntil([&] {
+            const int width = view()->rows()->viewport()->width();
+            if (host->size() != size || tiles().empty()) return false;
+            for (auto* t : tiles())
+                if (t->isVisible() && t->width() != width) return false;
+            return restingInSight();
+        }));
+        const QStringList words = wordsInSight(2);
+        ASSERT_GE(words.size(), 2);
+
+        for (const bool low : {false, true}) {
+            SCOPED_TRACE(low ? "at the bottom" : "a third of the way down");
+            const QString id = words[low ? 1 : 0];
+            // The bubble's row brought a third of the way down, and then for the second case to the
+            // bottom of the list.
+            const auto bring = [&](double alignment) {
+                view()->rows()->reveal(u"m:"_s + id, alignment);
+                return screen.waitUntil([&] {
+                    auto* t = tileOf(id);
+                    return t && t->isVisible() &&
+                           view()->rows()->viewport()->rect().contains(t->geometry()) &&
+                           !view()->rows()->revealing() && restingInSight();
+                });
+            };
+            ASSERT_TRUE(bring(1.0 / 3));
+            if (low) {
+                const double sightHeight = view()->rows()->viewport()->height();
+                ASSERT_TRUE(bring((sightHeight - tileOf(id)->height()) / sightHeight));
+            }
+            qm::MessageTile* tile = tileOf(id);
+            QWidget* shownBubble = tile->findChild<QWidget*>(u"messageBubble"_s);
+            const QRect bubble(shownBubble->mapTo(host, QPoint(0, 0)), shownBubble->size());
+            tile->openMenu();
+            QWidget* card = placedMenu(screen);
+            ASSERT_TRUE(card);
+            const QRect menu(card->mapTo(host, QPoint(0, 0)), card->size());
+            EXPECT_TRUE(menu.intersects(bubble)) << "over the bubble";
+            EXPECT_TRUE(host->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin).contains(menu));
+            EXPECT_TRUE(screen.window().rect().contains(
+                QRect(card->mapTo(&screen.window(), QPoint(0, 0)), card->size())))
+                << "inside the window";
+            EXPECT_EQ(menu.left(), bubble.left()) << "lined up with the bubble's side";
+            if (low) {
+                ASSERT_GT(bubble.top() + menu.height(), host->height() - kMargin) << "no room under it";
+                EXPECT_EQ(menu.bottom(), host->height() - kMargin - 1) << "shifted up to stay inside";
+                EXPECT_LT(menu.top(), bubble.bottom());
+            } else {
+                ASSERT_LE(bubble.top() + menu.height(), host->height() - kMargin) << "room under it";
+                EXPECT_EQ(menu.top(), bubble.top()) << "its top on the bubble's";
+            }
+            EXPECT_EQ(c->menuFor.peek(), id);
+            const QString where = low ? u"bottom"_s : u"middle"_s;
+            const QString sizeName = u"%1x%2"_s.arg(size.width()).arg(size.height());
+            screen.shot(u"chat/menu-%1-light-%2"_s.arg(where, sizeName), {qm::Brightness::light});
+            screen.shot(u"chat/menu-%1-dark-%2"_s.arg(where, sizeName), {qm::Brightness::dark});
+            screen.navigator().overlays()->dismissAll();
+            ASSERT_TRUE(
+                screen.waitUntil([&] { return !c->menuFor.peek() && !screen.find(u"messageMenu"_s); }));
+        }
     }
 }

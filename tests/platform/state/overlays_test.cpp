@@ -3,9 +3,11 @@
 #include "task_probe.h"
 
 #include <QCoreApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -245,6 +247,64 @@ TEST_F(OverlaysTest, BottomSheetSitsAtTheBottomAndStacksOverADialog)
     ASSERT_TRUE(overlayWaitFor([&] { return dialog.done; }));
     EXPECT_FALSE(dialog.value.has_value());
     EXPECT_FALSE(layer->dismissTop());
+}
+
+// A dialog given a position stands over it: its top on the rectangle's top, lined up with the
+// rectangle's nearer side, then shifted just enough to stay inside the host less the margin. With
+// none it is centred; a sheet rises from the bottom whatever it is given.
+TEST_F(OverlaysTest, APositionedDialogStandsOverItsRectangleInsideTheHost)
+{
+    // The card is its content (200 x 150) and its padding (20 each side): 240 x 190. In the
+    // 480 x 360 host less 16 each side its top-left can go from (16, 16) to (224, 154).
+    struct Case
+    {
+        const char* name;
+        std::optional<QRect> position;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {"none: centred", std::nullopt, {120, 85}},
+        {"left of the middle: left edges lined up", QRect(40, 60, 120, 40), {40, 60}},
+        {"right of the middle: right edges lined up", QRect(300, 60, 150, 40), {210, 60}},
+        {"near the bottom: lifted to stay inside", QRect(40, 300, 120, 40), {40, 154}},
+        {"partly above the top: lowered", QRect(40, -20, 120, 40), {40, 16}},
+        {"past the right edge", QRect(460, 60, 100, 40), {224, 60}},
+        {"past the left edge", QRect(-50, 60, 100, 40), {16, 60}},
+    };
+    const auto content = [](OverlayResult<int>) {
+        auto* box = new QWidget;
+        box->setFixedSize(200, 150);
+        return box;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        OverlayOptions options;
+        options.position = k.position;
+        OverlayOutcome<int> outcome;
+        overlayCollect(layer->showDialog<int>(content, options), &outcome);
+        QWidget* scrim = layer->topOverlay();
+        ASSERT_NE(scrim, nullptr);
+        auto* card = scrim->findChild<QFrame*>(QStringLiteral("qmDialogCard"));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->geometry(), QRect(k.topLeft, QSize(240, 190)));
+        EXPECT_TRUE(QRect(16, 16, 448, 328).contains(card->geometry()));
+        if (k.position) {
+            EXPECT_TRUE(card->geometry().intersects(*k.position)) << "over what it was opened on";
+        }
+        EXPECT_TRUE(layer->dismissTop());
+        ASSERT_TRUE(overlayWaitFor([&] { return outcome.done; }));
+    }
+    EXPECT_EQ(layer->host(), nav.get());
+
+    OverlayOptions options;
+    options.position = QRect(40, 60, 120, 40);
+    OverlayOutcome<int> outcome;
+    overlayCollect(layer->showBottomSheet<int>(content, options), &outcome);
+    auto* sheet = layer->topOverlay()->findChild<QFrame*>(QStringLiteral("qmBottomSheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->geometry().bottom(), nav->rect().bottom());
+    layer->dismissAll();
+    ASSERT_TRUE(overlayWaitFor([&] { return outcome.done; }));
 }
 
 TEST_F(OverlaysTest, NonDismissibleIgnoresEscapeAndScrimAndLayerGoingAwayAnswersNone)

@@ -263,24 +263,28 @@ QCoro::Task<std::optional<bool>> showPictureChooser(std::shared_ptr<const void> 
     });
 }
 
-QCoro::Task<std::optional<int>> showMessageMenu(std::vector<MenuEntry> entries)
+QCoro::Task<std::optional<int>> showMessageMenu(std::vector<MenuEntry> entries, std::optional<QRect> over)
 {
-    return showDialog<int>([entries](OverlayResult<int> done) -> QWidget* {
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("messageMenu"));
-        box->setMinimumWidth(260);
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 4, 0, 4);
-        column->setSpacing(0);
-        for (const auto& entry : entries) {
-            const int action = entry.action;
-            auto* row =
-                actionRow(action, entry.label, entry.dangerous, [done, action] { done.finish(action); });
-            row->setObjectName(QStringLiteral("menu-") + QString::number(action));
-            column->addWidget(row);
-        }
-        return box;
-    });
+    OverlayOptions options;
+    options.position = over;
+    return showDialog<int>(
+        [entries](OverlayResult<int> done) -> QWidget* {
+            auto* box = new QWidget;
+            box->setObjectName(QStringLiteral("messageMenu"));
+            box->setMinimumWidth(260);
+            auto* column = new QVBoxLayout(box);
+            column->setContentsMargins(0, 4, 0, 4);
+            column->setSpacing(0);
+            for (const auto& entry : entries) {
+                const int action = entry.action;
+                auto* row =
+                    actionRow(action, entry.label, entry.dangerous, [done, action] { done.finish(action); });
+                row->setObjectName(QStringLiteral("menu-") + QString::number(action));
+                column->addWidget(row);
+            }
+            return box;
+        },
+        options);
 }
 
 } // namespace qm

@@ -6,6 +6,7 @@
 #include "quillmere_api_client/model/channel_summary_dto.h"
 
 #include <QCoro/QCoroTask>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -32,7 +33,9 @@ struct MenuEntry
     QString label;
     bool dangerous = false;
 };
-// The message menu: answers the chosen entry's action, none when dismissed.
-[[nodiscard]] QCoro::Task<std::optional<int>> showMessageMenu(std::vector<MenuEntry> entries);
+// The message menu, standing over `over` (the bubble's rectangle in the overlay layer's host, see
+// OverlayOptions::position; none: centred): answers the chosen entry's action, none when dismissed.
+[[nodiscard]] QCoro::Task<std::optional<int>> showMessageMenu(std::vector<MenuEntry> entries,
+                                                              std::optional<QRect> over = std::nullopt);
 
 } // namespace qm

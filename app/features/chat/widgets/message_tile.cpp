@@ -11,6 +11,7 @@
 #include "app/features/chat/widgets/shared_question_card.h"
 #include "mascot/reduced_motion.h"
 #include "platform/state/async.h"
+#include "platform/state/overlays.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_label.h"
 
@@ -344,7 +345,13 @@ int MessageTile::heightForWidth(int width) const
 void MessageTile::openMenu()
 {
     if (!interactive()) return;
-    detach(runMessageMenu(_c, _message), lcChatTiles(), QStringLiteral("run a message's menu"));
+    // The menu stands over the bubble: without an overlay layer over this window there is
+    // nowhere to show it.
+    OverlayLayer* layer = OverlayLayer::current();
+    QWidget* host = layer ? layer->host() : nullptr;
+    if (!host || host->window() != window()) return;
+    const QRect bubble(host->mapFromGlobal(_bubble->mapToGlobal(QPoint(0, 0))), _bubble->size());
+    detach(runMessageMenu(_c, _message, bubble), lcChatTiles(), QStringLiteral("run a message's menu"));
 }
 
 void MessageTile::setTravel(qreal travel)
@@ -443,7 +450,7 @@ void MessageTile::paintEvent(QPaintEvent*)
     paintChatIcon(p, ChatIcon::reply, QRectF(12 + _travel - 32, height() / 2.0 - 10, 20, 20), color);
 }
 
-QCoro::Task<> runMessageMenu(QPointer<ChatController> c, qm::api::MessageDto message)
+QCoro::Task<> runMessageMenu(QPointer<ChatController> c, qm::api::MessageDto message, QRect bubble)
 {
     if (!c || !message.id) co_return;
     c->menuFor.set(message.id);
@@ -484,7 +491,7 @@ QCoro::Task<> runMessageMenu(QPointer<ChatController> c, qm::api::MessageDto mes
         }
         entries.push_back(entry);
     }
-    const auto chosen = co_await showMessageMenu(entries);
+    const auto chosen = co_await showMessageMenu(entries, bubble);
     if (!c) co_return;
     c->menuFor.set(std::nullopt);
     if (!chosen) co_return;

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QEasingCurve>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -90,8 +91,10 @@ private:
 
 // "HH:mm" of a message's time in local time.
 QString messageClock(const QDateTime& time);
-// Runs a message's menu and the chosen action. The tile that opened it may be rebuilt meanwhile,
-// so only the controller is held.
-[[nodiscard]] QCoro::Task<> runMessageMenu(QPointer<ChatController> controller, qm::api::MessageDto message);
+// Runs a message's menu, standing over `bubble` (its bubble's rectangle in the overlay layer's
+// host), and the chosen action. The tile that opened it may be rebuilt meanwhile, so only the
+// controller is held.
+[[nodiscard]] QCoro::Task<> runMessageMenu(QPointer<ChatController> controller, qm::api::MessageDto message,
+                                           QRect bubble);
 
 } // namespace qm
