@@ -39,11 +39,6 @@ int unwrapPortalInt(const QVariant& value)
     return ok ? n : -1;
 }
 
-namespace {
-
-// With none of the places libdbus looks for the session bus in there is no bus to ask, and
-// QDBusConnection::sessionBus() would only start QtDBus's connection thread and load libdbus to
-// learn so (KeychainSecureStore makes the same test).
 bool sessionBusMayExist()
 {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
@@ -53,8 +48,6 @@ bool sessionBusMayExist()
     if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"))) return true;
     return !qEnvironmentVariableIsEmpty("DISPLAY"); // autolaunched for the X11 display
 }
-
-} // namespace
 
 PortalColorScheme::PortalColorScheme(QObject* parent) : SystemColorScheme(parent)
 {

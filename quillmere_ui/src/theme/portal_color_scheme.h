@@ -33,4 +33,9 @@ private:
 // The portal wraps the value in one or two variants; gives the integer inside, or -1.
 int unwrapPortalInt(const QVariant& value);
 
+// Whether a session bus may be there to ask: with none of the places libdbus looks for it,
+// QDBusConnection::sessionBus() would only start QtDBus's connection thread and load libdbus to
+// learn that there is none. (The secure store makes the same test below this library.)
+bool sessionBusMayExist();
+
 } // namespace qm

@@ -1,11 +1,12 @@
 #include "app/core/platform/linux/portal_desktop_motion.h"
 
+#include "theme/portal_color_scheme.h"
+
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace qm {
@@ -18,19 +19,6 @@ Q_LOGGING_CATEGORY(lcDesktopMotion, "DesktopMotion", QtInfoMsg)
 const QString readOneMethod = QStringLiteral("ReadOne");
 const QString readMethod = QStringLiteral("Read");
 const QString unknownMethodError = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
-
-// With none of the places libdbus looks for the session bus in there is no bus to ask, and
-// QDBusConnection::sessionBus() would only start QtDBus's connection thread and load libdbus to
-// learn so (the secure store and the theme's portal reader make the same test).
-bool sessionBusMayExist()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
-        !qEnvironmentVariableIsEmpty("DBUS_STARTER_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"))) return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY"); // autolaunched for the X11 display
-}
 
 } // namespace
 
