@@ -178,25 +178,28 @@ TEST_F(DemoFactsTest, ClassPricesInCreditsAndNairaAreOfOneScale)
     EXPECT_LE(*high, *low * 4) << "from ₦" << *low << " to ₦" << *high;
 }
 
-// A test a page names is a test on a list: Biology 101's class tests are on the list of the tutor
-// account, which lists every test of the class, with their questions, and a question shared in
-// its chat is of a test on the student's.
+// A test a page names is a test on a list: Biology 101's class tests, as its tutors' Progress
+// names them, are on the lists of the tutor and the staff account, with their questions, and a
+// question shared in its chat is of a test on the student's.
 TEST_F(DemoFactsTest, TheTestsThePagesNameAreOnTheirListsOfTests)
 {
-    std::map<QString, int> listed;
-    const QStringList titles = listedTests(demoTutorEmail);
-    for (const QJsonValue& t :
-         getAs(demoTutorEmail, std::string("/api/v1/analytics/class-tests?spaceId=") + demo::biologyClass.id)
-             .array()) {
-        EXPECT_TRUE(titles.contains(t["title"].toString())) << t["title"].toString().toStdString();
-        listed[t["title"].toString()] = t["questionCount"].toInt();
-    }
-    EXPECT_TRUE(listed.count(QString::fromUtf8(demo::cellsQuiz.title)));
-    for (const QJsonValue& t : getAs(demoTutorEmail, "/api/v1/tests?size=100")["items"].toArray())
-        if (listed.count(t["title"].toString())) {
-            EXPECT_EQ(t["questionCount"].toInt(), listed[t["title"].toString()])
-                << t["title"].toString().toStdString();
+    for (const char* email : {demoTutorEmail, demoStaffEmail}) {
+        SCOPED_TRACE(email);
+        std::map<QString, int> listed;
+        const QStringList titles = listedTests(email);
+        for (const QJsonValue& t :
+             getAs(email, std::string("/api/v1/analytics/class-tests?spaceId=") + demo::biologyClass.id)
+                 .array()) {
+            EXPECT_TRUE(titles.contains(t["title"].toString())) << t["title"].toString().toStdString();
+            listed[t["title"].toString()] = t["questionCount"].toInt();
         }
+        EXPECT_TRUE(listed.count(QString::fromUtf8(demo::cellsQuiz.title)));
+        for (const QJsonValue& t : getAs(email, "/api/v1/tests?size=100")["items"].toArray())
+            if (listed.count(t["title"].toString())) {
+                EXPECT_EQ(t["questionCount"].toInt(), listed[t["title"].toString()])
+                    << t["title"].toString().toStdString();
+            }
+    }
 
     const QStringList hers = listedTests(demoStudentEmail);
     int shared = 0;

@@ -21,7 +21,7 @@
 // closed class test whose results the progress pages read. Progress's class tests of SS1
 // Chemistry and Physics SS2 are on their lists too: "demo-class-test-chem" (the tutor account's
 // class, not the student's) and "demo-class-test-phy" (open, still to sit). The staff account lists
-// the first four and Physics SS2's.
+// the first four, the Cells quiz and Physics SS2's.
 // Every test holds the questions an attempt at it holds, and its mix counts them. GET
 // "/api/v1/tests" filters by status, "attempted", "spaceId" and "scopeId".
 #include "demo_data.h"
@@ -177,7 +177,8 @@ const std::vector<DemoTest>& demoTests()
          .everyTeacher = false,
          .scopeId = "course-mech"},
         // The class test Biology 101 sat while the student was away (demo_entities.h), closed
-        // since: the tutor account's list holds it among the tests done, the student's does not.
+        // since: the lists of the class's tutors (the tutor and the staff account, whose Progress
+        // both name it) hold it among the tests done, the student's does not.
         {.id = demo::cellsQuiz.id,
          .title = demo::cellsQuiz.title,
          .scopeType = "COURSE",
@@ -185,8 +186,7 @@ const std::vector<DemoTest>& demoTests()
          .attempted = false,
          .timeLimitMinutes = 20,
          .lifecycle = nullptr,
-         .availability = "CLOSED",
-         .everyTeacher = false},
+         .availability = "CLOSED"},
         // The class tests Progress names for the classes of their own (demo_entities.h), which
         // nobody has handed in yet: SS1 Chemistry's, the tutor account's class (the student is
         // not in it), and Physics SS2's, which the student has still to sit and both accounts

@@ -716,9 +716,10 @@ const std::vector<WalkAgreement>& walkAgreements()
         // course's for the lead of its Physics SS2 (the tutor account Mechanics', the staff
         // account Waves and optics').
         const auto waitingToVet = [](const QString& courseId, const QString& code) {
-            return page(WalkAccount::staff, R::vettingCourses,
-                        walkCountTextOrZero(u"^(\\d+) waiting$"_s, u"vetting-course-"_s + courseId + u"-waiting"_s),
-                        code + u"'s row's \"N waiting\""_s);
+            return page(
+                WalkAccount::staff, R::vettingCourses,
+                walkCountTextOrZero(u"^(\\d+) waiting$"_s, u"vetting-course-"_s + courseId + u"-waiting"_s),
+                code + u"'s row's \"N waiting\""_s);
         };
         for (const auto& [who, index, course, id, code] :
              {std::tuple{tutor, 0, u"Mechanics"_s, u"course-mech"_s, u"PHY 201"_s},
@@ -1734,7 +1735,8 @@ const std::vector<WalkAgreement>& walkAgreements()
                 });
             }
             // Every test a page names is on its class's list of tests: the test the student's
-            // @admin alert names on hers, the class tests Progress names on the tutor account's.
+            // @admin alert names on hers, the class tests Progress names on the tutor's and the
+            // staff account's.
             pairs.push_back({
                 .what = u"the test the student's @admin alert names, on her list of tests"_s,
                 .states = page(student, R::myAdminAlert,
@@ -1743,16 +1745,18 @@ const std::vector<WalkAgreement>& walkAgreements()
                 .opens = {page(student, R::tests, walkCountNames(u"tests-row-.+"_s), u"her tests to do"_s)},
                 .relation = WalkRelation::allAmong,
             });
-            WalkCountPage everyTest =
-                page(tutor, R::tests, walkCountNames(u"tests-row-.+"_s), u"its tests under \"All\""_s);
-            everyTest.arguments = [] { return QVariant(QVariantMap{{u"progressFilter"_s, u"ALL"_s}}); };
-            pairs.push_back({
-                .what = u"the class tests Progress names, on the tutor account's list of tests"_s,
-                .states =
-                    page(tutor, R::analytics, walkCountNames(u"progress-test-.+"_s), u"its class tests"_s),
-                .opens = {everyTest},
-                .relation = WalkRelation::allAmong,
-            });
+            for (WalkAccount who : {tutor, staff}) {
+                WalkCountPage everyTest =
+                    page(who, R::tests, walkCountNames(u"tests-row-.+"_s), u"its tests under \"All\""_s);
+                everyTest.arguments = [] { return QVariant(QVariantMap{{u"progressFilter"_s, u"ALL"_s}}); };
+                pairs.push_back({
+                    .what = u"the class tests Progress names, on the account's list of tests"_s,
+                    .states =
+                        page(who, R::analytics, walkCountNames(u"progress-test-.+"_s), u"its class tests"_s),
+                    .opens = {everyTest},
+                    .relation = WalkRelation::allAmong,
+                });
+            }
         }
         return pairs;
     }();

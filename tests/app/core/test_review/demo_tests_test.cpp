@@ -104,8 +104,8 @@ TEST_F(TestsDemoTest, TheStudentSeesTheClassTestsWithEveryKindOfQuestion)
 TEST_F(TestsDemoTest, TheTutorRunsAReviewThatTheSharedScreenJoins)
 {
     signInAs(qm::test::demoStaffEmail);
-    // Biology 101's four tests and Physics SS2's class test.
-    EXPECT_EQ(succeeded(tests->listTests()).items.size(), 5u);
+    // Biology 101's four tests and its Cells quiz, and Physics SS2's class test.
+    EXPECT_EQ(succeeded(tests->listTests()).items.size(), 6u);
     // The class's tutor sits none of its tests: none is still to do.
     EXPECT_EQ(succeeded(tests->unattemptedCount()), 0);
     EXPECT_EQ(succeeded(tests->getTest(u"demo-test-2"_s)).canManage, true);

@@ -8,6 +8,7 @@
 #include "app/features/tests/list/tests_list_view.h"
 #include "app/features/tests/list/tests_list_widgets.h"
 #include "app/features/tests/scope/test_scope_picker_sheet.h"
+#include "demo_entities.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -124,13 +125,18 @@ TEST_F(TestsListScreen, TheArchivedStatusAsksAfreshAndShowsItsBadge)
     shots("list-archived");
 }
 
-TEST_F(TestsListScreen, DoneIsEmptyForTheStaffWhoseTestsAllRun)
+// The staff account's tests of Physics SS2 all still run, so none of them is done.
+TEST_F(TestsListScreen, DoneIsEmptyForTheStaffInTheClassWhoseTestsAllRun)
 {
     signIn(qm::test::demoStaffEmail);
     open(QVariantMap{{u"progressFilter"_s, u"ALL"_s}});
     ASSERT_TRUE(screen.waitFor(u"tests-list"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !controller()->list.running(); }));
     const std::size_t asked = requestCount();
+    const QString physics = u"tests-space-"_s + QLatin1String(qm::test::demo::physicsClass.id);
+    ASSERT_TRUE(screen.waitForEnabled(physics));
+    ASSERT_TRUE(screen.click(physics));
+    ASSERT_TRUE(screen.waitForEnabled(u"tests-progress-DONE"_s));
     ASSERT_TRUE(screen.click(u"tests-progress-DONE"_s));
     ASSERT_TRUE(screen.waitFor(u"tests-filtered-empty"_s));
     EXPECT_EQ(requestCount(), asked);
@@ -142,6 +148,7 @@ TEST_F(TestsListScreen, DoneIsEmptyForTheStaffWhoseTestsAllRun)
     ASSERT_TRUE(screen.waitFor(u"tests-list"_s));
     EXPECT_EQ(requestCount(), asked);
     EXPECT_TRUE(controller()->progressFilter.peek() == u"ALL"_s);
+    EXPECT_FALSE(controller()->spaceFilter.peek());
 }
 
 TEST_F(TestsListScreen, TheTutorSeesTheClosedTestAmongTheArchived)
