@@ -446,39 +446,45 @@ bool WalkApp::finish()
     return ended;
 }
 
-bool WalkApp::quiet() const
+bool WalkApp::quiet() const { return busyWith().isEmpty(); }
+
+QString WalkApp::busyWith() const
 {
     // Asked first, so each turn's layouts are counted in that turn.
-    if (_layouts->laidOutSinceAsked()) return false;
-    if (requestsInFlight() > 0) return false;
+    if (_layouts->laidOutSinceAsked()) return QStringLiteral("a layout");
+    if (requestsInFlight() > 0) return QStringLiteral("a request");
     // Pictures come from storage on a client of their own, which the request count misses.
-    if (QMImageCache::instance().anyLoading()) return false;
+    if (QMImageCache::instance().anyLoading()) return QStringLiteral("a picture loading");
     const auto* page = navigator().currentPage();
-    if (!page) return false;
+    if (!page) return QStringLiteral("no page");
     const auto stack = navigator().stack();
-    if (stack.empty() || !stack.back().ready) return false;
+    if (stack.empty() || !stack.back().ready) return QStringLiteral("a page not yet shown");
     // What a person sees spinning (a list's "more" spinner scrolled away below does not count).
     for (QWidget* spinner : _window->findChildren<QMSpinner*>())
-        if (walkInSight(spinner)) return false;
+        if (walkInSight(spinner)) return QStringLiteral("a spinner");
     for (QWidget* skeleton : _window->findChildren<QMSkeleton*>())
-        if (walkInSight(skeleton)) return false;
+        if (walkInSight(skeleton)) return QStringLiteral("a skeleton");
     for (QWidget* loader : _window->findChildren<QuillmereLoader*>())
-        if (walkInSight(loader)) return false;
+        if (walkInSight(loader)) return QStringLiteral("a loader");
     for (QMProgressBar* bar : _window->findChildren<QMProgressBar*>())
-        if (!bar->value() && walkInSight(bar)) return false;
-    return true;
+        if (!bar->value() && walkInSight(bar)) return QStringLiteral("a progress bar");
+    return {};
 }
 
-WalkPage WalkApp::settle(int quietTurns)
+WalkPage WalkApp::settle(int quietTurns, int limitMs)
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    const auto remaining = [&] { return std::max<int>(0, kSettleLimitMs - int(elapsed.elapsed())); };
+    const auto remaining = [&] { return std::max<int>(0, limitMs - int(elapsed.elapsed())); };
+    // What kept the last turn that was not quiet busy.
+    QString busy;
     const auto quietFor = [&] {
         int turns = 0;
         return waitUntil(
             [&] {
-                turns = quiet() ? turns + 1 : 0;
+                const QString now = busyWith();
+                if (!now.isEmpty()) busy = now;
+                turns = now.isEmpty() ? turns + 1 : 0;
                 return turns >= quietTurns;
             },
             remaining());
@@ -500,9 +506,14 @@ WalkPage WalkApp::settle(int quietTurns)
         const int sentBefore = *_counting->sent;
         auto barrier = qm::testing::watch(database->run<int>([](SqlConnection&) { return 0; }));
         if (!waitUntil([&] { return barrier->done; }, remaining()) || !quietFor()) break;
-        if (*_counting->sent == sentBefore) break;
+        if (*_counting->sent == sentBefore) {
+            busy.clear();
+            break;
+        }
     }
-    return read();
+    // A page still busy when the wait ran out never came to rest: something on it lays itself
+    // out, or asks the service again, turn after turn, as it would in the running app.
+    return read(remaining() == 0 ? busy : QString());
 }
 
 WalkPage WalkApp::open(const QString& path, const QVariant& arguments)
@@ -541,7 +552,7 @@ WalkPage WalkApp::openOver(const QStringList& below, const QString& path, const 
     return push(path, arguments);
 }
 
-WalkPage WalkApp::read() const
+WalkPage WalkApp::read(const QString& stillBusy) const
 {
     WalkPage page;
     page.pattern = navigator().currentPattern();
@@ -563,6 +574,11 @@ WalkPage WalkApp::read() const
     }
     if (page.pattern == Routes::unknownLink || find(QStringLiteral("unknownLinkView"))) {
         page.state = WalkPage::State::unknownLink;
+        return page;
+    }
+    if (!stillBusy.isEmpty()) {
+        page.state = WalkPage::State::loading;
+        page.detail = QStringLiteral("never at rest: still ") + stillBusy + QStringLiteral(" when the wait ran out");
         return page;
     }
     if (!quiet()) {

@@ -138,8 +138,9 @@ public:
     // the path over them, and waits until it settled. No pages below: open().
     WalkPage openOver(const QStringList& below, const QString& path, const QVariant& arguments = {});
     // Waits until the page on top settled and reads it; `quietTurns` event-loop turns in a row
-    // with nothing loading count as settled.
-    WalkPage settle(int quietTurns = kQuietTurns);
+    // with nothing loading count as settled. A page still busy after `limitMs` reads as loading,
+    // "never at rest".
+    WalkPage settle(int quietTurns = kQuietTurns, int limitMs = kSettleLimitMs);
     // Waits until `condition` holds, running the event loop; false when kSettleLimitMs passed.
     bool waitUntil(const std::function<bool()>& condition, int limitMs = kSettleLimitMs);
 
@@ -184,7 +185,10 @@ private:
     struct SwitchesOff;
 
     bool quiet() const;
-    WalkPage read() const;
+    // What keeps this turn from being quiet ("a layout", "a request", "a spinner"...), or empty.
+    QString busyWith() const;
+    // Reads the page on top; `stillBusy`: what still kept it busy when its settling ran out.
+    WalkPage read(const QString& stillBusy = {}) const;
     QStringList pageTexts() const;
     bool showsBackArrow() const;
 

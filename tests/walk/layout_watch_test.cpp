@@ -1,10 +1,14 @@
 // The walk's settling and the layouts of a page still climbing: a figure deep in a scrolled page
 // grows once it has loaded, and its new height reaches the page one level per pass over the
 // posted events. On a loaded machine a turn of the event loop may run a single pass; the turns
-// here each run exactly one.
+// here each run exactly one. And a page that lays itself out again every turn, which never comes
+// to rest: the walk reads it as loading, not as a finished page.
 #include "layout_watch.h"
 
 #include "walk_app.h"
+
+#include "app/core/navigation/routes.h"
+#include "platform/state/navigator.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -96,6 +100,41 @@ TEST(LayoutWatch, APageCountsAsSettledOnlyOnceEveryBoxHoldsTheFigureItsLayoutsGr
         ASSERT_GT(turns, 0) << "the layouts came to rest";
         EXPECT_TRUE(page.holdsTheFigure()) << "settled after " << turns << " turns";
     }
+}
+
+// A widget that asks for a layout again each time it is laid out, as a size measured anew on every
+// measure does.
+class Restless : public QWidget
+{
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+        return QWidget::event(event);
+    }
+};
+
+TEST(WalkSettle, APageThatLaysItselfOutEveryTurnNeverCountsAsSettled)
+{
+    qm::test::WalkApp app;
+    qm::test::WalkPage page = app.open(qm::Routes::login);
+    ASSERT_EQ(page.state, qm::test::WalkPage::State::finished) << page.describe().toStdString();
+
+    QWidget* shown = app.navigator().currentPage();
+    ASSERT_TRUE(shown);
+    auto* restless = new Restless;
+    restless->setParent(shown);
+    restless->show();
+    QCoreApplication::postEvent(restless, new QEvent(QEvent::LayoutRequest));
+    page = app.settle(qm::test::WalkApp::kQuietTurns, 1000);
+    EXPECT_EQ(page.state, qm::test::WalkPage::State::loading) << page.describe().toStdString();
+    EXPECT_EQ(page.detail, u"never at rest: still a layout when the wait ran out") << page.describe().toStdString();
+
+    delete restless;
+    page = app.settle();
+    EXPECT_EQ(page.state, qm::test::WalkPage::State::finished) << page.describe().toStdString();
+    EXPECT_TRUE(app.finish());
 }
 
 } // namespace

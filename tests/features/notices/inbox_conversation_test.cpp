@@ -11,6 +11,8 @@
 #include "platform/state/registry.h"
 #include "qt_printers.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -281,6 +283,56 @@ TEST_F(Conversation, TheListShowsTheNewestBuildsOnlyWhatIsInSightAndStaysStill)
     c->startRefresh();
     ASSERT_TRUE(qm::test::spinUntil([&] { return c->messages().size() == 101u; }));
     ASSERT_TRUE(qm::test::spinUntil([&] { return list->rowWidget(u"m251"_s) && list->isAtEnd(); }));
+}
+
+// Counts the layout requests the application delivers, to tell a page at rest from one that lays
+// itself out again every turn.
+class LayoutRequests : public QObject
+{
+public:
+    LayoutRequests() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LayoutRequests() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(Conversation, TheHeadInSightComesToRest)
+{
+    // A short conversation: the head (the screen's header and the intro card) stays in sight.
+    net->on("GET", kPage + "0", messagePage(1, 3, 1));
+    auto c = open();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new qm::QuillmereConversationView(c));
+    window.resize(600, 900);
+    window.show();
+    auto* list = window.findChild<qm::InboxConversationList*>()->list();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(qm::test::spinUntil([&] {
+        QWidget* head = list->rowWidget(qm::InboxConversationList::headId);
+        return head && head->isVisible() && head->height() > 1 && list->rowWidget(u"m3"_s);
+    }));
+    // Once laid out, nothing asks for a layout again: five passes in a row without a request.
+    LayoutRequests requests;
+    int still = 0;
+    EXPECT_TRUE(qm::test::spinUntil([&] {
+        const int before = requests.count;
+        QCoreApplication::processEvents();
+        still = requests.count == before ? still + 1 : 0;
+        return still >= 5;
+    })) << requests.count << " layout requests and counting";
+    // And the head has its full height: the intro card is wholly inside it.
+    QWidget* head = list->rowWidget(qm::InboxConversationList::headId);
+    QWidget* intro = head->findChild<QWidget*>(u"quillmere-intro"_s);
+    ASSERT_TRUE(intro && intro->isVisible());
+    EXPECT_LE(intro->mapTo(head, QPoint(0, intro->height())).y(), head->height());
 }
 
 TEST_F(Conversation, ARefreshMergesByTimeAndAddsNothingHeld)

@@ -265,11 +265,6 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        // What changed inside while the head was out of sight never reached the layouts above it
-        // (a hidden widget's layout does not pass a change on): every size the layouts remember
-        // is dropped first. The head is measured rarely, and it holds a few dozen widgets.
-        for (QWidget* inner : _holder->findChildren<QWidget*>())
-            inner->updateGeometry();
         const int column = columnIn(width).width();
         QLayout* layout = _holder->layout();
         const int inner = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(column)
@@ -287,7 +282,15 @@ protected:
     }
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::Show && _changed) _changed();
+        if (event->type() == QEvent::Show) {
+            // What changed inside while the head was out of sight never reached the layouts above
+            // it (a hidden widget's layout does not pass a change on): every size they remember is
+            // dropped as it comes back, once. Dropped at every measure instead, each drop would
+            // post the holder a layout request, which measures the head again, without end.
+            for (QWidget* inner : _holder->findChildren<QWidget*>())
+                inner->updateGeometry();
+            if (_changed) _changed();
+        }
         return QWidget::event(event);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
