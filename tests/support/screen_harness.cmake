@@ -2,6 +2,8 @@
 # of the platform or design-system libraries: a test links the ones it uses (the object
 # libraries with `platform` and `quillmere_ui`, or the application library), after this one.
 add_library(qm_screen_harness STATIC
+  "${CMAKE_CURRENT_LIST_DIR}/layout_watch.h"
+  "${CMAKE_CURRENT_LIST_DIR}/layout_watch.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/screen_harness.h"
   "${CMAKE_CURRENT_LIST_DIR}/shots_setting.h"
   "${CMAKE_CURRENT_LIST_DIR}/screen_harness.cpp")

@@ -3,8 +3,6 @@
 # must agree and its contact sheet; and
 # `walk_shot`, the program behind `./dev shot`, which renders one route signed in as a demo account.
 add_library(qm_walk STATIC
-  "${CMAKE_CURRENT_LIST_DIR}/layout_watch.h"
-  "${CMAKE_CURRENT_LIST_DIR}/layout_watch.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/walk_agreements.h"
   "${CMAKE_CURRENT_LIST_DIR}/walk_agreements.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/walk_app.h"
@@ -21,7 +19,7 @@ add_library(qm_walk STATIC
 # that only renders (walk_shot) links no test framework.
 set_source_files_properties("${CMAKE_CURRENT_LIST_DIR}/walk_shared_app.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_include_directories(qm_walk PUBLIC "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_SOURCE_DIR}")
-target_link_libraries(qm_walk PUBLIC qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core)
+target_link_libraries(qm_walk PUBLIC qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core)
 
 add_executable(walk_shot "${CMAKE_CURRENT_LIST_DIR}/walk_shot_main.cpp")
 target_link_libraries(walk_shot PRIVATE qm_walk)

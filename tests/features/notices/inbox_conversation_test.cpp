@@ -7,12 +7,12 @@
 #include "app/features/notices/controllers/member_conversations.h"
 #include "app/features/notices/views/member_conversation_views.h"
 #include "app/features/notices/widgets/inbox_conversation_widgets.h"
+#include "layout_watch.h"
 #include "notices_rig.h"
 #include "platform/state/registry.h"
 #include "qt_printers.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -285,23 +285,6 @@ TEST_F(Conversation, TheListShowsTheNewestBuildsOnlyWhatIsInSightAndStaysStill)
     ASSERT_TRUE(qm::test::spinUntil([&] { return list->rowWidget(u"m251"_s) && list->isAtEnd(); }));
 }
 
-// Counts the layout requests the application delivers, to tell a page at rest from one that lays
-// itself out again every turn.
-class LayoutRequests : public QObject
-{
-public:
-    LayoutRequests() { QCoreApplication::instance()->installEventFilter(this); }
-    ~LayoutRequests() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest) ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 TEST_F(Conversation, TheHeadInSightComesToRest)
 {
     // A short conversation: the head (the screen's header and the intro card) stays in sight.
@@ -320,14 +303,13 @@ TEST_F(Conversation, TheHeadInSightComesToRest)
         return head && head->isVisible() && head->height() > 1 && list->rowWidget(u"m3"_s);
     }));
     // Once laid out, nothing asks for a layout again: five passes in a row without a request.
-    LayoutRequests requests;
+    qm::test::LayoutWatch layouts;
     int still = 0;
     EXPECT_TRUE(qm::test::spinUntil([&] {
-        const int before = requests.count;
         QCoreApplication::processEvents();
-        still = requests.count == before ? still + 1 : 0;
+        still = layouts.laidOutSinceAsked() ? 0 : still + 1;
         return still >= 5;
-    })) << requests.count << " layout requests and counting";
+    })) << "the layouts never came to rest";
     // And the head has its full height: the intro card is wholly inside it.
     QWidget* head = list->rowWidget(qm::InboxConversationList::headId);
     QWidget* intro = head->findChild<QWidget*>(u"quillmere-intro"_s);
