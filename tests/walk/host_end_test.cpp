@@ -32,18 +32,17 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <string>
 
 #include <fcntl.h>
@@ -109,18 +108,6 @@ void step(const char* what, const QDeadlineTimer& reach)
     std::fflush(stdout);
 }
 
-// Polls `done` until it holds or `limitMs` passes.
-bool waitUntil(const std::function<bool()>& done, int limitMs)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > limitMs) return done();
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 // The student's chat policy agreed to, as her first visit to the chat would: the demo keeps it
 // for her account, so the application finds it agreed. Empty when it went, else why not.
 QString agreeToTheChatPolicy(int port)
@@ -159,17 +146,16 @@ public:
         _server.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1400x900x24"_s, u"-nolisten"_s,
                              u"tcp"_s});
         if (!_server.waitForStarted()) return;
+        // It writes the display's number once it listens.
         QByteArray said;
-        const bool named = waitUntil(
-            [&] {
-                _server.waitForReadyRead(20);
-                said += _server.readAllStandardOutput();
-                return said.contains('\n') || _server.state() == QProcess::NotRunning;
-            },
-            scaledWaitMs(5'000));
+        const QDeadlineTimer named(scaledWaitMs(5'000));
+        while (!said.contains('\n') && _server.state() == QProcess::Running && !named.hasExpired()) {
+            _server.waitForReadyRead(left(named));
+            said += _server.readAllStandardOutput();
+        }
         bool isNumber = false;
         const int number = said.trimmed().toInt(&isNumber);
-        if (named && isNumber && _server.state() == QProcess::Running)
+        if (said.contains('\n') && isNumber && _server.state() == QProcess::Running)
             _name = ":" + QByteArray::number(number);
     }
     ~PrivateDisplay()
@@ -223,6 +209,11 @@ public:
         return _process.state() != QProcess::NotRunning;
     }
     bool waitForEnd(int limitMs) { return _process.waitForFinished(limitMs); }
+    // Returns once the program printed something (kept for output()) or ended, or after `limitMs`.
+    void waitForOutputOrEnd(int limitMs)
+    {
+        if (_process.waitForReadyRead(limitMs)) _printed += QString::fromLocal8Bit(_process.readAll());
+    }
     void killAll()
     {
         if (!running()) return;
@@ -406,9 +397,11 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
 
     // The window on the screen, and the sign-in page in it: the page asks whether codes by e-mail
     // are offered as it opens.
+    // Looked for again whenever the program printed something or a moment passed, and not once
+    // it ended.
     unsigned long window = 0;
-    waitUntil([&] { return (window = screen.shownWindow(kWindowTitle)) != 0 || !host.running(); },
-              left(reach));
+    while (!(window = screen.shownWindow(kWindowTitle)) && host.running() && !reach.hasExpired())
+        host.waitForOutputOrEnd(std::min(20, left(reach)));
     if (!window && !host.running()) {
         // The session ended before the program could start: its bus or its keyring did not.
         if (host.exitCode() == kNoKeyring)
@@ -418,9 +411,8 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
     }
     ASSERT_NE(window, 0u) << "the window did not show" << printed();
     step("the window shows", reach);
-    ASSERT_TRUE(
-        waitUntil([&] { return !service.requestsTo("GET", "/api/v1/auth/email-codes/available").empty(); },
-                  left(reach)))
+    ASSERT_TRUE(service.waitForRequestTo("GET", "/api/v1/auth/email-codes/available", 1,
+                                         std::chrono::milliseconds(left(reach))))
         << "the sign-in page did not open" << printed() << shotOf(screen, window);
     step("the sign-in page opened", reach);
 
@@ -442,8 +434,7 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
         typed = typed && drive(tools, display.name(), commands, left(reach));
     ASSERT_TRUE(typed) << "xdotool could not type into the window" << printed() << shotOf(screen, window);
     step("the e-mail address and the password were typed", reach);
-    ASSERT_TRUE(
-        waitUntil([&] { return !service.requestsTo("POST", "/api/v1/auth/login").empty(); }, left(reach)))
+    ASSERT_TRUE(service.waitForRequestTo("POST", "/api/v1/auth/login", 1, std::chrono::milliseconds(left(reach))))
         << "the sign-in was not sent" << printed() << shotOf(screen, window);
     EXPECT_EQ(service.requestsTo("POST", "/api/v1/auth/login")
                   .front()
@@ -452,7 +443,7 @@ TEST(AppEnd, TheHostEndsOnceItsWindowClosesWithTheChatStreamOpen)
                   .toString()
                   .toStdString(),
               qm::test::demoStudentEmail);
-    ASSERT_TRUE(waitUntil([&] { return service.streamClientCount() == 1; }, left(reach)))
+    ASSERT_TRUE(service.waitForStreamClients(1, std::chrono::milliseconds(left(reach))))
         << "the chat's live stream did not connect" << printed() << shotOf(screen, window);
     step("the student signed in and the chat's live stream connected", reach);
 
